@@ -1,0 +1,26 @@
+#pragma once
+// Persistent user settings (section "Sorvi") and the trace log "bug.out".
+#include <string>
+
+// Process-wide values read once at start-up by InitProcessSettings(); tests may set them.
+extern int DebugLevel;
+extern std::string CustomerID;
+
+int GetSettingInt(const std::string& section, const std::string& key, int defaultValue);
+bool SetSettingInt(const std::string& section, const std::string& key, int value);
+std::string GetSettingString(const std::string& section, const std::string& key,
+                             const std::string& defaultValue);
+bool SetSettingString(const std::string& section, const std::string& key, const std::string& value);
+double GetSettingDouble(const std::string& section, const std::string& key, double defaultValue);
+bool SetSettingDouble(const std::string& section, const std::string& key, double value);
+
+// Appends one formatted line to "bug.out" in the temporary folder when level <= DebugLevel.
+// A line is cut at 299 characters but always ends with its line break.
+void DebugPrint(int level, const char* format, ...) __attribute__((format(printf, 2, 3)));
+
+// Start-up of every program: reads DebugLevel and CustomerID from the settings.
+void InitProcessSettings();
+// Start-up of the application: every run begins a new trace log.
+void DeleteTraceLog();
+// Full path of the trace log.
+std::string GetTraceLogPath();
