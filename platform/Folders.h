@@ -1,0 +1,12 @@
+#pragma once
+// The temporary folder is private to the user: $TMPDIR (or /tmp) + "sorvi-<uid>",
+// created with mode 0700, so fixed names in it cannot be planted by others.
+// Both folder paths end with '/'.
+#include <string>
+
+std::string GetTempFolder();
+std::string GetProgramFolder();
+// The part of a path after its last '/' (the whole path when it has none).
+std::string GetFileNamePart(const std::string& path);
+// The path up to the last '.' of its file-name part; the whole path when that part has no '.'.
+std::string StripExtension(const std::string& path);

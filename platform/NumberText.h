@@ -1,0 +1,42 @@
+#pragma once
+// Number text that never depends on the process locale: printf-style formatting
+// under the "C" numeric conventions, and scanning with the "%d" / "%lf" rules.
+#include <cstdarg>
+#include <string>
+#include <string_view>
+
+// printf-style formatting without a length cap.
+std::string FormatText(const char* format, ...) __attribute__((format(printf, 1, 2)));
+std::string FormatTextV(const char* format, va_list args);
+
+// "%d" rules: leading white space, optional sign, digits; trailing text ignored.
+// False when no number starts the text or it does not fit an int.
+bool ScanInt(std::string_view text, int& value);
+// "%lf" rules: leading white space, a decimal number; trailing text ignored.
+// False when no number starts the text; infinities and NaN are refused.
+bool ScanDouble(std::string_view text, double& value);
+
+// Successive values of one text, each read like one conversion of a scanf format
+// ("%lf %lf %d"): white space before each value is skipped.
+class CTextScanner {
+public:
+    explicit CTextScanner(std::string_view text) : m_text(text) {}
+    bool NextInt(int& value);
+    bool NextDouble(double& value);
+    // One word: the characters up to the next white space ("%s").
+    bool NextWord(std::string& word);
+    // What is left after the values read so far (leading white space removed).
+    std::string_view Rest() const;
+    bool AtEnd() const { return Rest().empty(); }
+
+private:
+    void SkipSpace();
+    std::string_view m_text;
+    size_t m_pos = 0;
+};
+
+bool IsSpaceChar(char c);
+std::string TrimLeft(std::string_view text);
+std::string TrimRight(std::string_view text);
+std::string Trim(std::string_view text);
+std::string ToUpper(std::string_view text);
