@@ -1,0 +1,139 @@
+#include "datafiles/ParserFile.h"
+
+#include <cstdarg>
+
+#include "platform/Messages.h"
+#include "platform/NumberText.h"
+
+CParserFile::CParserFile(const std::string& name, const std::string& defaultDir, const std::string& defaultExt)
+    : m_path(name), m_defaultDir(defaultDir)
+{
+    if (!FindFile(defaultExt)) {
+        m_errorText = FormatMessage(10156, {m_path});
+        return;
+    }
+    if (!m_file.Open(m_path, CTextFile::Mode::Read))
+        m_errorText = FormatMessage(10156, {m_path});
+}
+
+CParserFile::~CParserFile() = default;
+
+bool CParserFile::FindFile(const std::string& defaultExt)
+{
+    if (FileExists(m_path))
+        return true;
+    if (!defaultExt.empty() && m_path.find('.') == std::string::npos) {
+        std::string candidate = m_path + "." + defaultExt;
+        if (FileExists(candidate)) {
+            m_path = candidate;
+            return true;
+        }
+    }
+    if (m_defaultDir.empty())
+        return false;
+    size_t cut = m_path.rfind('\\');
+    if (cut == std::string::npos)
+        cut = m_path.rfind('/');
+    std::string bare = cut == std::string::npos ? m_path : m_path.substr(cut + 1);
+    std::string candidate = m_defaultDir;
+    if (candidate.back() != '/')
+        candidate += '/';
+    candidate += bare;
+    if (FileExists(candidate)) {
+        m_path = candidate;
+        return true;
+    }
+    if (!defaultExt.empty() && candidate.find('.') == std::string::npos) {
+        candidate += "." + defaultExt;
+        if (FileExists(candidate)) {
+            m_path = candidate;
+            return true;
+        }
+    }
+    return false;
+}
+
+bool CParserFile::ReadRawLine(std::string& line, CTextFile& file)
+{
+    if (!file.ReadString(line))
+        return false;
+    // One stray control character at the end (a CR, a tab) is dropped.
+    if (!line.empty() && static_cast<unsigned char>(line.back()) < 32)
+        line.pop_back();
+    return true;
+}
+
+bool CParserFile::ReadLine(std::string& line, bool upper)
+{
+    for (;;) {
+        if (!ReadRawLine(line, m_file))
+            return false;
+        ++m_lineCount;
+        if (line.empty())
+            continue;
+        if (line[0] == '!') {
+            if (line.size() > 1 && line[1] == '!')
+                m_comments.push_back(line);
+            continue;
+        }
+        line = TrimLeft(line);
+        if (line.empty())
+            continue;
+        if (upper)
+            line = ToUpper(line);
+        return true;
+    }
+}
+
+bool CParserFile::SplitKeyword(std::string& line, std::string& keyword, std::string& value)
+{
+    line = TrimLeft(line);
+    if (line.empty())
+        return false;
+    size_t sep = line.find_first_of(" \t");
+    if (sep == std::string::npos) {
+        keyword = ToUpper(line);
+        value.clear();
+    } else {
+        keyword = ToUpper(std::string_view(line).substr(0, sep));
+        value = TrimLeft(std::string_view(line).substr(sep + 1));
+    }
+    return true;
+}
+
+bool CParserFile::ReadKeywordLine(std::string& keyword, std::string& value)
+{
+    std::string line;
+    while (ReadLine(line, false))
+        if (SplitKeyword(line, keyword, value))
+            return true;
+    return false;
+}
+
+void CParserFile::WriteComments(CTextFile& file) const
+{
+    for (const std::string& c : m_comments) {
+        file.WriteString(c);
+        file.WriteString("\n");
+    }
+}
+
+int CParserFile::Printf(const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    std::string text = FormatTextV(format, args);
+    va_end(args);
+    m_file.WriteString(text);
+    return static_cast<int>(text.size());
+}
+
+int FilePrintf(CTextFile& file, const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    std::string text = FormatTextV(format, args);
+    va_end(args);
+    file.WriteString(text);
+    return static_cast<int>(text.size());
+}

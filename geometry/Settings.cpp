@@ -1,0 +1,83 @@
+#include "geometry/Settings.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <unistd.h>
+
+#include "platform/Folders.h"
+#include "platform/NumberText.h"
+#include "platform/SettingsStore.h"
+
+int DebugLevel = 0;
+std::string CustomerID;
+
+int GetSettingInt(const std::string& section, const std::string& key, int defaultValue)
+{
+    auto stored = CSettingsStore::Instance().Read(section, key);
+    int value = 0;
+    if (!stored || !ScanInt(*stored, value))
+        return defaultValue;
+    return value;
+}
+
+bool SetSettingInt(const std::string& section, const std::string& key, int value)
+{
+    return CSettingsStore::Instance().Write(section, key, FormatText("%d", value));
+}
+
+std::string GetSettingString(const std::string& section, const std::string& key,
+                             const std::string& defaultValue)
+{
+    auto stored = CSettingsStore::Instance().Read(section, key);
+    return stored ? *stored : defaultValue;
+}
+
+bool SetSettingString(const std::string& section, const std::string& key, const std::string& value)
+{
+    return CSettingsStore::Instance().Write(section, key, value);
+}
+
+double GetSettingDouble(const std::string& section, const std::string& key, double defaultValue)
+{
+    // Reals are texts written with "%g": a missing value gives the default
+    // reduced to six significant digits; a text that is no number gives 0.
+    std::string text = GetSettingString(section, key, FormatText("%g", defaultValue));
+    double value = 0.0;
+    if (!ScanDouble(text, value))
+        return 0.0;
+    return value;
+}
+
+bool SetSettingDouble(const std::string& section, const std::string& key, double value)
+{
+    return SetSettingString(section, key, FormatText("%g", value));
+}
+
+std::string GetTraceLogPath() { return GetTempFolder() + "bug.out"; }
+
+void DebugPrint(int level, const char* format, ...)
+{
+    if (level > DebugLevel)
+        return;
+    va_list args;
+    va_start(args, format);
+    std::string line = FormatTextV(format, args);
+    va_end(args);
+    // A trace line holds at most 299 characters; a longer one is cut, but the
+    // line always ends.
+    if (line.size() > 299)
+        line.resize(299);
+    std::FILE* f = std::fopen(GetTraceLogPath().c_str(), "a");
+    if (!f)
+        return;
+    std::fprintf(f, "%s\n", line.c_str());
+    std::fclose(f);
+}
+
+void InitProcessSettings()
+{
+    DebugLevel = GetSettingInt("Sorvi", "DebugLevel", 0);
+    CustomerID = GetSettingString("Sorvi", "CustomerID", "");
+}
+
+void DeleteTraceLog() { unlink(GetTraceLogPath().c_str()); }

@@ -1,0 +1,58 @@
+#include "platform/Folders.h"
+
+#include <cstdlib>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "platform/NumberText.h"
+
+std::string GetTempFolder()
+{
+    const char* base = std::getenv("TMPDIR");
+    std::string folder = (base && *base) ? base : "/tmp";
+    if (folder.back() != '/')
+        folder += '/';
+    folder += FormatText("sorvi-%u", static_cast<unsigned>(getuid()));
+    mkdir(folder.c_str(), 0700);
+    // Use the folder only when it is a real folder of ours that nobody else can
+    // write to; otherwise fall back to one made fresh under a unique name.
+    struct stat st {};
+    if (lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != getuid() ||
+        (st.st_mode & 0077) != 0) {
+        static std::string fallback;
+        if (fallback.empty()) {
+            std::string pattern = folder + "-XXXXXX";
+            if (mkdtemp(pattern.data()))
+                fallback = pattern;
+        }
+        folder = fallback.empty() ? folder : fallback;
+    }
+    return folder + '/';
+}
+
+std::string GetProgramFolder()
+{
+    char buf[4096];
+    ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
+    if (n <= 0)
+        return "./";
+    std::string path(buf, static_cast<size_t>(n));
+    size_t slash = path.rfind('/');
+    return slash == std::string::npos ? "./" : path.substr(0, slash + 1);
+}
+
+std::string GetFileNamePart(const std::string& path)
+{
+    size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+std::string StripExtension(const std::string& path)
+{
+    size_t slash = path.rfind('/');
+    size_t start = slash == std::string::npos ? 0 : slash + 1;
+    size_t dot = path.rfind('.');
+    if (dot == std::string::npos || dot < start)
+        return path;
+    return path.substr(0, dot);
+}

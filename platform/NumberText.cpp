@@ -1,0 +1,186 @@
+#include "platform/NumberText.h"
+
+#include <charconv>
+#include <clocale>
+#include <cmath>
+#include <cstdio>
+#include <locale.h>
+#include <vector>
+
+namespace {
+
+// Formatting runs under a "C" locale object of its own, whatever the program's
+// locale is, so a decimal point is always '.'.
+locale_t CLocale()
+{
+    static locale_t loc = newlocale(LC_ALL_MASK, "C", static_cast<locale_t>(nullptr));
+    return loc;
+}
+
+class ScopedCLocale {
+public:
+    ScopedCLocale() : m_old(CLocale() ? uselocale(CLocale()) : static_cast<locale_t>(nullptr)) {}
+    ~ScopedCLocale()
+    {
+        if (m_old)
+            uselocale(m_old);
+    }
+    ScopedCLocale(const ScopedCLocale&) = delete;
+    ScopedCLocale& operator=(const ScopedCLocale&) = delete;
+
+private:
+    locale_t m_old;
+};
+
+}  // namespace
+
+std::string FormatTextV(const char* format, va_list args)
+{
+    ScopedCLocale cLocale;
+    char buffer[512];
+    va_list copy;
+    va_copy(copy, args);
+    int n = std::vsnprintf(buffer, sizeof buffer, format, copy);
+    va_end(copy);
+    if (n < 0)
+        return {};
+    if (static_cast<size_t>(n) < sizeof buffer)
+        return std::string(buffer, static_cast<size_t>(n));
+    std::vector<char> big(static_cast<size_t>(n) + 1);
+    std::vsnprintf(big.data(), big.size(), format, args);
+    return std::string(big.data(), static_cast<size_t>(n));
+}
+
+std::string FormatText(const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    std::string s = FormatTextV(format, args);
+    va_end(args);
+    return s;
+}
+
+bool IsSpaceChar(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+}
+
+namespace {
+
+size_t SkipSpaceAt(std::string_view text, size_t pos)
+{
+    while (pos < text.size() && IsSpaceChar(text[pos]))
+        ++pos;
+    return pos;
+}
+
+// Reads an int at pos; on success advances pos past it.
+bool IntAt(std::string_view text, size_t& pos, int& value)
+{
+    size_t p = SkipSpaceAt(text, pos);
+    bool negative = false;
+    if (p < text.size() && (text[p] == '+' || text[p] == '-')) {
+        negative = text[p] == '-';
+        ++p;
+    }
+    long long v = 0;
+    auto [end, ec] = std::from_chars(text.data() + p, text.data() + text.size(), v);
+    if (ec != std::errc() || end == text.data() + p)
+        return false;
+    // A second sign after the first is not a number ("+-5").
+    if (text[p] == '-' || text[p] == '+')
+        return false;
+    if (negative)
+        v = -v;
+    if (v < INT32_MIN || v > INT32_MAX)
+        return false;
+    value = static_cast<int>(v);
+    pos = static_cast<size_t>(end - text.data());
+    return true;
+}
+
+bool DoubleAt(std::string_view text, size_t& pos, double& value)
+{
+    size_t p = SkipSpaceAt(text, pos);
+    bool negative = false;
+    if (p < text.size() && (text[p] == '+' || text[p] == '-')) {
+        negative = text[p] == '-';
+        ++p;
+    }
+    if (p >= text.size() || text[p] == '+' || text[p] == '-')
+        return false;
+    // Only decimal digits or a point may start the number: this refuses
+    // "inf", "nan" and hexadecimal forms.
+    char c = text[p];
+    if (!((c >= '0' && c <= '9') || c == '.'))
+        return false;
+    double v = 0;
+    auto [end, ec] = std::from_chars(text.data() + p, text.data() + text.size(), v,
+                                     std::chars_format::general);
+    if (end == text.data() + p)
+        return false;
+    if (ec == std::errc::result_out_of_range) {
+        // Like strtod: overflow is refused, underflow reads as zero.
+        return false;
+    }
+    if (ec != std::errc() || !std::isfinite(v))
+        return false;
+    value = negative ? -v : v;
+    pos = static_cast<size_t>(end - text.data());
+    return true;
+}
+
+}  // namespace
+
+bool ScanInt(std::string_view text, int& value)
+{
+    size_t pos = 0;
+    return IntAt(text, pos, value);
+}
+
+bool ScanDouble(std::string_view text, double& value)
+{
+    size_t pos = 0;
+    return DoubleAt(text, pos, value);
+}
+
+void CTextScanner::SkipSpace() { m_pos = SkipSpaceAt(m_text, m_pos); }
+
+bool CTextScanner::NextInt(int& value) { return IntAt(m_text, m_pos, value); }
+
+bool CTextScanner::NextDouble(double& value) { return DoubleAt(m_text, m_pos, value); }
+
+bool CTextScanner::NextWord(std::string& word)
+{
+    SkipSpace();
+    size_t start = m_pos;
+    while (m_pos < m_text.size() && !IsSpaceChar(m_text[m_pos]))
+        ++m_pos;
+    if (m_pos == start)
+        return false;
+    word.assign(m_text.substr(start, m_pos - start));
+    return true;
+}
+
+std::string_view CTextScanner::Rest() const { return m_text.substr(SkipSpaceAt(m_text, m_pos)); }
+
+std::string TrimLeft(std::string_view text) { return std::string(text.substr(SkipSpaceAt(text, 0))); }
+
+std::string TrimRight(std::string_view text)
+{
+    size_t n = text.size();
+    while (n > 0 && IsSpaceChar(text[n - 1]))
+        --n;
+    return std::string(text.substr(0, n));
+}
+
+std::string Trim(std::string_view text) { return TrimRight(TrimLeft(text)); }
+
+std::string ToUpper(std::string_view text)
+{
+    std::string s(text);
+    for (char& c : s)
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    return s;
+}

@@ -1,0 +1,110 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include "TestFiles.h"
+#include "datafiles/ParserFile.h"
+
+TEST(ParserFile, SkipsBlankAndCommentLinesAndKeepsDoubleBang)
+{
+    std::string path =
+        WriteTestFile("five.txt", "!! made by hand\n! remark\n\n   \nUNITS mm\n!!\n!\n  ! indented\r\n");
+    CParserFile f(path, "", "");
+    ASSERT_TRUE(f.IsOK());
+    std::string line;
+    ASSERT_TRUE(f.ReadLine(line, false));
+    EXPECT_EQ(line, "UNITS mm");
+    EXPECT_EQ(f.GetLineCount(), 5);
+    ASSERT_TRUE(f.ReadLine(line, true));
+    EXPECT_EQ(line, "! INDENTED");
+    EXPECT_FALSE(f.ReadLine(line, false));
+    EXPECT_EQ(f.GetLineCount(), 8);
+    EXPECT_EQ(f.GetCommentLines(), (std::vector<std::string>{"!! made by hand", "!!"}));
+
+    CTextFile out;
+    std::string outPath = TestPath("comments.txt");
+    ASSERT_TRUE(out.Open(outPath, CTextFile::Mode::Write));
+    f.WriteComments(out);
+    ASSERT_TRUE(out.Close());
+    EXPECT_EQ(ReadTestFile(outPath), "!! made by hand\n!!\n");
+}
+
+TEST(ParserFile, RawLineDropsOneTrailingControlCharacter)
+{
+    std::string path = WriteTestFile("tabs.txt", "ABC\t\nABC\t\t\n");
+    CTextFile f;
+    ASSERT_TRUE(f.Open(path, CTextFile::Mode::Read));
+    std::string line;
+    ASSERT_TRUE(CParserFile::ReadRawLine(line, f));
+    EXPECT_EQ(line, "ABC");
+    ASSERT_TRUE(CParserFile::ReadRawLine(line, f));
+    EXPECT_EQ(line, "ABC\t");
+}
+
+TEST(ParserFile, SplitKeyword)
+{
+    struct Case { std::string line; bool ok; const char* keyword; const char* value; };
+    const Case cases[] = {
+        {"units\tMM  ", true, "UNITS", "MM  "},
+        {"CALCS", true, "CALCS", ""},
+        {"a,b c", true, "A,B", "c"},
+        {"  Note   Some Text", true, "NOTE", "Some Text"},
+        {"   ", false, "", ""},
+    };
+    for (Case c : cases) {
+        std::string k, v;
+        EXPECT_EQ(CParserFile::SplitKeyword(c.line, k, v), c.ok) << c.line;
+        if (c.ok) {
+            EXPECT_EQ(k, c.keyword);
+            EXPECT_EQ(v, c.value);
+        }
+    }
+}
+
+TEST(ParserFile, FindFileCandidatesInOrder)
+{
+    std::string jobs = TestPath("jobs/");
+    std::string defs = TestPath("defs");
+    std::string dotted = TestPath("jobs.v2/");
+    mkdir(jobs.c_str(), 0700);
+    mkdir(defs.c_str(), 0700);
+    mkdir(dotted.c_str(), 0700);
+
+    // Nothing exists yet.
+    CParserFile none(jobs + "part7", defs, "FLV");
+    EXPECT_FALSE(none.IsOK());
+    EXPECT_NE(none.GetErrorText().find("part7"), std::string::npos);
+    std::string k, v;
+    EXPECT_FALSE(none.ReadKeywordLine(k, v));
+
+    WriteTestFile("defs/part7.FLV", "X 1\n");
+    EXPECT_EQ(CParserFile(jobs + "part7", defs, "FLV").GetPathName(), defs + "/part7.FLV");
+    WriteTestFile("defs/part7", "X 1\n");
+    EXPECT_EQ(CParserFile(jobs + "part7", defs, "FLV").GetPathName(), defs + "/part7");
+    WriteTestFile("jobs/part7.FLV", "X 1\n");
+    EXPECT_EQ(CParserFile(jobs + "part7", defs, "FLV").GetPathName(), jobs + "part7.FLV");
+
+    // A dot in the folder part stops the extension being tried there, but not in the default folder.
+    WriteTestFile("jobs.v2/part7.FLV", "X 1\n");
+    EXPECT_EQ(CParserFile(dotted + "part7", defs, "FLV").GetPathName(), defs + "/part7");
+
+    // A name that exists as passed is used unchanged.
+    WriteTestFile("jobs/part7", "X 1\n");
+    CParserFile exact(jobs + "part7", defs, "FLV");
+    EXPECT_EQ(exact.GetPathName(), jobs + "part7");
+    ASSERT_TRUE(exact.ReadKeywordLine(k, v));
+    EXPECT_EQ(k, "X");
+    EXPECT_EQ(v, "1");
+}
+
+TEST(ParserFile, FilePrintfWritesLongTextsWhole)
+{
+    std::string path = TestPath("long.txt");
+    CTextFile out;
+    ASSERT_TRUE(out.Open(path, CTextFile::Mode::Write));
+    std::string label(500, 'L');
+    EXPECT_EQ(FilePrintf(out, "LABEL %s\n", label.c_str()), 507);
+    FilePrintf(out, "MAXITERS %d\n", 20);
+    ASSERT_TRUE(out.Close());
+    EXPECT_EQ(ReadTestFile(path), "LABEL " + label + "\nMAXITERS 20\n");
+}

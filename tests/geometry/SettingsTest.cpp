@@ -1,0 +1,80 @@
+#include <gtest/gtest.h>
+
+#include "TestFiles.h"
+#include "geometry/Settings.h"
+
+TEST(Settings, RealsAreKeptAsPercentGText)
+{
+    EXPECT_DOUBLE_EQ(GetSettingDouble("Sorvi", "MissingReal", 0.001), 0.001);
+    EXPECT_DOUBLE_EQ(GetSettingDouble("Sorvi", "MissingReal", 0.1234567), 0.123457);
+
+    struct Case { const char* stored; double expected; };
+    const Case cases[] = {{"abc", 0.0}, {"", 0.0}, {" 2.5", 2.5}, {"1.5mm", 1.5}, {"nan", 0.0}};
+    for (const Case& c : cases) {
+        ASSERT_TRUE(SetSettingString("Sorvi", "Real", c.stored));
+        EXPECT_DOUBLE_EQ(GetSettingDouble("Sorvi", "Real", 9.0), c.expected) << c.stored;
+    }
+
+    ASSERT_TRUE(SetSettingDouble("Sorvi", "Real", 1.0));
+    EXPECT_EQ(GetSettingString("Sorvi", "Real", ""), "1");
+    ASSERT_TRUE(SetSettingDouble("Sorvi", "Real", 0.0001));
+    EXPECT_EQ(GetSettingString("Sorvi", "Real", ""), "0.0001");
+    ASSERT_TRUE(SetSettingDouble("Sorvi", "Real", 0.1234567));
+    EXPECT_EQ(GetSettingString("Sorvi", "Real", ""), "0.123457");
+}
+
+TEST(Settings, IntsAndTextsPersistInTheSettingsFile)
+{
+    EXPECT_EQ(GetSettingInt("Sorvi", "MissingInt", 17), 17);
+    ASSERT_TRUE(SetSettingInt("Sorvi", "Count", -3));
+    ASSERT_TRUE(SetSettingString("Sorvi", "Folder", "a=b\nc\\d"));
+    ASSERT_TRUE(SetSettingString("Other", "Count", "x"));
+    // Names match as the registry's do: without regard to case.
+    EXPECT_EQ(GetSettingInt("sorvi", "COUNT", 0), -3);
+    EXPECT_EQ(GetSettingString("Sorvi", "Folder", ""), "a=b\nc\\d");
+    EXPECT_EQ(GetSettingString("Other", "Count", ""), "x");
+    // A text where a number is expected reads as the default.
+    EXPECT_EQ(GetSettingInt("Other", "Count", 5), 5);
+    ASSERT_TRUE(SetSettingInt("Sorvi", "Count", 4));
+    EXPECT_EQ(GetSettingInt("Sorvi", "Count", 0), 4);
+}
+
+TEST(Settings, StartUpReadsProcessValues)
+{
+    ASSERT_TRUE(SetSettingInt("Sorvi", "DebugLevel", 3));
+    ASSERT_TRUE(SetSettingString("Sorvi", "CustomerID", "QOT"));
+    InitProcessSettings();
+    EXPECT_EQ(DebugLevel, 3);
+    EXPECT_EQ(CustomerID, "QOT");
+    DebugLevel = 0;
+    CustomerID.clear();
+}
+
+TEST(TraceLog, LevelsAgainstDebugLevelAndLineEnds)
+{
+    DeleteTraceLog();
+    DebugLevel = 0;
+    DebugPrint(0, "7 %f %f", 1.0, 2.0);
+    DebugPrint(2, "not written");
+    DebugLevel = 9;
+    for (int level = 0; level <= 10; ++level)
+        DebugPrint(level, "L%d", level);
+    DebugLevel = -1;
+    DebugPrint(0, "suppressed");
+    DebugLevel = 0;
+    DebugPrint(0, "ends in a break\n");
+    std::string expected = "7 1.000000 2.000000\n";
+    for (int level = 0; level <= 9; ++level)
+        expected += "L" + std::to_string(level) + "\n";
+    expected += "ends in a break\n\n";
+    EXPECT_EQ(ReadTestFile(GetTraceLogPath()), expected);
+}
+
+TEST(TraceLog, LongLinesAreCutButEnded)
+{
+    DeleteTraceLog();
+    std::string word(400, 'y');
+    DebugPrint(0, "%s", word.c_str());
+    DebugPrint(0, "next");
+    EXPECT_EQ(ReadTestFile(GetTraceLogPath()), std::string(299, 'y') + "\nnext\n");
+}

@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include "TestFiles.h"
+#include "platform/BinaryArchive.h"
+#include "platform/Folders.h"
+#include "platform/TextFile.h"
+
+TEST(TextFile, ReadsLfAndCrLfAndKeepsBytes)
+{
+    std::string path = WriteTestFile("lines.txt", "one\r\ntwo\n\xe4\xf6 latin\r\n\nlast");
+    CTextFile f;
+    ASSERT_TRUE(f.Open(path, CTextFile::Mode::Read));
+    std::vector<std::string> lines;
+    std::string line;
+    while (f.ReadString(line))
+        lines.push_back(line);
+    EXPECT_EQ(lines, (std::vector<std::string>{"one", "two", "\xe4\xf6 latin", "", "last"}));
+}
+
+TEST(TextFile, WriteReplacesTargetOnlyWhenClosed)
+{
+    std::string path = WriteTestFile("out.txt", "old\n");
+    {
+        CTextFile f;
+        ASSERT_TRUE(f.Open(path, CTextFile::Mode::Write));
+        f.WriteString("new\n");
+        EXPECT_EQ(ReadTestFile(path), "old\n");  // nothing visible before the commit
+        f.Abandon();
+    }
+    EXPECT_EQ(ReadTestFile(path), "old\n");
+    {
+        CTextFile f;
+        ASSERT_TRUE(f.Open(path, CTextFile::Mode::Write));
+        f.WriteString("half");
+        // Destroyed without Close(): an early return on error keeps the old file.
+    }
+    EXPECT_EQ(ReadTestFile(path), "old\n");
+    CTextFile f;
+    ASSERT_TRUE(f.Open(path, CTextFile::Mode::Write));
+    f.WriteString("new\n");
+    EXPECT_TRUE(f.Close());
+    EXPECT_EQ(ReadTestFile(path), "new\n");
+}
+
+TEST(TextFile, FailedWriteIsReportedAndLeavesNoFile)
+{
+    CTextFile f;
+    EXPECT_FALSE(f.Open(TestPath("no-such-folder/x.txt"), CTextFile::Mode::Write));
+    CTextFile full;
+    if (full.Open("/dev/full", CTextFile::Mode::Append)) {
+        std::string big(1 << 16, 'x');
+        full.WriteString(big);
+        EXPECT_FALSE(full.Close());
+    }
+}
+
+TEST(TextFile, AppendAddsToTheEnd)
+{
+    std::string path = WriteTestFile("log.txt", "a\n");
+    CTextFile f;
+    ASSERT_TRUE(f.Open(path, CTextFile::Mode::Append));
+    f.WriteString("b\n");
+    EXPECT_TRUE(f.Close());
+    EXPECT_EQ(ReadTestFile(path), "a\nb\n");
+}
+
+TEST(BinaryArchive, LittleEndianRoundTripAndCheckedReads)
+{
+    CBinaryWriter w;
+    w.PutInt16(-2);
+    w.PutInt32(0x01020304);
+    w.PutDouble(1.0);
+    const std::string& d = w.Data();
+    ASSERT_EQ(d.size(), 14u);
+    EXPECT_EQ(d.substr(0, 6), std::string("\xfe\xff\x04\x03\x02\x01", 6));
+    EXPECT_EQ(d.substr(6), std::string("\0\0\0\0\0\0\xf0\x3f", 8));
+
+    CBinaryReader r(d);
+    int16_t a = 0;
+    int32_t b = 0;
+    double c = 0;
+    EXPECT_TRUE(r.GetInt16(a) && r.GetInt32(b) && r.GetDouble(c));
+    EXPECT_EQ(a, -2);
+    EXPECT_EQ(b, 0x01020304);
+    EXPECT_EQ(c, 1.0);
+    EXPECT_EQ(r.Remaining(), 0u);
+    int32_t more = 5;
+    EXPECT_FALSE(r.GetInt32(more));
+    EXPECT_EQ(more, 5);
+    EXPECT_TRUE(r.Failed());
+
+    CBinaryReader shortRead(d.data(), 3);
+    std::string bytes;
+    EXPECT_FALSE(shortRead.GetBytes(4, bytes));
+    EXPECT_FALSE(shortRead.GetInt16(a));  // stays failed
+}
+
+TEST(Folders, TempFolderIsPrivateAndNamesUseTheFilePartOnly)
+{
+    std::string t = GetTempFolder();
+    ASSERT_EQ(t.back(), '/');
+    struct stat st {};
+    ASSERT_EQ(stat(t.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0077, 0u);
+    EXPECT_EQ(GetProgramFolder().back(), '/');
+
+    EXPECT_EQ(StripExtension("jobs.v2/part7"), "jobs.v2/part7");
+    EXPECT_EQ(StripExtension("jobs.v2/part7.NOM"), "jobs.v2/part7");
+    EXPECT_EQ(StripExtension("a.b.c"), "a.b");
+    EXPECT_EQ(GetFileNamePart("/x/y/z.MTH"), "z.MTH");
+}

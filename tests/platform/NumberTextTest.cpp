@@ -1,0 +1,74 @@
+#include <gtest/gtest.h>
+
+#include <clocale>
+
+#include "platform/NumberText.h"
+
+TEST(NumberText, ScanIntFollowsPercentD)
+{
+    struct Case { const char* text; bool ok; int value; };
+    const Case cases[] = {
+        {"42", true, 42},      {"  -7 rest", true, -7}, {"+3", true, 3},   {"12abc", true, 12},
+        {"", false, 0},        {"abc", false, 0},       {"-", false, 0},   {"+-5", false, 0},
+        {"99999999999", false, 0},
+    };
+    for (const Case& c : cases) {
+        int v = 0;
+        EXPECT_EQ(ScanInt(c.text, v), c.ok) << c.text;
+        if (c.ok) {
+            EXPECT_EQ(v, c.value) << c.text;
+        }
+    }
+}
+
+TEST(NumberText, ScanDoubleFollowsPercentLfAndRefusesNonFinite)
+{
+    struct Case { const char* text; bool ok; double value; };
+    const Case cases[] = {
+        {"1.5mm", true, 1.5},  {" 2.5", true, 2.5},  {"-.25", true, -0.25}, {"1e3", true, 1000.0},
+        {"+4", true, 4.0},     {"7.", true, 7.0},    {"abc", false, 0},     {"", false, 0},
+        {"inf", false, 0},     {"-nan", false, 0},   {"1e999", false, 0},   {"0x10", true, 0.0},
+    };
+    for (const Case& c : cases) {
+        double v = -1;
+        EXPECT_EQ(ScanDouble(c.text, v), c.ok) << c.text;
+        if (c.ok) {
+            EXPECT_DOUBLE_EQ(v, c.value) << c.text;
+        }
+    }
+}
+
+TEST(NumberText, FormattingIgnoresTheProcessLocale)
+{
+    // A locale with a decimal comma must not change what is written or read.
+    const char* set = std::setlocale(LC_NUMERIC, "de_DE.UTF-8");
+    EXPECT_EQ(FormatText("%g %.3f %d", 0.001, 1.5, 7), "0.001 1.500 7");
+    double v = 0;
+    EXPECT_TRUE(ScanDouble("2.75", v));
+    EXPECT_DOUBLE_EQ(v, 2.75);
+    if (set)
+        std::setlocale(LC_NUMERIC, "C");
+}
+
+TEST(NumberText, LongTextsAreNotCut)
+{
+    std::string word(1000, 'x');
+    EXPECT_EQ(FormatText("%s\n", word.c_str()).size(), 1001u);
+}
+
+TEST(NumberText, ScannerReadsSuccessiveValues)
+{
+    CTextScanner s("  3 4.5 WORD tail of line ");
+    int i = 0;
+    double d = 0;
+    std::string w;
+    ASSERT_TRUE(s.NextInt(i));
+    ASSERT_TRUE(s.NextDouble(d));
+    ASSERT_TRUE(s.NextWord(w));
+    EXPECT_EQ(i, 3);
+    EXPECT_DOUBLE_EQ(d, 4.5);
+    EXPECT_EQ(w, "WORD");
+    EXPECT_EQ(s.Rest(), "tail of line ");
+    EXPECT_FALSE(s.NextInt(i));
+    EXPECT_EQ(i, 3);  // a failed read leaves the value alone
+}
