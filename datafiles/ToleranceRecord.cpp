@@ -112,7 +112,7 @@ void CToleranceSection::Copy(const CToleranceSection& source, bool reset)
     m_leChangeCode = source.m_leChangeCode;
     m_teChangeCode = source.m_teChangeCode;
     m_iFlag = reset ? false : source.m_iFlag;
-    for (int i = 0; i < kRecordCount; ++i)
+    for (int i = 0; i < kCharacteristicCount; ++i)
         m_tolerances[i].Copy(source.m_tolerances[i], reset);
     if (reset)
         m_paramInherited.fill(true);

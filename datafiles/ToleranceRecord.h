@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "datafiles/Keyword.h"
+
 struct ToleranceRecord {
     // A number without a value; it counts as unset below -1e19.
     static constexpr double kUnset = -1e20;
@@ -41,8 +43,6 @@ struct ToleranceRecord {
 
 class CToleranceSection {
 public:
-    static constexpr int kRecordCount = 92;     // one per calculation code
-    static constexpr int kParameterCount = 98;  // section-parameter keywords
     static constexpr int kSeriesCount = 10;     // LE_OFFSET .. LE_OFFSET10 and the like
     // Most sections a file may announce: the airfoil model counts its sections in 16 bits.
     static constexpr int kMaxSectionCount = 32767;
@@ -84,7 +84,7 @@ public:
     // Two-digit point-and-side codes of LE_CHANGE and TE_CHANGE; -1 none.
     int m_leChangeCode = -1;
     int m_teChangeCode = -1;
-    std::array<ToleranceRecord, kRecordCount> m_tolerances{};
+    std::array<ToleranceRecord, kCharacteristicCount> m_tolerances{};
     // By section-parameter keyword index: true when taken from the default section.
-    std::array<bool, kParameterCount> m_paramInherited{};
+    std::array<bool, kSectionParameterCount> m_paramInherited{};
 };
