@@ -105,17 +105,17 @@ private:
     bool FitProfile(double tolerance);
     // Sides, windows and thickness between the sides.
     void MakeWindows(bool sideFlag, bool explicitRanges);
+    CCurve* Window(int w) { return m_windows[w].get(); }
     // Gives the camber line the unit and the thickness; false (and no camber line)
     // when it is not valid.
     bool AcceptMeanCamberLine(std::unique_ptr<CCurve> mcl, bool explicitRanges);
     // New edge points and parameters where the camber line's ends leave the edge
     // windows; pS and pE receive the back-off points.
-    void EdgePointsFromCamberLine(double* pS, double* pE, double* leParam, double* teParam);
-    int BuildEdgeRanges(CMatrix& points, int noseP1, int noseP2, int tailP1, int tailP2,
-                        int16_t noseType, int16_t tailType, double leChange, double teChange,
-                        int endFlags);
+    void EdgePointsFromCamberLine(double* pS, double* pE);
 
-    double ProfileParam(int w) const;
+    // Edge parameters on the profile while a model is built.
+    double m_leParam = 0.0;
+    double m_teParam = 0.0;
 
 public:
     std::unique_ptr<CTransform> m_frame;
