@@ -4,39 +4,18 @@
 
 #include "datafiles/NominalSection.h"
 #include "datafiles/NominalSectionCurves.h"
+#include "datafiles/SectionPointSteps.h"
 #include "geometry/Circle.h"
 #include "geometry/Matrix.h"
 #include "geometry/PlaneGeometry.h"
 #include "geometry/Settings.h"
 #include "geometry/SubCurve.h"
 
+using namespace section_steps;
+
 namespace {
 
 const char kSettings[] = "Sorvi";
-
-int Wrap(int j, int n) { return ((j % n) + n) % n; }
-
-// c(j): small where the profile is tightly curved.
-double Curvature(const CMatrix& p, int j, int n)
-{
-    return ChordCentreDistance(p[Wrap(j, n)], p[Wrap(j + 1, n)], p[Wrap(j + 2, n)]);
-}
-
-// First index of the strict minimum of c(j) over count points from start.
-int TightestPoint(const CMatrix& p, int start, int count, int n)
-{
-    double best = 1e20;
-    int found = Wrap(start, n);
-    for (int k = 0; k < count; ++k) {
-        const int j = Wrap(start + k, n);
-        const double c = Curvature(p, j, n);
-        if (c < best) {
-            best = c;
-            found = j;
-        }
-    }
-    return found;
-}
 
 int NearestPoint(const CMatrix& p, int n, const double* q)
 {
@@ -61,13 +40,6 @@ double EdgeCircleRadius(const CMatrix& p, int index, int n)
     }
     CCircle circle(5, x, y);
     return circle.GetRadius();
-}
-
-void Unit(double* out, double x, double y)
-{
-    const double v[2] = {x, y};
-    if (Normalize(out, v, 2) == 0.0)
-        out[0] = out[1] = 0.0;
 }
 
 }  // namespace
