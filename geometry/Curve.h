@@ -118,6 +118,16 @@ public:
     // Writes the curve to the trace log as n segments (drawing records 8 and 9).
     void Trace(int n, double a, double b) const;
 
+    // --- Inscribed-circle centres inside an edge window (InscribedCircle.cpp) ------------
+
+    // Up to n centres of circles inscribed between the two stretches of this curve
+    // either side of its edge point, into x and y (n doubles each): the edge point is
+    // the reference point when endFlag is set and one is stored, else the point
+    // farthest across the chord. Marches from the start, and from the end when that
+    // gives more than the first march's fewer than n / 2. Returns the count; 0 for
+    // arcs, an invalid curve, missing arrays or n < 1.
+    int CamberPoints(int n, double* x, double* y, int endFlag);
+
 protected:
     // Maps an evaluation through the curve's transform: the point fully, the
     // derivatives by the rotation only. Any pointer may be null.
