@@ -8,6 +8,9 @@
 
 #include "MathFileReader.h"
 #include "TestFiles.h"
+#include "datafiles/NominalSectionCurves.h"
+#include "geometry/AirfoilPoints.h"
+#include "geometry/NurbCurve.h"
 #include "datafiles/NominalSection.h"
 #include "geometry/Transform.h"
 #include "platform/BinaryArchive.h"
@@ -337,6 +340,46 @@ TEST(MathFile, TestReaderRefusesAWrongMagic)
     TestMathFile f;
     EXPECT_FALSE(ReadTestMathFile(bytes, f));
     EXPECT_TRUE(f.sections.empty());
+}
+
+}  // namespace
+
+
+namespace {
+
+// A real fitted profile: its record in the file reads back as the same curve.
+TEST(MathFile, FittedProfileRecordReadsBackAsTheSameCurve)
+{
+    PointList naca = NacaClosed(2412, 80, 2.0);
+    CNominalSection s;
+    FillSection(s, "NACA", 10, false);
+    s.m_profile = FitSectionProfile(naca.Count(), naca.x.data(), naca.y.data(), nullptr, 0, 0, 0, 0.0);
+    ASSERT_TRUE(s.m_profile->IsValid());
+    const std::string bytes = Write(0, {&s});
+    TestMathFile f;
+    ASSERT_TRUE(ReadTestMathFile(bytes, f));
+    EXPECT_TRUE(f.complete);
+    const TestMathSection& r = f.sections[0];
+    EXPECT_EQ(r.profileMarker, s.m_profile->GetStoredSize());
+    EXPECT_EQ(static_cast<size_t>(r.profileMarker), r.profile.bytes + 4);
+    EXPECT_EQ(r.profile.version, 1);
+    EXPECT_EQ(r.profile.order, 4);
+    EXPECT_EQ(r.profile.knotCount, r.profile.ncp + 4);
+    EXPECT_NE(r.profile.periodic, 0);
+
+    // The record starts 5 + 90 bytes into the file.
+    CBinaryReader reader(bytes.data() + 95, bytes.size() - 95);
+    CNurbCurve back(reader, 0);
+    ASSERT_TRUE(back.IsValid());
+    for (double u = 0.0; u <= 1.0; u += 0.125) {
+        const double t = s.m_profile->GetStartParam() +
+                         u * (s.m_profile->GetEndParam() - s.m_profile->GetStartParam());
+        double p1[2], p2[2];
+        s.m_profile->Evaluate(p1, t, nullptr, nullptr);
+        back.Evaluate(p2, t, nullptr, nullptr);
+        EXPECT_EQ(p1[0], p2[0]);
+        EXPECT_EQ(p1[1], p2[1]);
+    }
 }
 
 }  // namespace
