@@ -1,0 +1,201 @@
+#include "geometry/CurveDistribution.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "platform/Messages.h"
+#include "tests/TestFiles.h"
+#include "tests/geometry/AirfoilShapes.h"
+
+namespace {
+
+struct RecordingSink : IMessageSink {
+    std::vector<std::pair<int, std::string>> shown;
+    void ShowMessage(int id, const std::string& text, MessageKind) override
+    {
+        shown.emplace_back(id, text);
+    }
+    void SetStatusText(const std::string&) override {}
+};
+
+// A closed circle of radius r about the origin with exact length walks, so
+// that the stations can be checked against arc lengths.
+class CLengthCircle : public CFunctionCurve {
+public:
+    explicit CLengthCircle(double r)
+        : CFunctionCurve(CircleFunction(0.0, 0.0, r), 0.0, 2.0 * kShapePi, true), m_r(r)
+    {
+    }
+    double GetArcLength(double a, double b) const override { return m_r * (b - a); }
+    double GetSampledLength(int, double a, double b) const override { return m_r * (b - a); }
+    void GetPointAtLength(double* t, double length, double* point, int) const override
+    {
+        *t += length / m_r;
+        Evaluate(point, *t, nullptr, nullptr);
+    }
+    double GetParamAtLength(double length, double start, int*) const override
+    {
+        return start + length / m_r;
+    }
+
+private:
+    double m_r;
+};
+
+class DistributionTest : public ::testing::Test {
+protected:
+    void SetUp() override { SetMessageSink(&m_sink); }
+    void TearDown() override { SetMessageSink(nullptr); }
+
+    // A distribution file: title, count line, then "i, fraction" lines.
+    static std::string File(const std::string& count, const std::vector<std::string>& lines)
+    {
+        std::string text = "Distribution\r\n" + count + "\r\n";
+        for (const std::string& line : lines)
+            text += line + "\r\n";
+        return text;
+    }
+    static std::vector<std::string> Even(int n, double last)
+    {
+        std::vector<std::string> lines;
+        for (int i = 0; i < n; ++i)
+            lines.push_back(std::to_string(i + 1) + ", " + std::to_string(last * i / (n - 1)));
+        return lines;
+    }
+
+    RecordingSink m_sink;
+};
+
+}  // namespace
+
+TEST_F(DistributionTest, BuiltInTableOnlyForOneHundredTwelvePoints)
+{
+    CLengthCircle circle(1.0);
+    CCurveDistribution d(&circle);
+    d.UseBuiltIn(112);
+    ASSERT_EQ(56, d.GetCount());
+    ASSERT_NE(nullptr, d.GetPoints());
+    EXPECT_EQ(112, d.GetPoints()->GetRows());
+    EXPECT_EQ(3, d.GetPoints()->GetColumns());
+    EXPECT_EQ(0.0, d.GetFractions().front());
+    EXPECT_EQ(0.999, d.GetFractions().back());
+    for (size_t i = 1; i < d.GetFractions().size(); ++i)
+        EXPECT_LT(d.GetFractions()[i - 1], d.GetFractions()[i]);
+
+    d.UseBuiltIn(100);
+    EXPECT_EQ(0, d.GetCount());
+    EXPECT_EQ(nullptr, d.GetPoints());
+    EXPECT_TRUE(d.GetFractions().empty());
+    EXPECT_FALSE(d.Distribute(0.0, 1.0));
+}
+
+TEST_F(DistributionTest, StationsLieAtFractionsOfEachSide)
+{
+    // From a to b and back, also with a side that runs through the end of the
+    // parameter range.
+    const double r = 2.0;
+    CLengthCircle circle(r);
+    for (auto [a, b] : {std::pair{1.0, 4.0}, std::pair{5.0, 2.0}}) {
+        CCurveDistribution d(&circle);
+        d.UseBuiltIn(112);
+        ASSERT_TRUE(d.Distribute(a, b));
+        const CMatrix& rows = *d.GetPoints();
+        const std::vector<double>& f = d.GetFractions();
+        const double side1 = b < a ? b + 2.0 * kShapePi - a : b - a;
+        const double side2 = 2.0 * kShapePi - side1;
+        for (int i = 0; i < 56; ++i) {
+            const double t1 = a + f[i] * side1;
+            EXPECT_NEAR(r * std::cos(t1), rows[i][0], 1e-12) << i;
+            EXPECT_NEAR(r * std::sin(t1), rows[i][1], 1e-12) << i;
+            const double t2 = b + (i == 0 ? 0.0 : 1.0 - f[56 - i]) * side2;
+            EXPECT_NEAR(r * std::cos(t2), rows[56 + i][0], 1e-12) << i;
+            EXPECT_NEAR(r * std::sin(t2), rows[56 + i][1], 1e-12) << i;
+            EXPECT_EQ(0.0, rows[i][2]);
+            EXPECT_EQ(0.0, rows[56 + i][2]);
+        }
+        // Row 57 lies 0.001 of the second side from b.
+        EXPECT_NEAR(r * std::cos(b + 0.001 * side2), rows[57][0], 1e-12);
+    }
+}
+
+TEST_F(DistributionTest, FileFractionsAreRead)
+{
+    // A comma counts as a blank; a pattern from 0 to 1 loses its last fraction.
+    std::vector<std::string> lines = Even(12, 1.0);
+    lines[3] = "3, 0.25";
+    const std::string path = WriteTestFile("dist-ok.txt", File("12", lines));
+    CLengthCircle circle(1.0);
+    CCurveDistribution d(&circle);
+    ASSERT_TRUE(d.ReadFile(path));
+    EXPECT_TRUE(m_sink.shown.empty());
+    ASSERT_EQ(11, d.GetCount());
+    EXPECT_EQ(0.25, d.GetFractions()[3]);
+    EXPECT_EQ(22, d.GetPoints()->GetRows());
+    EXPECT_TRUE(d.Distribute(0.0, kShapePi));
+
+    // Ending below 1, all are kept.
+    const std::string open = WriteTestFile("dist-open.txt", File("10", Even(10, 0.9)));
+    ASSERT_TRUE(d.ReadFile(open));
+    EXPECT_EQ(10, d.GetCount());
+    EXPECT_EQ(20, d.GetPoints()->GetRows());
+}
+
+TEST_F(DistributionTest, UnusableFilesLeaveAnEmptyDistribution)
+{
+    struct Case {
+        const char* name;
+        std::string text;
+        int line;  // named in message 10308
+    };
+    std::vector<std::string> short19 = Even(19, 1.0);
+    std::vector<std::string> beyond = Even(12, 0.5);
+    beyond[4] = "5 1.0001";
+    std::vector<std::string> oneValue = Even(12, 0.5);
+    oneValue[6] = "7";
+    const std::vector<Case> cases = {
+        {"count 9", File("9", Even(9, 1.0)), 2},
+        {"count not a number", File("ten", Even(10, 1.0)), 2},
+        {"no count line", "Distribution\n", 2},
+        {"empty file", "", 2},
+        {"19 of 20 lines", File("20", short19), 22},
+        {"fraction above 1", File("12", beyond), 7},
+        {"line without a fraction", File("12", oneValue), 9},
+    };
+    CLengthCircle circle(1.0);
+    for (const Case& c : cases) {
+        m_sink.shown.clear();
+        CCurveDistribution d(&circle);
+        d.UseBuiltIn(112);
+        const std::string path = WriteTestFile("dist-bad.txt", c.text);
+        EXPECT_FALSE(d.ReadFile(path)) << c.name;
+        EXPECT_EQ(0, d.GetCount()) << c.name;
+        EXPECT_TRUE(d.GetFractions().empty()) << c.name;
+        EXPECT_EQ(nullptr, d.GetPoints()) << c.name;
+        ASSERT_EQ(1u, m_sink.shown.size()) << c.name;
+        EXPECT_EQ(10308, m_sink.shown[0].first) << c.name;
+        EXPECT_EQ(FormatMessage(10308, {path, std::to_string(c.line)}), m_sink.shown[0].second)
+            << c.name;
+    }
+}
+
+TEST_F(DistributionTest, MissingFileNamesThePath)
+{
+    CLengthCircle circle(1.0);
+    CCurveDistribution d(&circle);
+    const std::string path = TestPath("no-such-distribution.txt");
+    EXPECT_FALSE(d.ReadFile(path));
+    EXPECT_EQ(0, d.GetCount());
+    ASSERT_EQ(1u, m_sink.shown.size());
+    EXPECT_EQ(10307, m_sink.shown[0].first);
+    EXPECT_EQ("Cannot open the distribution file \"" + path + "\".", m_sink.shown[0].second);
+}
+
+TEST_F(DistributionTest, NothingToDistributeWithoutACurve)
+{
+    CCurveDistribution d(nullptr);
+    d.UseBuiltIn(112);
+    EXPECT_FALSE(d.Distribute(0.0, 1.0));
+}
