@@ -494,7 +494,9 @@ bool CToleranceFile::Write()
     Printf("\n! Default Section Parameters and Tolerances\n\n");
     WriteSection(m_defaultSection);
     Printf("! Individual Section Parameters and Tolerances\n\n");
-    Printf("NUM_SECT %d\n\n", GetSectionCount());
+    // "NUM_SECT 0" would make the file unreadable; without sections the line is left out.
+    if (!m_sections.empty())
+        Printf("NUM_SECT %d\n\n", GetSectionCount());
     for (const CToleranceSection& s : m_sections) {
         Printf("SECTION %s%s\n\n", s.m_name.c_str(), s.m_iFlag ? " I" : "");
         WriteSection(s);

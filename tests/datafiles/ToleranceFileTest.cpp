@@ -458,6 +458,19 @@ TEST(ToleranceFile, OwnValuesEqualToTheDefaultsAreNotLost)
     EXPECT_EQ(back.m_sections[0].m_exclude[0], 0);
 }
 
+TEST(ToleranceFile, FileWithoutSectionsReadsBack)
+{
+    CToleranceFile f(TestPath("nosect.tol"), "", "");
+    ASSERT_TRUE(f.m_defaultSection.m_tolerances[CHORD].Parse(1, "1.49 1.51"));
+    ASSERT_TRUE(f.Write());
+    std::string written = ReadTestFile(TestPath("nosect.tol"));
+    EXPECT_EQ(written.find("NUM_SECT"), std::string::npos) << written;
+    CToleranceFile back(TestPath("nosect.tol"), "", "");
+    ASSERT_TRUE(back.IsOK()) << back.GetErrorText();
+    EXPECT_EQ(back.GetSectionCount(), 0);
+    EXPECT_EQ(back.m_defaultSection.m_tolerances[CHORD].m_upperLimit, 1.51);
+}
+
 TEST(ToleranceFile, FailedWriteReportsFalse)
 {
     CToleranceFile f(TestPath("no-such-folder/x.tol"), "", "");
