@@ -568,3 +568,16 @@ TEST(OdrSplineTest, CountsAndControlArrays)
     ASSERT_NE(closed.GetControlZ(), nullptr);
     EXPECT_FALSE(COdrSpline(3, p.x.data(), p.y.data(), nullptr, 0).IsValid());
 }
+
+// The stored record counts knots in 16 bits: a closed fit may have at most
+// 32767 knots (N + 7 for N points); one point more is refused rather than
+// stored with a wrapped count.
+TEST(NurbFitTest, KnotCountFitsTheRecord)
+{
+    FitOptions o;
+    o.closed = true;
+    const CNurbCurve most = Fit(EllipsePoints(32760, 0, 0, 100, 50), o);
+    ASSERT_TRUE(most.IsValid());
+    EXPECT_EQ(most.GetKnotCount(), 32767);
+    EXPECT_FALSE(Fit(EllipsePoints(32761, 0, 0, 100, 50), o).IsValid());
+}
