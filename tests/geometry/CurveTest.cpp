@@ -70,6 +70,10 @@ TEST(ClosestPointTest, LineInteriorAndEnds)
     // Only the distance asked for.
     const double P[2] = {4.0, 3.0};
     EXPECT_NEAR(line.ClosestPoint(P, nullptr, nullptr, nullptr, 0.0, 0.0, 10), 3.0, 1e-9);
+    // A range with a single zero is used as it stands.
+    double t = 0.0;
+    EXPECT_NEAR(line.ClosestPoint(P, nullptr, &t, nullptr, 0.0, 1.0, 10), std::sqrt(18.0), 1e-9);
+    EXPECT_EQ(t, 1.0);
 }
 
 TEST(ClosestPointTest, ClosedCurveIsWidenedAndWrapped)

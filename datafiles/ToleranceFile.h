@@ -1,0 +1,51 @@
+#pragma once
+// The tolerance file (TOL): settings of the whole file, a default section whose
+// values every section inherits, and one block per section that overrides them.
+// The constructor reads the whole file (a TE or TEF card file is converted into
+// a TOL file first); IsOK() and GetErrorText() tell how it went. Write() writes
+// the object back to its path.
+#include <string>
+#include <vector>
+
+#include "datafiles/ParserFile.h"
+#include "datafiles/ToleranceRecord.h"
+
+class CToleranceFile : public CParserFile {
+public:
+    // options: passed to the TE conversion only, where it chooses the variant
+    // (the analysis passes the flavor file's name, the editors an empty text).
+    CToleranceFile(const std::string& path, const std::string& options, const std::string& defaultDir);
+
+    // Converts a TE or TEF input into a TOL file and reopens that instead.
+    void PrepareInput();
+    bool ConvertTEFile(const std::string& tePath, const std::string& options);
+    // Reads the whole file; false with the error text set at the first error.
+    bool Read();
+    // Error text for a value that does not parse, naming file, line, keyword and value.
+    void SetValueError(int group, int index, const std::string& value);
+    void WriteSection(const CToleranceSection& section);
+    // Writes the whole file to its path; false when it cannot be written (the
+    // previous file then stays as it was).
+    bool Write();
+
+    int GetSectionCount() const { return static_cast<int>(m_sections.size()); }
+
+    bool m_isInch = true;
+    bool m_plotProgram = false;  // the file holds a MIRVANE line: lot statistics allowed
+    int m_adjustMode = 0;        // ADJ: 0, 1 or 2
+    double m_rootAngle = 0;
+    double m_bowPlaneAngle = 0;
+    double m_bowPlaneY = 0;
+    double m_bowPlaneX = 0;
+    CToleranceSection m_defaultSection;
+    std::string m_rootSectName;
+    std::string m_tipSectName;
+    std::string m_refSectName;
+    std::string m_rootAngSectName;
+    std::string m_options;
+    // NUM_SECT sizes the array; SECTION lines fill it in order. Its size is the section count.
+    std::vector<CToleranceSection> m_sections;
+
+private:
+    void SetLineError(int id);
+};
