@@ -200,12 +200,16 @@ TEST(NurbFitTest, DuplicatePoints)
     ExpectThroughPoints(a, startTwice, 1e-9);
 
     // Exactly equal, two conditions fall on one parameter and the interpolation
-    // system is singular: no curve rather than one of NaN control points. The
-    // same holds for a closed list that repeats its first point at the end.
+    // system is singular: no curve rather than one of NaN control points.
     EXPECT_FALSE(Fit(Points({{0, 0}, {0, 0}, {1, 1}, {2, 0}, {3, 1}})).IsValid());
+
+    // A closed list that repeats its first point at the end closes on that
+    // point: the same curve as without the repeat.
     FitOptions closed;
     closed.closed = true;
-    EXPECT_FALSE(Fit(Points({{0, 0}, {1, 1}, {2, 0}, {3, 1}, {0, 0}}), closed).IsValid());
+    const CNurbCurve closedRepeat = Fit(Points({{0, 0}, {1, 1}, {2, 0}, {3, 1}, {0, 0}}), closed);
+    ASSERT_TRUE(closedRepeat.IsValid());
+    EXPECT_TRUE(Record(closedRepeat) == Record(Fit(Points({{0, 0}, {1, 1}, {2, 0}, {3, 1}}), closed)));
 
     // A repeated third point is dropped: the same curve as without it.
     const PointList thirdTwice = Points({{0, 0}, {1, 1}, {1, 1}, {2, 0}, {3, 1}});
