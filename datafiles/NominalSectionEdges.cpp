@@ -224,8 +224,8 @@ int CNominalSection::BuildModelFromEdgeRanges(CMatrix& points, int noseP1, int n
             if (corners[c] < 0 || corners[c] >= points.GetRows())
                 continue;
             for (int k = 0; k < n; ++k) {
-                if (std::abs(m_orderedX[k] - points[corners[c]][0]) <= 0.000001 &&
-                    std::abs(m_orderedY[k] - points[corners[c]][1]) <= 0.000001) {
+                const double q[2] = {m_orderedX[k], m_orderedY[k]};
+                if (Distance(q, points[corners[c]], 2) < 0.000001) {
                     end.pos[c] = k;
                     break;
                 }
@@ -240,9 +240,11 @@ int CNominalSection::BuildModelFromEdgeRanges(CMatrix& points, int noseP1, int n
         if (!end.adjacent || end.pos[0] < 0 || end.pos[1] < 0)
             continue;
         int h = std::max(end.pos[0], end.pos[1]);
-        // Corners at both ends of the list meet across its seam: append.
-        if (std::abs(end.pos[0] - end.pos[1]) != 1)
-            h += 1;
+        // Corners at the two ends of the list meet across its seam: the points go
+        // after the last entry, which is still between them.
+        const int last = static_cast<int>(m_orderedX.size()) - 1;
+        if (std::min(end.pos[0], end.pos[1]) == 0 && h == last && last > 1)
+            h = last + 1;
         std::vector<double> gx(kGenerated), gy(kGenerated), gk(kGenerated);
         for (int g = 0; g < kGenerated; ++g) {
             const int src = reversed ? kGenerated - 1 - g : g;
