@@ -340,8 +340,17 @@ int CNominalSection::BuildModelFromEdgeRanges(CMatrix& points, int noseP1, int n
         const bool noPoint = givenP1[e] < 0;
         if (mode == 2 || (force[e] && mode == 1) || noPoint) {
             const double* point = e == 0 ? m_lePoint : m_tePoint;
+            const double* other = e == 0 ? m_tePoint : m_lePoint;
             const double centre[3] = {point[0], point[1], 0.0};
-            const double onCircle[3] = {point[0] + 1.0, point[1], 0.0};
+            // The camber line is ordered from the end nearer the LE curve's start
+            // point, so a full circle starts on the side away from the other edge
+            // (a start at centre + (1, 0) would lie near the TE of a section about
+            // one unit long running in +x and turn the camber line round).
+            double away[2];
+            Unit(away, point[0] - other[0], point[1] - other[1]);
+            if (away[0] == 0.0 && away[1] == 0.0)
+                away[0] = 1.0;
+            const double onCircle[3] = {point[0] + away[0], point[1] + away[1], 0.0};
             const double radius = (mode == 2 || noPoint) ? -1.0 : 1.0;
             circles[e] = std::make_unique<CCircle>(centre, onCircle, onCircle, radius);
             edgeCurves[e] = circles[e].get();
