@@ -15,6 +15,7 @@ struct TestNurbsRecord {
     double t0 = 0, t1 = 0, min[2] = {0, 0}, max[2] = {0, 0};
     std::vector<double> knots, control, weights;  // control: ncp x (x, y, z)
     size_t bytes = 0;                             // length of the record
+    size_t start = 0;                             // its offset in the file
 };
 
 struct TestMathSection {
@@ -47,6 +48,7 @@ struct TestMathFile {
 inline bool ReadTestNurbs(CBinaryReader& r, TestNurbsRecord& c)
 {
     const size_t start = r.Position();
+    c.start = start;
     if (!r.GetInt16(c.version) || !r.GetDouble(c.refParam) || !r.GetInt16(c.ncp) ||
         !r.GetInt16(c.order) || !r.GetInt16(c.knotCount) || !r.GetInt16(c.periodic) ||
         !r.GetInt16(c.polynomial) || !r.GetDouble(c.t0) || !r.GetDouble(c.t1) ||
