@@ -1,0 +1,83 @@
+#include "geometry/Curve.h"
+
+#include "geometry/Transform.h"
+
+CCurve::CCurve() = default;
+
+CCurve::~CCurve() = default;
+
+// Kinds without these operations answer 0: callers take that as no value.
+double CCurve::GetArcLength(double, double) const { return 0.0; }
+
+void CCurve::SetRefParam(double t) { m_refParam = t; }
+
+int CCurve::WriteIges(int, int, double, CTextFile&) const { return 0; }
+
+double CCurve::GetSampledLength(int, double, double) const { return 0.0; }
+
+void CCurve::GetPointAtLength(double*, double, double*, int) const {}
+
+double CCurve::GetParamAtLength(double, double, int*) const { return 0.0; }
+
+double* CCurve::GetCentroid(double* out, double, double) const
+{
+    if (out) {
+        out[0] = 0.0;
+        out[1] = 0.0;
+    }
+    return out;
+}
+
+double CCurve::GetArea(double, double) const { return 0.0; }
+
+void CCurve::MapByTransform(const CTransform& transform, double* point, double* d1, double* d2)
+{
+    // Curve points are plane points; a 3-D transform sees them at z = 0 and only
+    // x and y are taken back.
+    auto map = [&transform](double* v, int flag) {
+        double in[3] = {v[0], v[1], 0.0};
+        double out[3] = {v[0], v[1], 0.0};
+        transform.Transform(in, flag, out);
+        v[0] = out[0];
+        v[1] = out[1];
+    };
+    if (point)
+        map(point, 1);
+    if (d1)
+        map(d1, 0);
+    if (d2)
+        map(d2, 0);
+}
+
+void CCurve::ApplyTransform(double* point, double* d1, double* d2) const
+{
+    if (m_transform)
+        MapByTransform(*m_transform, point, d1, d2);
+}
+
+void CCurve::WholeRange(double& a, double& b) const
+{
+    if (a == 0.0 && b == 0.0) {
+        a = GetStartParam();
+        b = GetEndParam();
+    }
+}
+
+bool CCurve::WidenClosed(double& a, double& b) const
+{
+    if (m_period <= 0.0 || GetType() == kWindow)
+        return false;
+    a -= m_period / 8.0;
+    b += m_period / 8.0;
+    return true;
+}
+
+void CCurve::WrapClosed(double& t) const
+{
+    if (m_period <= 0.0 || GetType() == kWindow)
+        return;
+    if (t >= GetEndParam())
+        t -= m_period;
+    else if (t < GetStartParam())
+        t += m_period;
+}

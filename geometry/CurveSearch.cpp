@@ -1,0 +1,768 @@
+// The generic searches of the curve family. They see a curve only through its
+// interface, so they serve every kind alike. Each is a sample-then-refine search
+// with fixed sample counts, tolerances and iteration limits: the analysis
+// results, stored ones included, follow from these exact numbers.
+#include <algorithm>
+#include <cmath>
+
+#include "geometry/Curve.h"
+#include "geometry/PlaneGeometry.h"
+#include "geometry/Settings.h"
+
+namespace {
+
+constexpr double kHalfPi = 1.57079632679489661923;
+constexpr int kMaxIterations = 30;
+
+// Angle between the offset to the query point and the tangent, less a right
+// angle: 0 where the offset is normal to the curve.
+double NormalAngle(double d2, double s, double g)
+{
+    if (d2 <= 1e-16 || s <= 1e-16)
+        return 0.0;
+    // Rounding can push the cosine just beyond 1.
+    double c = std::clamp(g / (std::sqrt(d2) * std::sqrt(s)), -1.0, 1.0);
+    return std::acos(c) - kHalfPi;
+}
+
+struct Refined {
+    double t;
+    bool failed;
+};
+
+// Safeguarded Newton refinement of a closest-point search from T0 over [a, b]:
+// Newton steps on the foot-point condition, a secant step on the normal angle
+// when the distance grew, averaging of iterates that swing to and fro, a step
+// limit and clamping into the range. The facing variant gives up at the sixth
+// growth of the distance and counts a stop at a range end as failed.
+Refined RefineClosest(const CCurve& curve, const double* P, double a, double b, double T0,
+                      double hMax, bool facing)
+{
+    double T[kMaxIterations + 2];
+    double D2[kMaxIterations + 2];
+    double S[kMaxIterations + 2];
+    double G[kMaxIterations + 2];
+    T[0] = T0;
+    int best = 0;
+    int lastAverage = 0;
+    int growths = 0;
+    for (int k = 0; k < kMaxIterations; ++k) {
+        double C[2], d[2];
+        curve.Evaluate(C, T[k], d, nullptr);
+        double e[2] = {P[0] - C[0], P[1] - C[1]};
+        D2[k] = DotProduct(e, e, 2);
+        S[k] = DotProduct(d, d, 2);
+        G[k] = DotProduct(e, d, 2);
+        if (D2[k] < D2[best])
+            best = k;
+
+        if (k > 0 && D2[k - 1] < D2[k]) {
+            if (facing && ++growths >= 6)
+                return {T[best], true};
+            double phiPrev = NormalAngle(D2[k - 1], S[k - 1], G[k - 1]);
+            double phi = NormalAngle(D2[k], S[k], G[k]);
+            if (std::fabs(phiPrev - phi) < 1e-8)
+                T[k + 1] = (T[k] + T[k - 1]) / 2.0;
+            else
+                T[k + 1] = (phiPrev * T[k] - phi * T[k - 1]) / (phiPrev - phi);
+            continue;
+        }
+
+        double h = G[k] / S[k];
+        if (std::fabs(h / (b - a)) < 1e-7)
+            return {T[k], false};
+        if ((T[k] == a && h < 0.0) || (T[k] == b && h > 0.0))
+            return {T[k], facing};
+        T[k + 1] = T[k] + h;
+        bool averaged = false;
+        if (k - lastAverage >= 2) {
+            double m = (T[k - 2] + T[k - 1] + T[k] + T[k + 1]) / 4.0;
+            if ((T[k - 2] - m) * (T[k] - m) > 0.0 && (T[k - 1] - m) * (T[k + 1] - m) > 0.0) {
+                T[k + 1] = m;
+                lastAverage = k + 1;
+                averaged = true;
+            }
+        }
+        if (!averaged && std::fabs(h) > hMax)
+            T[k + 1] = T[k] + (h < 0.0 ? -0.75 * hMax : 0.75 * hMax);
+        if (T[k + 1] < a)
+            T[k + 1] = a;
+        if (T[k + 1] > b)
+            T[k + 1] = b;
+    }
+    return {T[best], false};
+}
+
+// Unit normal (C'y, -C'x) at t.
+void NormalAt(const CCurve& curve, double t, double* N)
+{
+    double C[2], d[2];
+    curve.Evaluate(C, t, d, nullptr);
+    double n[2] = {d[1], -d[0]};
+    Normalize(N, n, 2);
+}
+
+// Unit tangent at t.
+void UnitTangentAt(const CCurve& curve, double t, double* T)
+{
+    double C[2], d[2];
+    curve.Evaluate(C, t, d, nullptr);
+    Normalize(T, d, 2);
+}
+
+} // namespace
+
+double CCurve::ClosestPoint(const double* P, double* Q, double* t, double* d1, double a, double b,
+                            int n) const
+{
+    double tGiven = t ? *t : 0.0;
+    if (a == 0.0 && b == 0.0) {
+        WholeRange(a, b);
+        if (WidenClosed(a, b) && n < 0 && t)
+            WrapClosed(tGiven);
+    }
+
+    double T0 = 0.0;
+    double hMax = 0.0;
+    if (n < 0 && t && a <= tGiven && tGiven <= b) {
+        T0 = tGiven;
+        hMax = 0.99 * (b - a);
+    } else {
+        if (n < 4)
+            n = 10;
+        hMax = 0.99 * (b - a) / n;
+        double nearest = 0.0;
+        for (int i = 0; i < n; ++i) {
+            double ti = a + hMax / 2.0 + i * hMax;
+            double C[2];
+            Evaluate(C, ti, nullptr, nullptr);
+            double dist = Distance(P, C, 2);
+            if (i == 0 || dist < nearest) {
+                nearest = dist;
+                T0 = ti;
+            }
+        }
+    }
+
+    double result = T0;
+    if (!(std::fabs(b - a) < 1e-8))
+        result = RefineClosest(*this, P, a, b, T0, hMax, false).t;
+
+    double C[2], d[2];
+    Evaluate(C, result, d, nullptr);
+    WrapClosed(result);
+    if (Q) {
+        Q[0] = C[0];
+        Q[1] = C[1];
+    }
+    if (d1) {
+        d1[0] = d[0];
+        d1[1] = d[1];
+    }
+    if (t)
+        *t = result;
+    return Distance(P, C, 2);
+}
+
+double CCurve::ClosestPointFacing(const double* P, const double* v, double* Q, double* t,
+                                  double* d1, double a, double b, int n,
+                                  int tangentCorrection) const
+{
+    if (a == 0.0 && b == 0.0) {
+        WholeRange(a, b);
+        WidenClosed(a, b);
+    }
+
+    bool failed = false;
+    bool started = false;
+    double T0 = 0.0;
+    double hMax = 0.0;
+    if (n < 0 && t && a <= *t && *t <= b) {
+        double N[2];
+        NormalAt(*this, *t, N);
+        if (DotProduct(v, N, 2) > 0.707) {
+            T0 = *t;
+            hMax = 0.99 * (b - a);
+            started = true;
+        } else {
+            n = 400;
+        }
+    }
+    if (!started) {
+        if (n < 4)
+            n = 10;
+        hMax = 0.99 * (b - a) / n;
+        int nearestIndex = -1;
+        int facingIndex = -1;
+        double nearest = 0.0;
+        for (int i = 0; i < n; ++i) {
+            double ti = a + hMax / 2.0 + i * hMax;
+            double C[2], d[2];
+            Evaluate(C, ti, d, nullptr);
+            double dist = Distance(P, C, 2);
+            if (nearestIndex < 0 || dist < nearest) {
+                nearest = dist;
+                nearestIndex = i;
+                double N[2], nn[2] = {d[1], -d[0]};
+                Normalize(N, nn, 2);
+                if (DotProduct(v, N, 2) > 0.25)
+                    facingIndex = i;
+            }
+        }
+        if (facingIndex < 0) {
+            failed = true;
+            facingIndex = nearestIndex;
+        }
+        T0 = a + hMax / 2.0 + facingIndex * hMax;
+    }
+
+    double result = T0;
+    if (!(std::fabs(b - a) < 1e-8)) {
+        Refined r = RefineClosest(*this, P, a, b, T0, hMax, true);
+        result = r.t;
+        failed = failed || r.failed;
+    }
+
+    double C[2], d[2], N[2];
+    Evaluate(C, result, d, nullptr);
+    double nn[2] = {d[1], -d[0]};
+    Normalize(N, nn, 2);
+    if (tangentCorrection && DotProduct(v, N, 2) < 0.866) {
+        double tangent[2] = {-v[1], v[0]};
+        double tm = 0.0;
+        if (MatchTan(tangent, &tm, nullptr, a, b, false)) {
+            result = tm;
+            Evaluate(C, result, d, nullptr);
+            double mm[2] = {d[1], -d[0]};
+            Normalize(N, mm, 2);
+        }
+    }
+    if (std::fabs(DotProduct(v, N, 2)) < 0.866)
+        failed = true;
+
+    if (Q) {
+        Q[0] = C[0];
+        Q[1] = C[1];
+    }
+    if (d1) {
+        d1[0] = d[0];
+        d1[1] = d[1];
+    }
+    if (t)
+        *t = result;
+    return Distance(P, C, 2) + (failed ? 10000.0 : 0.0);
+}
+
+int CCurve::IntersectLine(const double* P, const double* D, double* point, double a, double b,
+                          double* t, double* distance, bool forward, bool useStart) const
+{
+    WholeRange(a, b);
+    if (distance)
+        *distance = 10000.0;
+
+    // Which side of the line the curve point lies on (cross product of D with P -> C).
+    double C[2];
+    auto side = [&](double tt) {
+        Evaluate(C, tt, nullptr, nullptr);
+        return (C[0] - P[0]) * D[1] - (C[1] - P[1]) * D[0];
+    };
+
+    double t1 = 0.0, t2 = 0.0;
+    bool found = false;
+    if (useStart && t && a < *t && *t < b) {
+        for (double parts : {20.0, 100.0}) {
+            double w = (b - a) / parts;
+            if (side(*t - w) * side(*t + w) < 0.0) {
+                t1 = *t - w;
+                t2 = *t + w;
+                found = true;
+                break;
+            }
+        }
+    }
+    if (!found && !forward) {
+        double m1 = a + (b - a) / 3.0;
+        double m2 = b - (b - a) / 3.0;
+        if (side(m1) * side(m2) <= 0.0) {
+            t1 = m1;
+            t2 = m2;
+            found = true;
+        }
+    }
+    if (!found) {
+        // Forward: the crossing farthest along D among those not well behind P.
+        const int samples = forward ? 45 : 12;
+        const double step = (b - a) / (samples - 1);
+        double tPrev = a;
+        double fPrev = side(a);
+        double bestScore = -0.5;
+        for (int i = 1; i < samples; ++i) {
+            double ti = a + i * step;
+            double fi = side(ti);
+            if (fPrev * fi < 0.0) {
+                if (!forward) {
+                    t1 = tPrev;
+                    t2 = ti;
+                    found = true;
+                    break;
+                }
+                double score = (C[0] - P[0]) * D[0] + (C[1] - P[1]) * D[1];
+                if (score > bestScore) {
+                    bestScore = score;
+                    t1 = tPrev;
+                    t2 = ti;
+                    found = true;
+                }
+            }
+            tPrev = ti;
+            fPrev = fi;
+        }
+    }
+    if (!found)
+        return 0;
+
+    // Bisection from the left end. Compared by magnitude so that a reversed
+    // range (b < a) still ends.
+    double lo = t1;
+    double fLo = side(t1);
+    double half = (t2 - t1) / 2.0;
+    double m = lo;
+    const double tol = std::fabs(1e-7 * (b - a));
+    while (std::fabs(half) > tol) {
+        m = lo + half;
+        double fm = side(m);
+        if (fm == 0.0)
+            break;
+        if (fLo * fm >= 0.0) {
+            lo = m;
+            fLo = fm;
+        }
+        half /= 2.0;
+    }
+
+    if (point) {
+        point[0] = C[0];
+        point[1] = C[1];
+    }
+    if (t)
+        *t = m;
+    if (distance)
+        *distance = Distance(P, C, 2);
+    return 1;
+}
+
+int CCurve::PointAtDistance(const double* P, double r, double* point, double a, double b,
+                            double* t, double* d1) const
+{
+    WholeRange(a, b);
+    // The outputs hold the last evaluation.
+    double pointBuf[2], derivBuf[2];
+    double* C = point ? point : pointBuf;
+    double* d = d1 ? d1 : derivBuf;
+
+    if (b == a) {
+        Evaluate(C, a, d, nullptr);
+        if (t)
+            *t = a;
+        return 0;
+    }
+    if (b < a)
+        std::swap(a, b);
+
+    auto gap = [&](double tt) {
+        Evaluate(C, tt, d, nullptr);
+        return Distance(C, P, 2) - r;
+    };
+    double ga = gap(a);
+    double gb = gap(b);
+    if (!((ga < 0.0 && gb > 0.0) || (ga > 0.0 && gb < 0.0))) {
+        double end = std::fabs(ga) < std::fabs(gb) ? a : b;
+        Evaluate(C, end, d, nullptr);
+        if (t)
+            *t = end;
+        return 0;
+    }
+    for (;;) {
+        double m = (a + b) / 2.0;
+        // A midpoint equal to an end means the range cannot shrink any more.
+        if (std::fabs(a - b) < 1e-8 || m <= a || m >= b) {
+            if (t)
+                *t = m;
+            return 0;
+        }
+        double gm = gap(m);
+        if (std::fabs(gm) < 1e-6) {
+            if (t)
+                *t = m;
+            return 1;
+        }
+        if (gm * ga < 0.0) {
+            b = m;
+        } else {
+            a = m;
+            ga = gm;
+        }
+    }
+}
+
+bool CCurve::PointAtChord(double L, double a, double b, double* point, double* t) const
+{
+    if (b - a < 1e-5)
+        return false;
+    double pointBuf[2], tBuf;
+    double* C = point ? point : pointBuf;
+    double* tm = t ? t : &tBuf;
+
+    double Ca[2], Cb[2];
+    Evaluate(Ca, a, nullptr, nullptr);
+    Evaluate(Cb, b, nullptr, nullptr);
+    if (Distance(Cb, Ca, 2) < L) {
+        C[0] = Cb[0];
+        C[1] = Cb[1];
+        *tm = b;
+        return false;
+    }
+    for (int i = 0; i < 30; ++i) {
+        double m = (a + b) / 2.0;
+        *tm = m;
+        Evaluate(C, m, nullptr, nullptr);
+        double d = Distance(C, Ca, 2);
+        if (std::fabs(d - L) < 1e-5)
+            break;
+        if (L <= d)
+            b = m;
+        else
+            a = m;
+    }
+    return true;
+}
+
+int CCurve::FindExtremePoint(const double* v, double* t, double* point, double a, double b,
+                             int mode, bool fallback)
+{
+    WholeRange(a, b);
+    if (mode == -1)
+        WidenClosed(a, b);
+    double u[2];
+    Normalize(u, v, 2);
+    const double step = (b - a) / 15.0;
+
+    auto slope = [&](double tt) {
+        double T[2];
+        UnitTangentAt(*this, tt, T);
+        return DotProduct(u, T, 2);
+    };
+
+    double result = 0.0;
+    bool landed = false;
+    bool bracketed = false;
+    double lo = 0.0, hi = 0.0, sLo = 0.0;
+    double tPrev = a, sPrev = 0.0;
+    for (int i = 0; i < 16; ++i) {
+        double ti = a + i * step;
+        double si = slope(ti);
+        if (std::fabs(si) < 1e-6) {
+            result = ti;
+            landed = true;
+            break;
+        }
+        if (i > 0 && sPrev * si < 0.0) {
+            lo = tPrev;
+            hi = ti;
+            sLo = sPrev;
+            bracketed = true;
+            break;
+        }
+        tPrev = ti;
+        sPrev = si;
+    }
+
+    double tBuf;
+    double* tOut = t ? t : &tBuf;
+    if (!landed && !bracketed) {
+        if (!fallback)
+            return 0;
+        // The end lying less far along u; the reference parameter stays as it is.
+        double Ca[2], Cb[2];
+        Evaluate(Ca, a, nullptr, nullptr);
+        Evaluate(Cb, b, nullptr, nullptr);
+        *tOut = DotProduct(u, Ca, 2) < DotProduct(u, Cb, 2) ? a : b;
+        if (point)
+            Evaluate(point, *tOut, nullptr, nullptr);
+        return 1;
+    }
+
+    if (bracketed) {
+        result = hi;
+        while (hi - lo > 1e-5) {
+            double m = (lo + hi) / 2.0;
+            result = m;
+            if (m <= lo || m >= hi)
+                break;
+            double sm = slope(m);
+            if (std::fabs(sm) < 1e-4)
+                break;
+            if (sLo * sm < 0.0) {
+                hi = m;
+            } else {
+                lo = m;
+                sLo = sm;
+            }
+        }
+    }
+
+    *tOut = result;
+    if (point)
+        Evaluate(point, result, nullptr, nullptr);
+    if (mode == 1)
+        m_refParam = result;
+    return 1;
+}
+
+int CCurve::MatchTan(const double* v, double* t, double* point, double a, double b,
+                     bool trace) const
+{
+    WholeRange(a, b);
+    double nv[2] = {v[1], -v[0]};
+    double n[2];
+    Normalize(n, nv, 2);
+    const double step = (b - a) / 15.0;
+
+    double result = 0.0;
+    bool landed = false;
+    bool bracketed = false;
+    double lo = 0.0, hi = 0.0, sLo = 0.0, sLast = 0.0;
+    double tPrev = a, sPrev = 0.0;
+    for (int i = 0; i < 16; ++i) {
+        double ti = a + i * step;
+        double T[2];
+        UnitTangentAt(*this, ti, T);
+        double si = DotProduct(n, T, 2);
+        // A tangent against v is no match, but its value may still open the
+        // bracket of the next sample.
+        if (DotProduct(v, T, 2) >= 0.0) {
+            if (std::fabs(si) < 1e-6) {
+                if (trace)
+                    DebugPrint(0, "MatchTan landed right on it!");
+                result = ti;
+                landed = true;
+                break;
+            }
+            if (i > 0 && sPrev * si < 0.0) {
+                lo = tPrev;
+                hi = ti;
+                sLo = sPrev;
+                sLast = si;
+                bracketed = true;
+                break;
+            }
+        }
+        tPrev = ti;
+        sPrev = si;
+    }
+    if (!landed && !bracketed) {
+        if (trace)
+            DebugPrint(0, "MatchTan did not find bracket!");
+        return 0;
+    }
+
+    if (bracketed) {
+        result = hi;
+        bool found = false;
+        while (hi - lo > 1e-7) {
+            double m = (lo + hi) / 2.0;
+            result = m;
+            if (m <= lo || m >= hi)
+                break;
+            double T[2];
+            UnitTangentAt(*this, m, T);
+            sLast = DotProduct(n, T, 2);
+            if (std::fabs(sLast) < 1e-5) {
+                if (trace)
+                    DebugPrint(0, "MatchTan found it.  dot product %f!", sLast);
+                found = true;
+                break;
+            }
+            if (sLo * sLast < 0.0) {
+                hi = m;
+            } else {
+                lo = m;
+                sLo = sLast;
+            }
+        }
+        if (!found && trace)
+            DebugPrint(0, "MatchTan fell through cracks!  Last de was %lf", sLast);
+    }
+
+    if (t)
+        *t = result;
+    if (point)
+        Evaluate(point, result, nullptr, nullptr);
+    return 1;
+}
+
+int CCurve::SearchExtremePoint(const double* v, double* t, double* point, double a, double b,
+                               bool fallback)
+{
+    int type = GetType();
+    if (type == kArc || type == kPointCircle)
+        return 0;
+    WholeRange(a, b);
+    double u[2];
+    Normalize(u, v, 2);
+    const double step = (b - a) / 19.0;
+    double best = 0.0;
+    double tBest = a;
+    for (int i = 0; i < 20; ++i) {
+        double ti = a + i * step;
+        double C[2];
+        Evaluate(C, ti, nullptr, nullptr);
+        double along = DotProduct(u, C, 2);
+        if (i == 0 || along > best) {
+            best = along;
+            tBest = ti;
+        }
+    }
+    return FindExtremePoint(u, t, point, std::max(a, tBest - step), std::min(b, tBest + step), 0,
+                            fallback);
+}
+
+double CCurve::MaxNormalDistance(const CCurve* B, double* point, int mode, double* t, double a,
+                                 double b, double c, double d) const
+{
+    if (!B)
+        return -1.0;
+    if (a == 0.0 && b == 0.0) {
+        WholeRange(a, b);
+        if (mode != 0) {
+            double trim = 0.01 * (b - a);
+            a += trim;
+            b -= trim;
+        }
+    }
+    const double tol = 1e-5 * (b - a);
+    double Ca[2], Cb[2];
+    Evaluate(Ca, a, nullptr, nullptr);
+    Evaluate(Cb, b, nullptr, nullptr);
+    const double chord = Distance(Cb, Ca, 2);
+    const double step = (b - a) / 24.0;
+
+    // Distance along the normal at s to where that normal line meets B.
+    auto normalDistance = [&](double s, bool* hit) {
+        double C[2], dv[2];
+        Evaluate(C, s, dv, nullptr);
+        double nn[2] = {dv[1], -dv[0]}, N[2];
+        Normalize(N, nn, 2);
+        double dist = 0.0;
+        bool met = B->IntersectLine(C, N, nullptr, c, d, nullptr, &dist, false, false) != 0;
+        if (hit)
+            *hit = met;
+        return met ? dist : -1e20;
+    };
+
+    double D[25];
+    int best = -1;
+    for (int i = 0; i < 25; ++i) {
+        bool hit = false;
+        D[i] = normalDistance(a + i * step, &hit);
+        if (hit && D[i] < chord / 2.0 && (best < 0 || D[i] > D[best]))
+            best = i;
+    }
+    if (best < 0)
+        return -1e20;
+
+    double lo, hi, fLo, fHi;
+    double tBest = a + best * step;
+    double fBest = D[best];
+    if (best == 0) {
+        lo = a;
+        hi = a + step;
+        fLo = D[0];
+        fHi = D[1];
+    } else if (best == 24) {
+        lo = b - step;
+        hi = b;
+        fLo = D[23];
+        fHi = D[24];
+    } else {
+        lo = tBest - step;
+        hi = tBest + step;
+        fLo = D[best - 1];
+        fHi = D[best + 1];
+    }
+
+    // Shrinking search on the window, keeping the largest value seen at its
+    // ends or third points.
+    while (hi - lo > tol) {
+        if (lo < a)
+            lo = a;
+        if (hi > b)
+            hi = b;
+        const double third = 0.3333 * (hi - lo);
+        const double f1 = normalDistance(lo + third, nullptr);
+        const double f2 = normalDistance(hi - third, nullptr);
+        if (fLo >= f1 && fLo >= f2 && fLo >= fHi) {
+            tBest = lo;
+            fBest = fLo;
+            const double centre = lo;
+            lo = centre - third;
+            hi = centre + third;
+            fHi = f1;
+            fLo = normalDistance(lo, nullptr);
+        } else if (f1 >= fLo && f1 >= f2 && f1 >= fHi) {
+            tBest = lo + third;
+            fBest = f1;
+            hi = hi - third;
+            fHi = f2;
+        } else if (f2 >= fLo && f2 >= f1 && f2 >= fHi) {
+            tBest = hi - third;
+            fBest = f2;
+            lo = lo + third;
+            fLo = f1;
+        } else {
+            tBest = hi;
+            fBest = fHi;
+            const double centre = hi;
+            lo = centre - third;
+            hi = centre + third;
+            fLo = f2;
+            fHi = normalDistance(hi, nullptr);
+        }
+    }
+
+    double C[2];
+    Evaluate(C, tBest, nullptr, nullptr);
+    if (t)
+        *t = tBest;
+    if (mode == 1) {
+        if (point) {
+            point[0] = C[0];
+            point[1] = C[1];
+        }
+        return 2.0 * fBest;
+    }
+    double Q[2];
+    B->ClosestPoint(C, Q, nullptr, nullptr, c, d, 200);
+    if (point) {
+        point[0] = (C[0] + Q[0]) / 2.0;
+        point[1] = (C[1] + Q[1]) / 2.0;
+    }
+    return fBest;
+}
+
+void CCurve::Trace(int n, double a, double b) const
+{
+    WholeRange(a, b);
+    if (n < 1)
+        return;
+    double prev[2];
+    Evaluate(prev, a, nullptr, nullptr);
+    for (int i = 1; i <= n; ++i) {
+        double cur[2];
+        Evaluate(cur, a + i * (b - a) / n, nullptr, nullptr);
+        DebugPrint(0, (i % 2) ? "8 %f %f %f %f" : "9 %f %f %f %f", prev[0], prev[1], cur[0],
+                   cur[1]);
+        prev[0] = cur[0];
+        prev[1] = cur[1];
+    }
+}
