@@ -1,0 +1,384 @@
+#include "geometry/NurbCurve.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "geometry/Settings.h"
+#include "geometry/Solvers.h"
+#include "platform/NumberText.h"
+#include "platform/TextFile.h"
+
+namespace {
+
+// 10-point Gauss-Legendre nodes and weights on [-1, 1].
+constexpr double kGaussNodes[10] = {
+    -0.9739065285171717, -0.8650633666889845, -0.6794095682990244, -0.4333953941292472,
+    -0.1488743389816312, 0.1488743389816312,  0.4333953941292472,  0.6794095682990244,
+    0.8650633666889845,  0.9739065285171717};
+constexpr double kGaussWeights[10] = {
+    0.0666713443086881, 0.1494513491505806, 0.2190863625159820, 0.2692667193099963,
+    0.2955242247147529, 0.2955242247147529, 0.2692667193099963, 0.2190863625159820,
+    0.1494513491505806, 0.0666713443086881};
+
+}  // namespace
+
+CNurbCurve::~CNurbCurve() = default;
+
+bool CNurbCurve::Allocate(bool withWeights)
+{
+    // The stored record counts knots in a 16-bit field.
+    if (m_order < 1 || m_order > kMaxOrder || m_ncp < m_order || m_ncp + m_order > 32767)
+        return false;
+    m_knotCount = m_ncp + m_order;
+    m_lastIndex = m_ncp - 1;
+    m_degree = m_order - 1;
+    m_knots.assign(static_cast<size_t>(m_knotCount), 0.0);
+    m_control.assign(3 * static_cast<size_t>(m_ncp), 0.0);
+    if (withWeights)
+        m_weights.assign(static_cast<size_t>(m_ncp), 0.0);
+    else
+        m_weights.clear();
+    m_storedSizeBase = 62 + 8 * m_knotCount + 24 * m_ncp + (withWeights ? 8 * m_ncp : 0);
+    m_valid = 1;
+    m_min[0] = m_min[1] = 1.0;
+    m_max[0] = m_max[1] = 0.0;
+    return true;
+}
+
+int CNurbCurve::FindSpan(double t) const
+{
+    const double* U = m_knots.data();
+    const int p = m_degree;
+    int n = m_lastIndex;
+    // Below the first parameter (or not a number): the first span, so that every
+    // search ends.
+    if (!(t >= U[p]))
+        return p;
+    if (t >= U[n + 1]) {
+        while (U[n] == U[n + 1] && n > p)
+            --n;
+        return n;
+    }
+    // U[low] <= t < U[high] holds throughout.
+    int low = p;
+    int high = n + 1;
+    int mid = (low + high) / 2;
+    for (;;) {
+        if (t < U[mid])
+            high = mid;
+        else if (t < U[mid + 1])
+            return mid;
+        else
+            low = mid;
+        mid = (low + high) / 2;
+    }
+}
+
+void CNurbCurve::BasisDerivatives(int span, double t, int k, double ders[][kMaxOrder]) const
+{
+    const double* U = m_knots.data();
+    const int p = m_degree;
+    double ndu[kMaxOrder][kMaxOrder];
+    double a[2][kMaxOrder];
+    double left[kMaxOrder];
+    double right[kMaxOrder];
+
+    ndu[0][0] = 1.0;
+    for (int j = 1; j <= p; ++j) {
+        left[j] = t - U[span + 1 - j];
+        right[j] = U[span + j] - t;
+        double saved = 0.0;
+        for (int r = 0; r < j; ++r) {
+            ndu[j][r] = right[r + 1] + left[j - r];
+            const double temp = ndu[r][j - 1] / ndu[j][r];
+            ndu[r][j] = saved + right[r + 1] * temp;
+            saved = left[j - r] * temp;
+        }
+        ndu[j][j] = saved;
+    }
+    for (int j = 0; j <= p; ++j)
+        ders[0][j] = ndu[j][p];
+    for (int row = p + 1; row <= k; ++row)
+        for (int j = 0; j <= p; ++j)
+            ders[row][j] = 0.0;
+
+    const int kk = std::min(k, p);
+    for (int r = 0; r <= p; ++r) {
+        int s1 = 0;
+        int s2 = 1;
+        a[0][0] = 1.0;
+        for (int q = 1; q <= kk; ++q) {
+            double d = 0.0;
+            const int rk = r - q;
+            const int pk = p - q;
+            if (r >= q) {
+                a[s2][0] = a[s1][0] / ndu[pk + 1][rk];
+                d = a[s2][0] * ndu[rk][pk];
+            }
+            const int j1 = (rk >= -1) ? 1 : -rk;
+            const int j2 = (r - 1 <= pk) ? q - 1 : p - r;
+            for (int j = j1; j <= j2; ++j) {
+                a[s2][j] = (a[s1][j] - a[s1][j - 1]) / ndu[pk + 1][rk + j];
+                d += a[s2][j] * ndu[rk + j][pk];
+            }
+            if (r <= pk) {
+                a[s2][q] = -a[s1][q - 1] / ndu[pk + 1][r];
+                d += a[s2][q] * ndu[r][pk];
+            }
+            ders[q][r] = d;
+            std::swap(s1, s2);
+        }
+    }
+    double factor = p;
+    for (int q = 1; q <= kk; ++q) {
+        for (int j = 0; j <= p; ++j)
+            ders[q][j] *= factor;
+        factor *= (p - q);
+    }
+}
+
+int CNurbCurve::Evaluate(double* point, double t, double* d1, double* d2) const
+{
+    if (m_knots.empty())
+        return 0;  // a curve without storage has nothing to evaluate
+    const double e = (m_t1 - m_t0) * 1e-16;
+    if (m_period > 0.0) {
+        if (t < m_t0)
+            t += m_period;
+        else if (t > m_t1)
+            t -= m_period;
+    }
+    if (t < m_t0 + e)
+        t = m_t0 + e;
+    if (t > m_t1 - e)
+        t = m_t1 - e;
+
+    const int k = d2 ? 2 : (d1 ? 1 : 0);
+    const int span = FindSpan(t);
+    double ders[kMaxOrder][kMaxOrder];
+    BasisDerivatives(span, t, k, ders);
+
+    double S[3][2] = {{0.0, 0.0}, {0.0, 0.0}, {0.0, 0.0}};
+    const double* base = &m_control[3 * static_cast<size_t>(span - m_degree)];
+    for (int q = 0; q <= k; ++q) {
+        double sx = 0.0, sy = 0.0;
+        for (int j = 0; j <= m_degree; ++j) {
+            sx += ders[q][j] * base[3 * j];
+            sy += ders[q][j] * base[3 * j + 1];
+        }
+        S[q][0] = sx;
+        S[q][1] = sy;
+    }
+    if (point) {
+        point[0] = S[0][0];
+        point[1] = S[0][1];
+    }
+    if (d1) {
+        d1[0] = S[1][0];
+        d1[1] = S[1][1];
+    }
+    if (d2) {
+        d2[0] = S[2][0];
+        d2[1] = S[2][1];
+    }
+    ApplyTransform(point, d1, d2);
+    return 1;
+}
+
+void CNurbCurve::ComputeBounds() const
+{
+    if (BoundsComputed(m_min, m_max))
+        return;
+    bool first = true;
+    for (int i = 0; i < 100; ++i) {
+        double p[2];
+        if (!Evaluate(p, m_t0 + i * 0.01 * (m_t1 - m_t0), nullptr, nullptr))
+            continue;
+        if (first) {
+            m_min[0] = m_max[0] = p[0];
+            m_min[1] = m_max[1] = p[1];
+            first = false;
+        } else {
+            m_min[0] = std::min(m_min[0], p[0]);
+            m_min[1] = std::min(m_min[1], p[1]);
+            m_max[0] = std::max(m_max[0], p[0]);
+            m_max[1] = std::max(m_max[1], p[1]);
+        }
+    }
+}
+
+void CNurbCurve::GetBounds(double* min, double* max) const
+{
+    ComputeBounds();
+    min[0] = m_min[0];
+    min[1] = m_min[1];
+    max[0] = m_max[0];
+    max[1] = m_max[1];
+}
+
+double CNurbCurve::GetSpeed(double t) const
+{
+    double p[2] = {0.0, 0.0}, d[2] = {0.0, 0.0};
+    Evaluate(p, t, d, nullptr);
+    return std::sqrt(d[0] * d[0] + d[1] * d[1]);
+}
+
+double CNurbCurve::Integrate(int integrand, double a, double b) const
+{
+    if (a == b)
+        return 0.0;
+    const double half = 0.5 * (b - a);
+    const double mid = 0.5 * (a + b);
+    double sum = 0.0;
+    for (int i = 0; i < 10; ++i) {
+        double p[2] = {0.0, 0.0}, d[2] = {0.0, 0.0};
+        Evaluate(p, mid + half * kGaussNodes[i], d, nullptr);
+        double f = 0.0;
+        switch (integrand) {
+        case 0: f = p[1] * p[1] * d[0]; break;
+        case 1: f = p[0] * p[0] * d[1]; break;
+        case 2: f = p[0] * d[1] - p[1] * d[0]; break;
+        default: f = std::sqrt(d[0] * d[0] + d[1] * d[1]); break;
+        }
+        sum += kGaussWeights[i] * f;
+    }
+    return sum * half;
+}
+
+double CNurbCurve::IntegratePiecewise(int integrand, double a, double b) const
+{
+    if (m_knots.empty())
+        return 0.0;
+    WholeRange(a, b);
+    const int i = FindSpan(a);
+    const int j = FindSpan(b);
+    if (i == j)
+        return Integrate(integrand, a, b);
+    double sum = Integrate(integrand, a, m_knots[i + 1]);
+    for (int k = i + 1; k <= j - 1; ++k)
+        sum += Integrate(integrand, m_knots[k], m_knots[k + 1]);
+    sum += Integrate(integrand, m_knots[j], b);
+    return sum;
+}
+
+double CNurbCurve::GetArcLength(double a, double b) const { return IntegratePiecewise(3, a, b); }
+
+double CNurbCurve::GetArea(double a, double b) const { return IntegratePiecewise(2, a, b); }
+
+double* CNurbCurve::GetCentroid(double* out, double a, double b) const
+{
+    WholeRange(a, b);
+    // By Green's theorem, over a closed traversal I0 = -2 S cy and I1 = 2 S cx,
+    // and the area integral is 2 S, each with the sign of the direction.
+    const double A = GetArea(a, b);
+    const double I0 = IntegratePiecewise(0, a, b);
+    const double I1 = IntegratePiecewise(1, a, b);
+    if (CustomerID == "QOT") {
+        out[0] = I0 / A;
+        out[1] = I1 / A;
+    } else {
+        out[0] = I1 / A;
+        out[1] = -I0 / A;
+    }
+    return out;
+}
+
+double CNurbCurve::GetSampledLength(int n, double a, double b) const
+{
+    WholeRange(a, b);
+    if (n < 500)
+        n = 500;
+    double sum = 0.0;
+    double prev[2] = {0.0, 0.0};
+    Evaluate(prev, a, nullptr, nullptr);
+    for (int i = 1; i < n; ++i) {
+        double p[2] = {0.0, 0.0};
+        Evaluate(p, a + i * (b - a) / (n - 1), nullptr, nullptr);
+        sum += std::hypot(p[0] - prev[0], p[1] - prev[1]);
+        prev[0] = p[0];
+        prev[1] = p[1];
+    }
+    return sum;
+}
+
+void CNurbCurve::GetPointAtLength(double* t, double length, double* point, int n) const
+{
+    const double step = (m_t1 - m_t0) / (n - 1);
+    const double s = *t;
+    double prev[2] = {0.0, 0.0};
+    double sum = 0.0;
+    bool any = false;
+    for (int i = 0; i < n; ++i) {
+        double p[2] = {0.0, 0.0};
+        Evaluate(p, s + i * step, nullptr, nullptr);
+        any = true;
+        if (i > 0) {
+            const double before = sum;
+            sum += std::hypot(p[0] - prev[0], p[1] - prev[1]);
+            if (length <= sum) {
+                *t = (i - 1 + (length - before) / (sum - before)) * step + s;
+                Evaluate(point, *t, nullptr, nullptr);
+                return;
+            }
+        }
+        prev[0] = p[0];
+        prev[1] = p[1];
+    }
+    if (any) {
+        point[0] = prev[0];
+        point[1] = prev[1];
+    }
+}
+
+double CNurbCurve::GetParamAtLength(double length, double start, int* span) const
+{
+    double t = start + 0.1 * m_period;
+    for (int i = 0; i < 30; ++i) {
+        const double v = GetSpeed(t);
+        if (v == 0.0)
+            break;
+        const double d = (GetArcLength(start, t) - length) / v;
+        t -= d;
+        if (std::fabs(d) < 0.0001)
+            break;
+    }
+    if (span && !m_knots.empty())
+        *span = FindSpan(t);
+    return t;
+}
+
+std::string CNurbCurve::IgesText(double z) const
+{
+    std::string text = FormatText("126,%d,%d,%d,%d,%d,%d", m_ncp - 1, m_order - 1, 1, 1, 1, 0);
+    for (double k : m_knots)
+        text += FormatText(",%.6f", k);
+    for (int i = 0; i < m_ncp; ++i)
+        text += ",1.0";
+    for (int i = 0; i < m_ncp; ++i) {
+        const double* c = GetControlPoint(i);
+        text += FormatText(",%.6f,%.6f,%.6f", c[0], c[1], z);
+    }
+    text += FormatText(",%.6f,%.6f,0.0,0.0,1.0,0,0;", m_t0, m_t1);
+    return text;
+}
+
+int CNurbCurve::WriteIges(int linesBefore, int directoryLine, double z, CTextFile& file) const
+{
+    // The flags after the degree declare the curve planar, closed, polynomial and
+    // non-periodic, and every weight is 1.0, whatever the curve holds.
+    const std::string text = IgesText(z);
+    const size_t full = text.size() / 64;
+    int lines = 0;
+    for (size_t k = 0; k < full; ++k) {
+        file.WriteString(FormatText("%s%8dP %6d\n", text.substr(64 * k, 64).c_str(), directoryLine,
+                                    linesBefore + lines + 1));
+        ++lines;
+    }
+    if (text.size() % 64 != 0) {
+        file.WriteString(FormatText("%-64s%8dP %6d\n", text.substr(64 * full).c_str(),
+                                    directoryLine, linesBefore + lines + 1));
+        ++lines;
+    }
+    return lines;
+}

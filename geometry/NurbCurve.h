@@ -1,0 +1,130 @@
+#pragma once
+// The free-form curve of the system: a plane B-spline curve (curve type 1).
+// Every nominal and measured profile, mean camber line and tolerance envelope is
+// one. A curve is fitted through points, built as a mean camber line, or read
+// back from its stored record in the math file.
+//
+// Stored record (little-endian, packed): int16 version (1, or 1001 with weights),
+// double reference parameter, int16 control-point count, order, knot count,
+// periodic flag, polynomial flag, double t0, t1, min x, min y, max x, max y, the
+// knots, the control points (x, y, z each), and the weights with version 1001.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "geometry/Curve.h"
+#include "geometry/DumpRecord.h"
+
+class CBinaryReader;
+class COdrSpline;
+
+class CNurbCurve : public CCurve {
+public:
+    // Highest order a curve may have: bounds the basis work tables (every curve
+    // the system builds has order 4).
+    static constexpr int kMaxOrder = 16;
+
+    // Reads one stored record; the curve is valid only when the whole record was
+    // read and makes sense (counts, order, knot count = ncp + order, knots
+    // non-decreasing, all of it within the bytes left). units: 1 inch, 0 mm.
+    CNurbCurve(CBinaryReader& archive, uint8_t units);
+
+    // Cubic interpolation through n points (x, y), with an optional third value per
+    // point carried into the weights. filter cleans the lists in place first with
+    // the given spacing (0 or less: the default of the unit; a positive one is in
+    // inch). kept, when given, receives a record per input point used. A square
+    // index (the last point before a squared-off end; below 1: none) splits the
+    // points there and fills the gap with generated square-end points. tension is
+    // accepted and has no effect.
+    CNurbCurve(int n, double* x, double* y, double* values, uint8_t units, int closed, int tension,
+               int filter, double spacing, std::vector<DumpRecord>* kept, int firstSquare,
+               int secondSquare, double squareGap, int trace);
+
+    ~CNurbCurve() override;
+
+    // With ncp and order set: sizes the knots, the control points and (when asked)
+    // the weights, sets the derived counts, the stored-size base, valid := 1 and the
+    // bounds to not computed. False when the counts cannot be held (order outside
+    // 1 .. kMaxOrder, fewer control points than the order, or more knots than the
+    // 16-bit fields of the stored record can count).
+    bool Allocate(bool withWeights);
+
+    // Knot span of t (The NURBS Book A2.1, widened at the end: every t at or beyond
+    // the end knot gives the last span of non-zero length; t below the first
+    // parameter gives the span degree).
+    int FindSpan(double t) const;
+    // Non-zero basis functions of the span and their derivatives up to order k
+    // (The NURBS Book A2.3): ders[j][i] is derivative j of basis i. Rows above the
+    // degree are zero. k must be below kMaxOrder.
+    void BasisDerivatives(int span, double t, int k, double ders[][kMaxOrder]) const;
+    void ComputeBounds() const;
+    // 10-point Gauss-Legendre integral over [a, b] of integrand 0 (y^2 x'),
+    // 1 (x^2 y'), 2 (x y' - y x') or 3 (the speed).
+    double Integrate(int integrand, double a, double b) const;
+    // Length of the first derivative at t.
+    double GetSpeed(double t) const;
+
+    // Read access to the representation.
+    int GetControlPointCount() const { return m_ncp; }
+    int GetOrder() const { return m_order; }
+    int GetKnotCount() const { return m_knotCount; }
+    const std::vector<double>& GetKnots() const { return m_knots; }
+    // Row i of the control points: x, y, z.
+    const double* GetControlPoint(int i) const { return &m_control[3 * static_cast<size_t>(i)]; }
+    // Empty when the curve holds no weights.
+    const std::vector<double>& GetWeights() const { return m_weights; }
+    int GetPeriodicFlag() const { return m_periodic; }
+    int GetPolynomialFlag() const { return m_polynomial; }
+
+    // --- CCurve ---------------------------------------------------------------------
+    int GetType() const override { return kNurbs; }
+    int Evaluate(double* point, double t, double* d1, double* d2) const override;
+    int IsValid() const override { return m_valid; }
+    // Four bytes more than Write emits, as the math file has always counted it.
+    int GetStoredSize() const override { return m_storedSizeBase + 10; }
+    void Write(CBinaryWriter& file) const override;
+    void GetBounds(double* min, double* max) const override;
+    double GetStartParam() const override { return m_t0; }
+    double GetEndParam() const override { return m_t1; }
+    void SetStartParam(double t) override { m_t0 = t; }
+    void SetEndParam(double t) override { m_t1 = t; }
+    double GetArcLength(double a, double b) const override;
+    // IGES parameter data of entity 126; returns the number of lines written.
+    int WriteIges(int linesBefore, int directoryLine, double z, CTextFile& file) const override;
+    double GetSampledLength(int n, double a, double b) const override;
+    void GetPointAtLength(double* t, double length, double* point, int n) const override;
+    double GetParamAtLength(double length, double start, int* span) const override;
+    // Centroid (x, y) of the region enclosed by the curve over [a, b], in either
+    // direction of traversal. The customer "QOT" keeps its own form of the result.
+    double* GetCentroid(double* out, double a, double b) const override;
+    double GetArea(double a, double b) const override;
+
+    // The IGES entity 126 parameter text before it is cut into lines.
+    std::string IgesText(double z) const;
+
+private:
+    // Takes the knots and control points of an interpolating spline (order 4);
+    // the third per-point value, when the spline has one, becomes the weights.
+    // Used by the point fit and by the mean camber line.
+    bool SetFromSpline(const COdrSpline& spline, int periodic);
+    // Sum of the integrals of one integrand over the knot spans that [a, b] covers.
+    double IntegratePiecewise(int integrand, double a, double b) const;
+    void ReadRecord(CBinaryReader& archive);
+
+    int m_lastIndex = 0;  // ncp - 1
+    int m_degree = 0;     // order - 1
+    int m_valid = 0;
+    int m_ncp = 0;
+    int m_order = 0;
+    int m_knotCount = 0;
+    int m_periodic = 0;
+    int m_polynomial = 1;
+    int m_storedSizeBase = 0;
+    std::vector<double> m_knots;
+    std::vector<double> m_control;  // ncp rows of x, y, z
+    std::vector<double> m_weights;  // empty, or ncp values
+    double m_t0 = 0.0;
+    double m_t1 = 0.0;
+    mutable double m_min[2] = {1.0, 1.0};
+    mutable double m_max[2] = {0.0, 0.0};
+};
