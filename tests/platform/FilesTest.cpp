@@ -111,3 +111,15 @@ TEST(Folders, TempFolderIsPrivateAndNamesUseTheFilePartOnly)
     EXPECT_EQ(StripExtension("a.b.c"), "a.b");
     EXPECT_EQ(GetFileNamePart("/x/y/z.MTH"), "z.MTH");
 }
+
+TEST(TextFile, ReadErrorIsNotTakenForTheEnd)
+{
+    // A folder opens like a file but cannot be read: that must show as a failure.
+    CTextFile f;
+    if (!f.Open(TestPath(""), CTextFile::Mode::Read))
+        return;  // refused at once: equally sound
+    std::string line = "x";
+    EXPECT_FALSE(f.ReadString(line));
+    EXPECT_TRUE(f.Failed());
+    EXPECT_FALSE(f.Close());
+}
