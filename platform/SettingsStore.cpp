@@ -124,9 +124,10 @@ bool CSettingsStore::Write(const std::string& section, const std::string& key, c
     std::vector<Section> sections;
     if (!Load(m_path, sections))
         return false;
+    // The first section of the name, where Read looks first.
     Section* target = nullptr;
     for (Section& s : sections)
-        if (SameName(s.name, section))
+        if (!target && SameName(s.name, section))
             target = &s;
     if (!target) {
         sections.push_back({section, {}});

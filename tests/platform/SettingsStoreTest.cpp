@@ -38,3 +38,16 @@ TEST(SettingsStore, MissingFileStartsEmptyAndKeepsOtherValues)
     EXPECT_EQ(store.Read("Other", "B").value_or(""), " 2 ");
     EXPECT_EQ(ReadTestFile(path), "[Sorvi]\nA=3\n[Other]\nB= 2 \n");
 }
+
+TEST(SettingsStore, WriteGoesWhereReadLooks)
+{
+    // A hand-edited file may hold the section twice (names match without regard to case):
+    // a written value must be the one read back.
+    std::string path = WriteTestFile("store-twice.ini", "[Sorvi]\nA=1\n[SORVI]\nB=2\n");
+    CSettingsStore store(path);
+    ASSERT_TRUE(store.Write("Sorvi", "A", "5"));
+    EXPECT_EQ(store.Read("Sorvi", "A").value_or(""), "5");
+    ASSERT_TRUE(store.Write("Sorvi", "C", "6"));
+    EXPECT_EQ(store.Read("Sorvi", "C").value_or(""), "6");
+    EXPECT_EQ(store.Read("Sorvi", "B").value_or(""), "2");
+}
