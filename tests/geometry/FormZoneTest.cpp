@@ -194,6 +194,25 @@ TEST(FormZoneTest, ShortCamberLineIsExtendedToTheCuts)
     double le[2] = {a.L[0] - 0.01, a.L[1]}, closest[2], dev = 0;
     ASSERT_EQ(zone.GetDeviation(le, closest, dev, 0), 1);
     EXPECT_NEAR(dev, 0.006, 3e-4);
+
+    // The bands change from the MID to the LE tolerances where the profile crosses the
+    // LE cut line: through Q + (|L - Q| - 0.05) (L - Q) / |L - Q|, Q the camber line's
+    // point at 0.4 % of its span, across the line's tangent at Q. The first and the last
+    // point of the LE stretch (indices 40 and 129 of 90, 90, 80) lie on that line; the
+    // profile point is midway between the bands, whose LE pair is symmetric.
+    const double span = shortMcl.GetEndParam() - shortMcl.GetStartParam();
+    double Q[2], dQ[2];
+    shortMcl.Evaluate(Q, shortMcl.GetStartParam() + 0.004 * span, dQ, nullptr);
+    const double gap = Distance(a.L, Q, 2);
+    const double K[2] = {Q[0] + (gap - 0.05) * (a.L[0] - Q[0]) / gap, Q[1] + (gap - 0.05) * (a.L[1] - Q[1]) / gap};
+    const double across[2] = {dQ[1], -dQ[0]};
+    for (int i : {40, 129}) {
+        double x0, y0, x1, y1;
+        ASSERT_TRUE(zone.GetBandPoint(0, i, x0, y0));
+        ASSERT_TRUE(zone.GetBandPoint(1, i, x1, y1));
+        const double p[2] = {(x0 + x1) / 2, (y0 + y1) / 2};
+        EXPECT_LT(PointLineDistance(K, across, p), 1e-6) << i;
+    }
 }
 
 TEST(FormZoneTest, SquareTrailingEdgeStaysFinite)
