@@ -373,15 +373,15 @@ int CFormZone::BuildFromSection(const CNominalPointSource& section)
             bandHi[i] = hi[before];
             continue;
         }
+        // Each neighbour's parameter is taken on the point's side of the seam, so the
+        // two bracket it whichever way the nominal points run along the profile.
         double tb = param[before], ta = param[after];
         const double ti = param[i];
         if (P > 0.0) {
-            if (tb > ti)
-                tb -= P * std::ceil((tb - ti) / P);
-            if (ta < ti)
-                ta += P * std::ceil((ti - ta) / P);
+            tb = ti + std::remainder(tb - ti, P);
+            ta = ti + std::remainder(ta - ti, P);
         }
-        const double f = ta > tb ? (ti - tb) / (ta - tb) : 0.0;
+        const double f = ta != tb ? (ti - tb) / (ta - tb) : 0.0;
         bandLo[i] = lo[before] + f * (lo[after] - lo[before]);
         bandHi[i] = hi[before] + f * (hi[after] - hi[before]);
     }

@@ -194,6 +194,25 @@ TEST(FormZoneTest, ShortCamberLineIsExtendedToTheCuts)
     double le[2] = {a.L[0] - 0.01, a.L[1]}, closest[2], dev = 0;
     ASSERT_EQ(zone.GetDeviation(le, closest, dev, 0), 1);
     EXPECT_NEAR(dev, 0.006, 3e-4);
+
+    // The bands change from the MID to the LE tolerances where the profile crosses the
+    // LE cut line: through Q + (|L - Q| - 0.05) (L - Q) / |L - Q|, Q the camber line's
+    // point at 0.4 % of its span, across the line's tangent at Q. The first and the last
+    // point of the LE stretch (indices 40 and 129 of 90, 90, 80) lie on that line; the
+    // profile point is midway between the bands, whose LE pair is symmetric.
+    const double span = shortMcl.GetEndParam() - shortMcl.GetStartParam();
+    double Q[2], dQ[2];
+    shortMcl.Evaluate(Q, shortMcl.GetStartParam() + 0.004 * span, dQ, nullptr);
+    const double gap = Distance(a.L, Q, 2);
+    const double K[2] = {Q[0] + (gap - 0.05) * (a.L[0] - Q[0]) / gap, Q[1] + (gap - 0.05) * (a.L[1] - Q[1]) / gap};
+    const double across[2] = {dQ[1], -dQ[0]};
+    for (int i : {40, 129}) {
+        double x0, y0, x1, y1;
+        ASSERT_TRUE(zone.GetBandPoint(0, i, x0, y0));
+        ASSERT_TRUE(zone.GetBandPoint(1, i, x1, y1));
+        const double p[2] = {(x0 + x1) / 2, (y0 + y1) / 2};
+        EXPECT_LT(PointLineDistance(K, across, p), 1e-6) << i;
+    }
 }
 
 TEST(FormZoneTest, SquareTrailingEdgeStaysFinite)
@@ -309,47 +328,57 @@ int NearestBandPoint(const CFormZone& zone, int band, const double* q, double& d
 TEST(FormZoneTest, BuildFromSectionInterpolatesMissingBands)
 {
     Airfoil a;
-    NominalPoints section;
-    section.profile = a.profile.get();
-    section.points = ProfilePoints(30);  // 60 points, the profile's direction
-    const int n = static_cast<int>(section.points.size());
-    section.tolerances.assign(n, {-0.003, 0.005});
-    // Point 10 has no band; its nearest banded neighbours are 5 back and 2 ahead (the
-    // points between carry a pair that is no band: lower = upper).
-    for (int i : {6, 7, 8, 9, 11})
-        section.tolerances[i] = {0.001, 0.001};
-    section.tolerances[10] = {0.0, 0.0};
-    section.tolerances[5] = {-0.001, 0.002};
-    section.tolerances[12] = {-0.005, 0.008};
+    // The nominal points in the profile's direction and against it: either way the pair
+    // of a point without a band lies between its neighbours' pairs as its parameter lies
+    // between theirs.
+    for (bool clockwise : {false, true}) {
+        NominalPoints section;
+        section.profile = a.profile.get();
+        section.points = ProfilePoints(30);  // 60 points, the profile's direction
+        if (clockwise)
+            std::reverse(section.points.begin(), section.points.end());
+        const int n = static_cast<int>(section.points.size());
+        section.tolerances.assign(n, {-0.003, 0.005});
+        // Point 10 has no band; its nearest banded neighbours are 5 back and 2 ahead (the
+        // points between carry a pair that is no band: lower = upper).
+        for (int i : {6, 7, 8, 9, 11})
+            section.tolerances[i] = {0.001, 0.001};
+        section.tolerances[10] = {0.0, 0.0};
+        section.tolerances[5] = {-0.001, 0.002};
+        section.tolerances[12] = {-0.005, 0.008};
 
-    CFormZone zone;
-    ASSERT_EQ(zone.BuildFromSection(section), n);
-    ASSERT_NE(zone.GetInnerCurve(), nullptr);
+        CFormZone zone;
+        ASSERT_EQ(zone.BuildFromSection(section), n) << clockwise;
+        ASSERT_NE(zone.GetInnerCurve(), nullptr);
 
-    // Expected pair of point 10 from the profile parameters of points 5, 10 and 12.
-    double t5 = 0, t10 = 0, t12 = 0, q[2], d10[2];
-    a.profile->ClosestPoint(section.points[5].data(), q, &t5, nullptr, 0, 0, 800);
-    a.profile->ClosestPoint(section.points[12].data(), q, &t12, nullptr, 0, 0, 800);
-    a.profile->ClosestPoint(section.points[10].data(), q, &t10, d10, 0, 0, 800);
-    const double f = (t10 - t5) / (t12 - t5);
-    const double lo = -0.001 + f * (-0.005 + 0.001), hi = 0.002 + f * (0.008 - 0.002);
-    const double len = std::hypot(d10[0], d10[1]);
-    const double* p10 = section.points[10].data();
-    const double in[2] = {p10[0] + lo * d10[1] / len, p10[1] - lo * d10[0] / len};
-    const double out[2] = {p10[0] + hi * d10[1] / len, p10[1] - hi * d10[0] / len};
-    double dist = 0;
-    NearestBandPoint(zone, 0, in, dist);
-    EXPECT_LT(dist, 1e-9);
-    NearestBandPoint(zone, 1, out, dist);
-    EXPECT_LT(dist, 1e-9);
-    // A pair that is no band is used as it stands.
-    const double* p7 = section.points[7].data();
-    double t7 = 0, d7[2];
-    a.profile->ClosestPoint(p7, q, &t7, d7, 0, 0, 800);
-    const double l7 = std::hypot(d7[0], d7[1]);
-    const double at7[2] = {p7[0] + 0.001 * d7[1] / l7, p7[1] - 0.001 * d7[0] / l7};
-    NearestBandPoint(zone, 0, at7, dist);
-    EXPECT_LT(dist, 1e-9);
+        // Expected pair of point 10 from the profile parameters of points 5, 10 and 12
+        // (none of them across the profile's seam).
+        double t5 = 0, t10 = 0, t12 = 0, q[2], d10[2];
+        a.profile->ClosestPoint(section.points[5].data(), q, &t5, nullptr, 0, 0, 800);
+        a.profile->ClosestPoint(section.points[12].data(), q, &t12, nullptr, 0, 0, 800);
+        a.profile->ClosestPoint(section.points[10].data(), q, &t10, d10, 0, 0, 800);
+        const double f = (t10 - t5) / (t12 - t5);
+        ASSERT_GT(f, 0.5) << clockwise;  // nearer the neighbour ahead
+        ASSERT_LT(f, 1.0) << clockwise;
+        const double lo = -0.001 + f * (-0.005 + 0.001), hi = 0.002 + f * (0.008 - 0.002);
+        const double len = std::hypot(d10[0], d10[1]);
+        const double* p10 = section.points[10].data();
+        const double in[2] = {p10[0] + lo * d10[1] / len, p10[1] - lo * d10[0] / len};
+        const double out[2] = {p10[0] + hi * d10[1] / len, p10[1] - hi * d10[0] / len};
+        double dist = 0;
+        NearestBandPoint(zone, 0, in, dist);
+        EXPECT_LT(dist, 1e-9) << clockwise;
+        NearestBandPoint(zone, 1, out, dist);
+        EXPECT_LT(dist, 1e-9) << clockwise;
+        // A pair that is no band is used as it stands.
+        const double* p7 = section.points[7].data();
+        double t7 = 0, d7[2];
+        a.profile->ClosestPoint(p7, q, &t7, d7, 0, 0, 800);
+        const double l7 = std::hypot(d7[0], d7[1]);
+        const double at7[2] = {p7[0] + 0.001 * d7[1] / l7, p7[1] - 0.001 * d7[0] / l7};
+        NearestBandPoint(zone, 0, at7, dist);
+        EXPECT_LT(dist, 1e-9) << clockwise;
+    }
 }
 
 TEST(FormZoneTest, BuildFromSectionStartsNearTheCentroidAndFollowsTheProfile)
