@@ -1,0 +1,66 @@
+#pragma once
+// UA and UAF files: the nominal sections of an airfoil as a fixed sequence of
+// labelled lines ("LABEL: value"), then per section its labelled data and a list
+// of coordinate lines (x y z i j k). The converter turns such a file into a
+// nominal (NOM) file; the header reader takes only title, unit and airfoil type.
+// Both do their whole work in the constructor; IsOK() and GetErrorText() tell.
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "datafiles/ParserFile.h"
+
+class CToleranceFile;
+
+class CUAFile : public CParserFile {
+public:
+    // Most values a line is read for: x y z i j k and up to four more.
+    static constexpr int kMaxLineValues = 10;
+    // Most sections a NOM file can announce: its NUM_SECT is a 16-bit number.
+    static constexpr int kMaxSectionCount = 32767;
+
+    // Converter: reads the UA file and writes the NOM file. The tolerance file,
+    // when given, supplies each section's change distances; it is not owned.
+    // The NOM file replaces an earlier one only when it was written completely.
+    CUAFile(const std::string& uaPath, const CToleranceFile* toleranceFile, const std::string& nomPath,
+            const std::string& defaultDir);
+    // Header reader: title, unit and airfoil type only; nothing is written.
+    CUAFile(const std::string& uaPath, const std::string& defaultDir);
+
+    // The NOM file beside a UA file: the file-name part's extension replaced by
+    // "NOM" (a '.' in a folder name is no extension).
+    static std::string MakeNomPath(const std::string& uaPath);
+
+    // Next accepted line's field: with a label, lines whose text up to their first
+    // colon lacks the label are passed over. False at the end of the file.
+    bool ReadField(std::string& field, std::string_view label, bool afterColon);
+    // Next line's field after the colon as an integer; false when the line is
+    // missing or holds no number.
+    bool ReadInt(int& value);
+    // Next line's field as up to values.size() reals (at most kMaxLineValues);
+    // false when the line is missing or holds fewer than values.size() numbers.
+    bool ReadReals(bool afterColon, std::span<double> values);
+
+    bool IsInch() const { return m_inch; }
+    int GetAirfoilType() const { return m_airfoilType; }
+    int GetSectionCount() const { return m_sectionCount; }
+    int GetPointsPerSection() const { return m_pointsPerSection; }
+    double GetStackCantAngle() const { return m_stackCantAngle; }
+
+private:
+    bool ReadHeader();
+    bool Convert();
+    // The error text: a text of our own with the file and the line it concerns.
+    void SetLineError(const std::string& text);
+
+    std::string m_currentLine;
+    std::string m_nomPath;
+    bool m_inch = false;
+    int m_pointsPerSection = 0;
+    int m_sectionCount = 0;
+    double m_stackCantAngle = 0;
+    const CToleranceFile* m_toleranceFile = nullptr;
+    int m_airfoilType = -1;
+    // True when the last line asked for was beyond the end of the file.
+    bool m_atEnd = false;
+};
