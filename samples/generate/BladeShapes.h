@@ -4,9 +4,11 @@
 // camber line's end) or a squared-off one (an open end with a flat face), scaled,
 // staggered and shifted like the sections of a turbine blade, and the nominal-file
 // text that holds them. Header-only, standard library only.
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace sample {
@@ -174,6 +176,90 @@ inline std::string NominalText(const std::vector<NomSection>& sections, bool inc
     text += "NUM_SECT " + std::to_string(sections.size()) + "\n";
     for (const NomSection& s : sections)
         text += SectionBlock(s);
+    return text;
+}
+
+// The probe centres of a profile measured as two runs, radius r outside the
+// surface: the convex side and the concave side, each reaching `overlap` points
+// around both edges so that the runs overlap there. Points in REV order: the
+// first run, then the second; either run may be given backwards.
+struct ProbeRuns {
+    std::vector<double> x, y, z;
+    int n1 = 0, n2 = 0;
+};
+
+inline ProbeRuns MeasureRuns(const Profile& p, double r, double z, bool reverse1, bool reverse2,
+                             int overlap = 3)
+{
+    const int n = p.Count();
+    const int teArcStart = 2 * (p.le + 1) - 1;  // first point after the concave side
+    std::vector<int> first, second;
+    for (int i = teArcStart + overlap - n; i <= p.le + overlap; ++i)
+        first.push_back(i);
+    for (int i = p.le - overlap; i <= teArcStart + overlap + 2; ++i)
+        second.push_back(i);
+    if (reverse1)
+        std::reverse(first.begin(), first.end());
+    if (reverse2)
+        std::reverse(second.begin(), second.end());
+    ProbeRuns runs;
+    for (const std::vector<int>* run : {&first, &second})
+        for (int i : *run) {
+            i = (i % n + n) % n;
+            runs.x.push_back(p.x[i] + r * p.nx[i]);
+            runs.y.push_back(p.y[i] + r * p.ny[i]);
+            runs.z.push_back(z + 0.001 * i);
+        }
+    runs.n1 = static_cast<int>(first.size());
+    runs.n2 = static_cast<int>(second.size());
+    return runs;
+}
+
+// A REV file: probe radius, then per section "SECTION name count n1 n2" and
+// the x y z lines of both runs.
+inline std::string RevText(double radius, const std::vector<std::pair<std::string, ProbeRuns>>& sections)
+{
+    std::string text = "! probe centres of two runs per section, inch\nRADIUS " + Format("%g", radius) +
+                       "\nNUM_SECT " + std::to_string(sections.size()) + "\n";
+    for (const auto& [name, runs] : sections) {
+        text += "SECTION " + name + " " + std::to_string(runs.n1 + runs.n2) + " " + std::to_string(runs.n1) +
+                " " + std::to_string(runs.n2) + "\n";
+        for (size_t i = 0; i < runs.x.size(); ++i)
+            text += Format("%.7f", runs.x[i]) + " " + Format("%.7f", runs.y[i]) + " " + Format("%.5f", runs.z[i]) + "\n";
+    }
+    return text;
+}
+
+// A UA file of planar sections, each listed from its leading edge on (the
+// conversion forces the nose onto the first point), points with their normals.
+inline std::string UaText(const std::vector<NomSection>& sections, bool inch)
+{
+    size_t most = 0;
+    std::vector<Profile> profiles;
+    for (const NomSection& s : sections) {
+        profiles.push_back(MakeProfile(s.shape));
+        most = std::max<size_t>(most, profiles.back().x.size());
+    }
+    std::string text = std::string("TITLE: SAMPLE BLADE\nUNITS: ") + (inch ? "INCHES" : "MILLIMETER") +
+                       "\nAIRFOIL TYPE: 1\nSTACK LINE CANT ANGLES: 0.0 0.0\n"
+                       "EXT DATUM PT. ENG COORD: 0.0 0.0 0.0\nDATUM POINT EMD COORD: 0.0 0.0 0.0\n"
+                       "TOTAL NUMBER OF SURFACE PROFILES: 1\nSURFACE PROFILE NUMBER: 1\n"
+                       "EXTERNAL SURFACE PROFILE TITLE: EXTERNAL\nTOTAL NUMBER OF SECTIONS: " +
+                       std::to_string(sections.size()) + "\nNUMBER OF POINTS PER SECTION: " + std::to_string(most) +
+                       "\nSPLINE REGION INDICATOR: 0\nPROFILE SECTION TYPE: PLANAR\n";
+    for (size_t k = 0; k < sections.size(); ++k) {
+        const Profile& p = profiles[k];
+        text += "SECTION NUMBER: " + std::to_string(k + 1) + "\nSECTION TITLE: " + sections[k].name +
+                "\nA - DIMENSION: " + Format("%.4f", sections[k].z) +
+                "\nSECTION PROFILE ANGLES: 0.0 0.0\nNOSE POINT: " + Format("%.6f", p.x[p.le]) + " " +
+                Format("%.6f", p.y[p.le]) + " 0.0\nTAIL POINT: " + Format("%.6f", p.x[p.te]) + " " +
+                Format("%.6f", p.y[p.te]) + " 0.0\nSECTION COORDINATES:\n";
+        for (int j = 0; j < p.Count(); ++j) {
+            int i = (j + p.le) % p.Count();
+            text += Format("%.6f", p.x[i]) + " " + Format("%.6f", p.y[i]) + " " + Format("%.6f", sections[k].z) + " " +
+                    Format("%.6f", p.nx[i]) + " " + Format("%.6f", p.ny[i]) + " 0.000000\n";
+        }
+    }
     return text;
 }
 

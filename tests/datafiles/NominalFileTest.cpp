@@ -41,8 +41,6 @@ public:
 // The small test profile: 30 points a side and a round trailing edge of 5
 // points, 64 points in all; leading edge point number 30, trailing edge 62.
 constexpr int kPoints = 64;
-constexpr int kLe = 30;
-constexpr int kTe = 62;
 
 sample::NomSection TestSection(const std::string& name, double z, const std::string& endLines = "",
                                int values = 3)
@@ -526,24 +524,7 @@ TEST_F(NominalFileTest, UaInputIsConvertedBesideItAndRead)
 {
     fs::path folder = TestPath("ua");
     fs::create_directories(folder);
-    sample::Profile p = sample::MakeProfile(TestSection("U", 0).shape);
-    std::string text =
-        "TITLE: TEST BLADE\nUNITS: INCHES\nAIRFOIL TYPE: 1\nSTACK LINE CANT ANGLES: 0.0 0.0\n"
-        "EXT DATUM PT. ENG COORD: 0 0 0\nDATUM POINT EMD COORD: 0 0 0\n"
-        "TOTAL NUMBER OF SURFACE PROFILES: 1\nSURFACE PROFILE NUMBER: 1\n"
-        "EXTERNAL SURFACE PROFILE TITLE: EXT\nTOTAL NUMBER OF SECTIONS: 2\n"
-        "NUMBER OF POINTS PER SECTION: " + std::to_string(p.Count()) + "\nSPLINE REGION INDICATOR: 0\n"
-        "PROFILE SECTION TYPE: PLANAR\n";
-    for (int s = 1; s <= 2; ++s) {
-        text += "SECTION NUMBER: " + std::to_string(s) + "\nSECTION TITLE: U" + std::to_string(s) +
-                "\nA - DIMENSION: " + std::to_string(s) + ".0\nSECTION PROFILE ANGLES: 0.0 0.0\n"
-                "NOSE POINT: 0 0 0\nTAIL POINT: 1 0 0\nSECTION COORDINATES:\n";
-        // From the leading edge on, so that the forced nose is point 1.
-        for (int k = 0; k < p.Count(); ++k) {
-            int i = (k + kLe - 1) % p.Count();
-            text += FormatText("%.6f %.6f %d.0 %.6f %.6f 0.0\n", p.x[i], p.y[i], s, p.nx[i], p.ny[i]);
-        }
-    }
+    std::string text = sample::UaText({TestSection("U1", 1.0), TestSection("U2", 2.0)}, true);
     std::string path = WriteTestFile("ua/PART.UA", text);
     std::string out;
     CNominalFile nominal(path, nullptr, "", out);

@@ -41,43 +41,9 @@ sample::Profile TestProfile(int perSide = 40)
     return sample::MakeProfile(shape);
 }
 
-struct Runs {
-    std::vector<double> x, y, z;
-    int n1 = 0, n2 = 0;
-};
-
-// The probe centres (radius r outside the surface) of the profile measured as
-// two runs: the convex side and the concave side, each reaching a few points
-// around both edges so that the runs overlap there.
-Runs MeasureRuns(const sample::Profile& p, double r, double z, bool reverse1, bool reverse2)
-{
-    const int n = p.Count(), overlap = 3;
-    auto centre = [&](int i, Runs& runs) {
-        i = (i % n + n) % n;
-        runs.x.push_back(p.x[i] + r * p.nx[i]);
-        runs.y.push_back(p.y[i] + r * p.ny[i]);
-        runs.z.push_back(z + 0.001 * i);
-    };
-    Runs runs;
-    // Convex side: from the trailing-edge arc through point 0 to beyond the leading edge.
-    const int teArcStart = 2 * (p.le + 1) - 1;
-    std::vector<int> first, second;
-    for (int i = teArcStart + 3 - n; i <= p.le + overlap; ++i)
-        first.push_back(i);
-    for (int i = p.le - overlap; i <= teArcStart + 5; ++i)
-        second.push_back(i);
-    if (reverse1)
-        std::reverse(first.begin(), first.end());
-    if (reverse2)
-        std::reverse(second.begin(), second.end());
-    for (int i : first)
-        centre(i, runs);
-    for (int i : second)
-        centre(i, runs);
-    runs.n1 = static_cast<int>(first.size());
-    runs.n2 = static_cast<int>(second.size());
-    return runs;
-}
+using Runs = sample::ProbeRuns;
+using sample::MeasureRuns;
+using sample::RevText;
 
 double SignedArea(const double* x, const double* y, int n)
 {
@@ -98,18 +64,6 @@ double LargestStep(const double* x, const double* y, int n)
         most = std::max(most, std::hypot(x[j] - x[i], y[j] - y[i]));
     }
     return most;
-}
-
-std::string RevText(double radius, const std::vector<std::pair<std::string, Runs>>& sections, int count = -1)
-{
-    std::string text = "! probe centres\nPART TEST\nRADIUS " + FormatText("%g", radius) + "\nNUM_SECT " +
-                       std::to_string(count < 0 ? static_cast<int>(sections.size()) : count) + "\n";
-    for (const auto& [name, runs] : sections) {
-        text += FormatText("SECTION %s %d %d %d\n", name.c_str(), runs.n1 + runs.n2, runs.n1, runs.n2);
-        for (size_t i = 0; i < runs.x.size(); ++i)
-            text += FormatText("%.7f %.7f %.5f\n", runs.x[i], runs.y[i], runs.z[i]);
-    }
-    return text;
 }
 
 struct NomSection {
