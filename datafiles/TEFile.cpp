@@ -42,7 +42,12 @@ bool CTEFile::ReadRecord(std::string& record)
     return true;
 }
 
-bool CTEFile::GetIntField(const std::string& record, int first, int last, int& value, int defaultValue)
+// A number field of a card: a field beyond the record's end or one that does not
+// parse takes the default when the default is not negative; otherwise it is an
+// error with the message for a missing (missingId) or unreadable (badId) field.
+template <typename T, typename Scan>
+bool CTEFile::GetNumberField(const std::string& record, int first, int last, T& value, T defaultValue,
+                             Scan scan, int missingId, int badId)
 {
     value = defaultValue;
     if (last < first)
@@ -50,43 +55,32 @@ bool CTEFile::GetIntField(const std::string& record, int first, int last, int& v
     if (first < 0 || record.size() <= static_cast<size_t>(first)) {
         if (defaultValue >= 0)
             return true;
-        m_errorText = FormatMessage(10153, {ColumnText(first), ColumnText(last)});
+        m_errorText = FormatMessage(missingId, {ColumnText(first), ColumnText(last)});
         return false;
     }
     std::string text = FieldText(record, first, last);
-    int number = 0;
-    if (ScanInt(text, number)) {
+    T number = 0;
+    if (scan(text, number)) {
         value = number;
         return true;
     }
     if (defaultValue >= 0)
         return true;
-    m_errorText = FormatMessage(10154, {ColumnText(first), ColumnText(last), text});
+    m_errorText = FormatMessage(badId, {ColumnText(first), ColumnText(last), text});
     return false;
+}
+
+bool CTEFile::GetIntField(const std::string& record, int first, int last, int& value, int defaultValue)
+{
+    return GetNumberField(record, first, last, value, defaultValue,
+                          [](std::string_view t, int& v) { return ScanInt(t, v); }, 10153, 10154);
 }
 
 bool CTEFile::GetRealField(const std::string& record, int first, int last, double& value,
                            double defaultValue)
 {
-    value = defaultValue;
-    if (last < first)
-        return false;
-    if (first < 0 || record.size() <= static_cast<size_t>(first)) {
-        if (defaultValue >= 0)
-            return true;
-        m_errorText = FormatMessage(10151, {ColumnText(first), ColumnText(last)});
-        return false;
-    }
-    std::string text = FieldText(record, first, last);
-    double number = 0;
-    if (ScanDouble(text, number)) {
-        value = number;
-        return true;
-    }
-    if (defaultValue >= 0)
-        return true;
-    m_errorText = FormatMessage(10152, {ColumnText(first), ColumnText(last), text});
-    return false;
+    return GetNumberField(record, first, last, value, defaultValue,
+                          [](std::string_view t, double& v) { return ScanDouble(t, v); }, 10151, 10152);
 }
 
 bool CTEFile::GetTextField(const std::string& record, int first, int last, std::string& value,

@@ -51,6 +51,9 @@ public:
     // field required: missing or unreadable is then an error (error text set).
     bool GetIntField(const std::string& record, int first, int last, int& value, int defaultValue);
     bool GetRealField(const std::string& record, int first, int last, double& value, double defaultValue);
+    template <typename T, typename Scan>
+    bool GetNumberField(const std::string& record, int first, int last, T& value, T defaultValue, Scan scan,
+                        int missingId, int badId);
     bool GetTextField(const std::string& record, int first, int last, std::string& value,
                       const std::string& defaultValue);
 

@@ -5,7 +5,6 @@
 #include <string>
 
 #include "geometry/Settings.h"
-#include "geometry/Solvers.h"
 #include "platform/NumberText.h"
 #include "platform/TextFile.h"
 

@@ -42,6 +42,25 @@ public:
 
     ~CNurbCurve() override;
 
+    // --- Mean camber line (NurbCurveCamber.cpp) ----------------------------------------
+    // The open curve midway between two sides, through the centres of circles
+    // inscribed between them, extended into the edges by centres found inside the
+    // edge curves. n counts all points: up to 20 in each edge, n - 40 on the body.
+    // flags bit 0 (LE) and bit 1 (TE) end the edge's centres at its reference point.
+    // Edge curves may be null, arcs (their centre), point circles (nothing) or any
+    // other kind. No curve is owned. The caller tests IsValid.
+    CNurbCurve(int n, CCurve* sideA, CCurve* sideB, CCurve* leCurve, CCurve* teCurve, int flags);
+    // The same for a closed profile with its LE in the first half of its parameter
+    // range and its TE in the second: cut 3 x leSize from the LE point and
+    // 4 x teSize from the TE point into LE, side A, TE and side B windows.
+    CNurbCurve(int n, double tLE, double tTE, double leSize, double teSize, CCurve* profile,
+               int flags);
+    // Builds the mean camber line into this curve; on failure it stays invalid and
+    // the trace log has one level-0 line saying why.
+    void MeanCamber(int n, CCurve* sideA, CCurve* sideB, CCurve* leCurve, CCurve* teCurve,
+                    int flags);
+    // --- end of the mean camber line --------------------------------------------------
+
     // With ncp and order set: sizes the knots, the control points and (when asked)
     // the weights, sets the derived counts, the stored-size base, valid := 1 and the
     // bounds to not computed. False when the counts cannot be held (order outside

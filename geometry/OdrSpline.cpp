@@ -33,6 +33,12 @@ COdrSpline::COdrSpline(int n, const double* x, const double* y, const double* va
             m_points[kept][2] = values[i];
         ++kept;
     }
+    // A closed list that repeats its first point at the end (as measured
+    // sections often do) would close with a zero-length span: the closing
+    // point is the first one, so the repeat is dropped.
+    if (m_closed && kept > 1 && std::fabs(m_points[kept - 1][0] - m_points[0][0]) < 1e-6 &&
+        std::fabs(m_points[kept - 1][1] - m_points[0][1]) < 1e-6)
+        --kept;
     m_pointCount = kept;
     if (m_pointCount <= 3)
         return;

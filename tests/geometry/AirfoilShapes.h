@@ -9,7 +9,7 @@
 
 #include "geometry/Curve.h"
 
-constexpr double kShapePi = 3.14159265358979323846;
+constexpr double kSectionPi = 3.14159265358979323846;
 
 // Point and first derivative of a curve at t.
 using CurveFunction = std::function<void(double t, double* p, double* d)>;
@@ -99,14 +99,14 @@ inline CurveFunction StadiumFunction(double lower)
             p[1] = -1.0;
             d[0] = -1.0;
             d[1] = 0.0;
-        } else if (t <= lower + kShapePi) {
-            const double a = -kShapePi / 2.0 - (t - lower);
+        } else if (t <= lower + kSectionPi) {
+            const double a = -kSectionPi / 2.0 - (t - lower);
             p[0] = std::cos(a);
             p[1] = std::sin(a);
             d[0] = std::sin(a);
             d[1] = -std::cos(a);
         } else {
-            p[0] = t - lower - kShapePi;
+            p[0] = t - lower - kSectionPi;
             p[1] = 1.0;
             d[0] = 1.0;
             d[1] = 0.0;
@@ -125,7 +125,7 @@ public:
     {
         m_theta0 = std::acos(2.0 * xte - 1.0);
         double lo[2], up[2];
-        SideAt(2.0 * kShapePi - m_theta0, lo);
+        SideAt(2.0 * kSectionPi - m_theta0, lo);
         SideAt(m_theta0, up);
         m_cte[0] = xte;
         m_cte[1] = Camber(xte);
@@ -133,10 +133,10 @@ public:
         m_aLow = std::atan2(lo[1] - m_cte[1], lo[0] - m_cte[0]);
         m_aUp = std::atan2(up[1] - m_cte[1], up[0] - m_cte[0]);
         if (m_aUp < m_aLow)
-            m_aUp += 2.0 * kShapePi;
+            m_aUp += 2.0 * kSectionPi;
         // The end's parameter speed matches that of the sides where they meet it.
         m_capScale = m_rte / (0.5 * std::sin(m_theta0));
-        m_period = 2.0 * kShapePi - 2.0 * m_theta0 + (m_aUp - m_aLow) * m_capScale;
+        m_period = 2.0 * kSectionPi - 2.0 * m_theta0 + (m_aUp - m_aLow) * m_capScale;
     }
 
     double Camber(double x) const
@@ -167,9 +167,9 @@ public:
     // leading edge (0, 0) at parameter pi - theta0, the lower side back, then the
     // trailing-edge circle. Parameter range [0, period).
     double Period() const { return m_period; }
-    double LeParam() const { return kShapePi - m_theta0; }
+    double LeParam() const { return kSectionPi - m_theta0; }
     // The trailing-edge point: the middle of the trailing-edge circle.
-    double TeParam() const { return 2.0 * kShapePi - 2.0 * m_theta0 + 0.5 * (m_aUp - m_aLow) * m_capScale; }
+    double TeParam() const { return 2.0 * kSectionPi - 2.0 * m_theta0 + 0.5 * (m_aUp - m_aLow) * m_capScale; }
     double TeRadius() const { return m_rte; }
     double Xte() const { return m_xte; }
 
@@ -178,7 +178,7 @@ public:
         t = std::fmod(t, m_period);
         if (t < 0.0)
             t += m_period;
-        const double sideEnd = 2.0 * kShapePi - 2.0 * m_theta0;
+        const double sideEnd = 2.0 * kSectionPi - 2.0 * m_theta0;
         if (t <= sideEnd) {
             SideAt(t + m_theta0, p);
         } else {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "geometry/NurbCurve.h"
 #include "platform/Messages.h"
 #include "tests/TestFiles.h"
 #include "tests/geometry/AirfoilShapes.h"
@@ -26,7 +27,7 @@ struct RecordingSink : IMessageSink {
 class CLengthCircle : public CFunctionCurve {
 public:
     explicit CLengthCircle(double r)
-        : CFunctionCurve(CircleFunction(0.0, 0.0, r), 0.0, 2.0 * kShapePi, true), m_r(r)
+        : CFunctionCurve(CircleFunction(0.0, 0.0, r), 0.0, 2.0 * kSectionPi, true), m_r(r)
     {
     }
     double GetArcLength(double a, double b) const override { return m_r * (b - a); }
@@ -104,8 +105,8 @@ TEST_F(DistributionTest, StationsLieAtFractionsOfEachSide)
         ASSERT_TRUE(d.Distribute(a, b));
         const CMatrix& rows = *d.GetPoints();
         const std::vector<double>& f = d.GetFractions();
-        const double side1 = b < a ? b + 2.0 * kShapePi - a : b - a;
-        const double side2 = 2.0 * kShapePi - side1;
+        const double side1 = b < a ? b + 2.0 * kSectionPi - a : b - a;
+        const double side2 = 2.0 * kSectionPi - side1;
         for (int i = 0; i < 56; ++i) {
             const double t1 = a + f[i] * side1;
             EXPECT_NEAR(r * std::cos(t1), rows[i][0], 1e-12) << i;
@@ -134,7 +135,7 @@ TEST_F(DistributionTest, FileFractionsAreRead)
     ASSERT_EQ(11, d.GetCount());
     EXPECT_EQ(0.25, d.GetFractions()[3]);
     EXPECT_EQ(22, d.GetPoints()->GetRows());
-    EXPECT_TRUE(d.Distribute(0.0, kShapePi));
+    EXPECT_TRUE(d.Distribute(0.0, kSectionPi));
 
     // Ending below 1, all are kept.
     const std::string open = WriteTestFile("dist-open.txt", File("10", Even(10, 0.9)));
@@ -198,4 +199,50 @@ TEST_F(DistributionTest, NothingToDistributeWithoutACurve)
     CCurveDistribution d(nullptr);
     d.UseBuiltIn(112);
     EXPECT_FALSE(d.Distribute(0.0, 1.0));
+}
+
+TEST_F(DistributionTest, StationsOnAFittedProfile)
+{
+    // A closed NURBS fit through points of a circle: the stations of both sides lie
+    // at their fractions of the way round, measured as angles, also on the side
+    // that runs through the curve's seam.
+    const int n = 200;
+    const double r = 2.0;
+    std::vector<double> x(n), y(n);
+    for (int i = 0; i < n; ++i) {
+        x[i] = r * std::cos(2.0 * kSectionPi * i / n);
+        y[i] = r * std::sin(2.0 * kSectionPi * i / n);
+    }
+    CNurbCurve profile(n, x.data(), y.data(), nullptr, 1, 1, 0, 0, 0.0, nullptr, 0, 0, 0.0, 0);
+    ASSERT_TRUE(profile.IsValid());
+    const double P = profile.GetPeriod();
+    ASSERT_GT(P, 0.0);
+    auto angleOf = [](const double* row) {
+        const double t = std::atan2(row[1], row[0]);
+        return t < 0.0 ? t + 2.0 * kSectionPi : t;
+    };
+    // Angle from one row to another, counter-clockwise.
+    auto turn = [&](const double* from, const double* to) {
+        const double t = angleOf(to) - angleOf(from);
+        return t < 0.0 ? t + 2.0 * kSectionPi : t;
+    };
+    for (auto [a, b] : {std::pair{0.3 * P, 0.8 * P}, std::pair{0.8 * P, 0.3 * P}}) {
+        CCurveDistribution d(&profile);
+        d.UseBuiltIn(112);
+        ASSERT_TRUE(d.Distribute(a, b));
+        const CMatrix& rows = *d.GetPoints();
+        const std::vector<double>& f = d.GetFractions();
+        double pa[2], pb[2];
+        profile.Evaluate(pa, a, nullptr, nullptr);
+        profile.Evaluate(pb, b, nullptr, nullptr);
+        EXPECT_NEAR(pa[0], rows[0][0], 1e-12);
+        EXPECT_NEAR(pb[0], rows[56][0], 1e-12);
+        const double side1 = turn(rows[0], rows[56]), side2 = 2.0 * kSectionPi - side1;
+        for (int i = 1; i < 56; ++i) {
+            EXPECT_NEAR(f[i] * side1, turn(rows[0], rows[i]), 1e-5) << a << " " << i;
+            EXPECT_NEAR((1.0 - f[56 - i]) * side2, turn(rows[56], rows[56 + i]), 1e-5)
+                << a << " " << i;
+            EXPECT_NEAR(r, std::hypot(rows[i][0], rows[i][1]), 1e-6);
+        }
+    }
 }

@@ -73,7 +73,7 @@ TEST_F(InscribedTest, CircleBetweenLineAndArcMeetsTheToleranceOfItsUnits)
         const double a0[2] = {-5.0, 0.0}, a1[2] = {5.0, 0.0};
         CLine A(a0, a1);
         A.SetUnits(units);
-        CFunctionCurve B(CircleFunction(0.0, 3.0, 1.0), kShapePi, 2.0 * kShapePi);
+        CFunctionCurve B(CircleFunction(0.0, 3.0, 1.0), kSectionPi, 2.0 * kSectionPi);
         double c[2], pA[2], pB[2], r = 0.0;
         EXPECT_EQ(kInscribedConverged, InscribedCircle(&A, &B, c, pA, pB, &r, 6.0, 0.0, 0.0));
         const double tolerance = units ? 1e-7 : 2.5e-6;
@@ -211,8 +211,8 @@ TEST_F(InscribedTest, SameCurveChainEndsWhereItsLineMeetsTheCurve)
     // A stadium end: the centres run along y = 0 to the centre of the nose circle,
     // where the line of the centres meets the nose closer than the radius.
     const double lower = 3.0;
-    CFunctionCurve U(StadiumFunction(lower), 0.0, lower + kShapePi + 3.0);
-    const double tR = lower + kShapePi / 2.0;
+    CFunctionCurve U(StadiumFunction(lower), 0.0, lower + kSectionPi + 3.0);
+    const double tR = lower + kSectionPi / 2.0;
     const double w = 0.05 * U.GetEndParam();
     std::vector<double> x(20), y(20);
     const int count = InscribedCircleChain(20, &U, &U, x.data(), y.data(), 0.0, tR - w, tR + w,
@@ -288,7 +288,7 @@ TEST_F(InscribedTest, CamberPointsTakeTheReverseChainWhenItIsLonger)
     // nose after few centres; marching from the end along the long upper side
     // stores more, and those are returned.
     const double lower = 0.5;
-    CFunctionCurve U(StadiumFunction(lower), 0.0, lower + kShapePi + 3.0);
+    CFunctionCurve U(StadiumFunction(lower), 0.0, lower + kSectionPi + 3.0);
     const double s = U.GetStartParam(), e = U.GetEndParam();
     // The edge point: farthest across the chord from (0.5, -1) to (3, 1).
     const double dir[2] = {-2.0 / std::hypot(2.0, 2.5), 2.5 / std::hypot(2.0, 2.5)};

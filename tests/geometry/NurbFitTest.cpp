@@ -200,12 +200,16 @@ TEST(NurbFitTest, DuplicatePoints)
     ExpectThroughPoints(a, startTwice, 1e-9);
 
     // Exactly equal, two conditions fall on one parameter and the interpolation
-    // system is singular: no curve rather than one of NaN control points. The
-    // same holds for a closed list that repeats its first point at the end.
+    // system is singular: no curve rather than one of NaN control points.
     EXPECT_FALSE(Fit(Points({{0, 0}, {0, 0}, {1, 1}, {2, 0}, {3, 1}})).IsValid());
+
+    // A closed list that repeats its first point at the end closes on that
+    // point: the same curve as without the repeat.
     FitOptions closed;
     closed.closed = true;
-    EXPECT_FALSE(Fit(Points({{0, 0}, {1, 1}, {2, 0}, {3, 1}, {0, 0}}), closed).IsValid());
+    const CNurbCurve closedRepeat = Fit(Points({{0, 0}, {1, 1}, {2, 0}, {3, 1}, {0, 0}}), closed);
+    ASSERT_TRUE(closedRepeat.IsValid());
+    EXPECT_TRUE(Record(closedRepeat) == Record(Fit(Points({{0, 0}, {1, 1}, {2, 0}, {3, 1}}), closed)));
 
     // A repeated third point is dropped: the same curve as without it.
     const PointList thirdTwice = Points({{0, 0}, {1, 1}, {1, 1}, {2, 0}, {3, 1}});
@@ -567,4 +571,17 @@ TEST(OdrSplineTest, CountsAndControlArrays)
     EXPECT_EQ(closed.GetCount(), 12);
     ASSERT_NE(closed.GetControlZ(), nullptr);
     EXPECT_FALSE(COdrSpline(3, p.x.data(), p.y.data(), nullptr, 0).IsValid());
+}
+
+// The stored record counts knots in 16 bits: a closed fit may have at most
+// 32767 knots (N + 7 for N points); one point more is refused rather than
+// stored with a wrapped count.
+TEST(NurbFitTest, KnotCountFitsTheRecord)
+{
+    FitOptions o;
+    o.closed = true;
+    const CNurbCurve most = Fit(EllipsePoints(32760, 0, 0, 100, 50), o);
+    ASSERT_TRUE(most.IsValid());
+    EXPECT_EQ(most.GetKnotCount(), 32767);
+    EXPECT_FALSE(Fit(EllipsePoints(32761, 0, 0, 100, 50), o).IsValid());
 }
