@@ -45,6 +45,7 @@ std::vector<sample::NomSection> SampleBlade()
         sample::Profile p = sample::MakeProfile(hub.shape);
         hub.endLines = EndLine("NOSE", p.le + 1) +
                        "TAIL " + std::to_string(p.corner1 + 1) + " " + std::to_string(p.corner2 + 1) + " SQUARE\n";
+        hub.changeLine = "CHANGES 1.5 1.0\n";
         hub.values = 2;
     }
     // Round edges given as single points, with change distances.
