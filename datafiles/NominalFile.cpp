@@ -1,5 +1,6 @@
 #include "datafiles/NominalFile.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <filesystem>
@@ -96,10 +97,12 @@ CNominalFile::CNominalFile(const std::string& path, CToleranceFile* tolerances,
     int warningIndex = -1;
     bool ok = ReadSections(warningIndex);
     if (ok && !m_readOnly) {
-        if (m_outputFile.Close())
+        if (m_outputFile.Close()) {
             SetSettingString("Sorvi", "MathFile", m_outputPath);
-        else
-            ok = Fail(10039, {m_outputPath});
+        } else {
+            m_errorText = FormatMessage(10039, {m_outputPath});
+            ok = false;
+        }
     }
     if (warningIndex >= 0)
         ShowMessage(198, {GetSection(warningIndex).m_name}, MessageKind::Warning);
@@ -178,8 +181,10 @@ bool CNominalFile::ReadSections(int& warningIndex)
         // Sections are added as they are read, so a count the file cannot hold
         // ends where the file ends; room is made only for what the file can hold.
         std::error_code ec;
-        std::uintmax_t size = std::filesystem::file_size(m_readPath, ec);
-        std::uintmax_t most = ec ? 0 : size / kMinSectionBytes + 1;
+        m_fileSize = std::filesystem::file_size(m_readPath, ec);
+        if (ec)
+            m_fileSize = 0;
+        std::uintmax_t most = m_fileSize / kMinSectionBytes + 1;
         m_sections.reserve(static_cast<size_t>(std::min<std::uintmax_t>(static_cast<std::uintmax_t>(count), most)));
     }
 
@@ -294,12 +299,8 @@ bool CNominalFile::ReadSection(int index, int& warningIndex)
     // The point lines; the list grows as lines come, so a count the file
     // cannot hold ends at the end of the file, not in a huge allocation.
     std::vector<std::array<double, 8>> rows;
-    {
-        std::error_code ec;
-        std::uintmax_t size = std::filesystem::file_size(m_readPath, ec);
-        std::uintmax_t most = ec ? 0 : size / kMinPointLineBytes;
-        rows.reserve(static_cast<size_t>(std::min<std::uintmax_t>(static_cast<std::uintmax_t>(npts), most)));
-    }
+    rows.reserve(static_cast<size_t>(
+        std::min<std::uintmax_t>(static_cast<std::uintmax_t>(npts), m_fileSize / kMinPointLineBytes)));
     for (int p = 0; p < npts; ++p) {
         if (!haveLine && !NextLine(line))
             return Fail(10066, {Num(p), Num(index)});
@@ -409,7 +410,9 @@ bool CNominalFile::WriteMathFile()
     for (const CNominalSection& section : m_sections)
         sections.push_back(&section);
     CBinaryWriter out;
-    if (!::WriteMathFile(out, m_unit, sections) || !m_outputFile.WriteString(out.Data()))
-        return Fail(10039, {m_outputPath});
+    if (!::WriteMathFile(out, m_unit, sections) || !m_outputFile.WriteString(out.Data())) {
+        m_errorText = FormatMessage(10039, {m_outputPath});
+        return false;
+    }
     return true;
 }

@@ -62,6 +62,7 @@ private:
     CToleranceFile* m_tolerances = nullptr;
     std::string m_outputPath;
     std::string m_readPath;  // the file actually read (the NOM file made from a UA input)
+    std::uintmax_t m_fileSize = 0;  // bounds the room made for counts the file gives
     uint8_t m_readOnly = 0;
     int16_t m_sectionCount = 0;
     uint8_t m_unit = 0;
