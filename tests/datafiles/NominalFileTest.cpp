@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "CaptureSink.h"
 #include "MathFileReader.h"
 #include "TestFiles.h"
 #include "geometry/Settings.h"
@@ -16,27 +17,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-// Collects what the reader reports; never blocks.
-class CaptureSink : public IMessageSink {
-public:
-    struct Shown {
-        int id;
-        std::string text;
-        MessageKind kind;
-    };
-    void ShowMessage(int id, const std::string& text, MessageKind kind) override { shown.push_back({id, text, kind}); }
-    void SetStatusText(const std::string& text) override { status.push_back(text); }
-    bool Has(int id) const
-    {
-        for (const Shown& s : shown)
-            if (s.id == id)
-                return true;
-        return false;
-    }
-    std::vector<Shown> shown;
-    std::vector<std::string> status;
-};
 
 // The small test profile: 30 points a side and a round trailing edge of 5
 // points, 64 points in all; leading edge point number 30, trailing edge 62.
@@ -83,11 +63,7 @@ std::string Expected(int id, std::vector<std::string> args, const std::string& f
 
 class NominalFileTest : public ::testing::Test {
 protected:
-    void SetUp() override { m_old = SetMessageSink(&m_sink); }
-    void TearDown() override { SetMessageSink(m_old); }
-
     CaptureSink m_sink;
-    IMessageSink* m_old = nullptr;
 };
 
 struct ErrorCase {

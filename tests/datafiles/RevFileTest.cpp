@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "CaptureSink.h"
 #include "TestFiles.h"
 #include "platform/Messages.h"
 #include "platform/NumberText.h"
@@ -15,20 +16,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-class CaptureSink : public IMessageSink {
-public:
-    void ShowMessage(int id, const std::string& text, MessageKind kind) override
-    {
-        ids.push_back(id);
-        texts.push_back(text);
-        kinds.push_back(kind);
-    }
-    void SetStatusText(const std::string&) override {}
-    std::vector<int> ids;
-    std::vector<std::string> texts;
-    std::vector<MessageKind> kinds;
-};
 
 // A section of two inches chord (counter-clockwise, round trailing edge).
 sample::Profile TestProfile(int perSide = 40)
@@ -123,10 +110,7 @@ double DistanceToProfile(const sample::Profile& p, double x, double y)
 
 class RevFileTest : public ::testing::Test {
 protected:
-    void SetUp() override { m_old = SetMessageSink(&m_sink); }
-    void TearDown() override { SetMessageSink(m_old); }
     CaptureSink m_sink;
-    IMessageSink* m_old = nullptr;
 };
 
 TEST(RevPathTest, NominalPathComesFromTheFileName)
@@ -220,7 +204,7 @@ TEST_F(RevFileTest, ProbeCentresBecomeSurfacePoints)
         }
         EXPECT_NEAR(s.z, zSum / s.count, 1e-5);
     }
-    EXPECT_TRUE(m_sink.ids.empty());
+    EXPECT_TRUE(m_sink.shown.empty());
 }
 
 TEST_F(RevFileTest, RadiusZeroAndCommasKeepThePoints)
@@ -273,9 +257,9 @@ TEST_F(RevFileTest, SectionsThatCannotBeJoinedAreLeftOutAndNotCounted)
     EXPECT_EQ(announced, 1);
     ASSERT_EQ(sections.size(), 1u);
     EXPECT_EQ(sections[0].name, "GOOD");
-    ASSERT_EQ(m_sink.ids, (std::vector<int>{10134, 10134, 10134}));
-    EXPECT_EQ(m_sink.texts[1], FormatMessage(10134, {"TOOMANY", rev}));
-    EXPECT_EQ(m_sink.kinds[0], MessageKind::Information);
+    ASSERT_EQ(m_sink.Ids(), (std::vector<int>{10134, 10134, 10134}));
+    EXPECT_EQ(m_sink.shown[1].text, FormatMessage(10134, {"TOOMANY", rev}));
+    EXPECT_EQ(m_sink.shown[0].kind, MessageKind::Information);
 }
 
 TEST_F(RevFileTest, ErrorsNameTheirMessageAndLeaveAnEarlierFile)
