@@ -1,6 +1,8 @@
 #include "datafiles/ParserFile.h"
 
 #include <cstdarg>
+#include <filesystem>
+#include <system_error>
 
 #include "platform/Messages.h"
 #include "platform/NumberText.h"
@@ -12,7 +14,10 @@ CParserFile::CParserFile(const std::string& name, const std::string& defaultDir,
         m_errorText = FormatMessage(10156, {m_path});
         return;
     }
-    if (!m_file.Open(m_path, CTextFile::Mode::Read))
+    // A folder passes the existence test and even opens here, but reads as an
+    // empty file; it is no file to read.
+    std::error_code ec;
+    if (std::filesystem::is_directory(m_path, ec) || !m_file.Open(m_path, CTextFile::Mode::Read))
         m_errorText = FormatMessage(10156, {m_path});
 }
 

@@ -4,6 +4,7 @@
 
 #include "TestFiles.h"
 #include "datafiles/ParserFile.h"
+#include "platform/Messages.h"
 
 TEST(ParserFile, SkipsBlankAndCommentLinesAndKeepsDoubleBang)
 {
@@ -107,4 +108,17 @@ TEST(ParserFile, FilePrintfWritesLongTextsWhole)
     FilePrintf(out, "MAXITERS %d\n", 20);
     ASSERT_TRUE(out.Close());
     EXPECT_EQ(ReadTestFile(path), "LABEL " + label + "\nMAXITERS 20\n");
+}
+
+// A folder of the name counts as found (as the existence test has it), but it
+// is no file to read: the reader fails instead of reading it as an empty file.
+TEST(ParserFile, FolderIsNotReadAsAnEmptyFile)
+{
+    std::string folder = TestPath("flavors");
+    mkdir(folder.c_str(), 0700);
+    CParserFile f(folder, "", "FLV");
+    EXPECT_FALSE(f.IsOK());
+    EXPECT_EQ(f.GetErrorText(), FormatMessage(10156, {folder}));
+    std::string k, v;
+    EXPECT_FALSE(f.ReadKeywordLine(k, v));
 }
