@@ -85,9 +85,12 @@ TEST(ParserFile, FindFileCandidatesInOrder)
     WriteTestFile("jobs/part7.FLV", "X 1\n");
     EXPECT_EQ(CParserFile(jobs + "part7", defs, "FLV").GetPathName(), jobs + "part7.FLV");
 
-    // A dot in the folder part stops the extension being tried there, but not in the default folder.
+    // A dot in the folder part is no extension: the extension is still tried there.
     WriteTestFile("jobs.v2/part7.FLV", "X 1\n");
-    EXPECT_EQ(CParserFile(dotted + "part7", defs, "FLV").GetPathName(), defs + "/part7");
+    EXPECT_EQ(CParserFile(dotted + "part7", defs, "FLV").GetPathName(), dotted + "part7.FLV");
+    // A name with an extension of its own is not given another.
+    WriteTestFile("jobs/part8.txt.FLV", "X 1\n");
+    EXPECT_FALSE(CParserFile(jobs + "part8.txt", "", "FLV").IsOK());
 
     // A name that exists as passed is used unchanged.
     WriteTestFile("jobs/part7", "X 1\n");
