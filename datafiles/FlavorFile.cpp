@@ -405,7 +405,8 @@ CFlavorFile::LineResult CFlavorFile::ReadCharacteristic(int code, const std::str
         int k = 0;
         if (!ScanInt(rest, k))
             return FailOnce(10300, rest);
-        calc.bestFit = k - 1 >= 0 && k - 1 < kBestFitCount ? k - 1 : 0;
+        // Compared before subtracting: k - 1 of the smallest int would overflow.
+        calc.bestFit = k >= 1 && k <= kBestFitCount ? k - 1 : 0;
         state.used[calc.bestFit] = true;
     } else {
         FailOnce(10050, word);

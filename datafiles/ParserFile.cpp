@@ -1,9 +1,21 @@
 #include "datafiles/ParserFile.h"
 
 #include <cstdarg>
+#include <filesystem>
+#include <system_error>
 
 #include "platform/Messages.h"
 #include "platform/NumberText.h"
+
+namespace {
+
+bool HasExtension(const std::string& path)
+{
+    size_t cut = path.find_last_of("/\\");
+    return path.find('.', cut == std::string::npos ? 0 : cut + 1) != std::string::npos;
+}
+
+}  // namespace
 
 CParserFile::CParserFile(const std::string& name, const std::string& defaultDir, const std::string& defaultExt)
     : m_path(name), m_defaultDir(defaultDir)
@@ -12,7 +24,10 @@ CParserFile::CParserFile(const std::string& name, const std::string& defaultDir,
         m_errorText = FormatMessage(10156, {m_path});
         return;
     }
-    if (!m_file.Open(m_path, CTextFile::Mode::Read))
+    // A folder passes the existence test and even opens here, but reads as an
+    // empty file; it is no file to read.
+    std::error_code ec;
+    if (std::filesystem::is_directory(m_path, ec) || !m_file.Open(m_path, CTextFile::Mode::Read))
         m_errorText = FormatMessage(10156, {m_path});
 }
 
@@ -22,7 +37,9 @@ bool CParserFile::FindFile(const std::string& defaultExt)
 {
     if (FileExists(m_path))
         return true;
-    if (!defaultExt.empty() && m_path.find('.') == std::string::npos) {
+    // Only the file-name part decides whether a name has an extension: a dot in
+    // a folder name ("./part7", "~/.jobs/part7") is no extension.
+    if (!defaultExt.empty() && !HasExtension(m_path)) {
         std::string candidate = m_path + "." + defaultExt;
         if (FileExists(candidate)) {
             m_path = candidate;
@@ -43,7 +60,7 @@ bool CParserFile::FindFile(const std::string& defaultExt)
         m_path = candidate;
         return true;
     }
-    if (!defaultExt.empty() && candidate.find('.') == std::string::npos) {
+    if (!defaultExt.empty() && !HasExtension(candidate)) {
         candidate += "." + defaultExt;
         if (FileExists(candidate)) {
             m_path = candidate;

@@ -498,6 +498,11 @@ bool CToleranceFile::Write()
     if (!m_sections.empty())
         Printf("NUM_SECT %d\n\n", GetSectionCount());
     for (const CToleranceSection& s : m_sections) {
+        // A section that no SECTION line named (fewer blocks than NUM_SECT announces)
+        // has no block: a SECTION line without a name would make the file unreadable,
+        // and without its block it reads back as it is, in its constructed state.
+        if (s.m_name.empty())
+            continue;
         Printf("SECTION %s%s\n\n", s.m_name.c_str(), s.m_iFlag ? " I" : "");
         WriteSection(s);
     }

@@ -262,6 +262,9 @@ int CCircle::IntersectLineWithArc(const double* P, const double* D, double* poin
     // Points P + m D on the circle: A m^2 + B m + C = 0.
     double pc[2] = {P[0] - m_centre[0], P[1] - m_centre[1]};
     const double qa = DotProduct(D, D, 2);
+    // A line without a direction meets nothing (the roots below would be NaN).
+    if (!(qa > 0.0))
+        return 0;
     const double qb = 2.0 * DotProduct(pc, D, 2);
     const double qc = DotProduct(pc, pc, 2) - m_radius * m_radius;
     const double disc = qb * qb - 4.0 * qa * qc;

@@ -25,7 +25,11 @@ std::string GetTempFolder()
             if (mkdtemp(pattern.data()))
                 fallback = pattern;
         }
-        folder = fallback.empty() ? folder : fallback;
+        // No private folder to be had: hand out a path below which nothing can be
+        // created, so fixed names fail to open instead of landing in a folder others control.
+        if (fallback.empty())
+            return "/dev/null/";
+        folder = fallback;
     }
     return folder + '/';
 }

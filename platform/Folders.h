@@ -1,7 +1,8 @@
 #pragma once
 // The temporary folder is private to the user: $TMPDIR (or /tmp) + "sorvi-<uid>",
 // created with mode 0700, so fixed names in it cannot be planted by others.
-// Both folder paths end with '/'.
+// Both folder paths end with '/'. When no private folder can be had, the temporary
+// folder is a path below which nothing can be created.
 #include <string>
 
 std::string GetTempFolder();

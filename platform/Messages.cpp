@@ -69,6 +69,8 @@ bool LoadMessageTable(const std::string& path)
             continue;
         texts[id] = Unescape(std::string_view(line).substr(tab + 1));
     }
+    if (file.Failed())
+        return false;
     Table().texts = std::move(texts);
     Table().loaded = true;
     return true;

@@ -4,6 +4,7 @@
 #include <clocale>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <locale.h>
 #include <vector>
 
@@ -120,11 +121,17 @@ bool DoubleAt(std::string_view text, size_t& pos, double& value)
     if (end == text.data() + p)
         return false;
     if (ec == std::errc::result_out_of_range) {
-        // Like strtod: overflow is refused, underflow reads as zero.
+        // Like strtod: overflow is refused, underflow reads as zero. from_chars leaves
+        // the value alone in both cases, so the same digits tell which one it was.
+        if (!CLocale())
+            return false;
+        std::string digits(text.data() + p, end);
+        v = strtod_l(digits.c_str(), nullptr, CLocale());
+        if (!std::isfinite(v))
+            return false;
+    } else if (ec != std::errc() || !std::isfinite(v)) {
         return false;
     }
-    if (ec != std::errc() || !std::isfinite(v))
-        return false;
     value = negative ? -v : v;
     pos = static_cast<size_t>(end - text.data());
     return true;

@@ -1,5 +1,6 @@
 #include "platform/SettingsStore.h"
 
+#include <cerrno>
 #include <cstdlib>
 #include <sys/stat.h>
 #include <vector>
@@ -47,12 +48,14 @@ struct Section {
     std::vector<Entry> entries;
 };
 
-std::vector<Section> Load(const std::string& path)
+// False when the file exists but could not be read whole: a writer must then leave it
+// alone, or the values it could not read would be lost. No file yet is no settings.
+bool Load(const std::string& path, std::vector<Section>& sections)
 {
-    std::vector<Section> sections;
+    sections.clear();
     CTextFile file;
     if (!file.Open(path, CTextFile::Mode::Read))
-        return sections;
+        return errno == ENOENT;
     std::string line;
     while (file.ReadString(line)) {
         std::string t = Trim(line);
@@ -68,7 +71,7 @@ std::vector<Section> Load(const std::string& path)
         sections.back().entries.push_back(
             {Trim(std::string_view(line).substr(0, eq)), Unescape(std::string_view(line).substr(eq + 1))});
     }
-    return sections;
+    return !file.Failed();
 }
 
 void MakeParentFolders(const std::string& path)
@@ -103,7 +106,10 @@ CSettingsStore& CSettingsStore::Instance()
 std::optional<std::string> CSettingsStore::Read(const std::string& section, const std::string& key)
 {
     // Read afresh each time: another running program may have changed a value.
-    for (const Section& s : Load(m_path)) {
+    // An unreadable file reads as missing values: every read has its default.
+    std::vector<Section> sections;
+    Load(m_path, sections);
+    for (const Section& s : sections) {
         if (!SameName(s.name, section))
             continue;
         for (const Entry& e : s.entries)
@@ -115,10 +121,13 @@ std::optional<std::string> CSettingsStore::Read(const std::string& section, cons
 
 bool CSettingsStore::Write(const std::string& section, const std::string& key, const std::string& value)
 {
-    std::vector<Section> sections = Load(m_path);
+    std::vector<Section> sections;
+    if (!Load(m_path, sections))
+        return false;
+    // The first section of the name, where Read looks first.
     Section* target = nullptr;
     for (Section& s : sections)
-        if (SameName(s.name, section))
+        if (!target && SameName(s.name, section))
             target = &s;
     if (!target) {
         sections.push_back({section, {}});

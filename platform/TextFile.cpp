@@ -71,11 +71,20 @@ bool CTextFile::ReadString(std::string& line)
     if (!m_file || m_mode != Mode::Read)
         return false;
     int c = std::getc(m_file);
-    if (c == EOF)
+    if (c == EOF) {
+        // A read error is no end of file: the caller must not take a cut file for whole.
+        if (std::ferror(m_file))
+            m_failed = true;
         return false;
+    }
     while (c != EOF && c != '\n') {
         line.push_back(static_cast<char>(c));
         c = std::getc(m_file);
+    }
+    if (c == EOF && std::ferror(m_file)) {
+        m_failed = true;
+        line.clear();
+        return false;
     }
     if (c == '\n' && !line.empty() && line.back() == '\r')
         line.pop_back();

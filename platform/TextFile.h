@@ -21,11 +21,12 @@ public:
     bool IsOpen() const { return m_file != nullptr; }
     const std::string& GetPath() const { return m_path; }
 
-    // Next line without its line end (LF, or CR LF); false at the end of the file.
+    // Next line without its line end (LF, or CR LF); false at the end of the file,
+    // and false with Failed() true when the file could not be read.
     bool ReadString(std::string& line);
     // Writes the text as it is; false (and the file marked failed) when the write fails.
     bool WriteString(std::string_view text);
-    // True once any write failed.
+    // True once any read or write failed.
     bool Failed() const { return m_failed; }
 
     // Read/append: closes. Write: flushes and renames the temporary file over the

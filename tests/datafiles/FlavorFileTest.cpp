@@ -402,6 +402,12 @@ TEST_F(FlavorFileTest, CharacteristicLines)
     EXPECT_EQ(flv->m_characteristics[86].offset, -0.125);
     EXPECT_EQ(flv->m_characteristics[0].label1, "Bow  in X  ");
     EXPECT_EQ(flv->m_characteristics[0].label2, "x");
+
+    // Set-up numbers at the ends of the integer range fall back to set-up 1.
+    auto extreme = Read("BOWX USEBESTFIT -2147483648\nBOWY USEBESTFIT 2147483647\nBESTFIT1 LSQ\n");
+    ASSERT_TRUE(extreme->IsOK()) << extreme->GetErrorText();
+    EXPECT_EQ(extreme->m_characteristics[0].bestFit, 0);
+    EXPECT_EQ(extreme->m_characteristics[1].bestFit, 0);
 }
 
 TEST_F(FlavorFileTest, UnknownWordAfterACharacteristicDoesNotStopReading)

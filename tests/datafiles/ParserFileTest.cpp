@@ -4,6 +4,7 @@
 
 #include "TestFiles.h"
 #include "datafiles/ParserFile.h"
+#include "platform/Messages.h"
 
 TEST(ParserFile, SkipsBlankAndCommentLinesAndKeepsDoubleBang)
 {
@@ -84,9 +85,12 @@ TEST(ParserFile, FindFileCandidatesInOrder)
     WriteTestFile("jobs/part7.FLV", "X 1\n");
     EXPECT_EQ(CParserFile(jobs + "part7", defs, "FLV").GetPathName(), jobs + "part7.FLV");
 
-    // A dot in the folder part stops the extension being tried there, but not in the default folder.
+    // A dot in the folder part is no extension: the extension is still tried there.
     WriteTestFile("jobs.v2/part7.FLV", "X 1\n");
-    EXPECT_EQ(CParserFile(dotted + "part7", defs, "FLV").GetPathName(), defs + "/part7");
+    EXPECT_EQ(CParserFile(dotted + "part7", defs, "FLV").GetPathName(), dotted + "part7.FLV");
+    // A name with an extension of its own is not given another.
+    WriteTestFile("jobs/part8.txt.FLV", "X 1\n");
+    EXPECT_FALSE(CParserFile(jobs + "part8.txt", "", "FLV").IsOK());
 
     // A name that exists as passed is used unchanged.
     WriteTestFile("jobs/part7", "X 1\n");
@@ -107,4 +111,17 @@ TEST(ParserFile, FilePrintfWritesLongTextsWhole)
     FilePrintf(out, "MAXITERS %d\n", 20);
     ASSERT_TRUE(out.Close());
     EXPECT_EQ(ReadTestFile(path), "LABEL " + label + "\nMAXITERS 20\n");
+}
+
+// A folder of the name counts as found (as the existence test has it), but it
+// is no file to read: the reader fails instead of reading it as an empty file.
+TEST(ParserFile, FolderIsNotReadAsAnEmptyFile)
+{
+    std::string folder = TestPath("flavors");
+    mkdir(folder.c_str(), 0700);
+    CParserFile f(folder, "", "FLV");
+    EXPECT_FALSE(f.IsOK());
+    EXPECT_EQ(f.GetErrorText(), FormatMessage(10156, {folder}));
+    std::string k, v;
+    EXPECT_FALSE(f.ReadKeywordLine(k, v));
 }

@@ -478,3 +478,24 @@ TEST(ToleranceFile, FailedWriteReportsFalse)
 }
 
 }  // namespace
+
+namespace {
+
+// Fewer SECTION blocks than NUM_SECT announces is no error; the sections never
+// named must not be written as "SECTION" lines without a name, which the reader refuses.
+TEST(ToleranceFile, AnnouncedSectionsWithoutBlocksReadBack)
+{
+    std::string path = WriteTestFile("fewer.tol", "LEZONE 2\nNUM_SECT 3\nSECTION A\nTEZONE 3\n");
+    CToleranceFile f(path, "", "");
+    ASSERT_TRUE(f.IsOK()) << f.GetErrorText();
+    ASSERT_EQ(f.GetSectionCount(), 3);
+    ASSERT_TRUE(f.Write());
+    std::string written = ReadTestFile(path);
+    EXPECT_NE(written.find("NUM_SECT 3\n"), std::string::npos) << written;
+
+    CToleranceFile back(path, "", "");
+    ASSERT_TRUE(back.IsOK()) << back.GetErrorText() << "\n" << written;
+    ExpectSameFile(f, back);
+}
+
+}  // namespace

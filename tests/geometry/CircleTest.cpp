@@ -283,6 +283,10 @@ TEST(CircleTest, ClosedFormLineIntersection)
     EXPECT_NEAR(t, kPi / 2.0, 1e-12);
     EXPECT_EQ(arc.IntersectLineWithArc(bottom, right, X, 0.0, 0.0, &t, &dist, false, false), 0);
 
+    // A line without a direction meets nothing.
+    const double none[2] = {0.0, 0.0};
+    EXPECT_EQ(arc.IntersectLineWithArc(P, none, X, 0.0, 0.0, &t, &dist, false, false), 0);
+
     // A line that misses, and a point circle.
     const double far[2] = {-5.0, 2.0};
     EXPECT_EQ(arc.IntersectLineWithArc(far, right, X, 0.0, 0.0, &t, &dist, false, false), 0);

@@ -219,6 +219,20 @@ TEST(IntersectLineTest, CrossingsOfACircle)
     EXPECT_NEAR(t, Deg(30), 2e-6);
 }
 
+TEST(IntersectLineTest, ScanTakesTheFirstCrossingInParameterOrder)
+{
+    // y = -0.9 crosses the unit circle at about 244 and 296 degrees; the middle
+    // third [120, 240] lies wholly above it, so the scan decides.
+    CTestCircle circle(0.0, 0.0, 1.0, 0.0, 2.0 * kPi, true);
+    const double P[2] = {-3.0, -0.9}, D[2] = {1.0, 0.0};
+    const double first = 2.0 * kPi + std::atan2(-0.9, -std::sqrt(0.19));
+    double X[2], t = 0.0;
+    ASSERT_EQ(circle.IntersectLine(P, D, X, 0.0, 0.0, &t, nullptr, false, false), 1);
+    EXPECT_NEAR(t, first, 2e-6);
+    EXPECT_NEAR(X[0], -std::sqrt(0.19), 2e-6);
+    EXPECT_NEAR(X[1], -0.9, 2e-6);
+}
+
 TEST(IntersectLineTest, MissesLeaveTheOutputs)
 {
     CTestCircle circle(0.0, 0.0, 1.0, 0.0, 2.0 * kPi, true);
@@ -410,6 +424,27 @@ TEST(MaxNormalDistanceTest, ThicknessBetweenLineAndArc)
     // Mode 1: twice the distance, the point on this curve.
     EXPECT_NEAR(side.MaxNormalDistance(&arc, X, 1, &t, 0.0, 0.0, 0.0, 0.0), 6.0, 2e-6);
     EXPECT_NEAR(X[1], 0.0, 1e-12);
+}
+
+TEST(MaxNormalDistanceTest, NonZeroModesShrinkTheWholeRange)
+{
+    // B rises from 1.1 above A's start to 2.1 above its end, so the largest normal
+    // distance lies at A's end; a non-zero mode searches only the inner 98 %.
+    const double s[2] = {0.0, 0.0}, e[2] = {10.0, 0.0};
+    CLine side(s, e);
+    const double bs[2] = {-1.0, 1.0}, be[2] = {11.0, 2.2};
+    CLine other(bs, be);
+    double X[2], t = 0.0;
+    EXPECT_NEAR(side.MaxNormalDistance(&other, X, 0, &t, 0.0, 0.0, 0.0, 0.0), 2.1, 1e-5);
+    EXPECT_NEAR(t, 10.0, 1e-9);
+    EXPECT_NEAR(side.MaxNormalDistance(&other, X, 1, &t, 0.0, 0.0, 0.0, 0.0), 2.0 * 2.09, 2e-5);
+    EXPECT_NEAR(t, 9.9, 1e-9);
+    EXPECT_NEAR(X[0], 9.9, 1e-9);
+    EXPECT_NEAR(side.MaxNormalDistance(&other, X, 2, &t, 0.0, 0.0, 0.0, 0.0), 2.09, 1e-5);
+    EXPECT_NEAR(t, 9.9, 1e-9);
+    // A given range is used as it stands, whatever the mode.
+    EXPECT_NEAR(side.MaxNormalDistance(&other, X, 1, &t, 0.0, 5.0, 0.0, 0.0), 2.0 * 1.6, 2e-5);
+    EXPECT_NEAR(t, 5.0, 1e-9);
 }
 
 TEST(MaxNormalDistanceTest, FailureResults)

@@ -508,6 +508,44 @@ TEST(NurbCurveTest, AreaAndCentroid)
     EXPECT_NEAR(out[1], my / (3 * a2), 1e-3);
 }
 
+// A closed loop of one span (a cubic Bezier from (0, 0) back to (0, 0)): the
+// whole range lies in one knot span, and the centroid is still the true one
+// for every customer but "QOT", which keeps its (-cy, cx) form.
+TEST(NurbCurveTest, CentroidOfALoopWithinOneSpan)
+{
+    const CNurbCurve loop =
+        Read(MakeRecord(4, 4, {0, 0, 0, 0, 1, 1, 1, 1}, {0, 0, 1, 4, 0, 1, 0, 4, 1, 0, 0, 1}));
+    ASSERT_TRUE(loop.IsValid());
+    ASSERT_EQ(loop.FindSpan(0.0), loop.FindSpan(1.0));
+    // The polygon of a dense sampling of (12 t (1 - t)^2, 12 t^2 (1 - t)).
+    const int n = 20000;
+    double a2 = 0, mx = 0, my = 0;
+    for (int i = 0; i < n; ++i) {
+        const double s = double(i) / n, t = double(i + 1) / n;
+        const double xi = 12 * s * (1 - s) * (1 - s), yi = 12 * s * s * (1 - s);
+        const double xj = 12 * t * (1 - t) * (1 - t), yj = 12 * t * t * (1 - t);
+        const double cr = xi * yj - xj * yi;
+        a2 += cr;
+        mx += (xi + xj) * cr;
+        my += (yi + yj) * cr;
+    }
+    const double cx = mx / (3 * a2), cy = my / (3 * a2);
+    EXPECT_NEAR(loop.GetArea(0, 0), a2, 1e-6);
+    double out[2];
+    {
+        CustomerScope customer("");
+        loop.GetCentroid(out, 0, 0);
+        EXPECT_NEAR(out[0], cx, 1e-6);
+        EXPECT_NEAR(out[1], cy, 1e-6);
+    }
+    {
+        CustomerScope customer("QOT");
+        loop.GetCentroid(out, 0, 0);
+        EXPECT_NEAR(out[0], -cy, 1e-6);
+        EXPECT_NEAR(out[1], cx, 1e-6);
+    }
+}
+
 TEST(NurbIgesTest, WritesEntity126)
 {
     const CNurbCurve c = Read(kBezier);

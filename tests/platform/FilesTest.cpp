@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include "OtherUser.h"
 #include "TestFiles.h"
 #include "platform/BinaryArchive.h"
 #include "platform/Folders.h"
@@ -110,4 +111,39 @@ TEST(Folders, TempFolderIsPrivateAndNamesUseTheFilePartOnly)
     EXPECT_EQ(StripExtension("jobs.v2/part7.NOM"), "jobs.v2/part7");
     EXPECT_EQ(StripExtension("a.b.c"), "a.b");
     EXPECT_EQ(GetFileNamePart("/x/y/z.MTH"), "z.MTH");
+}
+
+TEST(TextFile, ReadErrorIsNotTakenForTheEnd)
+{
+    // A folder opens like a file but cannot be read: that must show as a failure.
+    CTextFile f;
+    if (!f.Open(TestPath(""), CTextFile::Mode::Read))
+        return;  // refused at once: equally sound
+    std::string line = "x";
+    EXPECT_FALSE(f.ReadString(line));
+    EXPECT_TRUE(f.Failed());
+    EXPECT_FALSE(f.Close());
+}
+
+TEST(Folders, TempFolderNeverFallsBackToAFolderOthersControl)
+{
+    // The user's folder name is taken by a folder anybody can write to, and no private
+    // folder can be made beside it: the folder handed out must not be the open one.
+    int rc = RunAsUnprivilegedUser([](const std::string& base) {
+        std::string tmp = base + "/tmp";
+        if (mkdir(tmp.c_str(), 0755) != 0)
+            return 2;
+        std::string open = tmp + "/sorvi-" + std::to_string(getuid());
+        if (mkdir(open.c_str(), 0777) != 0 || chmod(open.c_str(), 0777) != 0 || chmod(tmp.c_str(), 0555) != 0)
+            return 2;
+        setenv("TMPDIR", tmp.c_str(), 1);
+        std::string folder = GetTempFolder();
+        std::FILE* f = std::fopen((folder + "bug.out").c_str(), "a");
+        if (f)
+            std::fclose(f);
+        return folder.rfind(open, 0) == 0 || f ? 1 : 0;
+    });
+    if (rc < 0)
+        GTEST_SKIP() << "no unprivileged user to run as";
+    EXPECT_EQ(rc, 0);
 }

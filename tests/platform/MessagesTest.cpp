@@ -24,6 +24,7 @@ TEST(Messages, ArgumentsFillPlaceholdersAndAreNotReadAsPlaceholders)
     EXPECT_EQ(FormatMessage(3, {"arg"}), "Message 3 arg");
     ASSERT_TRUE(LoadDefaultMessageTable());
     EXPECT_FALSE(LoadMessageTable(TestPath("missing.txt")));
+    EXPECT_FALSE(LoadMessageTable(TestPath("")));  // a folder: opens, but cannot be read
 }
 
 TEST(Messages, ShowGoesToTheInstalledSink)

@@ -72,3 +72,23 @@ TEST(NumberText, ScannerReadsSuccessiveValues)
     EXPECT_FALSE(s.NextInt(i));
     EXPECT_EQ(i, 3);  // a failed read leaves the value alone
 }
+
+TEST(NumberText, UnderflowReadsAsZeroOverflowIsRefused)
+{
+    // As "%lf" reads them: a value too small for a double is 0, one too large no number.
+    double v = -1;
+    EXPECT_TRUE(ScanDouble("1e-400", v));
+    EXPECT_EQ(v, 0.0);
+    v = -1;
+    EXPECT_TRUE(ScanDouble("-1e-400 mm", v));
+    EXPECT_EQ(v, 0.0);
+    CTextScanner s("1e-999 7");
+    int i = 0;
+    EXPECT_TRUE(s.NextDouble(v));
+    EXPECT_TRUE(s.NextInt(i));
+    EXPECT_EQ(i, 7);
+    v = -1;
+    EXPECT_FALSE(ScanDouble("1e400", v));
+    EXPECT_FALSE(ScanDouble("-1e400", v));
+    EXPECT_EQ(v, -1.0);
+}

@@ -1,0 +1,87 @@
+#include "app/batch/BatchJobs.h"
+
+#include <cstdio>
+
+#include "datafiles/NominalFile.h"
+#include "datafiles/RevFile.h"
+#include "geometry/Settings.h"
+#include "platform/Messages.h"
+
+namespace {
+
+// Unattended runs never wait: every message becomes one line on standard error.
+class CBatchMessageSink : public IMessageSink {
+public:
+    void ShowMessage(int id, const std::string& text, MessageKind kind) override
+    {
+        const char* what = kind == MessageKind::Error     ? "error"
+                           : kind == MessageKind::Warning ? "warning"
+                                                          : "note";
+        std::fprintf(stderr, "sorvi-batch: %s %d: %s\n", what, id, text.c_str());
+    }
+    void SetStatusText(const std::string&) override {}
+};
+
+CBatchMessageSink g_sink;
+
+void PrintUsage()
+{
+    std::fprintf(stderr,
+                 "usage: sorvi-batch FILE [MATHFILE]\n"
+                 "  FILE       a nominal file (.NOM), a UA file (.UA, .UAF) or a REV file (.REV)\n"
+                 "  MATHFILE   the math file to write (default: FILE with the extension .MTH)\n");
+}
+
+}  // namespace
+
+bool StartBatch()
+{
+    if (!LoadDefaultMessageTable()) {
+        std::fprintf(stderr, "No Language DLL!!!\n");
+        return false;
+    }
+    InitProcessSettings();
+    SetMessageSink(&g_sink);
+    return true;
+}
+
+bool ParseBatchArguments(int argc, char** argv, BatchArguments& args)
+{
+    if (argc < 2 || argc > 3 || argv[1][0] == '\0') {
+        PrintUsage();
+        return false;
+    }
+    args.input = argv[1];
+    args.output = argc == 3 ? argv[2] : "";
+    return true;
+}
+
+int RunBatchJob(const BatchArguments& args)
+{
+    if (GetUpperExtension(args.input) == "REV")
+        return ConvertRevJob(args.input, args.output);
+    return ConvertNominalJob(args.input, args.output);
+}
+
+int ConvertNominalJob(const std::string& nominalPath, const std::string& mathPath)
+{
+    std::string output = mathPath;
+    CNominalFile nominal(nominalPath, nullptr, "", output);
+    if (!nominal.IsOK()) {
+        std::fprintf(stderr, "sorvi-batch: %s\n", nominal.GetErrorText().c_str());
+        return kBatchFailed;
+    }
+    std::printf("%s: %d sections\n", output.c_str(), nominal.GetSectionCount());
+    return kBatchOK;
+}
+
+int ConvertRevJob(const std::string& revPath, const std::string& mathPath)
+{
+    std::string nominalPath, error;
+    if (!ConvertRevFile(revPath, nominalPath, error)) {
+        std::fprintf(stderr, "sorvi-batch: %s\n", error.c_str());
+        return kBatchFailed;
+    }
+    std::printf("%s: nominal file written\n", nominalPath.c_str());
+    return ConvertNominalJob(nominalPath, mathPath);
+}

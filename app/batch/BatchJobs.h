@@ -1,0 +1,25 @@
+#pragma once
+// The jobs of sorvi-batch, one function each, so that main() only sets up and
+// dispatches. Every job prints its result to standard output, its error text to
+// standard error, and returns the process exit status.
+#include <string>
+
+enum BatchExit { kBatchOK = 0, kBatchFailed = 1, kBatchUsage = 2 };
+
+struct BatchArguments {
+    std::string input;   // the file named on the command line
+    std::string output;  // the math file; empty: named after the input
+};
+
+// Loads the message table and the process settings and installs the message
+// sink of unattended runs. False when the message table is missing.
+bool StartBatch();
+// FILE [MATH]; false (usage printed) on anything else.
+bool ParseBatchArguments(int argc, char** argv, BatchArguments& args);
+// Picks the job by the input's extension.
+int RunBatchJob(const BatchArguments& args);
+
+// A nominal file (NOM, or UA / UAF converted first) into its math file.
+int ConvertNominalJob(const std::string& nominalPath, const std::string& mathPath);
+// A REV file into a nominal file beside it, then that into its math file.
+int ConvertRevJob(const std::string& revPath, const std::string& mathPath);

@@ -1,0 +1,418 @@
+#include "datafiles/NominalFile.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <filesystem>
+
+#include "datafiles/MathFile.h"
+#include "datafiles/UAFile.h"
+#include "geometry/Matrix.h"
+#include "geometry/Settings.h"
+#include "geometry/Svd.h"
+#include "geometry/Transform.h"
+#include "platform/BinaryArchive.h"
+#include "platform/Folders.h"
+#include "platform/Messages.h"
+#include "platform/NumberText.h"
+
+namespace {
+
+// The shortest text a section block can take: "SECTION A 10 0" and ten point
+// lines "0 0", each with its line end.
+constexpr std::uintmax_t kMinSectionBytes = 15 + 10 * 4;
+// The shortest point line, "0 0" with its line end.
+constexpr std::uintmax_t kMinPointLineBytes = 4;
+
+std::string Num(int value) { return FormatText("%d", value); }
+
+// Values of one point line (commas count as blanks): up to eight reals.
+int ReadPointValues(std::string line, double values[8])
+{
+    for (char& c : line)
+        if (c == ',')
+            c = ' ';
+    CTextScanner scan(line);
+    int count = 0;
+    while (count < 8 && scan.NextDouble(values[count]))
+        ++count;
+    return count;
+}
+
+std::string FirstWord(const std::string& line)
+{
+    std::string word;
+    CTextScanner(line).NextWord(word);
+    return word;
+}
+
+}  // namespace
+
+// What the NOSE or TAIL lines of one section give (point numbers 0-based,
+// negative = not given).
+struct CNominalFile::EndLine {
+    int p1 = -1;
+    int p2 = -1;
+    int force = 0;
+    int16_t type = 0;
+};
+
+std::string GetUpperExtension(const std::string& path)
+{
+    std::string name = GetFileNamePart(path);
+    size_t dot = name.rfind('.');
+    return dot == std::string::npos ? std::string() : ToUpper(std::string_view(name).substr(dot + 1));
+}
+
+std::string MakeMathPath(const std::string& nominalPath)
+{
+    std::string name = GetFileNamePart(nominalPath);
+    size_t dot = name.rfind('.');
+    if (dot == std::string::npos || dot == 0)
+        return nominalPath + ".MTH";
+    return nominalPath.substr(0, nominalPath.size() - name.size() + dot) + ".MTH";
+}
+
+CNominalFile::CNominalFile(const std::string& path, CToleranceFile* tolerances,
+                           const std::string& defaultDir, std::string& outputPath)
+    : CParserFile(path, defaultDir, ""), m_tolerances(tolerances)
+{
+    if (!IsOK())
+        return;
+    m_readPath = m_path;
+    if (!ConvertUaFile())
+        return;
+
+    m_outputPath = outputPath.empty() ? MakeMathPath(m_path) : outputPath;
+    m_readOnly = m_outputPath == kNominalReadOnly ? 1 : 0;
+    // The math file goes to a temporary file beside the target; it replaces the
+    // target only once the whole conversion succeeded.
+    if (!m_readOnly && !m_outputFile.Open(m_outputPath, CTextFile::Mode::Write)) {
+        m_errorText = FormatMessage(10039, {m_outputPath});
+        m_file.Close();
+        return;
+    }
+    outputPath = m_outputPath;
+
+    int warningIndex = -1;
+    bool ok = ReadSections(warningIndex);
+    if (ok && !m_readOnly) {
+        if (m_outputFile.Close()) {
+            SetSettingString("Sorvi", "MathFile", m_outputPath);
+        } else {
+            m_errorText = FormatMessage(10039, {m_outputPath});
+            ok = false;
+        }
+    }
+    if (warningIndex >= 0)
+        ShowMessage(198, {GetSection(warningIndex).m_name}, MessageKind::Warning);
+    m_file.Close();
+    if (!ok)
+        m_outputFile.Abandon();
+}
+
+CNominalFile::~CNominalFile() = default;
+
+bool CNominalFile::ConvertUaFile()
+{
+    std::string ext = GetUpperExtension(m_path);
+    if (ext != "UA" && ext != "UAF")
+        return true;
+    m_file.Close();
+    std::string nomPath = CUAFile::MakeNomPath(m_path);
+    {
+        CUAFile ua(m_path, m_tolerances, nomPath, m_defaultDir);
+        if (!ua.IsOK()) {
+            m_errorText = ua.GetErrorText();
+            return false;
+        }
+    }
+    if (!m_file.Open(nomPath, CTextFile::Mode::Read)) {
+        m_errorText = FormatMessage(10081, {nomPath});
+        return false;
+    }
+    m_readPath = nomPath;
+    return true;
+}
+
+bool CNominalFile::NextLine(std::string& line) { return ReadLine(line, false); }
+
+bool CNominalFile::Fail(int id, std::initializer_list<std::string_view> args)
+{
+    std::vector<std::string_view> all(args);
+    std::string lineText = Num(m_lineCount);
+    all.push_back(m_readPath);
+    all.push_back(lineText);
+    switch (all.size()) {
+    case 2: m_errorText = FormatMessage(id, {all[0], all[1]}); break;
+    case 3: m_errorText = FormatMessage(id, {all[0], all[1], all[2]}); break;
+    case 4: m_errorText = FormatMessage(id, {all[0], all[1], all[2], all[3]}); break;
+    case 5: m_errorText = FormatMessage(id, {all[0], all[1], all[2], all[3], all[4]}); break;
+    default: m_errorText = FormatMessage(id, {all[0], all[1], all[2], all[3], all[4], all[5]}); break;
+    }
+    return false;
+}
+
+bool CNominalFile::ReadSections(int& warningIndex)
+{
+    m_sectionCount = 0;
+    std::string line, keyword, unit;
+    if (!NextLine(line))
+        return Fail(10140, {});
+    CTextScanner units(line);
+    if (!units.NextWord(keyword) || keyword != "UNITS" || !units.NextWord(unit))
+        return Fail(10140, {});
+    if (unit.compare(0, 2, "MM") == 0)
+        m_unit = 0;
+    else if (unit.compare(0, 2, "IN") == 0)
+        m_unit = 1;
+    else
+        return Fail(10140, {});
+
+    {
+        int count = 0;
+        if (!NextLine(line))
+            return Fail(10048, {});
+        CTextScanner scan(line);
+        if (!scan.NextWord(keyword) || keyword != "NUM_SECT" || !scan.NextInt(count) || count <= 0 ||
+            count > INT16_MAX)
+            return Fail(10048, {});
+        m_sectionCount = static_cast<int16_t>(count);
+        // Sections are added as they are read, so a count the file cannot hold
+        // ends where the file ends; room is made only for what the file can hold.
+        std::error_code ec;
+        m_fileSize = std::filesystem::file_size(m_readPath, ec);
+        if (ec)
+            m_fileSize = 0;
+        std::uintmax_t most = m_fileSize / kMinSectionBytes + 1;
+        m_sections.reserve(static_cast<size_t>(std::min<std::uintmax_t>(static_cast<std::uintmax_t>(count), most)));
+    }
+
+    for (int i = 1; i <= m_sectionCount; ++i)
+        if (!ReadSection(i, warningIndex))
+            return false;
+
+    if (m_readOnly)
+        return true;
+    return WriteMathFile();
+}
+
+bool CNominalFile::ReadEndLine(const std::string& line, int npts, const std::string& name, EndLine& end)
+{
+    CTextScanner scan(line);
+    std::string keyword;
+    scan.NextWord(keyword);
+    // A point the section does not have is refused here, naming the section.
+    auto pointNumber = [&](int number, int& out) {
+        if (number > npts)
+            return Fail(10042, {name, Num(number), Num(npts)});
+        out = number > 0 ? number - 1 : -1;
+        return true;
+    };
+    int p1 = 0;
+    if (!scan.NextInt(p1))
+        return true;  // no first number: this line sets no point
+    if (!pointNumber(p1, end.p1))
+        return false;
+    int p2 = 0;
+    std::string word;
+    if (!scan.NextInt(p2)) {
+        // keyword, p1, FORCE
+        if (scan.NextWord(word) && ToUpper(word) == "FORCE")
+            end.force = 1;
+        return true;
+    }
+    if (!pointNumber(p2, end.p2))
+        return false;
+    if (!scan.NextWord(word))
+        return true;
+    word = ToUpper(word);
+    end.type = word == "SQUARE" ? 1 : word == "PARTIAL" ? 2 : 0;
+    if (scan.NextWord(word) && ToUpper(word) == "FORCE")
+        end.force = 1;
+    return true;
+}
+
+bool CNominalFile::ReadSection(int index, int& warningIndex)
+{
+    std::string line;
+    if (!NextLine(line))
+        return Fail(10061, {Num(index)});
+
+    // SECTION name npts z [word [word]]
+    CTextScanner scan(line);
+    std::string keyword, name;
+    int npts = 0;
+    double z = 0;
+    if (!scan.NextWord(keyword) || keyword != "SECTION" || !scan.NextWord(name) || name.size() > 199 ||
+        !scan.NextInt(npts) || !scan.NextDouble(z) || npts < 10)
+        return Fail(10065, {Num(index)});
+    int skewed = 0, orientation = 0;
+    std::string word;
+    for (int w = 0; w < 2 && scan.NextWord(word); ++w) {
+        if (word == "SKEWED")
+            skewed = 1;
+        else if (word == "+X")
+            orientation = 1;
+        else if (word == "-X")
+            orientation = 2;
+        else if (word == "+Y")
+            orientation = 3;
+        else if (word == "-Y")
+            orientation = 4;
+    }
+    CNominalSection& section = m_sections.emplace_back();
+    section.m_name = ToUpper(name);
+    section.m_z = z;
+    section.m_orientation = orientation;
+    section.Init(npts, 1, 1, m_unit);
+    SetStatusText(FormatMessage(10229, {section.m_name, Num(index), Num(m_sectionCount)}));
+
+    // Up to two end lines, NOSE and TAIL, in either order.
+    if (!NextLine(line))
+        return Fail(10136, {Num(index)});
+    EndLine nose, tail;
+    for (int e = 0; e < 2; ++e) {
+        std::string word0 = FirstWord(line);
+        if (word0 != "NOSE" && word0 != "TAIL")
+            break;
+        if (!ReadEndLine(line, npts, section.m_name, word0 == "NOSE" ? nose : tail))
+            return false;
+        if (!NextLine(line))
+            return Fail(10136, {Num(index)});
+    }
+
+    // An optional change line; otherwise the line is the first point line.
+    double leChange = 0, teChange = 0;
+    bool haveLine = true;
+    {
+        std::string word0 = FirstWord(line);
+        if (word0 == "OFFSETS" || word0 == "CHANGES") {
+            CTextScanner changes(line);
+            changes.NextWord(word0);
+            if (!changes.NextDouble(leChange) || !changes.NextDouble(teChange))
+                return Fail(10073, {Num(index)});
+            haveLine = false;
+        }
+    }
+
+    // The point lines; the list grows as lines come, so a count the file
+    // cannot hold ends at the end of the file, not in a huge allocation.
+    std::vector<std::array<double, 8>> rows;
+    rows.reserve(static_cast<size_t>(
+        std::min<std::uintmax_t>(static_cast<std::uintmax_t>(npts), m_fileSize / kMinPointLineBytes)));
+    for (int p = 0; p < npts; ++p) {
+        if (!haveLine && !NextLine(line))
+            return Fail(10066, {Num(p), Num(index)});
+        haveLine = false;
+        double v[8] = {};
+        int count = ReadPointValues(line, v);
+        std::array<double, 8> row = {v[0], v[1], z, 0, 0, 0, 0, 0};
+        switch (count) {
+        case 2: break;
+        case 3: row[2] = v[2]; break;
+        case 5: row = {v[0], v[1], v[2], 0, 0, 0, v[3], v[4]}; break;
+        case 6: row = {v[0], v[1], v[2], v[3], v[4], v[5], 0, 0}; break;
+        case 8: row = {v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7]}; break;
+        default: return Fail(10078, {Num(p), Num(index)});
+        }
+        rows.push_back(row);
+    }
+
+    // Vector and pair flags over the points as read.
+    int vectorFlag = 0, pairFlag = 0;
+    for (const auto& r : rows) {
+        if (std::fabs(r[5]) > 0.0001 || (m_readOnly && (std::fabs(r[3]) > 0.0001 || std::fabs(r[4]) > 0.0001)))
+            vectorFlag = 1;
+        if (std::fabs(r[6]) > 0.00001 || std::fabs(r[7]) > 0.00001)
+            pairFlag = 1;
+    }
+    section.Init(npts, vectorFlag, pairFlag, m_unit);
+
+    CMatrix points(npts, 8);
+    for (int p = 0; p < npts; ++p)
+        for (int c = 0; c < 8; ++c)
+            points[p][c] = rows[static_cast<size_t>(p)][static_cast<size_t>(c)];
+    rows = {};
+
+    // End points for the model: the coordinates of the points the end lines name.
+    double nosePoint[3] = {}, tailPoint[3] = {};
+    auto take = [&](int number, double* out) {
+        if (number >= 0)
+            for (int c = 0; c < 3; ++c)
+                out[c] = points[number][c];
+    };
+    take(nose.p1, nosePoint);
+    take(tail.p1, tailPoint);
+    int endFlags = nose.force + 2 * tail.force;
+    section.m_noseP1 = nose.p1;
+    section.m_noseP2 = nose.p2;
+    section.m_tailP1 = tail.p1;
+    section.m_tailP2 = tail.p2;
+    section.m_noseForce = nose.force;
+    section.m_tailForce = tail.force;
+    section.m_noseType = nose.type;
+    section.m_tailType = tail.type;
+    section.m_leChange = leChange;
+    section.m_teChange = teChange;
+
+    // A skewed section is mapped into its own plane: x, y in the plane, k turned
+    // with the frame, z the mean height of the mapped points.
+    if (skewed && !m_readOnly) {
+        double centroid[3], normal[3];
+        if (!FitPlane(npts, points.GetRowPointers(), centroid, normal))
+            return Fail(10080, {section.m_name});
+        double origin[3] = {centroid[0], centroid[1], centroid[2]};
+        if (std::fabs(normal[2]) > 0.000001) {
+            origin[0] = 0;
+            origin[1] = 0;
+            origin[2] = (centroid[0] * normal[0] + centroid[1] * normal[1] + centroid[2] * normal[2]) / normal[2];
+        }
+        section.SetFrame(normal, origin);
+        const CTransform& frame = *section.GetFrame();
+        double zSum = 0;
+        for (int p = 0; p < npts; ++p) {
+            double mapped[3], turned[3];
+            frame.Transform(points[p], 1, mapped);
+            frame.Transform(points[p] + 3, 0, turned);
+            points[p][0] = mapped[0];
+            points[p][1] = mapped[1];
+            points[p][5] = turned[2];
+            zSum += mapped[2];
+        }
+        section.m_z = zSum / npts;
+        frame.Transform(nosePoint, 1, nosePoint);
+        frame.Transform(tailPoint, 1, tailPoint);
+    } else if (skewed) {
+        section.m_skewed = 1;
+    }
+
+    int built = 0;
+    if (nose.p2 < 0 && tail.p2 < 0) {
+        int warning = 0;
+        built = section.BuildModel(points, nose.p1 >= 0 ? nosePoint : nullptr,
+                                   tail.p1 >= 0 ? tailPoint : nullptr, leChange, teChange, endFlags,
+                                   warning);
+        if (built && warning && warningIndex < 0)
+            warningIndex = index - 1;
+    } else {
+        built = section.BuildModelFromEdgeRanges(points, nose.p1, nose.p2, tail.p1, tail.p2, nose.type,
+                                                 tail.type, leChange, teChange, endFlags);
+    }
+    if (!built)
+        return Fail(10080, {section.m_name});
+    return true;
+}
+
+bool CNominalFile::WriteMathFile()
+{
+    std::vector<const CNominalSection*> sections;
+    for (const CNominalSection& section : m_sections)
+        sections.push_back(&section);
+    CBinaryWriter out;
+    if (!::WriteMathFile(out, m_unit, sections) || !m_outputFile.WriteString(out.Data())) {
+        m_errorText = FormatMessage(10039, {m_outputPath});
+        return false;
+    }
+    return true;
+}

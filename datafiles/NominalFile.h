@@ -1,0 +1,80 @@
+#pragma once
+// The nominal file (NOM): the text form of an airfoil's nominal sections. The
+// constructor reads the file (a UA or UAF input is first converted into a NOM
+// file beside it), builds the curve model of every section and, unless the
+// output path is "READONLY", writes the binary math file. The caller tests
+// IsOK() and reads the sections or the error text.
+//
+// The math file is written to a temporary file beside the target and renamed
+// over it only when everything was read, modelled and written, so a failed
+// conversion leaves a previous math file as it was.
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "datafiles/NominalSection.h"
+#include "datafiles/ParserFile.h"
+#include "platform/TextFile.h"
+
+class CToleranceFile;
+
+class CNominalFile : public CParserFile {
+public:
+    // path: the NOM (or UA / UAF) file. tolerances: handed to the UA conversion,
+    // may be null, not owned. outputPath: the math file; empty derives it from the
+    // nominal path, "READONLY" (exactly) reads and models without writing. On
+    // return (once the input was opened) it holds the path actually used.
+    CNominalFile(const std::string& path, CToleranceFile* tolerances, const std::string& defaultDir,
+                 std::string& outputPath);
+    ~CNominalFile() override;
+
+    int GetSectionCount() const { return static_cast<int>(m_sections.size()); }
+    CNominalSection& GetSection(int i) { return m_sections[static_cast<size_t>(i)]; }
+    const CNominalSection& GetSection(int i) const { return m_sections[static_cast<size_t>(i)]; }
+    const std::vector<CNominalSection>& GetSections() const { return m_sections; }
+    bool IsInch() const { return m_unit != 0; }
+    uint8_t GetUnit() const { return m_unit; }
+    bool IsReadOnly() const { return m_readOnly != 0; }
+    const std::string& GetOutputPath() const { return m_outputPath; }
+
+    // A UA or UAF input is converted into a NOM file beside it, which is then
+    // read instead. False with the error text set when that fails.
+    bool ConvertUaFile();
+    // Reads every section block and builds its model; outside read-only mode also
+    // writes the math file. False with the error text set at the first failure.
+    // warningIndex: the first section whose point vectors turn over (-1: none).
+    bool ReadSections(int& warningIndex);
+    // Header, section records and point pass into the open output file.
+    bool WriteMathFile();
+
+private:
+    struct EndLine;
+    bool ReadSection(int index, int& warningIndex);
+    bool ReadEndLine(const std::string& line, int npts, const std::string& name, EndLine& end);
+    bool NextLine(std::string& line);
+    // Sets the error text to message id with the given arguments followed by the
+    // file being read and the current line number.
+    bool Fail(int id, std::initializer_list<std::string_view> args);
+
+    CTextFile m_outputFile;
+    CToleranceFile* m_tolerances = nullptr;
+    std::string m_outputPath;
+    std::string m_readPath;  // the file actually read (the NOM file made from a UA input)
+    std::uintmax_t m_fileSize = 0;  // bounds the room made for counts the file gives
+    uint8_t m_readOnly = 0;
+    int16_t m_sectionCount = 0;
+    uint8_t m_unit = 0;
+    std::vector<CNominalSection> m_sections;
+};
+
+// The literal output path that selects read-only mode.
+inline constexpr const char* kNominalReadOnly = "READONLY";
+
+// The math file named after a nominal file: its path up to the last '.' of the
+// file-name part (all of it when that part has no '.' or starts with it),
+// followed by ".MTH". A '.' in a folder name never cuts the path.
+std::string MakeMathPath(const std::string& nominalPath);
+// The upper-cased extension of the file-name part ("" when it has none).
+std::string GetUpperExtension(const std::string& path);

@@ -1,0 +1,241 @@
+#include "datafiles/RevFile.h"
+
+#include <cmath>
+#include <vector>
+
+#include "datafiles/ParserFile.h"
+#include "geometry/NurbCurve.h"
+#include "geometry/PlaneGeometry.h"
+#include "geometry/PointListShaping.h"
+#include "platform/Folders.h"
+#include "platform/Messages.h"
+#include "platform/NumberText.h"
+#include "platform/TextFile.h"
+
+namespace {
+
+// Reads REV data lines: one trailing control character and the leading blanks
+// go, empty and "!" lines are skipped, commas count as blanks.
+class CRevReader {
+public:
+    explicit CRevReader(CTextFile& file) : m_file(file) {}
+
+    bool NextDataLine(std::string& line)
+    {
+        while (CParserFile::ReadRawLine(line, m_file)) {
+            ++m_lineNumber;
+            line = TrimLeft(line);
+            if (line.empty() || line[0] == '!')
+                continue;
+            for (char& c : line)
+                if (c == ',')
+                    c = ' ';
+            return true;
+        }
+        return false;
+    }
+    int GetLineNumber() const { return m_lineNumber; }
+
+private:
+    CTextFile& m_file;
+    int m_lineNumber = 0;
+};
+
+double Dist2(const double* x, const double* y, int i, double px, double py)
+{
+    double dx = x[i] - px, dy = y[i] - py;
+    return dx * dx + dy * dy;
+}
+
+// Moves every joined point one radius against the outward normal of the curve
+// fitted through them (the joined list runs counter-clockwise, so the normal
+// (d.y, -d.x) points outward). False when no curve can be fitted.
+bool OffsetPoints(int m, const double* x, const double* y, double radius, std::vector<double>& ox,
+                  std::vector<double>& oy)
+{
+    // The fit cleans its input in place: it gets copies, so every joined point
+    // is offset and written.
+    std::vector<double> fx(x, x + m), fy(y, y + m);
+    CNurbCurve curve(m, fx.data(), fy.data(), nullptr, 1, 1, 0, 1, 0.0, nullptr, -1, -1, 0.0, 0);
+    if (!curve.IsValid())
+        return false;
+    ox.resize(static_cast<size_t>(m));
+    oy.resize(static_cast<size_t>(m));
+    double t = 0;
+    for (int i = 0; i < m; ++i) {
+        double p[2] = {x[i], y[i]}, q[2], d[2] = {0, 0};
+        curve.ClosestPoint(p, q, &t, d, 0, 0, i == 0 ? 400 : -1);
+        double n[2] = {d[1], -d[0]};
+        Normalize(n, n, 2);
+        ox[static_cast<size_t>(i)] = x[i] - radius * n[0];
+        oy[static_cast<size_t>(i)] = y[i] - radius * n[1];
+    }
+    return true;
+}
+
+}  // namespace
+
+std::string MakeRevNomPath(const std::string& revPath) { return StripExtension(revPath) + ".NOM"; }
+
+int JoinRuns(int n1, int n2, double x[], double y[], double z[])
+{
+    if (n1 < 10 || n2 < 10)
+        return 0;
+    // The middle of the first run: its point nearest the midpoint of its ends.
+    double mx = (x[0] + x[n1 - 1]) / 2, my = (y[0] + y[n1 - 1]) / 2;
+    int k = 0;
+    double best = 1e300;
+    for (int i = 0; i < n1; ++i)
+        if (double d = Dist2(x, y, i, mx, my); d < best) {
+            best = d;
+            k = i;
+        }
+    // Its direction there, from three points before to three after.
+    if (k < 3 || k + 3 >= n1)
+        return 0;
+    double d[2] = {x[k + 3] - x[k - 3], y[k + 3] - y[k - 3]};
+    // The point of the second run facing it, and the direction of that run.
+    int j = n1;
+    best = 1e300;
+    for (int i = n1; i < n1 + n2; ++i)
+        if (double dd = Dist2(x, y, i, x[k + 3], y[k + 3]); dd < best) {
+            best = dd;
+            j = i;
+        }
+    if (j + 6 >= n1 + n2)
+        return 0;
+    double toSecond[2] = {x[j] - x[k - 3], y[j] - y[k - 3]};
+    double along[2] = {x[j + 6] - x[j], y[j + 6] - y[j]};
+    bool reverseFirst = Cross2D(d, toSecond) < 0;
+    bool reverseSecond = reverseFirst;
+    if (DotProduct(d, along, 2) > 0)
+        reverseSecond = !reverseSecond;
+
+    auto reverse = [&](int from, int count) {
+        for (int a = from, b = from + count - 1; a < b; ++a, --b) {
+            std::swap(x[a], x[b]);
+            std::swap(y[a], y[b]);
+            std::swap(z[a], z[b]);
+        }
+    };
+    if (reverseFirst)
+        reverse(0, n1);
+    if (reverseSecond)
+        reverse(n1, n2);
+
+    int junction1 = 0, junction2 = 0;
+    int m = TrimCrossingChains(n1, n2, x, y, z, nullptr, nullptr, junction1, junction2, 0, nullptr, true);
+    return m < 10 ? 0 : m;
+}
+
+bool ConvertRevFile(const std::string& revPath, std::string& nomPath, std::string& errorText)
+{
+    errorText.clear();
+    if (nomPath.empty())
+        nomPath = MakeRevNomPath(revPath);
+    CTextFile rev;
+    if (!rev.Open(revPath, CTextFile::Mode::Read)) {
+        errorText = FormatMessage(10156, {revPath});
+        return false;
+    }
+    // Written to a temporary file beside the target and renamed over it at the end.
+    CTextFile nom;
+    if (!nom.Open(nomPath, CTextFile::Mode::Write)) {
+        errorText = FormatMessage(10039, {nomPath});
+        return false;
+    }
+    CRevReader reader(rev);
+    auto fail = [&](int id, std::initializer_list<std::string_view> args) {
+        errorText = FormatMessage(id, args);
+        nom.Abandon();
+        return false;
+    };
+    std::string lineNumber;
+    auto here = [&]() -> std::string_view {
+        lineNumber = FormatText("%d", reader.GetLineNumber());
+        return lineNumber;
+    };
+
+    std::string line, keyword, value;
+    double radius = 0;
+    for (;;) {
+        if (!reader.NextDataLine(line))
+            return fail(10088, {revPath});
+        CParserFile::SplitKeyword(line, keyword, value);
+        if (keyword != "RADIUS")
+            continue;
+        if (!ScanDouble(value, radius))
+            return fail(10075, {line, revPath, here()});
+        break;
+    }
+    int sectionCount = 0;
+    for (;;) {
+        if (!reader.NextDataLine(line))
+            return fail(10048, {revPath});
+        CParserFile::SplitKeyword(line, keyword, value);
+        if (keyword != "NUM_SECT")
+            continue;
+        // A count the nominal reader would refuse is refused here.
+        if (!ScanInt(value, sectionCount) || sectionCount <= 0 || sectionCount > INT16_MAX)
+            return fail(10048, {revPath, here()});
+        break;
+    }
+
+    std::string body;
+    int written = 0;
+    for (int s = 1; s <= sectionCount; ++s) {
+        if (!reader.NextDataLine(line))
+            return fail(10062, {revPath});
+        CTextScanner scan(line);
+        std::string first, name;
+        int npts = 0, n1 = 0, n2 = 0;
+        if (!scan.NextWord(first) || !scan.NextWord(name) || name.size() > 79 || !scan.NextInt(npts) ||
+            npts < 0)
+            return fail(10076, {revPath, here()});
+        if (scan.NextInt(n1))
+            scan.NextInt(n2);
+
+        // The lists grow as lines come: a point count the file cannot hold ends
+        // at the end of the file, not in a huge allocation.
+        std::vector<double> x, y, z;
+        for (int p = 0; p < npts; ++p) {
+            if (!reader.NextDataLine(line))
+                return fail(10056, {revPath, name});
+            double v[3];
+            CTextScanner values(line);
+            if (!values.NextDouble(v[0]) || !values.NextDouble(v[1]) || !values.NextDouble(v[2]))
+                return fail(10071, {name, FormatText("%d", p + 1), FormatText("%d", npts), revPath, here()});
+            x.push_back(v[0]);
+            y.push_back(v[1]);
+            z.push_back(v[2]);
+        }
+
+        // Runs that do not fit in the section's points cannot be joined.
+        int m = 0;
+        if (n1 >= 0 && n2 >= 0 && static_cast<long long>(n1) + n2 <= npts)
+            m = JoinRuns(n1, n2, x.data(), y.data(), z.data());
+        std::vector<double> ox, oy;
+        if (m < 10 || !OffsetPoints(m, x.data(), y.data(), radius, ox, oy)) {
+            ShowMessage(10134, {name, revPath}, MessageKind::Information);
+            continue;
+        }
+        double zSum = 0;
+        for (int i = 0; i < m; ++i)
+            zSum += z[static_cast<size_t>(i)];
+        body += FormatText("SECTION %s %d %f\n", name.c_str(), m, zSum / m);
+        for (size_t i = 0; i < static_cast<size_t>(m); ++i)
+            body += FormatText("%f %f %f\n", ox[i], oy[i], z[i]);
+        ++written;
+    }
+    rev.Close();
+
+    // NUM_SECT announces the sections actually written.
+    nom.WriteString("UNITS INCH\n");
+    nom.WriteString(FormatText("NUM_SECT %d\n", written));
+    nom.WriteString(body);
+    if (!nom.Close()) {
+        errorText = FormatMessage(10039, {nomPath});
+        return false;
+    }
+    return true;
+}

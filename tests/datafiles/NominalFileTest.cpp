@@ -1,0 +1,523 @@
+#include "datafiles/NominalFile.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <vector>
+
+#include "CaptureSink.h"
+#include "MathFileReader.h"
+#include "TestFiles.h"
+#include "geometry/Settings.h"
+#include "platform/Messages.h"
+#include "platform/NumberText.h"
+#include "samples/generate/BladeShapes.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The small test profile: 30 points a side and a round trailing edge of 5
+// points, 64 points in all; leading edge point number 30, trailing edge 62.
+constexpr int kPoints = 64;
+
+sample::NomSection TestSection(const std::string& name, double z, const std::string& endLines = "",
+                               int values = 3)
+{
+    sample::NomSection s;
+    s.name = name;
+    s.z = z;
+    s.shape.chord = 2.0;
+    s.shape.pointsPerSide = 30;
+    s.shape.arcPoints = 5;
+    s.endLines = endLines;
+    s.values = values;
+    return s;
+}
+
+std::string Header(int sections, const char* units = "UNITS INCH") { return std::string(units) + "\nNUM_SECT " + std::to_string(sections) + "\n"; }
+
+// Ten point lines "x y" of a circle.
+std::string CirclePoints(int n = 10)
+{
+    std::string text;
+    for (int i = 0; i < n; ++i)
+        text += FormatText("%.6f %.6f\n", std::cos(i * 0.6283), std::sin(i * 0.6283));
+    return text;
+}
+
+// The error text of message id with its arguments, the file read and the line.
+std::string Expected(int id, std::vector<std::string> args, const std::string& file, int line)
+{
+    args.push_back(file);
+    args.push_back(std::to_string(line));
+    std::vector<std::string_view> a(args.begin(), args.end());
+    switch (a.size()) {
+    case 2: return FormatMessage(id, {a[0], a[1]});
+    case 3: return FormatMessage(id, {a[0], a[1], a[2]});
+    case 4: return FormatMessage(id, {a[0], a[1], a[2], a[3]});
+    default: return FormatMessage(id, {a[0], a[1], a[2], a[3], a[4]});
+    }
+}
+
+class NominalFileTest : public ::testing::Test {
+protected:
+    CaptureSink m_sink;
+};
+
+struct ErrorCase {
+    const char* what;
+    std::string text;
+    int id;
+    std::vector<std::string> args;
+    int line;
+};
+
+TEST_F(NominalFileTest, SyntaxErrorsNameTheirMessageFileAndLine)
+{
+    const std::string ten = CirclePoints();
+    const std::vector<ErrorCase> cases = {
+        {"empty file", "", 10140, {}, 0},
+        {"keyword in lower case", "units mm\nNUM_SECT 1\n", 10140, {}, 1},
+        {"unknown unit", "! made by hand\nUNITS CM\n", 10140, {}, 2},
+        {"unit word missing", "UNITS\n", 10140, {}, 1},
+        {"UNITS not first", "NUM_SECT 1\nUNITS MM\n", 10140, {}, 1},
+        {"count 0", "UNITS MM\nNUM_SECT 0\n", 10048, {}, 2},
+        {"negative count", "UNITS MM\nNUM_SECT -3\n", 10048, {}, 2},
+        {"count beyond 16 bits", "UNITS MM\nNUM_SECT 40000\n", 10048, {}, 2},
+        {"count the file cannot hold", Header(30000) + sample::SectionBlock(TestSection("A", 0)), 10061, {"2"},
+         3 + kPoints},
+        {"NUM_SECT missing", "UNITS MM\nSECTION A 10 0\n" + ten, 10048, {}, 2},
+        {"no SECTION line", Header(1), 10061, {"1"}, 2},
+        {"fewer sections than announced", Header(2) + sample::SectionBlock(TestSection("A", 0)), 10061, {"2"},
+         3 + kPoints},
+        {"nine points", Header(1) + "SECTION A 9 0\n" + ten, 10065, {"1"}, 3},
+        {"no z", Header(1) + "SECTION A 10\n" + ten, 10065, {"1"}, 3},
+        {"point count not a number", Header(1) + "SECTION A ten 0\n" + ten, 10065, {"1"}, 3},
+        {"keyword in lower case", Header(1) + "section A 10 0\n" + ten, 10065, {"1"}, 3},
+        {"name too long", Header(1) + "SECTION " + std::string(200, 'N') + " 10 0\n" + ten, 10065, {"1"}, 3},
+        {"ends after SECTION", Header(1) + "SECTION A 10 0\n", 10136, {"1"}, 3},
+        {"ends after NOSE", Header(1) + "SECTION A 10 0\nNOSE 1\n", 10136, {"1"}, 4},
+        {"ends after TAIL", Header(1) + "SECTION A 10 0\nNOSE 1\nTAIL 5\n", 10136, {"1"}, 5},
+        {"one change distance", Header(1) + "SECTION A 10 0\nCHANGES 0.5\n" + ten, 10073, {"1"}, 4},
+        {"ends after the change line", Header(1) + "SECTION A 10 0\nOFFSETS 0.5 0.2\n", 10066, {"0", "1"}, 4},
+        {"too few points", Header(1) + "SECTION A 12 0\n" + ten, 10066, {"10", "1"}, 13},
+        {"four values", Header(1) + "SECTION A 10 0\n0 0\n1 0\n2 0\n1 2 3 4\n", 10078, {"3", "1"}, 7},
+        {"one value", Header(1) + "SECTION A 10 0\n0 0\n1\n", 10078, {"1", "1"}, 5},
+        {"seven values", Header(1) + "SECTION A 10 0\n1 2 3 4 5 6 7\n", 10078, {"0", "1"}, 4},
+        {"end line in lower case", Header(1) + "SECTION A 10 0\nnose 5 7\n" + ten, 10078, {"0", "1"}, 4},
+        {"third end line", Header(1) + "SECTION A 10 0\nNOSE 1\nTAIL 5\nNOSE 2\n" + ten, 10078, {"0", "1"}, 6},
+        {"nose beyond the points", Header(1) + "SECTION abc 10 0\nNOSE 11 FORCE\n" + ten, 10042,
+         {"ABC", "11", "10"}, 4},
+        {"tail range beyond the points", Header(1) + "SECTION A 10 0\nNOSE 2\nTAIL 3 12 SQUARE\n" + ten, 10042,
+         {"A", "12", "10"}, 5},
+    };
+    for (const ErrorCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string path = WriteTestFile("errors.NOM", c.text);
+        std::string out = TestPath("errors.MTH");
+        CNominalFile nominal(path, nullptr, "", out);
+        EXPECT_EQ(nominal.GetErrorText(), Expected(c.id, c.args, path, c.line));
+        EXPECT_FALSE(fs::exists(out));
+    }
+}
+
+TEST_F(NominalFileTest, MissingFileIsReportedWithItsPath)
+{
+    std::string out;
+    std::string path = TestPath("no-such.NOM");
+    CNominalFile nominal(path, nullptr, "", out);
+    EXPECT_EQ(nominal.GetErrorText(), FormatMessage(10156, {path}));
+    EXPECT_TRUE(out.empty());
+}
+
+TEST_F(NominalFileTest, SectionThatCannotBeModelledFailsTheConversion)
+{
+    // A squared nose that names the same point twice.
+    std::string text = Header(1) + sample::SectionBlock(TestSection("a1", 0, "NOSE 30 30 SQUARE\n"));
+    std::string path = WriteTestFile("nomodel.NOM", text);
+    std::string out = TestPath("nomodel.MTH");
+    CNominalFile nominal(path, nullptr, "", out);
+    EXPECT_EQ(nominal.GetErrorText(), Expected(10080, {"A1"}, path, 3 + 1 + kPoints));
+    EXPECT_TRUE(m_sink.Has(10046));
+    EXPECT_FALSE(fs::exists(out));
+}
+
+struct EndCase {
+    const char* lines;
+    int noseP1, noseP2, tailP1, tailP2;
+    int noseForce, tailForce;
+    int noseType, tailType;
+};
+
+TEST_F(NominalFileTest, EndLinesGiveTheirPointsTypesAndForceFlags)
+{
+    // Point numbers in the file are 1-based, in the section 0-based; -1 = not given.
+    const std::vector<EndCase> cases = {
+        {"", -1, -1, -1, -1, 0, 0, 0, 0},
+        {"NOSE 30\n", 29, -1, -1, -1, 0, 0, 0, 0},
+        {"NOSE 29 31 square\n", 28, 30, -1, -1, 0, 0, 1, 0},
+        {"NOSE 30 FORCE\n", 29, -1, -1, -1, 1, 0, 0, 0},
+        {"NOSE 29 31 FORCE\n", 28, 30, -1, -1, 0, 0, 0, 0},
+        {"NOSE 30 SQUARE\n", 29, -1, -1, -1, 0, 0, 0, 0},
+        {"NOSE 0\n", -1, -1, -1, -1, 0, 0, 0, 0},
+        {"NOSE -4 FORCE\n", -1, -1, -1, -1, 1, 0, 0, 0},
+        {"NOSE FORCE\n", -1, -1, -1, -1, 0, 0, 0, 0},
+        {"TAIL 62\nNOSE 30\n", 29, -1, 61, -1, 0, 0, 0, 0},
+        {"NOSE 29 31 Partial force\nTAIL 61 63 SQUARE FORCE\n", 28, 30, 60, 62, 1, 1, 2, 1},
+        {"NOSE 29 31 ROUND FORCE\n", 28, 30, -1, -1, 1, 0, 0, 0},
+        {"NOSE 25\nNOSE 30\n", 29, -1, -1, -1, 0, 0, 0, 0},
+        // A second line of the same kind overrides only what it gives.
+        {"NOSE 29 31 SQUARE\nNOSE 30\n", 29, 30, -1, -1, 0, 0, 1, 0},
+        {"TAIL 62\nTAIL 61 63\n", -1, -1, 60, 62, 0, 0, 0, 0},
+        {"TAIL\nNOSE 30\n", 29, -1, -1, -1, 0, 0, 0, 0},
+    };
+    for (const EndCase& c : cases) {
+        SCOPED_TRACE(c.lines);
+        std::string path = WriteTestFile("ends.NOM", Header(1) + sample::SectionBlock(TestSection("E", 1.5, c.lines)));
+        std::string out = kNominalReadOnly;
+        CNominalFile nominal(path, nullptr, "", out);
+        ASSERT_TRUE(nominal.IsOK()) << nominal.GetErrorText();
+        const CNominalSection& s = nominal.GetSection(0);
+        EXPECT_EQ(s.m_noseP1, c.noseP1);
+        EXPECT_EQ(s.m_noseP2, c.noseP2);
+        EXPECT_EQ(s.m_tailP1, c.tailP1);
+        EXPECT_EQ(s.m_tailP2, c.tailP2);
+        EXPECT_EQ(s.m_noseForce, c.noseForce);
+        EXPECT_EQ(s.m_tailForce, c.tailForce);
+        EXPECT_EQ(s.m_noseType, c.noseType);
+        EXPECT_EQ(s.m_tailType, c.tailType);
+    }
+}
+
+TEST_F(NominalFileTest, SectionLineWordsAndChangeLine)
+{
+    struct Case {
+        const char* words;
+        int skewed, orientation;
+    };
+    const std::vector<Case> cases = {
+        {"", 0, 0}, {"+X", 0, 1}, {"-X", 0, 2}, {"+Y", 0, 3}, {"-Y", 0, 4},
+        {"SKEWED -Y", 1, 4}, {"+X -Y", 0, 4}, {"FOO +X", 0, 1}, {"skewed +y", 0, 0},
+        {"+X -Y SKEWED", 0, 4},  // only two words are examined
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.words);
+        sample::NomSection s = TestSection("mixed_Case", 7.25, "NOSE 30\n");
+        s.words = c.words;
+        s.changeLine = "CHANGES 0.12 0.08\n";
+        std::string path = WriteTestFile("words.NOM", Header(1, "UNITS INCHES") + sample::SectionBlock(s));
+        std::string out = kNominalReadOnly;
+        CNominalFile nominal(path, nullptr, "", out);
+        ASSERT_TRUE(nominal.IsOK()) << nominal.GetErrorText();
+        const CNominalSection& section = nominal.GetSection(0);
+        EXPECT_EQ(section.m_skewed, c.skewed);
+        EXPECT_EQ(section.m_orientation, c.orientation);
+        EXPECT_EQ(section.m_name, "MIXED_CASE");
+        EXPECT_DOUBLE_EQ(section.m_z, 7.25);
+        EXPECT_DOUBLE_EQ(section.m_leChange, 0.12);
+        EXPECT_DOUBLE_EQ(section.m_teChange, 0.08);
+        EXPECT_TRUE(nominal.IsInch());
+    }
+}
+
+TEST_F(NominalFileTest, PointLineFormsAndFlags)
+{
+    // x y with commas; x y z; x y z a b; x y z i j k; x y z i j k a b.
+    sample::Profile p = sample::MakeProfile(TestSection("F", 0).shape);
+    auto lines = [&](auto row) {
+        std::string text;
+        for (int i = 0; i < p.Count(); ++i)
+            text += row(i);
+        return text;
+    };
+    auto block = [&](const std::string& pointLines) {
+        return Header(1, "UNITS MMS") + "SECTION F " + std::to_string(p.Count()) + " 2.5\nNOSE 30\n" + pointLines;
+    };
+    struct Case {
+        const char* what;
+        std::string text;
+        int vectorsConverting, vectorsReadOnly, pairs;
+        double z0;
+    };
+    auto two = lines([&](int i) { return FormatText("%.6f,%.6f\n", p.x[i], p.y[i]); });
+    auto three = lines([&](int i) { return FormatText("%.6f %.6f %.6f\n", p.x[i], p.y[i], 3.0); });
+    auto five = lines([&](int i) { return FormatText("%.6f %.6f 3 -0.01 0.02\n", p.x[i], p.y[i]); });
+    auto inPlane = lines([&](int i) { return FormatText("%.6f %.6f 2.5 %.6f %.6f 0\n", p.x[i], p.y[i], p.nx[i], p.ny[i]); });
+    auto eight = lines([&](int i) { return FormatText("%.6f %.6f 2.5 0 0 1 0 0.00002 9\n", p.x[i], p.y[i]); });
+    const std::vector<Case> cases = {
+        {"two values with a comma", block(two), 0, 0, 0, 2.5},
+        {"three values", block(three), 0, 0, 0, 3.0},
+        {"tolerance pairs", block(five), 0, 0, 1, 3.0},
+        {"vectors in the plane", block(inPlane), 0, 1, 0, 2.5},
+        {"eight values and one more", block(eight), 1, 1, 1, 2.5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string path = WriteTestFile("forms.NOM", c.text);
+        for (bool readOnly : {false, true}) {
+            std::string out = readOnly ? kNominalReadOnly : TestPath("forms.MTH");
+            CNominalFile nominal(path, nullptr, "", out);
+            ASSERT_TRUE(nominal.IsOK()) << nominal.GetErrorText();
+            const CNominalSection& s = nominal.GetSection(0);
+            EXPECT_FALSE(nominal.IsInch());
+            EXPECT_EQ(s.m_vectorFlag, readOnly ? c.vectorsReadOnly : c.vectorsConverting);
+            EXPECT_EQ(s.m_pairFlag, c.pairs);
+            ASSERT_EQ(s.m_zs.size(), static_cast<size_t>(p.Count()));
+            EXPECT_DOUBLE_EQ(s.m_zs[0], c.z0);
+            EXPECT_NEAR(s.m_x[5], p.x[5], 1e-6);
+            EXPECT_NEAR(s.m_y[5], p.y[5], 1e-6);
+        }
+    }
+}
+
+TEST_F(NominalFileTest, ConversionWritesTheMathFileAndRemembersIt)
+{
+    std::string text = Header(2) + sample::SectionBlock(TestSection("A1", 1.0, "NOSE 30\nTAIL 62\n")) +
+                       sample::SectionBlock(TestSection("A2", 2.0));
+    std::string path = WriteTestFile("PART.NOM", text);
+    std::string out;  // derived from the nominal path
+    CNominalFile nominal(path, nullptr, "", out);
+    ASSERT_TRUE(nominal.IsOK()) << nominal.GetErrorText();
+    EXPECT_EQ(out, TestPath("PART.MTH"));
+    EXPECT_EQ(nominal.GetSectionCount(), 2);
+    EXPECT_EQ(GetSettingString("Sorvi", "MathFile", ""), out);
+
+    TestMathFile math;
+    ASSERT_TRUE(ReadTestMathFile(ReadTestFile(out), math));
+    EXPECT_TRUE(math.complete);
+    EXPECT_EQ(math.count, 2);
+    EXPECT_EQ(math.unit, 1);
+    ASSERT_EQ(math.sections.size(), 2u);
+    EXPECT_EQ(math.sections[0].name, "A1");
+    EXPECT_DOUBLE_EQ(math.sections[1].z, 2.0);
+    EXPECT_EQ(math.sections[0].pointCount, kPoints);
+    EXPECT_TRUE(math.sections[0].hasProfile);
+    EXPECT_TRUE(math.sections[0].hasMcl);
+
+    // The status bar names every section while it is read.
+    ASSERT_EQ(m_sink.status.size(), 2u);
+    EXPECT_EQ(m_sink.status[1], FormatMessage(10229, {"A2", "2", "2"}));
+}
+
+TEST_F(NominalFileTest, ReadOnlyModeWritesNothing)
+{
+    fs::path folder = TestPath("readonly");
+    fs::create_directories(folder);
+    std::string path = WriteTestFile("readonly/RO.NOM", Header(1) + sample::SectionBlock(TestSection("R", 0)));
+    SetSettingString("Sorvi", "MathFile", "before");
+    std::string out = kNominalReadOnly;
+    CNominalFile nominal(path, nullptr, "", out);
+    ASSERT_TRUE(nominal.IsOK()) << nominal.GetErrorText();
+    EXPECT_TRUE(nominal.IsReadOnly());
+    EXPECT_EQ(out, kNominalReadOnly);
+    EXPECT_EQ(nominal.GetSectionCount(), 1);
+    EXPECT_TRUE(nominal.GetSection(0).GetProfile() != nullptr);
+    EXPECT_EQ(GetSettingString("Sorvi", "MathFile", ""), "before");
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
+
+    // The comparison is exact: in lower case it is an ordinary file name.
+    fs::path old = fs::current_path();
+    fs::current_path(folder);
+    std::string lower = "readonly";
+    CNominalFile written(path, nullptr, "", lower);
+    fs::current_path(old);
+    ASSERT_TRUE(written.IsOK()) << written.GetErrorText();
+    EXPECT_FALSE(written.IsReadOnly());
+    EXPECT_TRUE(fs::exists(folder / "readonly"));
+}
+
+TEST_F(NominalFileTest, OutputNamesComeFromTheFileNameOnly)
+{
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"PART.NOM", "PART.MTH"},
+        {"part7", "part7.MTH"},
+        {"jobs.v2/part7", "jobs.v2/part7.MTH"},
+        {"jobs.v2/part7.nom", "jobs.v2/part7.MTH"},
+        {"a.b.NOM", "a.b.MTH"},
+        {"dir/.NOM", "dir/.NOM.MTH"},
+        {"/abs/d.1/PART", "/abs/d.1/PART.MTH"},
+    };
+    for (const auto& [in, expected] : cases)
+        EXPECT_EQ(MakeMathPath(in), expected) << in;
+
+    fs::create_directories(TestPath("jobs.v2"));
+    std::string path = WriteTestFile("jobs.v2/part7", Header(1) + sample::SectionBlock(TestSection("P", 0)));
+    std::string out;
+    CNominalFile nominal(path, nullptr, "", out);
+    ASSERT_TRUE(nominal.IsOK()) << nominal.GetErrorText();
+    EXPECT_EQ(out, TestPath("jobs.v2/part7.MTH"));
+    EXPECT_TRUE(fs::exists(out));
+}
+
+TEST_F(NominalFileTest, FailedConversionLeavesThePreviousMathFile)
+{
+    fs::path folder = TestPath("keep");
+    fs::create_directories(folder);
+    std::string out = (folder / "KEEP.MTH").string();
+    WriteFileAtomic(out, "previous math file");
+    SetSettingString("Sorvi", "MathFile", "before");
+    // The first section is good, the second ends early.
+    std::string text = Header(2) + sample::SectionBlock(TestSection("G", 0)) + "SECTION H 12 1\n" + CirclePoints();
+    std::string path = WriteTestFile("keep/KEEP.NOM", text);
+    std::string given = out;
+    CNominalFile nominal(path, nullptr, "", given);
+    EXPECT_FALSE(nominal.IsOK());
+    EXPECT_EQ(ReadTestFile(out), "previous math file");
+    EXPECT_EQ(GetSettingString("Sorvi", "MathFile", ""), "before");
+    // Nothing else is left behind in the folder.
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 2);
+}
+
+TEST_F(NominalFileTest, MathFileThatCannotBeCreatedStopsBeforeReading)
+{
+    std::string path = WriteTestFile("NOWRITE.NOM", "not a nominal file\n");
+    std::string out = TestPath("missing-folder/NOWRITE.MTH");
+    std::string given = out;
+    CNominalFile nominal(path, nullptr, "", given);
+    EXPECT_EQ(nominal.GetErrorText(), FormatMessage(10039, {out}));
+}
+
+TEST_F(NominalFileTest, TurningVectorsWarnOnceNamingTheFirstSection)
+{
+    // Normals that flip between neighbouring points in two sections; a third
+    // section then fails: the warning still names the first.
+    sample::Profile p = sample::MakeProfile(TestSection("V", 0).shape);
+    auto flipping = [&](const char* name) {
+        std::string text = "SECTION " + std::string(name) + " " + std::to_string(p.Count()) + " 0\nNOSE 30\n";
+        for (int i = 0; i < p.Count(); ++i) {
+            double s = i == 20 ? -1 : 1;
+            text += FormatText("%.6f %.6f 0 %.6f %.6f 0.001\n", p.x[i], p.y[i], s * p.nx[i], s * p.ny[i]);
+        }
+        return text;
+    };
+    std::string path = WriteTestFile("flip.NOM", Header(3) + flipping("V1") + flipping("V2") + "SECTION BAD 9 0\n");
+    std::string out = TestPath("flip.MTH");
+    CNominalFile nominal(path, nullptr, "", out);
+    EXPECT_FALSE(nominal.IsOK());
+    ASSERT_EQ(m_sink.shown.size(), 1u);
+    EXPECT_EQ(m_sink.shown[0].id, 198);
+    EXPECT_EQ(m_sink.shown[0].text, FormatMessage(198, {"V1"}));
+    EXPECT_EQ(m_sink.shown[0].kind, MessageKind::Warning);
+}
+
+// The test profile on the plane through (0, 0, 50) turned by 10 degrees about the x axis.
+TEST_F(NominalFileTest, SkewedSectionIsMappedIntoItsPlane)
+{
+    sample::NomSection s = TestSection("SK", 50.0, "NOSE 30\nTAIL 62\n", 6);
+    s.words = "SKEWED";
+    s.tiltDeg = 10.0;
+    s.shape.shiftX = 3.0;
+    s.shape.shiftY = 4.0;
+    std::string path = WriteTestFile("skew.NOM", Header(1) + sample::SectionBlock(s));
+    std::string out = TestPath("skew.MTH");
+    CNominalFile nominal(path, nullptr, "", out);
+    ASSERT_TRUE(nominal.IsOK()) << nominal.GetErrorText();
+    const CNominalSection& section = nominal.GetSection(0);
+    EXPECT_EQ(section.m_skewed, 1);
+    ASSERT_NE(section.GetFrame(), nullptr);
+    // The plane crosses the z axis at 50: that is the frame origin and the height.
+    EXPECT_NEAR(section.m_frameOrigin[0], 0.0, 1e-12);
+    EXPECT_NEAR(section.m_frameOrigin[2], 50.0, 1e-6);
+    EXPECT_NEAR(section.m_z, 50.0, 1e-6);
+    const double a = 10.0 * std::acos(-1.0) / 180;
+    EXPECT_NEAR(std::fabs(section.m_frameNormal[1]), std::sin(a), 1e-6);
+    EXPECT_NEAR(section.m_frameNormal[2], std::cos(a), 1e-6);
+    // In the plane the section keeps its shape: distances in x, y are those in space.
+    sample::Profile p = sample::MakeProfile(s.shape);
+    ASSERT_EQ(section.m_x.size(), static_cast<size_t>(p.Count()));
+    for (int i : {1, 17, 40, 63}) {
+        double dx = p.x[i] - p.x[0], dy = (p.y[i] - p.y[0]);  // dy in the plane
+        double d = std::hypot(section.m_x[i] - section.m_x[0], section.m_y[i] - section.m_y[0]);
+        EXPECT_NEAR(d, std::hypot(dx, dy), 1e-5) << i;
+    }
+    // Normals in the plane have no third component in the frame.
+    ASSERT_EQ(section.m_vectorFlag, 1);
+    for (double k : section.m_k)
+        EXPECT_NEAR(k, 0.0, 1e-5);
+
+    TestMathFile math;
+    ASSERT_TRUE(ReadTestMathFile(ReadTestFile(out), math));
+    ASSERT_EQ(math.sections.size(), 1u);
+    EXPECT_EQ(math.sections[0].skewed, 1);
+    EXPECT_NEAR(math.sections[0].origin[2], 50.0, 1e-6);
+    EXPECT_NEAR(math.sections[0].z, 50.0, 1e-6);
+}
+
+TEST_F(NominalFileTest, SkewedSectionReadOnlyKeepsThePointsAsRead)
+{
+    sample::NomSection s = TestSection("SK", 50.0, "NOSE 30\n");
+    s.words = "SKEWED";
+    s.tiltDeg = 10.0;
+    std::string path = WriteTestFile("skewro.NOM", Header(1) + sample::SectionBlock(s));
+    std::string out = kNominalReadOnly;
+    CNominalFile nominal(path, nullptr, "", out);
+    ASSERT_TRUE(nominal.IsOK()) << nominal.GetErrorText();
+    const CNominalSection& section = nominal.GetSection(0);
+    EXPECT_EQ(section.m_skewed, 1);
+    EXPECT_EQ(section.GetFrame(), nullptr);
+    EXPECT_DOUBLE_EQ(section.m_z, 50.0);
+    sample::Profile p = sample::MakeProfile(s.shape);
+    EXPECT_NEAR(section.m_y[10], p.y[10] * std::cos(10.0 * std::acos(-1.0) / 180), 1e-6);
+}
+
+TEST_F(NominalFileTest, SkewedSectionWithoutAPlaneIsRefused)
+{
+    // Coordinates so large that the plane fit overflows.
+    std::string text = Header(1) + "SECTION HUGE 10 0 SKEWED\n";
+    for (int i = 0; i < 10; ++i)
+        text += FormatText("%.6e %.6e %.6e\n", 1.7e308 * std::cos(i * 0.6), 1.7e308 * std::sin(i * 0.6), 1e307 * i);
+    std::string path = WriteTestFile("huge.NOM", text);
+    std::string out = TestPath("huge.MTH");
+    CNominalFile nominal(path, nullptr, "", out);
+    EXPECT_EQ(nominal.GetErrorText(), Expected(10080, {"HUGE"}, path, 13));
+}
+
+TEST_F(NominalFileTest, SquaredAndRangeEndsConvert)
+{
+    sample::NomSection squared = TestSection("SQ", 0.0);
+    squared.shape.squaredTail = true;
+    squared.shape.teHalf = 0.015;
+    sample::Profile p = sample::MakeProfile(squared.shape);
+    squared.endLines = "NOSE 30\nTAIL " + std::to_string(p.corner1 + 1) + " 1 SQUARE\n";
+    sample::NomSection range = TestSection("RANGE", 1.0, "NOSE 28 32\nTAIL 62 FORCE\n");
+    std::string path = WriteTestFile("squared.NOM", Header(2) + sample::SectionBlock(squared) + sample::SectionBlock(range));
+    std::string out = TestPath("squared.MTH");
+    CNominalFile nominal(path, nullptr, "", out);
+    ASSERT_TRUE(nominal.IsOK()) << nominal.GetErrorText();
+    TestMathFile math;
+    ASSERT_TRUE(ReadTestMathFile(ReadTestFile(out), math));
+    ASSERT_EQ(math.sections.size(), 2u);
+    EXPECT_EQ(math.sections[0].tailType, 1);
+    // The math file keeps the points of the nominal file, not the generated face.
+    EXPECT_EQ(math.sections[0].pointCount, p.Count());
+    EXPECT_NEAR(math.sections[0].x[0], p.x[0], 1e-6);
+    EXPECT_EQ(math.sections[1].noseType, 0);
+}
+
+TEST_F(NominalFileTest, UaInputIsConvertedBesideItAndRead)
+{
+    fs::path folder = TestPath("ua");
+    fs::create_directories(folder);
+    std::string text = sample::UaText({TestSection("U1", 1.0), TestSection("U2", 2.0)}, true);
+    std::string path = WriteTestFile("ua/PART.UA", text);
+    std::string out;
+    CNominalFile nominal(path, nullptr, "", out);
+    ASSERT_TRUE(nominal.IsOK()) << nominal.GetErrorText();
+    EXPECT_EQ(out, (folder / "PART.MTH").string());
+    EXPECT_TRUE(fs::exists(folder / "PART.NOM"));
+    EXPECT_TRUE(fs::exists(folder / "PART.MTH"));
+    EXPECT_EQ(nominal.GetSectionCount(), 2);
+    EXPECT_EQ(nominal.GetSection(1).m_name, "U2");
+    EXPECT_EQ(nominal.GetSection(0).m_noseForce, 1);
+
+    // A UA conversion that fails gives its own error text, and nothing is read.
+    std::string bad = WriteTestFile("ua/BAD.uaf", "TITLE: NOTHING ELSE\n");
+    std::string badOut;
+    CNominalFile failed(bad, nullptr, "", badOut);
+    EXPECT_FALSE(failed.IsOK());
+    EXPECT_FALSE(fs::exists(folder / "BAD.MTH"));
+}
+
+}  // namespace

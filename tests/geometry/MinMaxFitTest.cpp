@@ -1,0 +1,467 @@
+// Minimax rigid fit: translation-only results against a brute-force smallest enclosing
+// circle, recovery of known rigid motions, weights and the degenerate sets.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <random>
+#include <vector>
+
+#include "geometry/Matrix.h"
+#include "geometry/MinMaxFit.h"
+#include "geometry/Transform.h"
+#include "geometry/Vector.h"
+
+namespace {
+
+constexpr double kPi = 3.14159265358979323846;
+
+struct Pt {
+    double x, y;
+};
+
+struct Circle {
+    double x, y, r;
+};
+
+// Smallest circle enclosing all points, by trying every circle through two or three
+// of them: slow and plainly right.
+Circle BruteForceEnclosingCircle(const std::vector<Pt>& p)
+{
+    const double slack = 1e-12;
+    auto contains = [&](const Circle& c) {
+        for (const Pt& q : p)
+            if (std::hypot(q.x - c.x, q.y - c.y) > c.r + slack * (1.0 + c.r))
+                return false;
+        return true;
+    };
+    Circle best{0, 0, 1e300};
+    const std::size_t n = p.size();
+    for (std::size_t i = 0; i < n; ++i)
+        for (std::size_t j = i + 1; j < n; ++j) {
+            Circle c{(p[i].x + p[j].x) / 2, (p[i].y + p[j].y) / 2,
+                     std::hypot(p[i].x - p[j].x, p[i].y - p[j].y) / 2};
+            if (c.r < best.r && contains(c))
+                best = c;
+            for (std::size_t k = j + 1; k < n; ++k) {
+                const double ax = p[i].x, ay = p[i].y, bx = p[j].x, by = p[j].y, cx = p[k].x,
+                             cy = p[k].y;
+                const double d = 2 * (ax * (by - cy) + bx * (cy - ay) + cx * (ay - by));
+                if (std::fabs(d) < 1e-14)
+                    continue;
+                const double a2 = ax * ax + ay * ay, b2 = bx * bx + by * by, c2 = cx * cx + cy * cy;
+                Circle cc{(a2 * (by - cy) + b2 * (cy - ay) + c2 * (ay - by)) / d,
+                          (a2 * (cx - bx) + b2 * (ax - cx) + c2 * (bx - ax)) / d, 0};
+                cc.r = std::hypot(ax - cc.x, ay - cc.y);
+                if (cc.r < best.r && contains(cc))
+                    best = cc;
+            }
+        }
+    return best;
+}
+
+// A solver loaded with the given points and weights (all 1 when empty).
+struct Problem {
+    std::vector<Pt> nominal, measured;
+    std::vector<double> weights;
+
+    bool Solve(bool translationOnly, std::vector<Pt>& fitted, CTransform& transform) const
+    {
+        const int n = static_cast<int>(nominal.size());
+        CMatrix nom(n, 2), mea(n, 2), fit(n, 2);
+        CVector w(n);
+        for (int i = 0; i < n; ++i) {
+            nom[i][0] = nominal[i].x;
+            nom[i][1] = nominal[i].y;
+            mea[i][0] = measured[i].x;
+            mea[i][1] = measured[i].y;
+            w[i] = weights.empty() ? 1.0 : weights[i];
+        }
+        CMinMaxFit solver(n);
+        solver.SetData(nom, mea, w, transform);
+        bool ok = solver.Solve(translationOnly);
+        solver.GetResult(fit, transform);
+        fitted.resize(n);
+        for (int i = 0; i < n; ++i)
+            fitted[i] = {fit[i][0], fit[i][1]};
+        return ok;
+    }
+    // Largest weighted distance between nominal and fitted points.
+    double Objective(const std::vector<Pt>& fitted) const
+    {
+        double m = 0;
+        for (std::size_t i = 0; i < fitted.size(); ++i) {
+            double w = weights.empty() ? 1.0 : weights[i];
+            m = std::max(m, std::fabs(w) * std::hypot(nominal[i].x - fitted[i].x,
+                                                      nominal[i].y - fitted[i].y));
+        }
+        return m;
+    }
+};
+
+Pt Apply(const CTransform& t, Pt p)
+{
+    double in[2] = {p.x, p.y}, out[2];
+    t.Transform(in, 1, out);
+    return {out[0], out[1]};
+}
+
+Pt Rigid(Pt p, double angle, double tx, double ty)
+{
+    const double c = std::cos(angle), s = std::sin(angle);
+    return {c * p.x - s * p.y + tx, s * p.x + c * p.y + ty};
+}
+
+// Points on an airfoil-like closed shape (a cambered ellipse), the nominal set.
+std::vector<Pt> ShapePoints(int n)
+{
+    std::vector<Pt> p;
+    for (int i = 0; i < n; ++i) {
+        double t = 2 * kPi * i / n;
+        double x = 2.0 * std::cos(t);
+        double y = 0.3 * std::sin(t) + 0.2 * (1 - x * x / 4);
+        p.push_back({x + 0.5, y - 0.1});
+    }
+    return p;
+}
+
+// Minimum of a convex function of two variables by nested ternary searches (the
+// inner minimum over y is convex in x): slow and plainly right.
+double ConvexMinimum2D(const std::function<double(double, double)>& f, double half)
+{
+    auto ternary = [](const std::function<double(double)>& g, double lo, double hi) {
+        for (int i = 0; i < 80; ++i) {
+            double m1 = lo + (hi - lo) / 3, m2 = hi - (hi - lo) / 3;
+            if (g(m1) < g(m2))
+                hi = m2;
+            else
+                lo = m1;
+        }
+        return g((lo + hi) / 2);
+    };
+    auto inner = [&](double x) {
+        return ternary([&](double y) { return f(x, y); }, -half, half);
+    };
+    return ternary(inner, -half, half);
+}
+
+TEST(MinMaxFitTest, TranslationOnlyWithEqualWeightsIsTheSmallestEnclosingCircle)
+{
+    std::mt19937 rng(7);
+    std::uniform_real_distribution<double> u(-1.0, 1.0);
+    for (int trial = 0; trial < 40; ++trial) {
+        const int n = 3 + trial % 14;
+        Problem pr;
+        std::vector<Pt> dev;
+        for (int i = 0; i < n; ++i) {
+            Pt m{5 * u(rng), 5 * u(rng)};
+            // Deviations in an elongated cloud with an offset, so the circle is
+            // sometimes fixed by two points and sometimes by three.
+            Pt d{0.3 + 0.2 * u(rng), -0.1 + 0.05 * (trial % 3 + 1) * u(rng)};
+            pr.measured.push_back(m);
+            pr.nominal.push_back({m.x + d.x, m.y + d.y});
+            dev.push_back(d);
+        }
+        Circle c = BruteForceEnclosingCircle(dev);
+        std::vector<Pt> fitted;
+        CTransform t;
+        ASSERT_TRUE(pr.Solve(true, fitted, t)) << trial;
+        EXPECT_NEAR(pr.Objective(fitted), c.r, 1e-9) << "trial " << trial << " n " << n;
+        EXPECT_NEAR(t.m_offset[0], c.x, 1e-6) << trial;
+        EXPECT_NEAR(t.m_offset[1], c.y, 1e-6) << trial;
+        EXPECT_NEAR(t.m_rotation[0][0], 1.0, 1e-12);
+        EXPECT_NEAR(t.m_rotation[1][0], 0.0, 1e-12);
+        // The transform carries every measured point onto its fitted point.
+        for (int i = 0; i < n; ++i) {
+            Pt q = Apply(t, pr.measured[i]);
+            EXPECT_NEAR(q.x, fitted[i].x, 1e-9);
+            EXPECT_NEAR(q.y, fitted[i].y, 1e-9);
+        }
+    }
+}
+
+TEST(MinMaxFitTest, WeightedTranslationOnlyMatchesABruteForceMinimum)
+{
+    std::mt19937 rng(11);
+    std::uniform_real_distribution<double> u(-1.0, 1.0);
+    for (int trial = 0; trial < 20; ++trial) {
+        const int n = 4 + trial % 9;
+        Problem pr;
+        for (int i = 0; i < n; ++i) {
+            Pt m{3 * u(rng), 3 * u(rng)};
+            pr.measured.push_back(m);
+            pr.nominal.push_back({m.x + 0.1 + 0.2 * u(rng), m.y + 0.2 * u(rng)});
+            pr.weights.push_back(1.0 + 1.5 * (u(rng) + 1.0));  // 1 .. 4
+        }
+        auto f = [&](double tx, double ty) {
+            double m = 0;
+            for (int i = 0; i < n; ++i)
+                m = std::max(m, pr.weights[i] * std::hypot(pr.nominal[i].x - pr.measured[i].x - tx,
+                                                           pr.nominal[i].y - pr.measured[i].y - ty));
+            return m;
+        };
+        const double best = ConvexMinimum2D(f, 1.0);
+        std::vector<Pt> fitted;
+        CTransform t;
+        ASSERT_TRUE(pr.Solve(true, fitted, t));
+        // Within the solver's epsilon of the true minimum.
+        EXPECT_NEAR(pr.Objective(fitted), best, 1e-7) << "trial " << trial;
+    }
+}
+
+TEST(MinMaxFitTest, RecoversAKnownRigidMotion)
+{
+    struct Case {
+        double angle, tx, ty;
+        int n;
+    } cases[] = {{0.05, 0.2, -0.1, 40}, {-0.3, 1.0, 2.0, 60}, {0.0, -0.5, 0.25, 25},
+                 {0.7, 0.0, 0.0, 80}, {-1.2, 3.0, -4.0, 30}};
+    for (const Case& c : cases) {
+        Problem pr;
+        pr.nominal = ShapePoints(c.n);
+        // The measured section is the nominal one moved away; the fit must move it back.
+        for (const Pt& p : pr.nominal)
+            pr.measured.push_back(Rigid(p, c.angle, c.tx, c.ty));
+        std::vector<Pt> fitted;
+        CTransform t;
+        ASSERT_TRUE(pr.Solve(false, fitted, t));
+        EXPECT_LT(pr.Objective(fitted), 1e-6) << c.angle;
+        EXPECT_NEAR(std::atan2(t.m_rotation[1][0], t.m_rotation[0][0]), -c.angle, 1e-6);
+        for (std::size_t i = 0; i < pr.nominal.size(); ++i) {
+            Pt q = Apply(t, pr.measured[i]);
+            EXPECT_NEAR(q.x, pr.nominal[i].x, 1e-6);
+            EXPECT_NEAR(q.y, pr.nominal[i].y, 1e-6);
+        }
+    }
+}
+
+// With noise no motion is exact; the result must be the best rigid motion, here found
+// by scanning the angle and taking the exact translation (smallest enclosing circle)
+// at each angle.
+TEST(MinMaxFitTest, NoisyRigidMotionReachesTheBruteForceMinimum)
+{
+    std::mt19937 rng(3);
+    std::uniform_real_distribution<double> u(-1.0, 1.0);
+    for (int trial = 0; trial < 8; ++trial) {
+        Problem pr;
+        pr.nominal = ShapePoints(24);
+        const double angle = 0.2 * u(rng);
+        for (const Pt& p : pr.nominal) {
+            Pt m = Rigid(p, angle, 0.3, -0.2);
+            pr.measured.push_back({m.x + 0.02 * u(rng), m.y + 0.02 * u(rng)});
+        }
+        auto radiusAt = [&](double a) {
+            std::vector<Pt> dev;
+            for (std::size_t i = 0; i < pr.nominal.size(); ++i) {
+                Pt r = Rigid(pr.measured[i], a, 0, 0);
+                dev.push_back({pr.nominal[i].x - r.x, pr.nominal[i].y - r.y});
+            }
+            return BruteForceEnclosingCircle(dev).r;
+        };
+        // Coarse scan, then golden-section refinement around the best angle.
+        double best = -angle, bestValue = radiusAt(best);
+        for (int i = -40; i <= 40; ++i) {
+            double a = -angle + i * 0.001;
+            double v = radiusAt(a);
+            if (v < bestValue) {
+                bestValue = v;
+                best = a;
+            }
+        }
+        double lo = best - 0.001, hi = best + 0.001;
+        for (int i = 0; i < 60; ++i) {
+            double m1 = lo + 0.382 * (hi - lo), m2 = lo + 0.618 * (hi - lo);
+            if (radiusAt(m1) < radiusAt(m2))
+                hi = m2;
+            else
+                lo = m1;
+        }
+        bestValue = std::min(bestValue, radiusAt((lo + hi) / 2));
+
+        std::vector<Pt> fitted;
+        CTransform t;
+        ASSERT_TRUE(pr.Solve(false, fitted, t));
+        const double got = pr.Objective(fitted);
+        EXPECT_LE(got, bestValue * (1 + 1e-4) + 1e-9) << "trial " << trial;
+        EXPECT_GE(got, bestValue * (1 - 1e-6) - 1e-9) << "trial " << trial;
+    }
+}
+
+TEST(MinMaxFitTest, WeightedRigidMotionReachesTheBruteForceMinimum)
+{
+    std::mt19937 rng(21);
+    std::uniform_real_distribution<double> u(-1.0, 1.0);
+    for (int trial = 0; trial < 2; ++trial) {
+        Problem pr;
+        pr.nominal = ShapePoints(16);
+        const double angle = 0.1 * u(rng);
+        for (const Pt& p : pr.nominal) {
+            Pt m = Rigid(p, angle, -0.1, 0.2);
+            pr.measured.push_back({m.x + 0.02 * u(rng), m.y + 0.02 * u(rng)});
+            pr.weights.push_back(2.0 + u(rng));
+        }
+        // At a fixed angle the best translation is a convex problem.
+        auto valueAt = [&](double a) {
+            std::vector<Pt> r;
+            for (const Pt& m : pr.measured)
+                r.push_back(Rigid(m, a, 0, 0));
+            auto f = [&](double tx, double ty) {
+                double v = 0;
+                for (std::size_t i = 0; i < r.size(); ++i)
+                    v = std::max(v, pr.weights[i] * std::hypot(pr.nominal[i].x - r[i].x - tx,
+                                                               pr.nominal[i].y - r[i].y - ty));
+                return v;
+            };
+            return ConvexMinimum2D(f, 2.0);
+        };
+        double best = -angle, bestValue = valueAt(best);
+        for (int i = -10; i <= 10; ++i) {
+            double v = valueAt(-angle + i * 0.002);
+            if (v < bestValue) {
+                bestValue = v;
+                best = -angle + i * 0.002;
+            }
+        }
+        double lo = best - 0.002, hi = best + 0.002;
+        for (int i = 0; i < 40; ++i) {
+            double m1 = lo + 0.382 * (hi - lo), m2 = lo + 0.618 * (hi - lo);
+            if (valueAt(m1) < valueAt(m2))
+                hi = m2;
+            else
+                lo = m1;
+        }
+        bestValue = std::min(bestValue, valueAt((lo + hi) / 2));
+
+        std::vector<Pt> fitted;
+        CTransform t;
+        ASSERT_TRUE(pr.Solve(false, fitted, t));
+        const double got = pr.Objective(fitted);
+        EXPECT_LE(got, bestValue * (1 + 1e-4)) << "trial " << trial;
+        EXPECT_GE(got, bestValue * (1 - 1e-6)) << "trial " << trial;
+    }
+}
+
+TEST(MinMaxFitTest, ShiftedCopyMovesBackInOneStep)
+{
+    Problem pr;
+    pr.measured = {{0, 0}, {1, 0}, {1, 1}, {0, 2}};
+    for (const Pt& p : pr.measured)
+        pr.nominal.push_back({p.x + 0.1, p.y});
+    std::vector<Pt> fitted;
+    CTransform t;
+    ASSERT_TRUE(pr.Solve(true, fitted, t));
+    EXPECT_NEAR(t.m_offset[0], 0.1, 1e-15);
+    EXPECT_NEAR(t.m_offset[1], 0.0, 1e-15);
+    EXPECT_LT(pr.Objective(fitted), 1e-15);
+}
+
+TEST(MinMaxFitTest, ZeroWeightPointDoesNotPullTheFit)
+{
+    // Tolerance 10000 for the wild point: its ratio 3e-4 stays below the others'.
+    std::mt19937 rng(5);
+    std::uniform_real_distribution<double> u(-0.01, 0.01);
+    Problem pr;
+    pr.nominal = ShapePoints(20);
+    for (const Pt& p : pr.nominal) {
+        Pt m = Rigid(p, 0.1, 0.05, 0.0);
+        pr.measured.push_back({m.x + u(rng), m.y + u(rng)});
+    }
+    Problem without = pr;
+    without.nominal.erase(without.nominal.begin() + 7);
+    without.measured.erase(without.measured.begin() + 7);
+    pr.measured[7].y += 3.0;
+    pr.weights.assign(20, 1.0);
+    pr.weights[7] = 0.0;
+    std::vector<Pt> fitted, fitted2;
+    CTransform t, t2;
+    ASSERT_TRUE(pr.Solve(false, fitted, t));
+    ASSERT_TRUE(without.Solve(false, fitted2, t2));
+    EXPECT_NEAR(t.m_offset[0], t2.m_offset[0], 1e-9);
+    EXPECT_NEAR(t.m_offset[1], t2.m_offset[1], 1e-9);
+    EXPECT_NEAR(t.m_rotation[1][0], t2.m_rotation[1][0], 1e-9);
+    EXPECT_GT(pr.Objective(fitted), 1e-3);  // the noise, not the wild point
+}
+
+TEST(MinMaxFitTest, HeavierPointsLieCloser)
+{
+    // Two points pulled apart: the minimax shift balances w1 d1 = w2 d2.
+    Problem pr;
+    pr.measured = {{0, 0}, {1, 0}};
+    pr.nominal = {{0, 0}, {1.3, 0}};
+    pr.weights = {1.0, 2.0};
+    std::vector<Pt> fitted;
+    CTransform t;
+    ASSERT_TRUE(pr.Solve(true, fitted, t));
+    // d1 = s, d2 = 0.3 - s with 1 * s = 2 * (0.3 - s): s = 0.2.
+    EXPECT_NEAR(t.m_offset[0], 0.2, 1e-12);
+    EXPECT_NEAR(pr.Objective(fitted), 0.2, 1e-12);
+}
+
+TEST(MinMaxFitTest, OnePointFailsAndKeepsTheStartTransform)
+{
+    CMatrix nom(1, 2), mea(1, 2), fit(1, 2);
+    CVector w(1);
+    nom[0][0] = 1.0;
+    w[0] = 1.0;
+    CTransform start;
+    start.RotateAboutAxis(2, 0.25);
+    start.m_offset[0] = 3.0;
+    start.m_offset[1] = 4.0;
+    CMinMaxFit solver(1);
+    solver.SetData(nom, mea, w, start);
+    EXPECT_FALSE(solver.Solve(false));
+    CTransform out;
+    solver.GetResult(fit, out);
+    EXPECT_DOUBLE_EQ(out.m_offset[0], 3.0);
+    EXPECT_DOUBLE_EQ(out.m_offset[1], 4.0);
+    EXPECT_DOUBLE_EQ(out.m_rotation[1][0], std::sin(0.25));
+    EXPECT_DOUBLE_EQ(out.m_origin[0], 0.0);
+}
+
+TEST(MinMaxFitTest, TwoPointsAreSolved)
+{
+    Problem pr;
+    pr.nominal = {{0, 0}, {2, 0}};
+    pr.measured = {Rigid({0, 0}, 0.4, 1, 1), Rigid({2, 0}, 0.4, 1, 1)};
+    std::vector<Pt> fitted;
+    CTransform t;
+    ASSERT_TRUE(pr.Solve(false, fitted, t));
+    EXPECT_LT(pr.Objective(fitted), 1e-6);
+}
+
+TEST(MinMaxFitTest, IdenticalSetsGiveTheIdentity)
+{
+    Problem pr;
+    pr.nominal = ShapePoints(12);
+    pr.measured = pr.nominal;
+    for (bool translationOnly : {true, false}) {
+        std::vector<Pt> fitted;
+        CTransform t;
+        t.m_offset[0] = 9.0;  // replaced by the solve
+        ASSERT_TRUE(pr.Solve(translationOnly, fitted, t));
+        EXPECT_NEAR(t.m_offset[0], 0.0, 1e-12);
+        EXPECT_NEAR(t.m_offset[1], 0.0, 1e-12);
+        EXPECT_NEAR(t.m_rotation[0][0], 1.0, 1e-15);
+        EXPECT_NEAR(t.m_rotation[0][1], 0.0, 1e-12);
+        EXPECT_LT(pr.Objective(fitted), 1e-15);
+    }
+}
+
+TEST(MinMaxFitTest, NonFiniteInputEndsTheSolve)
+{
+    Problem pr;
+    pr.nominal = ShapePoints(10);
+    for (const Pt& p : pr.nominal)
+        pr.measured.push_back(Rigid(p, 0.1, 0.2, 0.0));
+    pr.measured[3].x = std::nan("");
+    std::vector<Pt> fitted;
+    CTransform t;
+    t.m_offset[0] = 0.5;
+    // Whatever it decides, it must return, and on failure leave the start state.
+    if (!pr.Solve(false, fitted, t)) {
+        EXPECT_DOUBLE_EQ(t.m_offset[0], 0.5);
+        EXPECT_DOUBLE_EQ(fitted[0].x, pr.measured[0].x);
+    }
+}
+
+}  // namespace

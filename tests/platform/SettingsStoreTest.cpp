@@ -1,0 +1,53 @@
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+
+#include "OtherUser.h"
+#include "TestFiles.h"
+#include "platform/SettingsStore.h"
+
+TEST(SettingsStore, WriteNeverDropsSettingsItCouldNotRead)
+{
+    // A settings file that exists but cannot be read must not be replaced by one holding
+    // only the value being written.
+    int rc = RunAsUnprivilegedUser([](const std::string& base) {
+        std::string path = base + "/Sorvi.ini";
+        if (!WriteFileAtomic(path, "[Sorvi]\nKeep=1\n") || chmod(path.c_str(), 0) != 0)
+            return 2;
+        CSettingsStore store(path);
+        bool written = store.Write("Sorvi", "New", "2");
+        chmod(path.c_str(), 0600);
+        std::string bytes;
+        ReadFileBytes(path, bytes);
+        return !written && bytes == "[Sorvi]\nKeep=1\n" ? 0 : 1;
+    });
+    if (rc < 0)
+        GTEST_SKIP() << "no unprivileged user to run as";
+    EXPECT_EQ(rc, 0);
+}
+
+TEST(SettingsStore, MissingFileStartsEmptyAndKeepsOtherValues)
+{
+    std::string path = TestPath("store-new.ini");
+    CSettingsStore store(path);
+    EXPECT_FALSE(store.Read("Sorvi", "A").has_value());
+    ASSERT_TRUE(store.Write("Sorvi", "A", "1"));
+    ASSERT_TRUE(store.Write("Other", "B", " 2 "));
+    ASSERT_TRUE(store.Write("sorvi", "a", "3"));
+    EXPECT_EQ(store.Read("Sorvi", "A").value_or(""), "3");
+    EXPECT_EQ(store.Read("Other", "B").value_or(""), " 2 ");
+    EXPECT_EQ(ReadTestFile(path), "[Sorvi]\nA=3\n[Other]\nB= 2 \n");
+}
+
+TEST(SettingsStore, WriteGoesWhereReadLooks)
+{
+    // A hand-edited file may hold the section twice (names match without regard to case):
+    // a written value must be the one read back.
+    std::string path = WriteTestFile("store-twice.ini", "[Sorvi]\nA=1\n[SORVI]\nB=2\n");
+    CSettingsStore store(path);
+    ASSERT_TRUE(store.Write("Sorvi", "A", "5"));
+    EXPECT_EQ(store.Read("Sorvi", "A").value_or(""), "5");
+    ASSERT_TRUE(store.Write("Sorvi", "C", "6"));
+    EXPECT_EQ(store.Read("Sorvi", "C").value_or(""), "6");
+    EXPECT_EQ(store.Read("Sorvi", "B").value_or(""), "2");
+}
