@@ -167,7 +167,8 @@ int CNominalSection::BuildModelFromEdgeRanges(CMatrix& points, int noseP1, int n
 
     // Edge indices and points.
     const auto middleIndex = [&](const EdgeEnd& end) {
-        return end.p1 <= end.p2 ? (end.p1 + end.p2) / 2 : ((end.p1 + end.p2 + n) / 2) % n;
+        // Modulo n also where a number names the dropped closing point.
+        return (end.p1 <= end.p2 ? (end.p1 + end.p2) / 2 : (end.p1 + end.p2 + n) / 2) % n;
     };
     const auto setPoint = [&](double* point, const EdgeEnd& end, int index) {
         if (end.adjacent) {
@@ -188,15 +189,16 @@ int CNominalSection::BuildModelFromEdgeRanges(CMatrix& points, int noseP1, int n
     }
     if (ends[0].mode == 0) {
         m_leIndex = TightestPoint(points, (m_teIndex + (3 * n) / 8) % n, n / 4, n);
-        if (noseP1 >= 0 && noseP1 < n)
-            m_leIndex = noseP1;
+        // A number of the dropped closing point names point 0.
+        if (noseP1 >= 0)
+            m_leIndex = noseP1 % n;
         m_lePoint[0] = points[m_leIndex][0];
         m_lePoint[1] = points[m_leIndex][1];
     }
     if (ends[1].mode == 0) {
         m_teIndex = TightestPoint(points, (m_leIndex + (3 * n) / 8) % n, n / 4, n);
-        if (tailP1 >= 0 && tailP1 < n)
-            m_teIndex = tailP1;
+        if (tailP1 >= 0)
+            m_teIndex = tailP1 % n;
         m_tePoint[0] = points[m_teIndex][0];
         m_tePoint[1] = points[m_teIndex][1];
     }

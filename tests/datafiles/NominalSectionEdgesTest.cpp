@@ -495,3 +495,39 @@ TEST_F(NominalSectionEdges, RefusedPointNumbers)
     EXPECT_EQ(s.m_leIndex, 59);
     ExpectSoundModel(s, "one-point round range");
 }
+
+TEST_F(NominalSectionEdges, EndNumbersNamingTheDroppedClosingPoint)
+{
+    // The list starts at the middle of the tail's face and repeats that point at
+    // its end; the TAIL line names the repeat (number 123 of 123), the nose is a
+    // round range. The repeat is dropped and the tail is point 0.
+    const SectionShape shape = SquaredNaca(2412, 60, 0.0, 0.95, 0, 3);
+    const int n = shape.Count();
+    const FileOrder order{120, false};
+    CMatrix listed = SectionPoints(shape, order);
+    CMatrix points(n + 1, 8);
+    for (int i = 0; i <= n; ++i)
+        for (int c = 0; c < 8; ++c)
+            points[i][c] = listed[i % n][c];
+    for (int single : {0, 1}) {
+        SCOPED_TRACE(single ? "tail point" : "tail range ending on the repeat");
+        CMatrix copy(n + 1, 8);
+        for (int i = 0; i <= n; ++i)
+            for (int c = 0; c < 8; ++c)
+                copy[i][c] = points[i][c];
+        CNominalSection s;
+        s.m_name = std::string("R");
+        s.Init(n + 1, 0, 0, 1);
+        const int tailP1 = single ? n : n - 1;
+        const int tailP2 = single ? -1 : n;
+        ASSERT_EQ(s.BuildModelFromEdgeRanges(copy, order.FileIndex(57, n), order.FileIndex(61, n),
+                                             tailP1, tailP2, 0, 0, 0.03, 0.03, 0),
+                  1);
+        EXPECT_EQ(s.m_pointCount, n);
+        EXPECT_EQ(s.m_x.size(), static_cast<size_t>(n));
+        EXPECT_EQ(s.m_teIndex, single ? 0 : n - 1);
+        EXPECT_EQ(s.m_leIndex, order.FileIndex(59, n));
+        ExpectSoundModel(s, "dropped closing point");
+        EXPECT_NEAR(s.m_tePoint[0], 0.95, 0.002);
+    }
+}
