@@ -123,6 +123,31 @@ TEST(NominalSectionModel, NacaSectionsInEitherOrderWithAnyEnds)
     }
 }
 
+TEST(NominalSectionModel, WithoutChangeDistances)
+{
+    // No CHANGES line: both change distances 0. The first pass sizes the edge
+    // windows from the edge circles, the second cuts through the edge points
+    // themselves; the edge windows must not collapse.
+    const CNacaSection naca(0.04, 0.4, 0.12);
+    const SectionShape shape = RoundNaca(naca, 160);
+    const double noseTip[3] = {0.0, 0.0, 0.0};
+    double tailTip[3] = {0.0, 0.0, 0.0};
+    naca.Point(naca.TeParam(), tailTip);
+    for (bool ends : {false, true}) {
+        Built b;
+        Build(b, shape, FileOrder{11, ends}, ends ? noseTip : nullptr, ends ? tailTip : nullptr, 0.0,
+              0.0);
+        ASSERT_EQ(b.result, 1);
+        ExpectSoundModel(b.section, ends ? "nose and tail" : "no ends");
+        const CNominalSection& s = b.section;
+        EXPECT_GT(s.m_windowEnd[CNominalSection::kLeWindow] - s.m_windowStart[CNominalSection::kLeWindow],
+                  0.01);
+        EXPECT_LT(Distance(s.m_lePoint, noseTip, 2), 5e-4);
+        EXPECT_LT(Distance(s.m_tePoint, tailTip, 2), 5e-4);
+        EXPECT_NEAR(s.m_maxThickness[2], NacaMaxThickness(naca), 2e-4);
+    }
+}
+
 TEST(NominalSectionModel, LastPointRepeatingTheFirstIsDropped)
 {
     const CNacaSection naca(0.02, 0.4, 0.12);
