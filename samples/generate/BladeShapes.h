@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "samples/generate/Naca4.h"
+
 namespace sample {
 
 struct ProfileShape {
@@ -44,22 +46,14 @@ struct Profile {
 inline Profile MakeProfile(const ProfileShape& s)
 {
     const double pi = std::acos(-1.0);
-    const double m = s.camber, p = s.camberPos, t = s.thickness, h = s.teHalf;
+    const double h = s.teHalf;
+    const Naca4 naca(s.camber, s.camberPos, s.thickness);
     auto camberAt = [&](double x, double& slope) {
-        if (x < p) {
-            slope = 2 * m / (p * p) * (p - x);
-            return m / (p * p) * (2 * p * x - x * x);
-        }
-        slope = 2 * m / ((1 - p) * (1 - p)) * (p - x);
-        return m / ((1 - p) * (1 - p)) * ((1 - 2 * p) + 2 * p * x - x * x);
+        slope = naca.CamberSlope(x);
+        return naca.Camber(x);
     };
     // The closed NACA thickness (zero at x = 1) plus a linear part for the end.
-    auto halfThickness = [&](double x) {
-        return 5 * t *
-                   (0.2969 * std::sqrt(x) - 0.1260 * x - 0.3516 * x * x + 0.2843 * x * x * x -
-                    0.1036 * x * x * x * x) +
-               h * x;
-    };
+    auto halfThickness = [&](double x) { return naca.HalfThickness(x) + h * x; };
     std::vector<double> ux, uy;
     auto add = [&](double x, double y) {
         ux.push_back(x);

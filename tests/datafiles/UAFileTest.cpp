@@ -13,6 +13,7 @@
 #include "datafiles/ToleranceFile.h"
 #include "platform/Messages.h"
 #include "platform/NumberText.h"
+#include "samples/generate/Naca4.h"
 
 namespace {
 
@@ -26,23 +27,14 @@ double Round6(double v) { return std::round(v * 1e6) / 1e6 + 0.0; }
 // A NACA 4-digit section with a closed trailing edge, of the given chord at
 // height z: from the leading edge along the upper side to the trailing edge and
 // back along the lower side, each point with its outward unit normal.
-std::vector<Point> Naca4(int digits, double chord, double z, int perSide)
+std::vector<Point> NacaPoints(int digits, double chord, double z, int perSide)
 {
-    const double m = (digits / 1000) / 100.0, p = (digits / 100 % 10) / 10.0, t = (digits % 100) / 100.0;
+    const Naca4 naca = Naca4::FromDigits(digits);
     auto at = [&](int i, bool upper) {
         double x = 0.5 * (1 - std::cos(std::numbers::pi * i / perSide));
-        double yt = 5 * t * (0.2969 * std::sqrt(x) - 0.1260 * x - 0.3516 * x * x + 0.2843 * x * x * x -
-                             0.1036 * x * x * x * x);
-        double yc = 0, slope = 0;
-        if (m > 0 && x < p) {
-            yc = m / (p * p) * (2 * p * x - x * x);
-            slope = 2 * m / (p * p) * (p - x);
-        } else if (m > 0) {
-            yc = m / ((1 - p) * (1 - p)) * (1 - 2 * p + 2 * p * x - x * x);
-            slope = 2 * m / ((1 - p) * (1 - p)) * (p - x);
-        }
-        double th = std::atan(slope), s = upper ? 1 : -1;
-        return std::array<double, 2>{chord * (x - s * yt * std::sin(th)), chord * (yc + s * yt * std::cos(th))};
+        double px = 0, py = 0;
+        naca.Surface(x, naca.HalfThickness(x), upper, px, py);
+        return std::array<double, 2>{chord * px, chord * py};
     };
     std::vector<std::array<double, 2>> xy;
     for (int i = 0; i <= perSide; ++i)
@@ -167,8 +159,8 @@ std::vector<std::string> FolderEntries(const std::string& dir)
 UaText TwoSections()
 {
     UaText ua;
-    ua.sections.push_back({"A1", 2.5, {0.0005, -0.0008}, Naca4(2412, 2.0, 2.5, 12), ""});
-    ua.sections.push_back({"B2", 5.0, {0.002, 0.0}, Naca4(12, 1.5, 5.0, 12), ""});
+    ua.sections.push_back({"A1", 2.5, {0.0005, -0.0008}, NacaPoints(2412, 2.0, 2.5, 12), ""});
+    ua.sections.push_back({"B2", 5.0, {0.002, 0.0}, NacaPoints(12, 1.5, 5.0, 12), ""});
     return ua;
 }
 
@@ -211,7 +203,7 @@ TEST(UAFile, SkewedOnlyWhenAnAngleExceedsOneThousandth)
                           {0, -0.0011, " SKEWED\n"}};
     for (const Case& c : cases) {
         UaText ua;
-        ua.sections.push_back({"S", 1.0, {c.a, c.b}, Naca4(12, 1.0, 1.0, 6), ""});
+        ua.sections.push_back({"S", 1.0, {c.a, c.b}, NacaPoints(12, 1.0, 1.0, 6), ""});
         std::string uaPath = WriteTestFile("skew.UAF", ua.Text());
         CUAFile file(uaPath, nullptr, TestPath("skew.NOM"), "");
         ASSERT_TRUE(file.IsOK()) << file.GetErrorText();
@@ -232,7 +224,7 @@ TEST(UAFile, UnitIsInchOnlyWhenTheFieldBeginsWithIN)
     for (const Case& c : cases) {
         UaText ua;
         ua.unit = c.unit;
-        ua.sections.push_back({"S", 1.0, {}, Naca4(12, 1.0, 1.0, 6), ""});
+        ua.sections.push_back({"S", 1.0, {}, NacaPoints(12, 1.0, 1.0, 6), ""});
         std::string uaPath = WriteTestFile("unit.UA", ua.Text());
         CUAFile file(uaPath, nullptr, TestPath("unit.NOM"), "");
         ASSERT_TRUE(file.IsOK()) << file.GetErrorText();
@@ -250,8 +242,8 @@ TEST(UAFile, SectionsEndEarlyAtTheNextNumberLineOrAtTheEndOfTheLastSection)
     std::string dir = TestFolder("ua_early");
     UaText ua;
     ua.pointsPerSection = "200";
-    ua.sections.push_back({"ROOT", 1.0, {}, Naca4(2412, 3.0, 1.0, 90), ""});  // 180 points
-    ua.sections.push_back({"TIP", 4.0, {}, Naca4(2412, 2.0, 4.0, 75), ""});   // 150 points
+    ua.sections.push_back({"ROOT", 1.0, {}, NacaPoints(2412, 3.0, 1.0, 90), ""});  // 180 points
+    ua.sections.push_back({"TIP", 4.0, {}, NacaPoints(2412, 2.0, 4.0, 75), ""});   // 150 points
     std::string uaPath = WriteTestFile("ua_early/early.UA", ua.Text());
     CUAFile file(uaPath, nullptr, dir + "early.NOM", "");
     ASSERT_TRUE(file.IsOK()) << file.GetErrorText();
@@ -273,8 +265,8 @@ TEST(UAFile, PointsPerSectionBeyondWhatTheFileHoldsNeedsNoStorageForThem)
 {
     UaText ua;
     ua.pointsPerSection = "2000000000";
-    ua.sections.push_back({"A", 1.0, {}, Naca4(12, 1.0, 1.0, 12), ""});
-    ua.sections.push_back({"B", 2.0, {}, Naca4(12, 1.0, 2.0, 15), ""});
+    ua.sections.push_back({"A", 1.0, {}, NacaPoints(12, 1.0, 1.0, 12), ""});
+    ua.sections.push_back({"B", 2.0, {}, NacaPoints(12, 1.0, 2.0, 15), ""});
     std::string uaPath = WriteTestFile("many.UA", ua.Text());
     CUAFile file(uaPath, nullptr, TestPath("many.NOM"), "");
     ASSERT_TRUE(file.IsOK()) << file.GetErrorText();
@@ -295,7 +287,7 @@ TEST(UAFile, ChangeDistancesFromTheToleranceFileOrFromTheSectionSize)
 
     UaText ua;
     for (const char* title : {"A1", "a1", "B2"})
-        ua.sections.push_back({title, 1.0, {}, Naca4(12, 50.0, 1.0, 10), ""});
+        ua.sections.push_back({title, 1.0, {}, NacaPoints(12, 50.0, 1.0, 10), ""});
     std::string uaPath = WriteTestFile("changes.UA", ua.Text());
 
     CUAFile withTol(uaPath, &tol, TestPath("changes.NOM"), "");
@@ -317,8 +309,8 @@ TEST(UAFile, ChangeDistancesFromTheToleranceFileOrFromTheSectionSize)
 TEST(UAFile, SectionNameIsTheFirstTenCharactersOfTheTitle)
 {
     UaText ua;
-    ua.sections.push_back({"ROOT SECTION AT HUB", 1.0, {}, Naca4(12, 1.0, 1.0, 6), ""});
-    ua.sections.push_back({"MIDSPAN", 2.0, {}, Naca4(12, 1.0, 2.0, 6), ""});
+    ua.sections.push_back({"ROOT SECTION AT HUB", 1.0, {}, NacaPoints(12, 1.0, 1.0, 6), ""});
+    ua.sections.push_back({"MIDSPAN", 2.0, {}, NacaPoints(12, 1.0, 2.0, 6), ""});
     std::string uaPath = WriteTestFile("names.UA", ua.Text());
     CUAFile file(uaPath, nullptr, TestPath("names.NOM"), "");
     ASSERT_TRUE(file.IsOK()) << file.GetErrorText();

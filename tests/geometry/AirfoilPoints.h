@@ -4,6 +4,8 @@
 #include <cmath>
 #include <vector>
 
+#include "samples/generate/Naca4.h"
+
 struct PointList {
     std::vector<double> x;
     std::vector<double> y;
@@ -30,23 +32,10 @@ inline PointList EllipsePoints(int n, double cx, double cy, double rx, double ry
 // fraction xc (closed trailing edge form of the thickness polynomial).
 inline void NacaSection(int digits, double xc, double& yt, double& yc, double& slope)
 {
-    const double m = (digits / 1000) / 100.0;
-    const double p = ((digits / 100) % 10) / 10.0;
-    const double t = (digits % 100) / 100.0;
-    yt = 5.0 * t *
-         (0.2969 * std::sqrt(xc) - 0.1260 * xc - 0.3516 * xc * xc + 0.2843 * xc * xc * xc -
-          0.1036 * xc * xc * xc * xc);
-    yc = 0.0;
-    slope = 0.0;
-    if (m > 0.0 && p > 0.0) {
-        if (xc < p) {
-            yc = m / (p * p) * (2.0 * p * xc - xc * xc);
-            slope = 2.0 * m / (p * p) * (p - xc);
-        } else {
-            yc = m / ((1 - p) * (1 - p)) * ((1.0 - 2.0 * p) + 2.0 * p * xc - xc * xc);
-            slope = 2.0 * m / ((1 - p) * (1 - p)) * (p - xc);
-        }
-    }
+    const Naca4 naca = Naca4::FromDigits(digits);
+    yt = naca.HalfThickness(xc);
+    yc = naca.Camber(xc);
+    slope = naca.CamberSlope(xc);
 }
 
 // A point of the section surface at chord fraction xc: upper side or lower side,

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "geometry/Curve.h"
+#include "samples/generate/Naca4.h"
 
 constexpr double kSectionPi = 3.14159265358979323846;
 
@@ -121,7 +122,7 @@ inline CurveFunction StadiumFunction(double lower)
 class CNacaSection {
 public:
     CNacaSection(double m, double p, double th, double xte = 0.98)
-        : m_m(m), m_p(p), m_th(th), m_xte(xte)
+        : m_shape(m, p, th), m_th(th), m_xte(xte)
     {
         m_theta0 = std::acos(2.0 * xte - 1.0);
         double lo[2], up[2];
@@ -139,29 +140,9 @@ public:
         m_period = 2.0 * kSectionPi - 2.0 * m_theta0 + (m_aUp - m_aLow) * m_capScale;
     }
 
-    double Camber(double x) const
-    {
-        if (m_m == 0.0)
-            return 0.0;
-        if (x < m_p)
-            return m_m / (m_p * m_p) * (2.0 * m_p * x - x * x);
-        return m_m / ((1.0 - m_p) * (1.0 - m_p)) * (1.0 - 2.0 * m_p + 2.0 * m_p * x - x * x);
-    }
-    double CamberSlope(double x) const
-    {
-        if (m_m == 0.0)
-            return 0.0;
-        if (x < m_p)
-            return 2.0 * m_m / (m_p * m_p) * (m_p - x);
-        return 2.0 * m_m / ((1.0 - m_p) * (1.0 - m_p)) * (m_p - x);
-    }
-    double Thickness(double x) const
-    {
-        const double s = std::sqrt(x);
-        return 5.0 * m_th *
-               (0.2969 * s - 0.1260 * x - 0.3516 * x * x + 0.2843 * x * x * x -
-                0.1015 * x * x * x * x);
-    }
+    double Camber(double x) const { return m_shape.Camber(x); }
+    double CamberSlope(double x) const { return m_shape.CamberSlope(x); }
+    double Thickness(double x) const { return m_shape.HalfThickness(x, false); }
 
     // Counter-clockwise closed profile: upper side from the trailing edge to the
     // leading edge (0, 0) at parameter pi - theta0, the lower side back, then the
@@ -243,7 +224,8 @@ private:
         p[1] = Camber(x) + ys * std::cos(phi);
     }
 
-    double m_m, m_p, m_th, m_xte;
+    Naca4 m_shape;
+    double m_th, m_xte;
     double m_theta0 = 0.0;
     double m_cte[2] = {0.0, 0.0};
     double m_rte = 0.0;

@@ -17,6 +17,7 @@
 #include "geometry/MinMaxFit.h"
 #include "geometry/PlaneGeometry.h"
 #include "geometry/Solvers.h"
+#include "samples/generate/Naca4.h"
 
 namespace bftest {
 
@@ -77,23 +78,11 @@ private:
 
 // NACA 4412 in chord coordinates c in [0, 1], moved so that mid-chord is the origin.
 struct Naca {
-    double m = 0.04, p = 0.4, t = 0.12;
+    Naca4 shape{0.04, 0.4, 0.12};
 
-    double Camber(double c) const
-    {
-        return c < p ? m / (p * p) * (2 * p * c - c * c)
-                     : m / ((1 - p) * (1 - p)) * ((1 - 2 * p) + 2 * p * c - c * c);
-    }
-    double CamberSlope(double c) const
-    {
-        return c < p ? 2 * m / (p * p) * (p - c) : 2 * m / ((1 - p) * (1 - p)) * (p - c);
-    }
-    double Thickness(double c) const
-    {
-        c = std::max(c, 0.0);
-        return 5 * t * (0.2969 * std::sqrt(c) - 0.1260 * c - 0.3516 * c * c + 0.2843 * c * c * c -
-                        0.1036 * c * c * c * c);
-    }
+    double Camber(double c) const { return shape.Camber(c); }
+    double CamberSlope(double c) const { return shape.CamberSlope(c); }
+    double Thickness(double c) const { return shape.HalfThickness(c); }
     // Side 0 upper (convex), 1 lower (concave).
     void Surface(int side, double c, double* out) const
     {
