@@ -9,21 +9,6 @@
 
 namespace {
 
-// Unattended runs never wait: every message becomes one line on standard error.
-class CBatchMessageSink : public IMessageSink {
-public:
-    void ShowMessage(int id, const std::string& text, MessageKind kind) override
-    {
-        const char* what = kind == MessageKind::Error     ? "error"
-                           : kind == MessageKind::Warning ? "warning"
-                                                          : "note";
-        std::fprintf(stderr, "sorvi-batch: %s %d: %s\n", what, id, text.c_str());
-    }
-    void SetStatusText(const std::string&) override {}
-};
-
-CBatchMessageSink g_sink;
-
 void PrintUsage()
 {
     std::fprintf(stderr,
@@ -41,7 +26,8 @@ bool StartBatch()
         return false;
     }
     InitProcessSettings();
-    SetMessageSink(&g_sink);
+    // Messages keep the default sink: one line on standard error each, so an
+    // unattended run never waits.
     return true;
 }
 
