@@ -293,17 +293,20 @@ bool CBestFit::RefitMinMax(const BestFitRecord& record)
     return true;
 }
 
-int CBestFit::CalcFormZoneDeviations(double& minimum, double& maximum)
+template <class Zone>
+int CBestFit::CalcZoneDeviations(Zone* zone, bool leOnly, double& minimum, double& maximum)
 {
     minimum = maximum = 0.0;
-    if (!m_formZone)
+    if (!zone)
         return -1;
     int count = 0;
     for (int i = 0; i < m_n; ++i) {
         m_zoneCheckX[i] = m_zoneCheckY[i] = m_zoneCheckDev[i] = 0.0;
+        if (leOnly && m_region[i] != kRegionLE)
+            continue;
         double closest[2] = {0.0, 0.0};
         double deviation = 0.0;
-        if (m_formZone->GetDeviation(m_fitted[i], closest, deviation, i)) {
+        if (zone->GetDeviation(m_fitted[i], closest, deviation, i)) {
             m_zoneCheckX[i] = closest[0];
             m_zoneCheckY[i] = closest[1];
             m_zoneCheckDev[i] = deviation;
@@ -313,64 +316,44 @@ int CBestFit::CalcFormZoneDeviations(double& minimum, double& maximum)
         }
     }
     return count;
+}
+
+int CBestFit::GetZoneRange(bool hasZone, bool leOnly, double& minimum, double& maximum) const
+{
+    minimum = maximum = 0.0;
+    if (!hasZone)
+        return -1;
+    int count = 0;
+    for (int i = 0; i < m_n; ++i) {
+        const double d = m_zoneCheckDev[i];
+        if ((!leOnly || m_region[i] == kRegionLE) && d != 0.0) {
+            minimum = std::min(minimum, d);
+            maximum = std::max(maximum, d);
+            ++count;
+        }
+    }
+    return count;
+}
+
+int CBestFit::CalcFormZoneDeviations(double& minimum, double& maximum)
+{
+    return CalcZoneDeviations(m_formZone.get(), false, minimum, maximum);
 }
 
 int CBestFit::GetFormZoneRange(double& minimum, double& maximum) const
 {
-    minimum = maximum = 0.0;
-    if (!m_formZone)
-        return -1;
-    int count = 0;
-    for (int i = 0; i < m_n; ++i) {
-        const double d = m_zoneCheckDev[i];
-        if (d != 0.0) {
-            minimum = std::min(minimum, d);
-            maximum = std::max(maximum, d);
-            ++count;
-        }
-    }
-    return count;
+    return GetZoneRange(m_formZone != nullptr, false, minimum, maximum);
 }
 
+// The tolerance zone covers the leading edge only.
 int CBestFit::CalcToleranceZoneDeviations(double& minimum, double& maximum)
 {
-    minimum = maximum = 0.0;
-    if (!m_toleranceZone)
-        return -1;
-    int count = 0;
-    for (int i = 0; i < m_n; ++i) {
-        m_zoneCheckX[i] = m_zoneCheckY[i] = m_zoneCheckDev[i] = 0.0;
-        if (m_region[i] != kRegionLE)
-            continue;
-        double closest[2] = {0.0, 0.0};
-        double deviation = 0.0;
-        if (m_toleranceZone->GetDeviation(m_fitted[i], closest, deviation, i)) {
-            m_zoneCheckX[i] = closest[0];
-            m_zoneCheckY[i] = closest[1];
-            m_zoneCheckDev[i] = deviation;
-            minimum = std::min(minimum, deviation);
-            maximum = std::max(maximum, deviation);
-            ++count;
-        }
-    }
-    return count;
+    return CalcZoneDeviations(m_toleranceZone.get(), true, minimum, maximum);
 }
 
 int CBestFit::GetToleranceZoneRange(double& minimum, double& maximum) const
 {
-    minimum = maximum = 0.0;
-    if (!m_toleranceZone)
-        return -1;
-    int count = 0;
-    for (int i = 0; i < m_n; ++i) {
-        const double d = m_zoneCheckDev[i];
-        if (m_region[i] == kRegionLE && d != 0.0) {
-            minimum = std::min(minimum, d);
-            maximum = std::max(maximum, d);
-            ++count;
-        }
-    }
-    return count;
+    return GetZoneRange(m_toleranceZone != nullptr, true, minimum, maximum);
 }
 
 bool CBestFit::GetResult(double& shiftX, double& shiftY, double& angle, int mode) const
