@@ -5,9 +5,8 @@
 #include <string>
 
 #include "geometry/Curve.h"
-#include "geometry/Settings.h"
-#include "platform/TextFile.h"
 #include "tests/geometry/TestCurve.h"
+#include "tests/geometry/TraceLog.h"
 
 constexpr double kTestPi = 3.14159265358979323846;
 
@@ -75,11 +74,3 @@ public:
         return 1;
     }
 };
-
-// The trace log written so far ("" when there is none).
-inline std::string ReadTraceLog()
-{
-    std::string bytes;
-    ReadFileBytes(GetTraceLogPath(), bytes);
-    return bytes;
-}
