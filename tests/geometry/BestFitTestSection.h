@@ -113,6 +113,22 @@ struct Motion {
     }
 };
 
+// The start of the custom fit: the transform that lays the regression line of the
+// points `from` onto that of `onto`, centre onto centre. False when either line
+// cannot be fitted.
+inline bool LineAlignment(const CMatrix& from, const CMatrix& onto, CTransform& t)
+{
+    double cf[2], cn[2], af = 0, an = 0;
+    if (!FitLineAngle(from, cf, af) || !FitLineAngle(onto, cn, an))
+        return false;
+    t.m_origin[0] = cf[0];
+    t.m_origin[1] = cf[1];
+    t.m_offset[0] = cn[0];
+    t.m_offset[1] = cn[1];
+    t.RotateAboutAxis(2, an - af);
+    return true;
+}
+
 class FakeSection {
 public:
     explicit FakeSection(int samplesPerSide = 600) : m_perSide(samplesPerSide)
@@ -461,15 +477,9 @@ public:
                 fit->GetFittedPoint(chosen[k], fitted[static_cast<int>(k)]);
                 fit->GetNominalPoint(chosen[k], nominal[static_cast<int>(k)]);
             }
-            double cf[2], cn[2], af, an;
-            if (!FitLineAngle(fitted, cf, af) || !FitLineAngle(nominal, cn, an))
-                return nullptr;
             CTransform t;
-            t.m_origin[0] = cf[0];
-            t.m_origin[1] = cf[1];
-            t.m_offset[0] = cn[0];
-            t.m_offset[1] = cn[1];
-            t.RotateAboutAxis(2, an - af);
+            if (!LineAlignment(fitted, nominal, t))
+                return nullptr;
             fit->SetTransform(&t);
             for (int pass = 0; pass < 5; ++pass) {
                 fit->RefitMinMax(rec);
