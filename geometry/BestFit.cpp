@@ -52,46 +52,16 @@ CBestFit::CBestFit(int n)
 
 CBestFit::~CBestFit() = default;
 
-void CBestFit::SetMeasuredPoint(int i, double x, double y)
-{
-    if (i < 0 || i >= m_n)
-        return;
-    m_measured[i][0] = x;
-    m_measured[i][1] = y;
-}
-
-void CBestFit::SetFittedPoint(int i, double x, double y)
-{
-    if (i < 0 || i >= m_n)
-        return;
-    m_fitted[i][0] = x;
-    m_fitted[i][1] = y;
-}
-
-void CBestFit::SetNominalPoint(int i, double x, double y)
-{
-    if (i < 0 || i >= m_n)
-        return;
-    m_nominal[i][0] = x;
-    m_nominal[i][1] = y;
-}
-
-void CBestFit::SetNormal(int i, double x, double y)
-{
-    if (i < 0 || i >= m_n)
-        return;
-    m_normals[i][0] = x;
-    m_normals[i][1] = y;
-}
-
-void CBestFit::SetNominalParam(int i, double t)
-{
-    if (i < 0 || i >= m_n)
-        return;
-    m_params[i] = t;
-}
-
 namespace {
+// Rows outside 0 .. n-1 are left alone.
+void SetRow(CMatrix& m, int n, int i, double x, double y)
+{
+    if (i < 0 || i >= n)
+        return;
+    m[i][0] = x;
+    m[i][1] = y;
+}
+
 bool GetRow(const CMatrix& m, int n, int i, double& x, double& y)
 {
     if (i < 0 || i >= n)
@@ -101,6 +71,18 @@ bool GetRow(const CMatrix& m, int n, int i, double& x, double& y)
     return true;
 }
 }  // namespace
+
+void CBestFit::SetMeasuredPoint(int i, double x, double y) { SetRow(m_measured, m_n, i, x, y); }
+void CBestFit::SetFittedPoint(int i, double x, double y) { SetRow(m_fitted, m_n, i, x, y); }
+void CBestFit::SetNominalPoint(int i, double x, double y) { SetRow(m_nominal, m_n, i, x, y); }
+void CBestFit::SetNormal(int i, double x, double y) { SetRow(m_normals, m_n, i, x, y); }
+
+void CBestFit::SetNominalParam(int i, double t)
+{
+    if (i < 0 || i >= m_n)
+        return;
+    m_params[i] = t;
+}
 
 bool CBestFit::GetMeasuredPoint(int i, double& x, double& y) const { return GetRow(m_measured, m_n, i, x, y); }
 bool CBestFit::GetFittedPoint(int i, double& x, double& y) const { return GetRow(m_fitted, m_n, i, x, y); }
