@@ -183,15 +183,11 @@ void BM_Custom(benchmark::State& state)
             fit->GetMeasuredPoint(i, fitted[i]);
             fit->GetNominalPoint(i, nominal[i]);
         }
-        double cf[2], cn[2], af = 0, an = 0;
-        FitLineAngle(fitted, cf, af);
-        FitLineAngle(nominal, cn, an);
         CTransform t;
-        t.m_origin[0] = cf[0];
-        t.m_origin[1] = cf[1];
-        t.m_offset[0] = cn[0];
-        t.m_offset[1] = cn[1];
-        t.RotateAboutAxis(2, an - af);
+        if (!LineAlignment(fitted, nominal, t)) {
+            state.SkipWithError("regression line failed");
+            break;
+        }
         fit->SetTransform(&t);
         for (int pass = 0; pass < 5; ++pass)
             if (!fit->RefitMinMax(rec))

@@ -282,13 +282,15 @@ CFlavorFile::LineResult CFlavorFile::ReadBestFit(int setup, const std::string& v
         fit.useNominals = 0;
         fit.resultMode = 0;
     };
-    const auto twoPoint = [&](int code) {
-        fit.algorithm = code;
-        if (args.empty())
-            return LineResult::Continue;
+    // The stations of the two-point fits: "a b" (0 < a < b < 100) or "OFFSETS" (0 and
+    // 100); the forge fit's angle follows either.
+    const auto offsets = [&](bool withForge) {
         CTextScanner scanner(args);
         int a = 0, b = 0;
-        if (scanner.NextInt(a) && scanner.NextInt(b)) {
+        double r = 0.0;
+        if (scanner.NextInt(a) && scanner.NextInt(b) && (!withForge || scanner.NextDouble(r))) {
+            if (withForge)
+                fit.forge = r;
             if (!IsValidOffsetPair(a, b))
                 return Fail(10043);
             fit.offset1 = a;
@@ -296,11 +298,19 @@ CFlavorFile::LineResult CFlavorFile::ReadBestFit(int setup, const std::string& v
             return LineResult::Continue;
         }
         std::string word, rest;
-        if (!FirstWord(args, word, rest) || word != "OFFSETS")
+        if (!FirstWord(args, word, rest) || word != "OFFSETS" || (withForge && !ScanDouble(rest, r)))
             return Fail(10045);
+        if (withForge)
+            fit.forge = r;
         fit.offset1 = 0;
         fit.offset2 = 100;
         return LineResult::Continue;
+    };
+    const auto twoPoint = [&](int code) {
+        fit.algorithm = code;
+        if (args.empty())
+            return LineResult::Continue;
+        return offsets(false);
     };
 
     if (algorithm == "NONE") {
@@ -349,23 +359,7 @@ CFlavorFile::LineResult CFlavorFile::ReadBestFit(int setup, const std::string& v
             fit.forge = 0.0;
             return LineResult::Continue;
         }
-        CTextScanner scanner(args);
-        int a = 0, b = 0;
-        double r = 0.0;
-        if (scanner.NextInt(a) && scanner.NextInt(b) && scanner.NextDouble(r)) {
-            fit.forge = r;
-            if (!IsValidOffsetPair(a, b))
-                return Fail(10043);
-            fit.offset1 = a;
-            fit.offset2 = b;
-            return LineResult::Continue;
-        }
-        std::string word, rest;
-        if (!FirstWord(args, word, rest) || word != "OFFSETS" || !ScanDouble(rest, r))
-            return Fail(10045);
-        fit.forge = r;
-        fit.offset1 = 0;
-        fit.offset2 = 100;
+        return offsets(true);
     } else if (algorithm == "CUSTOM") {
         if (Contains(args, "CV"))
             fit.zones[ZONE_CV] = 1;

@@ -52,46 +52,16 @@ CBestFit::CBestFit(int n)
 
 CBestFit::~CBestFit() = default;
 
-void CBestFit::SetMeasuredPoint(int i, double x, double y)
-{
-    if (i < 0 || i >= m_n)
-        return;
-    m_measured[i][0] = x;
-    m_measured[i][1] = y;
-}
-
-void CBestFit::SetFittedPoint(int i, double x, double y)
-{
-    if (i < 0 || i >= m_n)
-        return;
-    m_fitted[i][0] = x;
-    m_fitted[i][1] = y;
-}
-
-void CBestFit::SetNominalPoint(int i, double x, double y)
-{
-    if (i < 0 || i >= m_n)
-        return;
-    m_nominal[i][0] = x;
-    m_nominal[i][1] = y;
-}
-
-void CBestFit::SetNormal(int i, double x, double y)
-{
-    if (i < 0 || i >= m_n)
-        return;
-    m_normals[i][0] = x;
-    m_normals[i][1] = y;
-}
-
-void CBestFit::SetNominalParam(int i, double t)
-{
-    if (i < 0 || i >= m_n)
-        return;
-    m_params[i] = t;
-}
-
 namespace {
+// Rows outside 0 .. n-1 are left alone.
+void SetRow(CMatrix& m, int n, int i, double x, double y)
+{
+    if (i < 0 || i >= n)
+        return;
+    m[i][0] = x;
+    m[i][1] = y;
+}
+
 bool GetRow(const CMatrix& m, int n, int i, double& x, double& y)
 {
     if (i < 0 || i >= n)
@@ -101,6 +71,18 @@ bool GetRow(const CMatrix& m, int n, int i, double& x, double& y)
     return true;
 }
 }  // namespace
+
+void CBestFit::SetMeasuredPoint(int i, double x, double y) { SetRow(m_measured, m_n, i, x, y); }
+void CBestFit::SetFittedPoint(int i, double x, double y) { SetRow(m_fitted, m_n, i, x, y); }
+void CBestFit::SetNominalPoint(int i, double x, double y) { SetRow(m_nominal, m_n, i, x, y); }
+void CBestFit::SetNormal(int i, double x, double y) { SetRow(m_normals, m_n, i, x, y); }
+
+void CBestFit::SetNominalParam(int i, double t)
+{
+    if (i < 0 || i >= m_n)
+        return;
+    m_params[i] = t;
+}
 
 bool CBestFit::GetMeasuredPoint(int i, double& x, double& y) const { return GetRow(m_measured, m_n, i, x, y); }
 bool CBestFit::GetFittedPoint(int i, double& x, double& y) const { return GetRow(m_fitted, m_n, i, x, y); }
@@ -293,17 +275,20 @@ bool CBestFit::RefitMinMax(const BestFitRecord& record)
     return true;
 }
 
-int CBestFit::CalcFormZoneDeviations(double& minimum, double& maximum)
+template <class Zone>
+int CBestFit::CalcZoneDeviations(Zone* zone, bool leOnly, double& minimum, double& maximum)
 {
     minimum = maximum = 0.0;
-    if (!m_formZone)
+    if (!zone)
         return -1;
     int count = 0;
     for (int i = 0; i < m_n; ++i) {
         m_zoneCheckX[i] = m_zoneCheckY[i] = m_zoneCheckDev[i] = 0.0;
+        if (leOnly && m_region[i] != kRegionLE)
+            continue;
         double closest[2] = {0.0, 0.0};
         double deviation = 0.0;
-        if (m_formZone->GetDeviation(m_fitted[i], closest, deviation, i)) {
+        if (zone->GetDeviation(m_fitted[i], closest, deviation, i)) {
             m_zoneCheckX[i] = closest[0];
             m_zoneCheckY[i] = closest[1];
             m_zoneCheckDev[i] = deviation;
@@ -313,64 +298,44 @@ int CBestFit::CalcFormZoneDeviations(double& minimum, double& maximum)
         }
     }
     return count;
+}
+
+int CBestFit::GetZoneRange(bool hasZone, bool leOnly, double& minimum, double& maximum) const
+{
+    minimum = maximum = 0.0;
+    if (!hasZone)
+        return -1;
+    int count = 0;
+    for (int i = 0; i < m_n; ++i) {
+        const double d = m_zoneCheckDev[i];
+        if ((!leOnly || m_region[i] == kRegionLE) && d != 0.0) {
+            minimum = std::min(minimum, d);
+            maximum = std::max(maximum, d);
+            ++count;
+        }
+    }
+    return count;
+}
+
+int CBestFit::CalcFormZoneDeviations(double& minimum, double& maximum)
+{
+    return CalcZoneDeviations(m_formZone.get(), false, minimum, maximum);
 }
 
 int CBestFit::GetFormZoneRange(double& minimum, double& maximum) const
 {
-    minimum = maximum = 0.0;
-    if (!m_formZone)
-        return -1;
-    int count = 0;
-    for (int i = 0; i < m_n; ++i) {
-        const double d = m_zoneCheckDev[i];
-        if (d != 0.0) {
-            minimum = std::min(minimum, d);
-            maximum = std::max(maximum, d);
-            ++count;
-        }
-    }
-    return count;
+    return GetZoneRange(m_formZone != nullptr, false, minimum, maximum);
 }
 
+// The tolerance zone covers the leading edge only.
 int CBestFit::CalcToleranceZoneDeviations(double& minimum, double& maximum)
 {
-    minimum = maximum = 0.0;
-    if (!m_toleranceZone)
-        return -1;
-    int count = 0;
-    for (int i = 0; i < m_n; ++i) {
-        m_zoneCheckX[i] = m_zoneCheckY[i] = m_zoneCheckDev[i] = 0.0;
-        if (m_region[i] != kRegionLE)
-            continue;
-        double closest[2] = {0.0, 0.0};
-        double deviation = 0.0;
-        if (m_toleranceZone->GetDeviation(m_fitted[i], closest, deviation, i)) {
-            m_zoneCheckX[i] = closest[0];
-            m_zoneCheckY[i] = closest[1];
-            m_zoneCheckDev[i] = deviation;
-            minimum = std::min(minimum, deviation);
-            maximum = std::max(maximum, deviation);
-            ++count;
-        }
-    }
-    return count;
+    return CalcZoneDeviations(m_toleranceZone.get(), true, minimum, maximum);
 }
 
 int CBestFit::GetToleranceZoneRange(double& minimum, double& maximum) const
 {
-    minimum = maximum = 0.0;
-    if (!m_toleranceZone)
-        return -1;
-    int count = 0;
-    for (int i = 0; i < m_n; ++i) {
-        const double d = m_zoneCheckDev[i];
-        if (m_region[i] == kRegionLE && d != 0.0) {
-            minimum = std::min(minimum, d);
-            maximum = std::max(maximum, d);
-            ++count;
-        }
-    }
-    return count;
+    return GetZoneRange(m_toleranceZone != nullptr, true, minimum, maximum);
 }
 
 bool CBestFit::GetResult(double& shiftX, double& shiftY, double& angle, int mode) const

@@ -161,6 +161,10 @@ private:
     double Objective(double angle) const;
     // fitted = transform(measured) for every point.
     void ApplyTransform();
+    // The zone statistics over every point, or over the LE points only; -1 without a zone.
+    template <class Zone>
+    int CalcZoneDeviations(Zone* zone, bool leOnly, double& minimum, double& maximum);
+    int GetZoneRange(bool hasZone, bool leOnly, double& minimum, double& maximum) const;
 
     int m_n = 0;
     int m_curveSide = 0;

@@ -148,10 +148,7 @@ void CCircle::UpdateBounds() const
 void CCircle::GetBounds(double* min, double* max) const
 {
     UpdateBounds();
-    min[0] = m_min[0];
-    min[1] = m_min[1];
-    max[0] = m_max[0];
-    max[1] = m_max[1];
+    CopyBounds(m_min, m_max, min, max);
 }
 
 void CCircle::ArcPoint(double t, double* point, double* d1) const
@@ -188,11 +185,7 @@ void CCircle::Write(CBinaryWriter& file) const
     file.PutDouble(m_start);
     file.PutDouble(m_end);
     file.PutDouble(m_radius);
-    // The box as cached: never computed reads min (1, 1), max (0, 0).
-    file.PutDouble(m_min[0]);
-    file.PutDouble(m_min[1]);
-    file.PutDouble(m_max[0]);
-    file.PutDouble(m_max[1]);
+    WriteBounds(file, m_min, m_max);
     // Reserved word: the arc keeps no value for it.
     file.PutInt32(0);
 }

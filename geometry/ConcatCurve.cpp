@@ -55,8 +55,5 @@ void CConcatCurve::GetBounds(double* min, double* max) const
             m_max[1] = std::max(m_max[1], hi[1]);
         }
     }
-    min[0] = m_min[0];
-    min[1] = m_min[1];
-    max[0] = m_max[0];
-    max[1] = m_max[1];
+    CopyBounds(m_min, m_max, min, max);
 }

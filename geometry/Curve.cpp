@@ -1,6 +1,7 @@
 #include "geometry/Curve.h"
 
 #include "geometry/Transform.h"
+#include "platform/BinaryArchive.h"
 
 CCurve::CCurve() = default;
 
@@ -29,6 +30,22 @@ double* CCurve::GetCentroid(double* out, double, double) const
 }
 
 double CCurve::GetArea(double, double) const { return 0.0; }
+
+void CCurve::CopyBounds(const double* boxMin, const double* boxMax, double* min, double* max)
+{
+    min[0] = boxMin[0];
+    min[1] = boxMin[1];
+    max[0] = boxMax[0];
+    max[1] = boxMax[1];
+}
+
+void CCurve::WriteBounds(CBinaryWriter& file, const double* min, const double* max)
+{
+    file.PutDouble(min[0]);
+    file.PutDouble(min[1]);
+    file.PutDouble(max[0]);
+    file.PutDouble(max[1]);
+}
 
 void CCurve::MapByTransform(const CTransform& transform, double* point, double* d1, double* d2)
 {

@@ -139,6 +139,10 @@ protected:
     {
         return !(max[0] < min[0] || max[1] < min[1]);
     }
+    // Copies a cached box out.
+    static void CopyBounds(const double* boxMin, const double* boxMax, double* min, double* max);
+    // Writes a cached box as it stands: never computed reads min (1, 1), max (0, 0).
+    static void WriteBounds(CBinaryWriter& file, const double* min, const double* max);
     // Replaces a = b = 0 by the curve's own range.
     void WholeRange(double& a, double& b) const;
     // Widens a range by period / 8 at both ends on a closed curve that is not a window.

@@ -93,13 +93,19 @@ Refined RefineClosest(const CCurve& curve, const double* P, double a, double b, 
     return {T[best], false};
 }
 
+// Unit normal (d_y, -d_x) of the tangent d.
+void NormalOf(const double* d, double* N)
+{
+    double n[2] = {d[1], -d[0]};
+    Normalize(N, n, 2);
+}
+
 // Unit normal (C'y, -C'x) at t.
 void NormalAt(const CCurve& curve, double t, double* N)
 {
     double C[2], d[2];
     curve.Evaluate(C, t, d, nullptr);
-    double n[2] = {d[1], -d[0]};
-    Normalize(N, n, 2);
+    NormalOf(d, N);
 }
 
 // Unit tangent at t.
@@ -108,6 +114,22 @@ void UnitTangentAt(const CCurve& curve, double t, double* T)
     double C[2], d[2];
     curve.Evaluate(C, t, d, nullptr);
     Normalize(T, d, 2);
+}
+
+// Hands a closest-point search's foot point, tangent and parameter to the
+// caller's outputs that are given.
+void PutFoot(const double* C, const double* d, double result, double* Q, double* d1, double* t)
+{
+    if (Q) {
+        Q[0] = C[0];
+        Q[1] = C[1];
+    }
+    if (d1) {
+        d1[0] = d[0];
+        d1[1] = d[1];
+    }
+    if (t)
+        *t = result;
 }
 
 } // namespace
@@ -151,16 +173,7 @@ double CCurve::ClosestPoint(const double* P, double* Q, double* t, double* d1, d
     double C[2], d[2];
     Evaluate(C, result, d, nullptr);
     WrapClosed(result);
-    if (Q) {
-        Q[0] = C[0];
-        Q[1] = C[1];
-    }
-    if (d1) {
-        d1[0] = d[0];
-        d1[1] = d[1];
-    }
-    if (t)
-        *t = result;
+    PutFoot(C, d, result, Q, d1, t);
     return Distance(P, C, 2);
 }
 
@@ -203,8 +216,8 @@ double CCurve::ClosestPointFacing(const double* P, const double* v, double* Q, d
             if (nearestIndex < 0 || dist < nearest) {
                 nearest = dist;
                 nearestIndex = i;
-                double N[2], nn[2] = {d[1], -d[0]};
-                Normalize(N, nn, 2);
+                double N[2];
+                NormalOf(d, N);
                 if (DotProduct(v, N, 2) > 0.25)
                     facingIndex = i;
             }
@@ -225,31 +238,20 @@ double CCurve::ClosestPointFacing(const double* P, const double* v, double* Q, d
 
     double C[2], d[2], N[2];
     Evaluate(C, result, d, nullptr);
-    double nn[2] = {d[1], -d[0]};
-    Normalize(N, nn, 2);
+    NormalOf(d, N);
     if (tangentCorrection && DotProduct(v, N, 2) < 0.866) {
         double tangent[2] = {-v[1], v[0]};
         double tm = 0.0;
         if (MatchTan(tangent, &tm, nullptr, a, b, false)) {
             result = tm;
             Evaluate(C, result, d, nullptr);
-            double mm[2] = {d[1], -d[0]};
-            Normalize(N, mm, 2);
+            NormalOf(d, N);
         }
     }
     if (std::fabs(DotProduct(v, N, 2)) < 0.866)
         failed = true;
 
-    if (Q) {
-        Q[0] = C[0];
-        Q[1] = C[1];
-    }
-    if (d1) {
-        d1[0] = d[0];
-        d1[1] = d[1];
-    }
-    if (t)
-        *t = result;
+    PutFoot(C, d, result, Q, d1, t);
     return Distance(P, C, 2) + (failed ? 10000.0 : 0.0);
 }
 
@@ -523,9 +525,8 @@ int CCurve::MatchTan(const double* v, double* t, double* point, double a, double
                      bool trace) const
 {
     WholeRange(a, b);
-    double nv[2] = {v[1], -v[0]};
     double n[2];
-    Normalize(n, nv, 2);
+    NormalOf(v, n);
     const double step = (b - a) / 15.0;
 
     double result = 0.0;
@@ -651,8 +652,8 @@ double CCurve::MaxNormalDistance(const CCurve* B, double* point, int mode, doubl
     auto normalDistance = [&](double s, bool* hit) {
         double C[2], dv[2];
         Evaluate(C, s, dv, nullptr);
-        double nn[2] = {dv[1], -dv[0]}, N[2];
-        Normalize(N, nn, 2);
+        double N[2];
+        NormalOf(dv, N);
         double dist = 0.0;
         bool met = B->IntersectLine(C, N, nullptr, c, d, nullptr, &dist, false, false) != 0;
         if (hit)

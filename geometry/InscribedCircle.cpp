@@ -189,25 +189,20 @@ int InscribedCircleChain(int n, const CCurve* A, const CCurve* B, double* x, dou
     }
 
     {
-        double p1[2], p2[2];
+        // A trace segment from P(tP) to Q(tQ) with both parameters.
+        auto traceSegment = [](const CCurve* P, double tP, const CCurve* Q, double tQ,
+                               const char* format) {
+            double p1[2], p2[2];
+            P->Evaluate(p1, tP, nullptr, nullptr);
+            Q->Evaluate(p2, tQ, nullptr, nullptr);
+            DebugPrint(9, format, p1[0], p1[1], p2[0], p2[1], tP, tQ);
+        };
         if (same) {
-            A->Evaluate(p1, ta0, nullptr, nullptr);
-            B->Evaluate(p2, tb1, nullptr, nullptr);
-            DebugPrint(9, "9 %f %f %f %f ta0=%f tb1=%f same curve", p1[0], p1[1], p2[0], p2[1], ta0,
-                       tb1);
-            A->Evaluate(p1, ta1, nullptr, nullptr);
-            B->Evaluate(p2, tb0, nullptr, nullptr);
-            DebugPrint(9, "9 %f %f %f %f ta1=%f tb0=%f same curve", p1[0], p1[1], p2[0], p2[1], ta1,
-                       tb0);
+            traceSegment(A, ta0, B, tb1, "9 %f %f %f %f ta0=%f tb1=%f same curve");
+            traceSegment(A, ta1, B, tb0, "9 %f %f %f %f ta1=%f tb0=%f same curve");
         } else {
-            A->Evaluate(p1, ta0, nullptr, nullptr);
-            A->Evaluate(p2, ta1, nullptr, nullptr);
-            DebugPrint(9, "9 %f %f %f %f ta0=%f ta1=%f diff curves", p1[0], p1[1], p2[0], p2[1], ta0,
-                       ta1);
-            B->Evaluate(p1, tb0, nullptr, nullptr);
-            B->Evaluate(p2, tb1, nullptr, nullptr);
-            DebugPrint(9, "9 %f %f %f %f tb0=%f tb1=%f diff curves", p1[0], p1[1], p2[0], p2[1], tb0,
-                       tb1);
+            traceSegment(A, ta0, A, ta1, "9 %f %f %f %f ta0=%f ta1=%f diff curves");
+            traceSegment(B, tb0, B, tb1, "9 %f %f %f %f tb0=%f tb1=%f diff curves");
         }
     }
 

@@ -106,10 +106,7 @@ void CLine::UpdateBounds() const
 void CLine::GetBounds(double* min, double* max) const
 {
     UpdateBounds();
-    min[0] = m_min[0];
-    min[1] = m_min[1];
-    max[0] = m_max[0];
-    max[1] = m_max[1];
+    CopyBounds(m_min, m_max, min, max);
 }
 
 int CLine::Evaluate(double* point, double t, double* d1, double* d2) const
@@ -142,11 +139,7 @@ void CLine::Write(CBinaryWriter& file) const
     file.PutDouble(m_dir[1]);
     file.PutDouble(m_t0);
     file.PutDouble(m_t1);
-    // The box as cached: never computed reads min (1, 1), max (0, 0).
-    file.PutDouble(m_min[0]);
-    file.PutDouble(m_min[1]);
-    file.PutDouble(m_max[0]);
-    file.PutDouble(m_max[1]);
+    WriteBounds(file, m_min, m_max);
 }
 
 int CLine::FindExtremePoint(const double* /*v*/, double* t, double* point, double /*a*/,

@@ -210,10 +210,7 @@ void CNurbCurve::ComputeBounds() const
 void CNurbCurve::GetBounds(double* min, double* max) const
 {
     ComputeBounds();
-    min[0] = m_min[0];
-    min[1] = m_min[1];
-    max[0] = m_max[0];
-    max[1] = m_max[1];
+    CopyBounds(m_min, m_max, min, max);
 }
 
 double CNurbCurve::GetSpeed(double t) const

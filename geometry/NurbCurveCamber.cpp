@@ -47,9 +47,12 @@ int EdgeCentres(CCurve* edge, int endFlag, double* x, double* y)
     return edge->CamberPoints(kEdgePoints, x, y, endFlag);
 }
 
-void StartPoint(const CCurve* curve, double* p)
+// True when the curve's start point lies nearer a than b.
+bool StartNearer(const CCurve* curve, const double* a, const double* b)
 {
-    curve->Evaluate(p, curve->GetStartParam(), nullptr, nullptr);
+    double s[2];
+    curve->Evaluate(s, curve->GetStartParam(), nullptr, nullptr);
+    return Dist(s, a) < Dist(s, b);
 }
 
 }  // namespace
@@ -151,13 +154,9 @@ void CNurbCurve::MeanCamber(int n, CCurve* sideA, CCurve* sideB, CCurve* leCurve
         const double firstTe[2] = {teX[0], teY[0]};
         swap = Dist(firstTe, A0) < Dist(firstTe, A1);
     } else if (leCurve) {
-        double s[2];
-        StartPoint(leCurve, s);
-        swap = Dist(s, A1) < Dist(s, A0);
+        swap = StartNearer(leCurve, A1, A0);
     } else if (teCurve) {
-        double s[2];
-        StartPoint(teCurve, s);
-        swap = Dist(s, A0) < Dist(s, A1);
+        swap = StartNearer(teCurve, A0, A1);
     }
     if (swap)
         std::swap(t0, t1);
@@ -202,15 +201,10 @@ void CNurbCurve::MeanCamber(int n, CCurve* sideA, CCurve* sideB, CCurve* leCurve
     double v[2] = {x[q] - S[0], y[q] - S[1]};
     Normalize(v, v, 2);
     bool reversed = false;
-    if (leCurve) {
-        double s[2];
-        StartPoint(leCurve, s);
-        reversed = Dist(s, E) < Dist(s, S);
-    } else if (teCurve) {
-        double s[2];
-        StartPoint(teCurve, s);
-        reversed = Dist(s, E) > Dist(s, S);
-    }
+    if (leCurve)
+        reversed = StartNearer(leCurve, E, S);
+    else if (teCurve)
+        reversed = StartNearer(teCurve, S, E);
     if (reversed) {
         v[0] = -v[0];
         v[1] = -v[1];

@@ -84,11 +84,7 @@ void CNurbCurve::Write(CBinaryWriter& file) const
     file.PutInt16(static_cast<int16_t>(m_polynomial));
     file.PutDouble(m_t0);
     file.PutDouble(m_t1);
-    // The bounds as they stand: never computed reads min (1, 1), max (0, 0).
-    file.PutDouble(m_min[0]);
-    file.PutDouble(m_min[1]);
-    file.PutDouble(m_max[0]);
-    file.PutDouble(m_max[1]);
+    WriteBounds(file, m_min, m_max);
     for (double k : m_knots)
         file.PutDouble(k);
     for (double v : m_control)

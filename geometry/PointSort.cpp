@@ -8,11 +8,8 @@
 CPointSort::CPointSort(int n, double x[], double y[], const double linePoint[2],
                        const double direction[2])
 {
-    if (n < 2)
+    if (!Start(n))
         return;
-    m_count = n;
-    m_index.resize(n);
-    m_work.resize(n);
     double p[2] = {linePoint[0], linePoint[1]};
     double d[2] = {direction[0], direction[1]};
     for (int i = 0; i < n; ++i) {
@@ -25,11 +22,8 @@ CPointSort::CPointSort(int n, double x[], double y[], const double linePoint[2],
 CPointSort::CPointSort(int n, double x[], double y[], double centreX, double centreY,
                        const double direction[2])
 {
-    if (n < 2)
+    if (!Start(n))
         return;
-    m_count = n;
-    m_index.resize(n);
-    m_work.resize(n);
     for (int i = 0; i < n; ++i)
         m_work[i] = std::atan2(y[i] - centreY, x[i] - centreX);
     SortByKeys(x, y);
@@ -64,16 +58,22 @@ CPointSort::CPointSort(int n, double x[], double y[], double centreX, double cen
     }
 
     if (start > 0) {
-        for (int k = 0; k < n; ++k)
-            m_work[k] = x[(k + start) % n];
-        std::copy(m_work.begin(), m_work.end(), x);
-        for (int k = 0; k < n; ++k)
-            m_work[k] = y[(k + start) % n];
-        std::copy(m_work.begin(), m_work.end(), y);
+        RotateToStart(x, start);
+        RotateToStart(y, start);
     }
 }
 
 CPointSort::~CPointSort() = default;
+
+bool CPointSort::Start(int n)
+{
+    if (n < 2)
+        return false;
+    m_count = n;
+    m_index.resize(n);
+    m_work.resize(n);
+    return true;
+}
 
 void CPointSort::SortByKeys(double x[], double y[])
 {
@@ -95,5 +95,12 @@ void CPointSort::Reorder(double v[])
 {
     for (int k = 0; k < m_count; ++k)
         m_work[k] = v[m_index[k]];
+    std::copy(m_work.begin(), m_work.end(), v);
+}
+
+void CPointSort::RotateToStart(double v[], int start)
+{
+    for (int k = 0; k < m_count; ++k)
+        m_work[k] = v[(k + start) % m_count];
     std::copy(m_work.begin(), m_work.end(), v);
 }

@@ -20,10 +20,14 @@ public:
     CPointSort& operator=(const CPointSort&) = delete;
 
 private:
+    // Sizes the index and work arrays for n points; false (nothing to order) below 2.
+    bool Start(int n);
     // Sorts the index array by the keys held in the work array, then reorders
     // x and y through the work array.
     void SortByKeys(double x[], double y[]);
     void Reorder(double v[]);
+    // Moves v[start] to the front, keeping the cyclic order.
+    void RotateToStart(double v[], int start);
 
     int m_count = 0;
     std::vector<int> m_index;

@@ -61,10 +61,7 @@ void CSubCurve::UpdateBounds() const
 void CSubCurve::GetBounds(double* min, double* max) const
 {
     UpdateBounds();
-    min[0] = m_min[0];
-    min[1] = m_min[1];
-    max[0] = m_max[0];
-    max[1] = m_max[1];
+    CopyBounds(m_min, m_max, min, max);
 }
 
 int CSubCurve::FindExtremePoint(const double* v, double* t, double* point, double a, double b,

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "geometry/Curve.h"
+#include "tests/geometry/TestCurve.h"
 #include "samples/generate/Naca4.h"
 
 constexpr double kSectionPi = 3.14159265358979323846;
@@ -16,17 +17,16 @@ constexpr double kSectionPi = 3.14159265358979323846;
 using CurveFunction = std::function<void(double t, double* p, double* d)>;
 
 // A curve given by a function over [t0, t1]; closed (with period t1 - t0) when asked.
-class CFunctionCurve : public CCurve {
+class CFunctionCurve : public CTestCurve {
 public:
     CFunctionCurve(CurveFunction f, double t0, double t1, bool closed = false,
                    unsigned char units = 1)
-        : m_f(std::move(f)), m_t0(t0), m_t1(t1)
+        : CTestCurve(t0, t1), m_f(std::move(f))
     {
         m_units = units;
         if (closed)
             m_period = t1 - t0;
     }
-    int GetType() const override { return kNurbs; }
     int Evaluate(double* p, double t, double* d1, double* d2) const override
     {
         if (m_period > 0.0) {
@@ -52,18 +52,9 @@ public:
         ApplyTransform(p, d1, d2);
         return 1;
     }
-    int IsValid() const override { return 1; }
-    int GetStoredSize() const override { return 0; }
-    void Write(CBinaryWriter&) const override {}
-    void GetBounds(double*, double*) const override {}
-    double GetStartParam() const override { return m_t0; }
-    double GetEndParam() const override { return m_t1; }
-    void SetStartParam(double t) override { m_t0 = t; }
-    void SetEndParam(double t) override { m_t1 = t; }
 
 private:
     CurveFunction m_f;
-    double m_t0, m_t1;
 };
 
 // The straight line from P to Q, parameter 0 .. 1.

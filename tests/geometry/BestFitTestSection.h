@@ -18,6 +18,7 @@
 #include "geometry/PlaneGeometry.h"
 #include "geometry/Solvers.h"
 #include "samples/generate/Naca4.h"
+#include "tests/geometry/TestCurve.h"
 
 namespace bftest {
 
@@ -25,12 +26,11 @@ constexpr double kPi = 3.14159265358979323846;
 
 // An open curve given by a point function of its parameter on [t0, t1]; derivatives
 // by central differences.
-class AnalyticCurve : public CCurve {
+class AnalyticCurve : public CTestCurve {
 public:
     using PointFn = std::function<void(double, double*)>;
-    AnalyticCurve(PointFn f, double t0, double t1) : m_f(std::move(f)), m_t0(t0), m_t1(t1) {}
+    AnalyticCurve(PointFn f, double t0, double t1) : CTestCurve(t0, t1), m_f(std::move(f)) {}
 
-    int GetType() const override { return kNurbs; }
     int Evaluate(double* point, double t, double* d1, double* d2) const override
     {
         m_f(t, point);
@@ -50,9 +50,6 @@ public:
         }
         return 1;
     }
-    int IsValid() const override { return 1; }
-    int GetStoredSize() const override { return 0; }
-    void Write(CBinaryWriter&) const override {}
     void GetBounds(double* min, double* max) const override
     {
         min[0] = min[1] = 1e300;
@@ -66,14 +63,9 @@ public:
             }
         }
     }
-    double GetStartParam() const override { return m_t0; }
-    double GetEndParam() const override { return m_t1; }
-    void SetStartParam(double t) override { m_t0 = t; }
-    void SetEndParam(double t) override { m_t1 = t; }
 
 private:
     PointFn m_f;
-    double m_t0, m_t1;
 };
 
 // NACA 4412 in chord coordinates c in [0, 1], moved so that mid-chord is the origin.
@@ -120,6 +112,22 @@ struct Motion {
         out[1] = -s * x + c * y;
     }
 };
+
+// The start of the custom fit: the transform that lays the regression line of the
+// points `from` onto that of `onto`, centre onto centre. False when either line
+// cannot be fitted.
+inline bool LineAlignment(const CMatrix& from, const CMatrix& onto, CTransform& t)
+{
+    double cf[2], cn[2], af = 0, an = 0;
+    if (!FitLineAngle(from, cf, af) || !FitLineAngle(onto, cn, an))
+        return false;
+    t.m_origin[0] = cf[0];
+    t.m_origin[1] = cf[1];
+    t.m_offset[0] = cn[0];
+    t.m_offset[1] = cn[1];
+    t.RotateAboutAxis(2, an - af);
+    return true;
+}
 
 class FakeSection {
 public:
@@ -469,15 +477,9 @@ public:
                 fit->GetFittedPoint(chosen[k], fitted[static_cast<int>(k)]);
                 fit->GetNominalPoint(chosen[k], nominal[static_cast<int>(k)]);
             }
-            double cf[2], cn[2], af, an;
-            if (!FitLineAngle(fitted, cf, af) || !FitLineAngle(nominal, cn, an))
-                return nullptr;
             CTransform t;
-            t.m_origin[0] = cf[0];
-            t.m_origin[1] = cf[1];
-            t.m_offset[0] = cn[0];
-            t.m_offset[1] = cn[1];
-            t.RotateAboutAxis(2, an - af);
+            if (!LineAlignment(fitted, nominal, t))
+                return nullptr;
             fit->SetTransform(&t);
             for (int pass = 0; pass < 5; ++pass) {
                 fit->RefitMinMax(rec);

@@ -5,22 +5,21 @@
 #include <string>
 
 #include "geometry/Curve.h"
-#include "geometry/Settings.h"
-#include "platform/TextFile.h"
+#include "tests/geometry/TestCurve.h"
+#include "tests/geometry/TraceLog.h"
 
 constexpr double kTestPi = 3.14159265358979323846;
 
 // Circle about (cx, cy) with radius r, parametrised by angle over [t0, t1].
 // With closed set it carries the period 2 pi like a closed profile.
-class CTestCircle : public CCurve {
+class CTestCircle : public CTestCurve {
 public:
     CTestCircle(double cx, double cy, double r, double t0, double t1, bool closed)
-        : m_cx(cx), m_cy(cy), m_r(r), m_t0(t0), m_t1(t1)
+        : CTestCurve(t0, t1), m_cx(cx), m_cy(cy), m_r(r)
     {
         if (closed)
             m_period = t1 - t0;
     }
-    int GetType() const override { return kNurbs; }
     int Evaluate(double* p, double t, double* d1, double* d2) const override
     {
         ++evaluations;
@@ -39,9 +38,6 @@ public:
         ApplyTransform(p, d1, d2);
         return 1;
     }
-    int IsValid() const override { return 1; }
-    int GetStoredSize() const override { return 0; }
-    void Write(CBinaryWriter&) const override {}
     void GetBounds(double* min, double* max) const override
     {
         min[0] = m_cx - m_r;
@@ -49,22 +45,17 @@ public:
         max[0] = m_cx + m_r;
         max[1] = m_cy + m_r;
     }
-    double GetStartParam() const override { return m_t0; }
-    double GetEndParam() const override { return m_t1; }
-    void SetStartParam(double t) override { m_t0 = t; }
-    void SetEndParam(double t) override { m_t1 = t; }
 
     mutable int evaluations = 0;
 
 private:
-    double m_cx, m_cy, m_r, m_t0, m_t1;
+    double m_cx, m_cy, m_r;
 };
 
 // The parabola (t, t^2) over [t0, t1]: an open curve with one turning point.
-class CTestParabola : public CCurve {
+class CTestParabola : public CTestCurve {
 public:
-    CTestParabola(double t0, double t1) : m_t0(t0), m_t1(t1) {}
-    int GetType() const override { return kNurbs; }
+    CTestParabola(double t0, double t1) : CTestCurve(t0, t1) {}
     int Evaluate(double* p, double t, double* d1, double* d2) const override
     {
         if (p) {
@@ -82,23 +73,4 @@ public:
         ApplyTransform(p, d1, d2);
         return 1;
     }
-    int IsValid() const override { return 1; }
-    int GetStoredSize() const override { return 0; }
-    void Write(CBinaryWriter&) const override {}
-    void GetBounds(double*, double*) const override {}
-    double GetStartParam() const override { return m_t0; }
-    double GetEndParam() const override { return m_t1; }
-    void SetStartParam(double t) override { m_t0 = t; }
-    void SetEndParam(double t) override { m_t1 = t; }
-
-private:
-    double m_t0, m_t1;
 };
-
-// The trace log written so far ("" when there is none).
-inline std::string ReadTraceLog()
-{
-    std::string bytes;
-    ReadFileBytes(GetTraceLogPath(), bytes);
-    return bytes;
-}

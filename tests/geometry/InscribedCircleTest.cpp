@@ -10,15 +10,9 @@
 #include "geometry/Settings.h"
 #include "platform/TextFile.h"
 #include "tests/geometry/AirfoilShapes.h"
+#include "tests/geometry/TraceLog.h"
 
 namespace {
-
-std::string TraceLog()
-{
-    std::string bytes;
-    ReadFileBytes(GetTraceLogPath(), bytes);
-    return bytes;
-}
 
 int CountLines(const std::string& log, const std::string& text)
 {
@@ -28,17 +22,7 @@ int CountLines(const std::string& log, const std::string& text)
     return count;
 }
 
-// Each test starts with an empty trace log at the given level.
-class InscribedTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        m_level = DebugLevel;
-        DeleteTraceLog();
-    }
-    void TearDown() override { DebugLevel = m_level; }
-    int m_level = 0;
-};
+class InscribedTest : public CTraceLogTest {};
 
 }  // namespace
 
@@ -60,7 +44,7 @@ TEST_F(InscribedTest, ParallelSidesGiveTheMidwayCircle)
         EXPECT_NEAR(tA, pB[0], 1e-9);
         EXPECT_NEAR(10.0 - tA, tB, 1e-9);
         // The contact segments are traced once each.
-        const std::string log = "\n" + TraceLog();
+        const std::string log = "\n" + ReadTraceLog();
         EXPECT_EQ(1, CountLines(log, "\n8 ")) << log;
         EXPECT_EQ(0, CountLines(log, "NO CONVERGE"));
     }
@@ -156,7 +140,7 @@ TEST_F(InscribedTest, FirstCircleOffTheEdgeMovesTheStartInwards)
     EXPECT_NEAR(second, x[0], 1e-9);
     EXPECT_NEAR(10.0, x[10], 1e-9);
     EXPECT_NEAR((10.0 - second) / 10.0, x[1] - x[0], 1e-9);
-    EXPECT_EQ(2, CountLines(TraceLog(), "OFF_EDGE"));
+    EXPECT_EQ(2, CountLines(ReadTraceLog(), "OFF_EDGE"));
 }
 
 TEST_F(InscribedTest, ChainGivesUpAfterFiftyRestarts)
@@ -167,7 +151,7 @@ TEST_F(InscribedTest, ChainGivesUpAfterFiftyRestarts)
     std::vector<double> x(11), y(11);
     DebugLevel = 8;
     EXPECT_EQ(0, InscribedCircleChain(11, &A, &B, x.data(), y.data(), 0.0, 0.0, 0.0, 0.0, 0));
-    EXPECT_EQ(51, CountLines(TraceLog(), "OFF_EDGE"));
+    EXPECT_EQ(51, CountLines(ReadTraceLog(), "OFF_EDGE"));
 }
 
 TEST_F(InscribedTest, ChainEndsAfterRepeatedOffEdgeCircles)
@@ -203,7 +187,7 @@ TEST_F(InscribedTest, OnePointChainTakesItsSampleNearTheEnd)
     DeleteTraceLog();
     DebugLevel = 0;
     EXPECT_EQ(0, InscribedCircleChain(1, &A, &C, &x, &y, 0.0, 0.0, 0.0, 0.0, 0));
-    EXPECT_NE(std::string::npos, TraceLog().find("InscribedCircleChain"));
+    EXPECT_NE(std::string::npos, ReadTraceLog().find("InscribedCircleChain"));
 }
 
 TEST_F(InscribedTest, SameCurveChainEndsWhereItsLineMeetsTheCurve)
@@ -279,7 +263,7 @@ TEST_F(InscribedTest, CamberPointsWithTheEndFlagEndAtTheReferencePoint)
     }
     EXPECT_LT(lastY[1], lastY[0]);
     EXPECT_GT(lastY[2], lastY[0]);
-    EXPECT_NE(std::string::npos, TraceLog().find(" F\n"));
+    EXPECT_NE(std::string::npos, ReadTraceLog().find(" F\n"));
 }
 
 TEST_F(InscribedTest, CamberPointsTakeTheReverseChainWhenItIsLonger)

@@ -16,15 +16,12 @@
 #include "geometry/SubCurve.h"
 #include "platform/TextFile.h"
 #include "tests/geometry/AirfoilShapes.h"
+#include "tests/geometry/TraceLog.h"
 
 namespace {
 
-std::string TraceLog()
-{
-    std::string bytes;
-    ReadFileBytes(GetTraceLogPath(), bytes);
-    return "\n" + bytes;
-}
+// The log behind a line break, so that every line of it stands between two.
+std::string TraceLog() { return "\n" + ReadTraceLog(); }
 
 int LineCount(const std::string& log)
 {
@@ -36,16 +33,7 @@ bool HasLine(const std::string& log, const std::string& line)
     return log.find("\n" + line + "\n") != std::string::npos;
 }
 
-class MeanCamberTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        m_level = DebugLevel;
-        DeleteTraceLog();
-    }
-    void TearDown() override { DebugLevel = m_level; }
-    int m_level = 0;
-};
+class MeanCamberTest : public CTraceLogTest {};
 
 struct Ends {
     double start[2];
