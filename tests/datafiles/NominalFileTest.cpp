@@ -445,6 +445,23 @@ TEST_F(NominalFileTest, SkewedSectionIsMappedIntoItsPlane)
     EXPECT_NEAR(math.sections[0].z, 50.0, 1e-6);
 }
 
+// The NOSE and TAIL points are mapped with the section: far from the z axis in a
+// steep plane, unmapped ones would lie nearer to other points of the section.
+TEST_F(NominalFileTest, SkewedSectionTakesItsEndPointsInItsPlane)
+{
+    sample::NomSection s = TestSection("SKE", 20.0, "NOSE 30\nTAIL 62\n");
+    s.words = "SKEWED";
+    s.tiltDeg = 30.0;
+    s.shape.shiftY = 10.0;
+    std::string path = WriteTestFile("skewends.NOM", Header(1) + sample::SectionBlock(s));
+    std::string out = TestPath("skewends.MTH");
+    CNominalFile nominal(path, nullptr, "", out);
+    ASSERT_TRUE(nominal.IsOK()) << nominal.GetErrorText();
+    const CNominalSection& section = nominal.GetSection(0);
+    EXPECT_EQ(section.m_leIndex, 29);
+    EXPECT_EQ(section.m_teIndex, 61);
+}
+
 TEST_F(NominalFileTest, SkewedSectionReadOnlyKeepsThePointsAsRead)
 {
     sample::NomSection s = TestSection("SK", 50.0, "NOSE 30\n");
