@@ -171,7 +171,7 @@ bool ConvertRevFile(const std::string& revPath, std::string& nomPath, std::strin
     int sectionCount = 0;
     for (;;) {
         if (!reader.NextDataLine(line))
-            return fail(10048, {revPath});
+            return fail(10048, {revPath, here()});
         CParserFile::SplitKeyword(line, keyword, value);
         if (keyword != "NUM_SECT")
             continue;
@@ -228,6 +228,10 @@ bool ConvertRevFile(const std::string& revPath, std::string& nomPath, std::strin
         ++written;
     }
     rev.Close();
+    // With every section left out the nominal file would announce none, which
+    // its reader refuses: that is a failed conversion, not an empty success.
+    if (written == 0)
+        return fail(10901, {revPath});
 
     // NUM_SECT announces the sections actually written.
     nom.WriteString("UNITS INCH\n");

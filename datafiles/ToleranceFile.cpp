@@ -227,7 +227,7 @@ bool CToleranceFile::Read()
             }
             int count = 0;
             if (!ScanInt(value, count) || count < 1 || count > CToleranceSection::kMaxSectionCount) {
-                m_errorText = FormatMessage(10048);
+                SetLineError(10048);
                 return false;
             }
             m_sections.assign(static_cast<size_t>(count), CToleranceSection());

@@ -260,6 +260,19 @@ TEST_F(RevFileTest, SectionsThatCannotBeJoinedAreLeftOutAndNotCounted)
     ASSERT_EQ(m_sink.Ids(), (std::vector<int>{10134, 10134, 10134}));
     EXPECT_EQ(m_sink.shown[1].text, FormatMessage(10134, {"TOOMANY", rev}));
     EXPECT_EQ(m_sink.shown[0].kind, MessageKind::Information);
+
+    // With every section left out there is nothing to convert: a failure, and
+    // the earlier nominal file stays.
+    std::string none = "RADIUS 0.01\nNUM_SECT 1\nSECTION NORUNS 12\n";
+    for (int i = 0; i < 12; ++i)
+        none += FormatText("%d 0 0\n", i);
+    std::string noneRev = WriteTestFile("none.REV", none);
+    std::string noneNom = TestPath("none.NOM");
+    WriteFileAtomic(noneNom, "earlier file\n");
+    std::string noneError;
+    EXPECT_FALSE(ConvertRevFile(noneRev, noneNom, noneError));
+    EXPECT_EQ(noneError, FormatMessage(10901, {noneRev}));
+    EXPECT_EQ(ReadTestFile(noneNom), "earlier file\n");
 }
 
 TEST_F(RevFileTest, ErrorsNameTheirMessageAndLeaveAnEarlierFile)
@@ -279,7 +292,7 @@ TEST_F(RevFileTest, ErrorsNameTheirMessageAndLeaveAnEarlierFile)
     const std::vector<Case> cases = {
         {"no RADIUS", "NUM_SECT 1\n", 10088, {"REV"}},
         {"RADIUS not a number", "RADIUS abc\n", 10075, {"RADIUS abc", "REV", "1"}},
-        {"no NUM_SECT", "RADIUS 0.1\nSECTION X A 10\n", 10048, {"REV"}},
+        {"no NUM_SECT", "RADIUS 0.1\nSECTION X A 10\n", 10048, {"REV", "2"}},
         {"NUM_SECT not a number", "RADIUS 0.1\nNUM_SECT x\n", 10048, {"REV", "2"}},
         {"NUM_SECT 0", "RADIUS 0.1\nNUM_SECT 0\n", 10048, {"REV", "2"}},
         {"no section line", "RADIUS 0.1\nNUM_SECT 1\n", 10062, {"REV"}},

@@ -291,11 +291,11 @@ TEST(ToleranceFile, ErrorsNameFileLineAndValue)
             EXPECT_EQ(f.GetErrorText(), FormatMessage(c.message, {path, std::to_string(c.line)}));
     }
 
-    // Messages without a place of their own.
+    // Section counts that make no sense, named with their file and line.
     for (const char* text : {"NUM_SECT 0\n", "NUM_SECT -3\n", "NUM_SECT many\n", "NUM_SECT\n", "NUM_SECT 40000\n"}) {
         std::string path = WriteTestFile("count.tol", text);
         CToleranceFile f(path, "", "");
-        EXPECT_EQ(f.GetErrorText(), FormatMessage(10048)) << text;
+        EXPECT_EQ(f.GetErrorText(), FormatMessage(10048, {path, "1"})) << text;
         EXPECT_EQ(f.GetSectionCount(), 0) << text;
     }
     for (const char* text : {"ZONEFORM ON\n", "FLATNESS 1\n", "DISABLE\n", "SETTOL NUM_SECT 2\n"}) {
