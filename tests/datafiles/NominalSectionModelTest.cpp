@@ -349,3 +349,26 @@ TEST(NominalSectionModel, TooFewPointsAreRefused)
     int warning = 0;
     EXPECT_EQ(s.BuildModel(points, nullptr, nullptr, 0.0, 0.0, 0, warning), 0);
 }
+
+TEST(NominalSectionModel, PointCountAboveTheListsRowsIsRefused)
+{
+    // The list holds a whole section but fewer rows than the count says: neither
+    // builder models a shortened section as if it were the one announced.
+    const CNacaSection naca(0.02, 0.4, 0.12);
+    const SectionShape shape = RoundNaca(naca, 120);
+    for (bool ranges : {false, true}) {
+        SCOPED_TRACE(ranges ? "edge ranges" : "single-point ends");
+        DeleteTraceLog();
+        CMatrix points = SectionPoints(shape, FileOrder{});
+        CNominalSection s;
+        s.m_name = std::string("C9");
+        s.Init(125, 0, 0, 1);
+        int warning = 0;
+        const int result = ranges ? s.BuildModelFromEdgeRanges(points, 58, 62, -1, -1, 0, 0, 0.05,
+                                                                0.02, 0)
+                                  : s.BuildModel(points, nullptr, nullptr, 0.05, 0.02, 0, warning);
+        EXPECT_EQ(result, 0);
+        EXPECT_EQ(s.GetProfile(), nullptr);
+        EXPECT_TRUE(TraceLines("Section C9: 125 points announced, the list holds 120"));
+    }
+}
