@@ -237,6 +237,41 @@ TEST_F(NominalSectionEdges, PartialTailOnNeighbouringCorners)
     }
 }
 
+TEST_F(NominalSectionEdges, ThicknessOverExplicitRangesWithPartialEnds)
+{
+    // A PARTIAL end measures the camber-line thickness over the camber line's and
+    // the side's own ranges (the camber line's ends not trimmed); the record keeps
+    // the smaller of the two values. A SQUARE end measures over the whole curves.
+    const SectionShape shape = SquaredNaca(2412, 60, 0.0, 0.95, 0, 0);
+    const int n = shape.Count();
+    for (int type : {kPartial, kSquare}) {
+        SCOPED_TRACE(type == kPartial ? "partial" : "square");
+        Ranges r;
+        r.tailP1 = n - 1;
+        r.tailP2 = 0;
+        r.tailType = type;
+        CNominalSection s;
+        ASSERT_EQ(Build(s, shape, FileOrder{3, false}, r), 1);
+        const CCurve* m = s.GetMeanCamberLine();
+        const auto value = [&](int w, double* p) {
+            const CCurve* side = s.GetWindow(w);
+            if (type == kPartial)
+                return m->MaxNormalDistance(side, p, 1, nullptr, m->GetStartParam(),
+                                            m->GetEndParam(), side->GetStartParam(),
+                                            side->GetEndParam());
+            return m->MaxNormalDistance(side, p, 1, nullptr, 0, 0, 0, 0);
+        };
+        double pa[2], pb[2];
+        const double ra = value(CNominalSection::kSideA, pa);
+        const double rb = value(CNominalSection::kSideB, pb);
+        ASSERT_NE(ra, rb);
+        const double* p = ra <= rb ? pa : pb;
+        EXPECT_EQ(s.m_maxThickness[2], std::min(ra, rb));
+        EXPECT_EQ(s.m_maxThickness[0], p[0]);
+        EXPECT_EQ(s.m_maxThickness[1], p[1]);
+    }
+}
+
 TEST_F(NominalSectionEdges, SquaredRangeWithPointsOnItsFace)
 {
     // Corners 118 and 0 with three face points between: nothing is generated, the

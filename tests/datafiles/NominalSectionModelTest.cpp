@@ -2,6 +2,7 @@
 // built on analytic NACA sections whose nose, tail and thickness are known.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -310,6 +311,31 @@ TEST(NominalSectionModel, WarningWhenPointVectorsTurnOver)
             EXPECT_EQ(s.m_i[5], points[5][3]);
             EXPECT_EQ(s.m_k[5], 0.01);
         }
+    }
+}
+
+TEST(NominalSectionModel, ThicknessIsTheSmallerOfTheTwoCamberLineValues)
+{
+    // Twice the largest normal distance from the camber line to side A and to
+    // side B: the record keeps the smaller value with its point.
+    const CNacaSection naca(0.06, 0.3, 0.15);
+    const SectionShape shape = RoundNaca(naca, 160);
+    for (FileOrder order : {FileOrder{0, false}, FileOrder{40, true}}) {
+        Built b;
+        Build(b, shape, order, nullptr, nullptr);
+        ASSERT_EQ(b.result, 1);
+        const CNominalSection& s = b.section;
+        const CCurve* m = s.GetMeanCamberLine();
+        double pa[2], pb[2];
+        const double ra = m->MaxNormalDistance(s.GetWindow(CNominalSection::kSideA), pa, 1, nullptr,
+                                               0, 0, 0, 0);
+        const double rb = m->MaxNormalDistance(s.GetWindow(CNominalSection::kSideB), pb, 1, nullptr,
+                                               0, 0, 0, 0);
+        ASSERT_NE(ra, rb);
+        const double* p = ra <= rb ? pa : pb;
+        EXPECT_EQ(s.m_maxThickness[2], std::min(ra, rb));
+        EXPECT_EQ(s.m_maxThickness[0], p[0]);
+        EXPECT_EQ(s.m_maxThickness[1], p[1]);
     }
 }
 
