@@ -214,6 +214,25 @@ TEST_F(NominalSectionEdges, PartialTailOnNeighbouringCorners)
         ASSERT_EQ(TracedBuild(s, shape, order, r, nle, nte), 1);
         ExpectSoundModel(s, "partial tail");
         EXPECT_EQ(s.m_orderedX.size(), static_cast<size_t>(n + 19));
+        // The generated end runs between the corners moved 5 % of their sides'
+        // lengths outward, each along its own side.
+        double before1[2], before2[2], m1[2], m2[2];
+        ShapePoint(shape, n - 2, before1);
+        ShapePoint(shape, 1, before2);
+        for (int c = 0; c < 2; ++c) {
+            m1[c] = c2[c] + 0.05 * (c2[c] - before1[c]);
+            m2[c] = c1[c] + 0.05 * (c1[c] - before2[c]);
+        }
+        int k1 = -1, k2 = -1;
+        for (size_t k = 0; k < s.m_orderedX.size(); ++k) {
+            const double q[2] = {s.m_orderedX[k], s.m_orderedY[k]};
+            if (Distance(q, m1, 2) < 1e-12)
+                k1 = static_cast<int>(k);
+            if (Distance(q, m2, 2) < 1e-12)
+                k2 = static_cast<int>(k);
+        }
+        EXPECT_GE(k1, 0);
+        EXPECT_EQ(std::abs(k1 - k2), 10);
         const int te = CNominalSection::kTeWindow;
         double a[2], b[2];
         ProfilePoint(s, s.m_windowStart[te], a);
