@@ -550,6 +550,52 @@ TEST_F(NominalSectionEdges, RefusedPointNumbers)
     ExpectSoundModel(s, "one-point round range");
 }
 
+TEST_F(NominalSectionEdges, NoseGivenByOnePointBesideATailRange)
+{
+    // A nose with one usable point number takes that point as its LE, with or
+    // without a mode word, and its LE window feeds the camber line; a nose whose
+    // only number is the second one is found by curvature and ends the camber
+    // line in a point circle.
+    const SectionShape shape = SquaredNaca(2412, 60, 0.0, 0.95, 0, 0);
+    const int n = shape.Count();
+    struct Case {
+        int p1, p2, type;
+        int le;  // shape index of the LE point
+        bool window;
+    };
+    const Case cases[] = {{56, -1, 0, 56, true},
+                          {56, -1, kSquare, 56, true},
+                          {56, -1, kPartial, 56, true},
+                          {-1, 56, kSquare, 59, false}};
+    for (FileOrder order : {FileOrder{0, false}, FileOrder{9, true}}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::to_string(c.p1) + " " + std::to_string(c.p2) + " type " +
+                         std::to_string(c.type) + (order.clockwise ? " clockwise" : ""));
+            Ranges r;
+            r.noseP1 = c.p1;
+            r.noseP2 = c.p2;
+            r.noseType = c.type;
+            r.tailP1 = n - 1;
+            r.tailP2 = 0;
+            r.tailType = kSquare;
+            m_sink.shown.clear();
+            CNominalSection s;
+            int nle = 0, nte = 0;
+            ASSERT_EQ(TracedBuild(s, shape, order, r, nle, nte), 1);
+            EXPECT_TRUE(m_sink.shown.empty());
+            ExpectSoundModel(s, "one nose point");
+            EXPECT_EQ(s.m_orderedX.size(), static_cast<size_t>(n + 19));
+            if (c.window) {
+                EXPECT_EQ(s.m_leIndex, order.FileIndex(c.le, n));
+                EXPECT_GT(nle, 1);
+            } else {
+                EXPECT_LE(std::abs(order.ShapeIndex(s.m_leIndex, n) - c.le), 1);
+                EXPECT_EQ(nle, 0);
+            }
+        }
+    }
+}
+
 TEST_F(NominalSectionEdges, EndNumbersNamingTheDroppedClosingPoint)
 {
     // The list starts at the middle of the tail's face and repeats that point at
