@@ -75,8 +75,11 @@ int CNominalSection::BuildModelFromEdgeRanges(CMatrix& points, int noseP1, int n
     m_tailForce = (endFlags >> 1) & 1;
     m_leChange = leChange;
     m_teChange = teChange;
-    if (m_pointCount > points.GetRows())
-        m_pointCount = points.GetRows();
+    if (m_pointCount > points.GetRows()) {
+        DebugPrint(0, "Section %s: %d points announced, the list holds %d", m_name.c_str(),
+                   m_pointCount, points.GetRows());
+        return 0;
+    }
     int n = m_pointCount;
 
     // Point numbers are indices into the list: refuse any outside it.

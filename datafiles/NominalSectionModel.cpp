@@ -236,8 +236,11 @@ int CNominalSection::BuildModel(CMatrix& points, const double* nosePoint, const 
     m_teChange = teChange;
     double leSize = leChange;
     double teSize = teChange;
-    if (m_pointCount > points.GetRows())
-        m_pointCount = points.GetRows();
+    if (m_pointCount > points.GetRows()) {
+        DebugPrint(0, "Section %s: %d points announced, the list holds %d", m_name.c_str(),
+                   m_pointCount, points.GetRows());
+        return 0;
+    }
     DropClosingPoint(points);
     const int n = m_pointCount;
     if (n < 5) {

@@ -214,6 +214,25 @@ TEST_F(NominalSectionEdges, PartialTailOnNeighbouringCorners)
         ASSERT_EQ(TracedBuild(s, shape, order, r, nle, nte), 1);
         ExpectSoundModel(s, "partial tail");
         EXPECT_EQ(s.m_orderedX.size(), static_cast<size_t>(n + 19));
+        // The generated end runs between the corners moved 5 % of their sides'
+        // lengths outward, each along its own side.
+        double before1[2], before2[2], m1[2], m2[2];
+        ShapePoint(shape, n - 2, before1);
+        ShapePoint(shape, 1, before2);
+        for (int c = 0; c < 2; ++c) {
+            m1[c] = c2[c] + 0.05 * (c2[c] - before1[c]);
+            m2[c] = c1[c] + 0.05 * (c1[c] - before2[c]);
+        }
+        int k1 = -1, k2 = -1;
+        for (size_t k = 0; k < s.m_orderedX.size(); ++k) {
+            const double q[2] = {s.m_orderedX[k], s.m_orderedY[k]};
+            if (Distance(q, m1, 2) < 1e-12)
+                k1 = static_cast<int>(k);
+            if (Distance(q, m2, 2) < 1e-12)
+                k2 = static_cast<int>(k);
+        }
+        EXPECT_GE(k1, 0);
+        EXPECT_EQ(std::abs(k1 - k2), 10);
         const int te = CNominalSection::kTeWindow;
         double a[2], b[2];
         ProfilePoint(s, s.m_windowStart[te], a);
@@ -234,6 +253,41 @@ TEST_F(NominalSectionEdges, PartialTailOnNeighbouringCorners)
         r.tailType = kSquare;
         ASSERT_EQ(TracedBuild(q, shape, order, r, nle, nte), 1);
         EXPECT_GT(nte, 1);
+    }
+}
+
+TEST_F(NominalSectionEdges, ThicknessOverExplicitRangesWithPartialEnds)
+{
+    // A PARTIAL end measures the camber-line thickness over the camber line's and
+    // the side's own ranges (the camber line's ends not trimmed); the record keeps
+    // the smaller of the two values. A SQUARE end measures over the whole curves.
+    const SectionShape shape = SquaredNaca(2412, 60, 0.0, 0.95, 0, 0);
+    const int n = shape.Count();
+    for (int type : {kPartial, kSquare}) {
+        SCOPED_TRACE(type == kPartial ? "partial" : "square");
+        Ranges r;
+        r.tailP1 = n - 1;
+        r.tailP2 = 0;
+        r.tailType = type;
+        CNominalSection s;
+        ASSERT_EQ(Build(s, shape, FileOrder{3, false}, r), 1);
+        const CCurve* m = s.GetMeanCamberLine();
+        const auto value = [&](int w, double* p) {
+            const CCurve* side = s.GetWindow(w);
+            if (type == kPartial)
+                return m->MaxNormalDistance(side, p, 1, nullptr, m->GetStartParam(),
+                                            m->GetEndParam(), side->GetStartParam(),
+                                            side->GetEndParam());
+            return m->MaxNormalDistance(side, p, 1, nullptr, 0, 0, 0, 0);
+        };
+        double pa[2], pb[2];
+        const double ra = value(CNominalSection::kSideA, pa);
+        const double rb = value(CNominalSection::kSideB, pb);
+        ASSERT_NE(ra, rb);
+        const double* p = ra <= rb ? pa : pb;
+        EXPECT_EQ(s.m_maxThickness[2], std::min(ra, rb));
+        EXPECT_EQ(s.m_maxThickness[0], p[0]);
+        EXPECT_EQ(s.m_maxThickness[1], p[1]);
     }
 }
 
@@ -494,6 +548,52 @@ TEST_F(NominalSectionEdges, RefusedPointNumbers)
     EXPECT_TRUE(m_sink.shown.empty());
     EXPECT_EQ(s.m_leIndex, 59);
     ExpectSoundModel(s, "one-point round range");
+}
+
+TEST_F(NominalSectionEdges, NoseGivenByOnePointBesideATailRange)
+{
+    // A nose with one usable point number takes that point as its LE, with or
+    // without a mode word, and its LE window feeds the camber line; a nose whose
+    // only number is the second one is found by curvature and ends the camber
+    // line in a point circle.
+    const SectionShape shape = SquaredNaca(2412, 60, 0.0, 0.95, 0, 0);
+    const int n = shape.Count();
+    struct Case {
+        int p1, p2, type;
+        int le;  // shape index of the LE point
+        bool window;
+    };
+    const Case cases[] = {{56, -1, 0, 56, true},
+                          {56, -1, kSquare, 56, true},
+                          {56, -1, kPartial, 56, true},
+                          {-1, 56, kSquare, 59, false}};
+    for (FileOrder order : {FileOrder{0, false}, FileOrder{9, true}}) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::to_string(c.p1) + " " + std::to_string(c.p2) + " type " +
+                         std::to_string(c.type) + (order.clockwise ? " clockwise" : ""));
+            Ranges r;
+            r.noseP1 = c.p1;
+            r.noseP2 = c.p2;
+            r.noseType = c.type;
+            r.tailP1 = n - 1;
+            r.tailP2 = 0;
+            r.tailType = kSquare;
+            m_sink.shown.clear();
+            CNominalSection s;
+            int nle = 0, nte = 0;
+            ASSERT_EQ(TracedBuild(s, shape, order, r, nle, nte), 1);
+            EXPECT_TRUE(m_sink.shown.empty());
+            ExpectSoundModel(s, "one nose point");
+            EXPECT_EQ(s.m_orderedX.size(), static_cast<size_t>(n + 19));
+            if (c.window) {
+                EXPECT_EQ(s.m_leIndex, order.FileIndex(c.le, n));
+                EXPECT_GT(nle, 1);
+            } else {
+                EXPECT_LE(std::abs(order.ShapeIndex(s.m_leIndex, n) - c.le), 1);
+                EXPECT_EQ(nle, 0);
+            }
+        }
+    }
 }
 
 TEST_F(NominalSectionEdges, EndNumbersNamingTheDroppedClosingPoint)

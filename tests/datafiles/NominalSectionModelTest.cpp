@@ -2,6 +2,7 @@
 // built on analytic NACA sections whose nose, tail and thickness are known.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -313,6 +314,31 @@ TEST(NominalSectionModel, WarningWhenPointVectorsTurnOver)
     }
 }
 
+TEST(NominalSectionModel, ThicknessIsTheSmallerOfTheTwoCamberLineValues)
+{
+    // Twice the largest normal distance from the camber line to side A and to
+    // side B: the record keeps the smaller value with its point.
+    const CNacaSection naca(0.06, 0.3, 0.15);
+    const SectionShape shape = RoundNaca(naca, 160);
+    for (FileOrder order : {FileOrder{0, false}, FileOrder{40, true}}) {
+        Built b;
+        Build(b, shape, order, nullptr, nullptr);
+        ASSERT_EQ(b.result, 1);
+        const CNominalSection& s = b.section;
+        const CCurve* m = s.GetMeanCamberLine();
+        double pa[2], pb[2];
+        const double ra = m->MaxNormalDistance(s.GetWindow(CNominalSection::kSideA), pa, 1, nullptr,
+                                               0, 0, 0, 0);
+        const double rb = m->MaxNormalDistance(s.GetWindow(CNominalSection::kSideB), pb, 1, nullptr,
+                                               0, 0, 0, 0);
+        ASSERT_NE(ra, rb);
+        const double* p = ra <= rb ? pa : pb;
+        EXPECT_EQ(s.m_maxThickness[2], std::min(ra, rb));
+        EXPECT_EQ(s.m_maxThickness[0], p[0]);
+        EXPECT_EQ(s.m_maxThickness[1], p[1]);
+    }
+}
+
 TEST(NominalSectionModel, FailedCamberLineFailsTheBuildAndKeepsTheSideThickness)
 {
     // 40 camber points leave none for the body between the edges.
@@ -348,4 +374,27 @@ TEST(NominalSectionModel, TooFewPointsAreRefused)
     s.Init(400, 0, 0, 1);
     int warning = 0;
     EXPECT_EQ(s.BuildModel(points, nullptr, nullptr, 0.0, 0.0, 0, warning), 0);
+}
+
+TEST(NominalSectionModel, PointCountAboveTheListsRowsIsRefused)
+{
+    // The list holds a whole section but fewer rows than the count says: neither
+    // builder models a shortened section as if it were the one announced.
+    const CNacaSection naca(0.02, 0.4, 0.12);
+    const SectionShape shape = RoundNaca(naca, 120);
+    for (bool ranges : {false, true}) {
+        SCOPED_TRACE(ranges ? "edge ranges" : "single-point ends");
+        DeleteTraceLog();
+        CMatrix points = SectionPoints(shape, FileOrder{});
+        CNominalSection s;
+        s.m_name = std::string("C9");
+        s.Init(125, 0, 0, 1);
+        int warning = 0;
+        const int result = ranges ? s.BuildModelFromEdgeRanges(points, 58, 62, -1, -1, 0, 0, 0.05,
+                                                                0.02, 0)
+                                  : s.BuildModel(points, nullptr, nullptr, 0.05, 0.02, 0, warning);
+        EXPECT_EQ(result, 0);
+        EXPECT_EQ(s.GetProfile(), nullptr);
+        EXPECT_TRUE(TraceLines("Section C9: 125 points announced, the list holds 120"));
+    }
 }
