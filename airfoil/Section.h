@@ -1,0 +1,189 @@
+#pragma once
+// CSection: one airfoil section of the model. It holds the nominal part read
+// from the math file (name, height, end types, the frame of a skewed section,
+// the closed nominal profile with its side, edge and mean-camber-line curves,
+// the nominal points with their normal z parts and tolerance pairs) and, once a
+// measurement has been prepared, the measured part (measured profiles and
+// curves, measured points with their matching nominal points, the best fits,
+// the display records and the thickness lines of the edge thicknesses).
+//
+// Ownership: the section owns every curve, the frame, every fit and the display
+// records. The setters take over what they are given and free what they
+// replace; handing over the object already held changes nothing. Nominal
+// curves 0 to 3 are windows on the nominal profile, so the profile outlives
+// them.
+//
+// Unset values: a maximum-thickness record whose value is negative is not
+// computed; a thickness-line pair is unset while its first x is above 1e10;
+// a curve that is absent is null.
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "geometry/CompRecord.h"
+#include "geometry/Curve.h"
+#include "geometry/NominalPointSource.h"
+
+class CBestFit;
+class CTransform;
+
+class CSection : public CNominalPointSource {
+public:
+    // Indices of m_curves: the nominal set, then the same five of the measured set.
+    enum CurveIndex {
+        kSideA = 0,        // convex side (CV)
+        kSideB = 1,        // concave side (CC)
+        kLeadingEdge = 2,  // LE window, reference parameter = LE point
+        kTrailingEdge = 3, // TE window, reference parameter = TE point
+        kMeanCamber = 4,
+        kMeasuredBase = 5,
+        kCurveCount = 10
+    };
+    // End types of the nose and the tail.
+    enum EndType { kRoundEnd = 0, kSquareEnd = 1, kPartialEnd = 2 };
+    // Region of a measured point; also the zone order of fits and statistics.
+    enum Region { kRegionCV = 0, kRegionCC = 1, kRegionLE = 2, kRegionTE = 3, kRegionNone = 4 };
+
+    // Keeps display records when the setting SaveCompInfo (default 1) is on.
+    CSection();
+    ~CSection() override;
+    CSection(const CSection&) = delete;
+    CSection& operator=(const CSection&) = delete;
+
+    // --- Setters ----------------------------------------------------------------------
+    void SetName(const std::string& name) { m_name = name; }
+    void SetZ(double z) { m_z = z; }
+    void SetNoseType(int type) { m_noseType = type; }
+    void SetTailType(int type) { m_tailType = type; }
+    // The setters below take over the object they are given.
+    void SetFrame(CTransform* frame);
+    void SetProfile(CCurve* curve);
+    // i 0 to 9; ignored outside.
+    void SetCurve(int i, CCurve* curve);
+    // i 0 to 4: entry 5 + i.
+    void SetMeasuredCurve(int i, CCurve* curve);
+    void SetMeasuredProfile(CCurve* curve);
+    void SetRawProfile(CCurve* curve);
+    void SetMaxThickness(double x, double y, double value);
+    void SetLeEdgeThickness(double x, double y, double value);
+    void SetTeEdgeThickness(double x, double y, double value);
+    // Thickness line i (0 to 9) of group 0 (LE nominal), 1 (LE measured),
+    // 2 (TE nominal) and 3 (TE measured); ignored for other stations.
+    void SetZonePoints(int i, double x1, double y1, double x2, double y2);
+    void SetZonePoints2(int i, double x1, double y1, double x2, double y2);
+    void SetZonePoints3(int i, double x1, double y1, double x2, double y2);
+    void SetZonePoints4(int i, double x1, double y1, double x2, double y2);
+    // Count n of nominal points; the arrays hold n zeroed entries (none when n <= 0).
+    void AllocNominalPoints(int n);
+    // Ignored unless 0 <= i < the nominal point count.
+    void SetNominalPoint(int i, double x, double y, double k);
+    void SetNominalTolerance(int i, double a, double b);
+    // Count n of measured points; every measured array holds n entries, zeroed, the
+    // regions 4 (none). n <= 0 leaves the section without measured points.
+    void AllocMeasuredPoints(int n);
+
+    // --- Getters ----------------------------------------------------------------------
+    std::string GetName() const { return m_name; }
+    double GetZ() const { return m_z; }
+    int GetNoseType() const { return m_noseType; }
+    int GetTailType() const { return m_tailType; }
+    CTransform* GetFrame() const { return m_frame.get(); }
+    CCurve* GetProfile() { return m_profile.get(); }
+    const CCurve* GetProfile() const override { return m_profile.get(); }
+    CCurve* GetMeasuredProfile() const { return m_measuredProfile.get(); }
+    CCurve* GetRawProfile() const { return m_rawProfile.get(); }
+    // Null outside 0 to 9.
+    CCurve* GetCurve(int i) const;
+    // Entry 5 + i; null outside 0 to 4.
+    CCurve* GetMeasuredCurve(int i) const;
+    int GetNominalPointCount() const override { return m_nomCount; }
+    bool GetNominalPoint(int i, double& x, double& y, double& k) const override;
+    // Outputs untouched when i is out of range.
+    bool GetNominalTolerance(int i, double& a, double& b) const override;
+    int GetMeasuredPointCount() const { return m_measCount; }
+    // point: x, y and the section's z; normal (i, j, k) when asked.
+    bool GetMeasuredPoint(int i, double* point, double* normal = nullptr) const;
+    // False while the pair is unset or i is outside 0 to 9.
+    bool GetZonePoints(int i, double* end1, double* end2) const;
+    bool GetZonePoints2(int i, double* end1, double* end2) const;
+    bool GetZonePoints3(int i, double* end1, double* end2) const;
+    bool GetZonePoints4(int i, double* end1, double* end2) const;
+    // Edge-thickness records (x, y of the camber-line end, thickness).
+    const double* GetLeEdgeThickness() const { return m_leEdgeThickness.data(); }
+    const double* GetTeEdgeThickness() const { return m_teEdgeThickness.data(); }
+    // Maximum-thickness records (x, y, value), computed when not yet known; null
+    // when side A or side B of that set is missing.
+    const double* GetNominalMaxThickness() const;
+    const double* GetMeasuredMaxThickness() const;
+    // k interpolated over the nominal points taken as a closed polygon.
+    double InterpolateNominalK(double x, double y) const;
+    // The display records; null when the section keeps none.
+    std::vector<CompRecord>* GetCompRecords() { return m_compRecords ? &*m_compRecords : nullptr; }
+    const std::vector<CompRecord>* GetCompRecords() const
+    {
+        return m_compRecords ? &*m_compRecords : nullptr;
+    }
+
+    // Forgets the measured evaluation before a new preparation: measured curves,
+    // profiles and points; both maximum-thickness values become -1. Nominal data,
+    // fits, display records and edge-thickness records stay.
+    void FreeResults();
+
+    // --- Best fits --------------------------------------------------------------------
+    // Fits are only appended, so an index stays valid for the section's life.
+    int AddBestFit(std::unique_ptr<CBestFit> fit);
+    int GetBestFitCount() const { return static_cast<int>(m_bestFits.size()); }
+    // Null when index is negative or not below the fit count.
+    CBestFit* GetBestFit(int index) const;
+    CTransform* GetBestFitTransform(int index) const;
+
+    // --- Edge points, edge thicknesses (SectionEdges.cpp) -------------------------------
+
+    // --- Measured-point evaluation and deviations (SectionDeviations.cpp) -------------
+
+    // --- Edge zones, chord lines and widths, zone-form stations (SectionQueries.cpp) --
+
+    // --- Best-fit builders (SectionFits.cpp) ------------------------------------------
+
+    // --- Camber-line thickness and waviness span (SectionThickness.cpp) ---------------
+
+private:
+    const double* ComputeMaxThickness(bool measured) const;
+    void SetZonePair(int group, int i, double x1, double y1, double x2, double y2);
+    bool GetZonePair(int group, int i, double* end1, double* end2) const;
+
+    int m_noseType = kRoundEnd;
+    int m_tailType = kRoundEnd;
+    double m_z = 0.0;
+    std::unique_ptr<CTransform> m_frame;
+    std::string m_name;
+    // The profile comes before the curves: the nominal windows refer to it and
+    // are destroyed first.
+    std::unique_ptr<CCurve> m_profile;
+    std::unique_ptr<CCurve> m_measuredProfile;
+    std::unique_ptr<CCurve> m_rawProfile;
+    std::array<std::unique_ptr<CCurve>, kCurveCount> m_curves;
+    mutable std::array<double, 3> m_nomMaxThickness = {0.0, 0.0, -1.0};
+    mutable std::array<double, 3> m_meaMaxThickness = {0.0, 0.0, -1.0};
+    std::array<double, 3> m_leEdgeThickness = {0.0, 0.0, 0.0};
+    std::array<double, 3> m_teEdgeThickness = {0.0, 0.0, 0.0};
+    // Entry g * 10 + i: first end of station i of group g; entry 40 + g * 10 + i: second end.
+    std::array<std::array<double, 2>, 80> m_zonePoints;
+
+    int m_measCount = 0;
+    std::vector<int> m_measRegion;
+    std::vector<double> m_measX, m_measY;
+    std::vector<double> m_measNormalI, m_measNormalJ, m_measNormalK;
+    std::vector<double> m_measNomX, m_measNomY;
+    std::vector<double> m_measNomParam;
+
+    int m_nomCount = 0;
+    std::vector<double> m_nomX, m_nomY, m_nomK;
+    std::vector<double> m_nomTolA, m_nomTolB;
+
+    std::vector<std::unique_ptr<CBestFit>> m_bestFits;
+    std::optional<std::vector<CompRecord>> m_compRecords;
+};

@@ -1,0 +1,54 @@
+#pragma once
+// What the file benchmarks share: the nominal file of 50 sections of 1,000
+// points, the set-up of a benchmark process and its peak memory.
+#include <sys/resource.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "platform/Folders.h"
+#include "platform/Messages.h"
+#include "platform/TextFile.h"
+#include "samples/generate/BladeShapes.h"
+
+// Settings of its own (a conversion remembers its math file there: keep that
+// out of the user's) and the message table.
+inline void StartBench()
+{
+    setenv("SORVI_SETTINGS", (GetTempFolder() + "bench-settings.ini").c_str(), 0);
+    LoadDefaultMessageTable();
+}
+
+inline std::string MakeBenchFile()
+{
+    std::vector<sample::NomSection> sections;
+    for (int i = 0; i < 50; ++i) {
+        sample::NomSection s;
+        s.name = "B" + std::to_string(i + 1);
+        s.z = 2.0 * i;
+        s.shape.chord = 40.0 - 0.1 * i;
+        s.shape.staggerDeg = 28.0 + 0.3 * i;
+        s.shape.pointsPerSide = 496;  // 2 x 496 - 1 side points + 9 arc points = 1,000
+        s.shape.arcPoints = 9;
+        sample::Profile p = sample::MakeProfile(s.shape);
+        s.endLines = "NOSE " + std::to_string(p.le + 1) + "\nTAIL " + std::to_string(p.te + 1) + "\n";
+        s.values = 3;
+        if (i % 5 == 4) {  // every fifth section lies in a tilted plane
+            s.words = "SKEWED";
+            s.tiltDeg = 5.0;
+        }
+        sections.push_back(s);
+    }
+    std::string path = GetTempFolder() + "bench50x1000.NOM";
+    WriteFileAtomic(path, sample::NominalText(sections, false));
+    return path;
+}
+
+inline long PeakKilobytes()
+{
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
