@@ -125,6 +125,7 @@ inline std::string NacaMath(const char* name, double camber, double thickness, d
     s.shape.staggerDeg = staggerDeg;
     s.shape.teHalf = 0.01;
     s.shape.pointsPerSide = 90;
+    s.values = 8;  // with normals and tolerance pairs
     const sample::Profile p = sample::MakeProfile(s.shape);
     s.endLines = "NOSE " + std::to_string(p.le + 1) + "\nTAIL " + std::to_string(p.te + 1) + "\n";
     return ConvertNominalText(sample::NominalText({s}, false), name);
