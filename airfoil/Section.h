@@ -28,7 +28,9 @@
 #include "geometry/NominalPointSource.h"
 
 class CBestFit;
+class CTextFile;
 class CTransform;
+struct BestFitRecord;
 
 class CSection : public CNominalPointSource {
 public:
@@ -163,7 +165,7 @@ public:
     // are written to `marks` as "7 x y" lines, mapped by the fit's transform when a fit is
     // given. 1 on success, 0 on failure; outputs written before a failure stay written.
     int GetEdgeThickness(int edge, int method, double* meaCentre, double* meaDiameter,
-                         double* nomCentre, double* nomDiameter, class CTextFile* marks,
+                         double* nomCentre, double* nomDiameter, CTextFile* marks,
                          double zoneFactor, const CBestFit* fit) const;
 
     // --- Measured-point evaluation and deviations (SectionDeviations.cpp) -------------
@@ -186,14 +188,14 @@ public:
     // limit arrays (per zone) the outside and tested counts. False, nothing written, when
     // the fit, the measured profile, a measured window or the nominal profile is missing
     // or the points first .. first + count - 1 are not all in the fit.
-    bool CalcSideDeviations(CBestFit* fit, const struct BestFitRecord& record, int first,
+    bool CalcSideDeviations(CBestFit* fit, const BestFitRecord& record, int first,
                             double* sumSquares = nullptr, const double* lower = nullptr,
                             const double* upper = nullptr) const;
     // The same for a fit over the nominal points: fit point first + j belongs to nominal
     // point j and is matched to the measured profile under the fit. setFitted stores the
     // match as the fitted point; edgeBoost multiplies the LE weights by 5 and the TE
     // weights by 3. Only points of weight above 0 count in sumSquares.
-    bool CalcZoneDeviations(CBestFit* fit, const struct BestFitRecord& record, bool setFitted,
+    bool CalcZoneDeviations(CBestFit* fit, const BestFitRecord& record, bool setFitted,
                             bool edgeBoost, int first, double* sumSquares = nullptr) const;
 
     // --- Edge zones, chord lines and widths, zone-form stations (SectionQueries.cpp) --
