@@ -30,14 +30,24 @@ struct Refined {
     bool failed;
 };
 
+// How a refinement treats its range.
+struct RefineMode {
+    bool facing = false;    // the facing variant's failure rules
+    bool periodic = false;  // the range holds a whole period: no ends to stop at
+    bool finalStep = false; // apply the converged Newton step before stopping
+};
+
 // Safeguarded Newton refinement of a closest-point search from T0 over [a, b]:
 // Newton steps on the foot-point condition, a secant step on the normal angle
 // when the distance grew, averaging of iterates that swing to and fro, a step
 // limit and clamping into the range. The facing variant gives up at the sixth
-// growth of the distance and counts a stop at a range end as failed.
+// growth of the distance and counts a stop at a range end as failed. On a
+// range that holds a whole period of a closed curve its two ends are one
+// point, so the iterates move freely across them instead of being clamped.
 Refined RefineClosest(const CCurve& curve, const double* P, double a, double b, double T0,
-                      double hMax, bool facing)
+                      double hMax, RefineMode mode)
 {
+    const bool facing = mode.facing;
     double T[kMaxIterations + 2];
     double D2[kMaxIterations + 2];
     double S[kMaxIterations + 2];
@@ -69,9 +79,15 @@ Refined RefineClosest(const CCurve& curve, const double* P, double a, double b, 
         }
 
         double h = G[k] / S[k];
-        if (std::fabs(h / (b - a)) < 1e-7)
-            return {T[k], false};
-        if ((T[k] == a && h < 0.0) || (T[k] == b && h > 0.0))
+        if (std::fabs(h / (b - a)) < 1e-7) {
+            if (!mode.finalStep)
+                return {T[k], false};
+            double t = T[k] + h;
+            if (!mode.periodic)
+                t = std::clamp(t, a, b);
+            return {t, false};
+        }
+        if (!mode.periodic && ((T[k] == a && h < 0.0) || (T[k] == b && h > 0.0)))
             return {T[k], facing};
         T[k + 1] = T[k] + h;
         bool averaged = false;
@@ -85,10 +101,12 @@ Refined RefineClosest(const CCurve& curve, const double* P, double a, double b, 
         }
         if (!averaged && std::fabs(h) > hMax)
             T[k + 1] = T[k] + (h < 0.0 ? -0.75 * hMax : 0.75 * hMax);
-        if (T[k + 1] < a)
-            T[k + 1] = a;
-        if (T[k + 1] > b)
-            T[k + 1] = b;
+        if (!mode.periodic) {
+            if (T[k + 1] < a)
+                T[k + 1] = a;
+            if (T[k + 1] > b)
+                T[k + 1] = b;
+        }
     }
     return {T[best], false};
 }
@@ -153,9 +171,15 @@ double CCurve::ClosestPoint(const double* P, double* Q, double* t, double* d1, d
         if (n < 4)
             n = 10;
         hMax = 0.99 * (b - a) / n;
+        // The n samples cover the first 99 % of the range; the same spacing
+        // goes on to its end, so that a foot in the last part is found too.
         double nearest = 0.0;
-        for (int i = 0; i < n; ++i) {
+        // (An empty or reversed range keeps its n samples.)
+        const int count = hMax > 0.0 ? n + n / 99 + 2 : n;
+        for (int i = 0; i < count; ++i) {
             double ti = a + hMax / 2.0 + i * hMax;
+            if (i >= n && !(ti <= b))
+                break;
             double C[2];
             Evaluate(C, ti, nullptr, nullptr);
             double dist = Distance(P, C, 2);
@@ -167,10 +191,13 @@ double CCurve::ClosestPoint(const double* P, double* Q, double* t, double* d1, d
     }
 
     double result = T0;
-    if (!(std::fabs(b - a) < 1e-8))
-        result = RefineClosest(*this, P, a, b, T0, hMax, false).t;
-
     double C[2], d[2];
+    if (!(std::fabs(b - a) < 1e-8)) {
+        RefineMode mode;
+        mode.finalStep = true;
+        mode.periodic = m_period > 0.0 && GetType() != kWindow && b - a >= m_period;
+        result = RefineClosest(*this, P, a, b, T0, hMax, mode).t;
+    }
     Evaluate(C, result, d, nullptr);
     WrapClosed(result);
     PutFoot(C, d, result, Q, d1, t);
@@ -231,7 +258,9 @@ double CCurve::ClosestPointFacing(const double* P, const double* v, double* Q, d
 
     double result = T0;
     if (!(std::fabs(b - a) < 1e-8)) {
-        Refined r = RefineClosest(*this, P, a, b, T0, hMax, true);
+        RefineMode mode;
+        mode.facing = true;
+        Refined r = RefineClosest(*this, P, a, b, T0, hMax, mode);
         result = r.t;
         failed = failed || r.failed;
     }

@@ -134,6 +134,8 @@ bool CMinMaxFit::Solve(bool translationOnly)
         return false;
     m_capReached = false;
     Iterate(translationOnly);
+    if (!translationOnly && !m_capReached)
+        PolishRotation();
     if (m_capReached) {
         DebugPrint(0, "CMinMaxFit: search did not converge, fit left unchanged");
         m_fitted = m_start;
@@ -792,6 +794,110 @@ void CMinMaxFit::FindRotationCentre(double& cx, double& cy)
     }
     cx = centres > 0 ? sumX / centres : 0.0;
     cy = centres > 0 ? sumY / centres : 0.0;
+}
+
+// The largest scaled ratio after turning the base points by angle about (cx, cy) and
+// the exact minimax translation; the fitted points and deviations are left there.
+double CMinMaxFit::TranslatedRatioAt(const std::vector<Point>& base, double cx, double cy,
+                                     double angle)
+{
+    const double c = std::cos(angle), s = std::sin(angle);
+    for (int i = 0; i < m_n; ++i) {
+        const double x = base[i][0] - cx, y = base[i][1] - cy;
+        m_fitted[i] = {cx + c * x - s * y, cy + s * x + c * y, 0.0};
+    }
+    ComputeDeviations();
+    return TranslateStep();
+}
+
+// The alternation of steps can stop where one rotation step about its centre changes
+// nothing although a turn with a new translation still lowers the largest ratio (the
+// centre chosen from four active points may lie far off). From that state the turn
+// angle is searched directly, each angle with its exact translation, until no turn
+// lowers the largest ratio; a state that is already optimal is left as it is.
+void CMinMaxFit::PolishRotation()
+{
+    const std::vector<Point> base = m_fitted;
+    double cx = 0.0, cy = 0.0, extent = 0.0;
+    for (const Point& p : base) {
+        cx += p[0];
+        cy += p[1];
+    }
+    cx /= m_n;
+    cy /= m_n;
+    for (const Point& p : base)
+        extent = std::max(extent, std::hypot(p[0] - cx, p[1] - cy));
+    if (!(extent > 0.0))
+        return;
+    const double f0 = TranslatedRatioAt(base, cx, cy, 0.0);
+    double best = 0.0, fBest = f0;
+    // A turn must lower the ratio by more than rounding to count.
+    auto lower = [&](double f, double than) { return f < than - 1e-13 * (1.0 + than); };
+    for (int round = 0; round < 8 && !m_capReached; ++round) {
+        // A descent direction: turns moving the farthest point by 1e-3 down to 1e-12.
+        double dir = 0.0, step = 0.0, fStep = fBest;
+        for (double move = 1e-3; move >= 1e-12 && dir == 0.0; move /= 10.0) {
+            for (double sgn : {1.0, -1.0}) {
+                const double f = TranslatedRatioAt(base, cx, cy, best + sgn * move / extent);
+                if (lower(f, fBest)) {
+                    dir = sgn;
+                    step = move / extent;
+                    fStep = f;
+                    break;
+                }
+            }
+        }
+        if (dir == 0.0)
+            break;
+        // Widen until the ratio rises again: the minimum lies in [lo, hi].
+        double lo = best, mid = best + dir * step, fMid = fStep;
+        double hi = mid + dir * step;
+        double fHi = TranslatedRatioAt(base, cx, cy, hi);
+        for (int k = 0; k < 60 && !(fHi > fMid); ++k) {
+            lo = mid;
+            mid = hi;
+            fMid = fHi;
+            hi = mid + dir * 2.0 * std::fabs(mid - lo);
+            fHi = TranslatedRatioAt(base, cx, cy, hi);
+        }
+        // Golden-section search on the bracket.
+        double a = std::min(lo, hi), b = std::max(lo, hi);
+        const double g = 0.3819660112501051;
+        double x1 = a + g * (b - a), x2 = b - g * (b - a);
+        double f1 = TranslatedRatioAt(base, cx, cy, x1), f2 = TranslatedRatioAt(base, cx, cy, x2);
+        for (int k = 0; k < 200 && b - a > 1e-15 * (1.0 + std::fabs(a)) / std::max(extent, 1e-300);
+             ++k) {
+            if (f1 < f2) {
+                b = x2;
+                x2 = x1;
+                f2 = f1;
+                x1 = a + g * (b - a);
+                f1 = TranslatedRatioAt(base, cx, cy, x1);
+            } else {
+                a = x1;
+                x1 = x2;
+                f1 = f2;
+                x2 = b - g * (b - a);
+                f2 = TranslatedRatioAt(base, cx, cy, x2);
+            }
+        }
+        const double candidates[3][2] = {{mid, fMid}, {x1, f1}, {x2, f2}};
+        bool moved = false;
+        for (const auto& cand : candidates)
+            if (lower(cand[1], fBest)) {
+                best = cand[0];
+                fBest = cand[1];
+                moved = true;
+            }
+        if (!moved)
+            break;
+    }
+    if (best == 0.0) {
+        m_fitted = base;
+        ComputeDeviations();
+        return;
+    }
+    TranslatedRatioAt(base, cx, cy, best);
 }
 
 // Rigid motion from the loaded points to the fitted points: the centroid shift and

@@ -63,6 +63,8 @@ private:
     bool IntersectGuarded(const double* p1, const double* d1, const double* p2, const double* d2,
                           double* out) const;
     void EstimateRigidTransform();
+    double TranslatedRatioAt(const std::vector<Point>& base, double cx, double cy, double angle);
+    void PolishRotation();
 
     int m_n = 0;
     std::vector<int> m_active;

@@ -55,16 +55,23 @@ int FilterPointList(int n, double x[], double y[], double extra[], int closed, d
     PointList list{n, x, y, extra};
 
     // Too close: a point nearer its predecessor than minSpacing goes. In a
-    // closed list the last point is also tested against the first. A lone
-    // point has no neighbour and stays.
+    // closed list the last point is also tested against the first. The ends of
+    // an open list are where the list begins and ends (a camber line's edge
+    // centres), so of a too-close pair at the end the inner point goes, and its
+    // predecessor is tested against the end again. A lone point has no
+    // neighbour and stays.
     for (int i = 0; list.n >= 2 && i < (closed ? list.n : list.n - 1);) {
         int j = (i + 1) % list.n;
         double d[2];
         list.Difference(j, i, d);
         if (VectorNorm(d, 2) < minSpacing) {
+            const bool innerGoes = !closed && i > 0 && j == list.n - 1;
+            const int k = innerGoes ? i : (i + 1 < list.n ? i + 1 : list.n - 1);
             if (trace)
-                DebugPrint(0, "10 %f %f TC too close removal", x[j], y[j]);
-            list.Remove(i + 1 < list.n ? i + 1 : list.n - 1);
+                DebugPrint(0, "10 %f %f TC too close removal", x[k], y[k]);
+            list.Remove(k);
+            if (innerGoes)
+                --i;
             continue;
         }
         ++i;

@@ -348,3 +348,33 @@ TEST_F(MeanCamberTest, FailuresLeaveAnInvalidCurveAndOneWarning)
     CNurbCurve least(44, &A, &B, nullptr, nullptr, 0);
     EXPECT_TRUE(least.IsValid());
 }
+
+TEST_F(MeanCamberTest, SmallEdgeCircleKeepsTheEndOfTheLine)
+{
+    // Two circles with centres 1 apart joined by their outer tangent lines, the
+    // sides running on past the TE tangent points by a little. The last body
+    // centre then lies within the filter spacing (0.005 of the span) of the TE
+    // circle's centre: the end of the list stays and the inner point goes, so the
+    // line ends at the centre (it ended 3.5e-3 short). Table: LE radius, TE
+    // radius, how far the sides stop short of the tangent points (0: not past).
+    struct Case {
+        double rLE, rTE, shortBy;
+    } cases[] = {{0.04, 0.002, 0.0},    {0.04, 0.002, -0.001}, {0.04, 0.002, -0.002},
+                 {0.04, 0.002, -0.003}, {0.04, 0.001, -0.001}, {0.02, 0.004, -0.001}};
+    for (const Case& c : cases) {
+        const double c1[3] = {0.0, 0.0, 0.0}, c2[3] = {1.0, 0.0, 0.0};
+        const double s = c.rLE - c.rTE, h = std::sqrt(1.0 - s * s);
+        const double up1[2] = {c.rLE * s, c.rLE * h}, low1[2] = {c.rLE * s, -c.rLE * h};
+        const double up2[2] = {1.0 + c.rTE * s, c.rTE * h}, low2[2] = {1.0 + c.rTE * s, -c.rTE * h};
+        // Side ends moved along the tangent lines.
+        const double endA[2] = {up2[0] - c.shortBy * h, up2[1] + c.shortBy * s};
+        const double startB[2] = {low2[0] - c.shortBy * h, low2[1] - c.shortBy * s};
+        CLine sideA(up1, endA), sideB(startB, low1);
+        CCircle le(c1, up1, low1, c.rLE), te(c2, low2, up2, c.rTE);
+        CNurbCurve mcl(75, &sideA, &sideB, &le, &te, 0);
+        ASSERT_TRUE(mcl.IsValid());
+        const Ends e = EndsOf(mcl);
+        EXPECT_LT(std::hypot(e.start[0] - c1[0], e.start[1] - c1[1]), 1e-5) << c.rTE << " " << c.shortBy;
+        EXPECT_LT(std::hypot(e.end[0] - c2[0], e.end[1] - c2[1]), 1e-5) << c.rTE << " " << c.shortBy;
+    }
+}

@@ -2,6 +2,7 @@
 // circle, recovery of known rigid motions, weights and the degenerate sets.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <functional>
 #include <random>
@@ -11,6 +12,7 @@
 #include "geometry/MinMaxFit.h"
 #include "geometry/Transform.h"
 #include "geometry/Vector.h"
+#include "samples/generate/Naca4.h"
 
 namespace {
 
@@ -465,3 +467,142 @@ TEST(MinMaxFitTest, NonFiniteInputEndsTheSolve)
 }
 
 }  // namespace
+
+namespace {
+
+// Smallest circle enclosing the points (Welzl's incremental construction): exact.
+Circle EnclosingCircle(std::vector<Pt> p)
+{
+    auto inside = [](const Circle& c, const Pt& q) {
+        return std::hypot(q.x - c.x, q.y - c.y) <= c.r * (1 + 1e-14) + 1e-15;
+    };
+    auto two = [](const Pt& a, const Pt& b) {
+        return Circle{(a.x + b.x) / 2, (a.y + b.y) / 2, std::hypot(a.x - b.x, a.y - b.y) / 2};
+    };
+    auto three = [&](const Pt& a, const Pt& b, const Pt& c) {
+        const double d = 2 * (a.x * (b.y - c.y) + b.x * (c.y - a.y) + c.x * (a.y - b.y));
+        const double a2 = a.x * a.x + a.y * a.y, b2 = b.x * b.x + b.y * b.y, c2 = c.x * c.x + c.y * c.y;
+        Circle r{(a2 * (b.y - c.y) + b2 * (c.y - a.y) + c2 * (a.y - b.y)) / d,
+                 (a2 * (c.x - b.x) + b2 * (a.x - c.x) + c2 * (b.x - a.x)) / d, 0};
+        r.r = std::hypot(a.x - r.x, a.y - r.y);
+        return r;
+    };
+    std::mt19937 rng(1);
+    std::shuffle(p.begin(), p.end(), rng);
+    Circle c{p[0].x, p[0].y, 0};
+    for (std::size_t i = 1; i < p.size(); ++i) {
+        if (inside(c, p[i]))
+            continue;
+        c = {p[i].x, p[i].y, 0};
+        for (std::size_t j = 0; j < i; ++j) {
+            if (inside(c, p[j]))
+                continue;
+            c = two(p[i], p[j]);
+            for (std::size_t k = 0; k < j; ++k)
+                if (!inside(c, p[k]))
+                    c = three(p[i], p[j], p[k]);
+        }
+    }
+    return c;
+}
+
+// A NACA 4412 section of n point pairs: nominal points and measured ones moved by
+// angle and (tx, ty) with noise along the normals.
+Problem NacaProblem(int n, double angle, double tx, double ty, double noise, std::mt19937& rng)
+{
+    std::uniform_real_distribution<double> u(-1.0, 1.0);
+    const Naca4 naca = Naca4::FromDigits(4412);
+    Problem pr;
+    for (int i = 0; i < n; ++i) {
+        const bool upper = i < n / 2;
+        const int k = upper ? i : i - n / 2;
+        const double xc = 0.5 * (1 - std::cos(kPi * (k + 0.5) / (n / 2)));
+        auto at = [&](double x) {
+            const double th = std::atan(naca.CamberSlope(x)), yt = naca.HalfThickness(x);
+            const double s = upper ? 1.0 : -1.0;
+            return Pt{x - s * yt * std::sin(th), naca.Camber(x) + s * yt * std::cos(th)};
+        };
+        const Pt p = at(xc), q = at(xc + 1e-7);
+        const double len = std::hypot(q.x - p.x, q.y - p.y);
+        const double e = noise * u(rng);
+        const Pt m{p.x + e * (q.y - p.y) / len, p.y - e * (q.x - p.x) / len};
+        pr.nominal.push_back(p);
+        pr.measured.push_back(Rigid(m, angle, tx, ty));
+    }
+    return pr;
+}
+
+// The minimax optimum over the turn angle near a, each angle with its exact best
+// translation: a scan, then golden sections down to rounding.
+double RigidOptimum(const Problem& pr, double a, double halfWidth)
+{
+    const bool weighted = !pr.weights.empty();
+    auto valueAt = [&](double angle) {
+        std::vector<Pt> dev;
+        for (std::size_t i = 0; i < pr.nominal.size(); ++i) {
+            const Pt r = Rigid(pr.measured[i], angle, 0, 0);
+            dev.push_back({pr.nominal[i].x - r.x, pr.nominal[i].y - r.y});
+        }
+        if (!weighted)
+            return EnclosingCircle(dev).r;
+        const Circle c = EnclosingCircle(dev);
+        auto f = [&](double tx, double ty) {
+            double v = 0;
+            for (std::size_t i = 0; i < dev.size(); ++i)
+                v = std::max(v, pr.weights[i] * std::hypot(dev[i].x - c.x - tx, dev[i].y - c.y - ty));
+            return v;
+        };
+        return ConvexMinimum2D(f, 0.05);
+    };
+    double best = a, bestValue = valueAt(a);
+    const int steps = 10;
+    for (int i = -steps; i <= steps; ++i) {
+        const double v = valueAt(a + halfWidth * i / steps);
+        if (v < bestValue) {
+            bestValue = v;
+            best = a + halfWidth * i / steps;
+        }
+    }
+    double lo = best - halfWidth / steps, hi = best + halfWidth / steps;
+    while (hi - lo > 1e-12) {
+        const double m1 = lo + 0.382 * (hi - lo), m2 = hi - 0.382 * (hi - lo);
+        if (valueAt(m1) < valueAt(m2))
+            hi = m2;
+        else
+            lo = m1;
+    }
+    return std::min(bestValue, valueAt((lo + hi) / 2));
+}
+
+}  // namespace
+
+// A NACA 4412 section moved by 0.5 degrees and (0.03, -0.02) with noise along the
+// normals: the fit reaches the minimax optimum of turn and shift, weighted or not.
+// The alternation of steps alone stopped above it in some draws (by up to 3e-5).
+TEST(MinMaxFitTest, NacaSectionReachesTheRigidOptimum)
+{
+    struct Case {
+        unsigned seed;
+        int draws;
+        bool weighted;
+    } cases[] = {{1, 24, false}, {2, 5, true}};
+    const double angle = 0.5 * kPi / 180.0;
+    for (const Case& c : cases) {
+        std::mt19937 rng(c.seed);
+        std::uniform_real_distribution<double> w(1.0, 3.0);
+        for (int draw = 0; draw < c.draws; ++draw) {
+            Problem pr = NacaProblem(126, angle, 0.03, -0.02, 0.005, rng);
+            if (c.weighted)
+                for (std::size_t i = 0; i < pr.nominal.size(); ++i)
+                    pr.weights.push_back(w(rng));
+            std::vector<Pt> fitted;
+            CTransform t;
+            ASSERT_TRUE(pr.Solve(false, fitted, t));
+            const double want = RigidOptimum(pr, -angle, 0.005);
+            // Not yet to 1e-9: the translation step ends within its 1e-7 active-set
+            // tolerance, which bounds how exactly each turn angle is judged.
+            EXPECT_NEAR(pr.Objective(fitted), want, 3e-7)
+                << (c.weighted ? "weighted" : "plain") << " draw " << draw;
+        }
+    }
+}

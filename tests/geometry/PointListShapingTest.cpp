@@ -107,6 +107,16 @@ TEST(FilterPointList, RemovesNearDuplicatesHooksAndSpikes)
          0,
          false,
          {{0, 0}, {1, 0}, {2, 0.1}, {2.05, 0.05}}},
+        {"open: the end of a too-close pair at the end stays, the inner point goes",
+         {{0, 0}, {1, 0}, {2, 0}, {2.9995, 0}, {3, 0}},
+         0,
+         true,
+         {{0, 0}, {1, 0}, {2, 0}, {3, 0}}},
+        {"open: several inner points near the end go",
+         {{0, 0}, {1, 0}, {2, 0}, {2.9991, 0}, {2.9996, 0}, {3, 0}},
+         0,
+         true,
+         {{0, 0}, {1, 0}, {2, 0}, {3, 0}}},
         {"fewer than three points", {{0, 0}, {0, 0}}, 1, true, {{0, 0}, {0, 0}}},
     };
     for (const FilterCase& c : cases)
