@@ -233,7 +233,7 @@ double CCompensate3D::GetKValue(double t) const
             w -= Pc;
         if (!(w > 0.0))
             continue;  // a pair against the direction, or one sharing a parameter
-        double d = t - tStart;
+        double d = std::fmod(t - tStart, Pc);
         if (d < 0.0)
             d += Pc;
         if (d >= Pc - 1e-12 * Pc)

@@ -202,6 +202,8 @@ bool CCompensate3D::FitEdgeZones()
             continue;
         side.push_back(j);
     }
+    // With no point left for the sides there is no side fit, and the
+    // compensation pass fails for the side zones.
     if (!side.empty())
         m_sideFit = FitZoneOnCentreCurve(side, nullptr, q);
     return true;

@@ -283,8 +283,9 @@ TEST(CompensateCentreTest, KIsInterpolatedBetweenEveryPairOfNominalPoints)
                     u -= Pc;
                 const double expected = k[a] + f * (k[b] - k[a]);
                 ASSERT_NEAR(c.GetKValue(u), expected, 1e-9) << "pair " << i << " at " << f;
-                // A parameter one period off names the same place.
+                // A parameter whole periods off names the same place.
                 ASSERT_NEAR(c.GetKValue(u - Pc), expected, 1e-9);
+                ASSERT_NEAR(c.GetKValue(u + 2 * Pc), expected, 1e-9);
             }
         }
         EXPECT_EQ(acrossOrigin, 1);
