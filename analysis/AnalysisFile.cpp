@@ -1,0 +1,127 @@
+#include "analysis/AnalysisFile.h"
+
+#include "platform/TextFile.h"
+
+unsigned GetAlignmentFlags(const CSection& section)
+{
+    unsigned flags = 0;
+    if (section.GetNoseType() == CSection::kSquareEnd)
+        flags |= kAlignSquareNose;
+    else if (section.GetNoseType() == CSection::kPartialEnd)
+        flags |= kAlignPartialNose;
+    if (section.GetTailType() == CSection::kSquareEnd)
+        flags |= kAlignSquareTail;
+    else if (section.GetTailType() == CSection::kPartialEnd)
+        flags |= kAlignPartialTail;
+    return flags;
+}
+
+CAnalysisFile::CAnalysisFile(const CTextFile& archive, int writeOutputs)
+    : CAnalysisFile(archive.GetPath(), writeOutputs)
+{
+}
+
+CAnalysisFile::CAnalysisFile(const std::string& path, int writeOutputs) : CParserFile(path, "", "")
+{
+    Init(writeOutputs);
+}
+
+CAnalysisFile::~CAnalysisFile()
+{
+    // The progress window goes first; the records refer to the model's frames,
+    // so they go before the model.
+    m_progress.reset();
+    m_flavor.reset();
+    m_nominalFileObj.reset();
+    m_tolerances.reset();
+    m_platform.reset();
+    m_measRecords.clear();
+    m_model.reset();
+}
+
+void CAnalysisFile::Init(int writeOutputs)
+{
+    m_lineCount = 0;
+    m_progress.reset();
+    m_flavor.reset();
+    m_line.clear();
+    m_keyword.clear();
+    m_rest.clear();
+    m_partName.clear();
+    m_nominalFile.clear();
+    m_toleranceFile.clear();
+    m_mathFile.clear();
+    m_statFile.clear();
+    m_textKeys.clear();
+    m_textValues.clear();
+    m_rowTitles.clear();
+    m_columnTitles.clear();
+    m_writeOutputs = static_cast<uint8_t>(writeOutputs);
+    m_calculated = 0;
+    m_outputsWritten = 0;
+    m_angleDecimals = 1;
+    m_decimals = 4;
+    m_sectionCount = 0;
+    m_calcCount = 0;
+    m_platformCount = 0;
+    m_textCount = 0;
+    m_dimensionCount = 0;
+    m_lotIdIndex = m_lotSeqIndex = m_lotTotalIndex = m_lotSizeIndex = -1;
+    m_lotSize = -1;
+    m_refSection = m_rootSection = m_tipSection = -1;
+    m_refRow = m_rootRow = m_tipRow = -1;
+    m_hasRefRow = m_hasRootRow = m_hasTipRow = 0;
+    m_rowHasFit = 0;
+    m_refAnglesValid = 0;
+    m_refNomChordAngle = m_refMeaChordAngle = kUnset;
+    m_expandTol = 0.0;
+    for (auto* p : {&m_rootBowPoint, &m_refBowPoint, &m_tipBowPoint, &m_rowBowPoint, &m_rootNomBowPoint,
+                    &m_tipNomBowPoint, &m_rowNomBowPoint})
+        p->fill(kUnset);
+    for (auto* p : {&m_refNomCentroid, &m_refMeaCentroid, &m_prevStackT, &m_prevNomCentroid, &m_prevMeaCentroid})
+        p->fill(kUnset);
+    m_prevNomChordAngle = m_prevMeaChordAngle = kUnset;
+    m_prevStackX = m_prevStackY = m_prevTwist = kUnset;
+    m_platform.reset();
+    m_dimensionCells.clear();
+    for (auto& matrix : m_zoneForm)
+        matrix.reset();
+    m_nomPointDev.clear();
+    m_nomPointActX.clear();
+    m_nomPointActY.clear();
+    m_date = 0;
+    m_probeRadius = -1.0;
+    m_measRecords.clear();
+    m_calcCodes.clear();
+    m_model.reset();
+    m_nominalFileObj.reset();
+    m_tolerances.reset();
+    m_rowModelIndex.clear();
+    m_rowFitIndex.clear();
+    m_cells.clear();
+    m_bcsCreated = false;
+}
+
+std::string CAnalysisFile::GetResultPath(const std::string& ext) const
+{
+    const std::string& path = GetPathName();
+    const size_t slash = path.rfind('/');
+    const size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+    const size_t dot = path.rfind('.');
+    // Only a '.' after the first character of the file name starts an extension.
+    if (dot == std::string::npos || dot <= nameStart)
+        return path + ext;
+    return path.substr(0, dot) + ext;
+}
+
+CSection* CAnalysisFile::FindModelSection(const std::string& name) const
+{
+    if (!m_model)
+        return nullptr;
+    for (int i = 0; i < m_model->GetSectionCount(); ++i) {
+        CSection* section = m_model->GetSection(i);
+        if (section && section->GetName() == name)
+            return section;
+    }
+    return nullptr;
+}

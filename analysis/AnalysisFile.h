@@ -1,0 +1,174 @@
+#pragma once
+// CAnalysisFile: the analysis object, one measured part evaluated against its
+// airfoil model. It reads the analysis file (the base opens it and keeps the
+// error text through which every step reports failure), holds what the file
+// names (recipe, model, tolerance file, report options), the measured
+// sections, and the result matrix of one CAnalysisCell per row and column.
+// The result writers and the report components read its public members.
+//
+// Ownership: the object owns the recipe, the nominal file (only while it is
+// converted), the tolerance file, the model, the platform and zone-form
+// matrices, the records, the per-row tables and the progress window. A
+// record's frame belongs to the model section.
+//
+// Invariants: the per-row tables (m_rowModelIndex, m_rowFitIndex, m_cells and
+// the three nominal-point tables) have m_sectionCount rows once made (empty
+// before); every row of m_cells has m_calcCount cells; m_calcCodes holds
+// m_calcCount codes; m_measRecords holds at least m_sectionCount records, the
+// kept ones first.
+//
+// Unset values: indices and counts -1, reals -1e20 (tested below -1e19).
+#include <array>
+#include <cstdint>
+#include <ctime>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "airfoil/Sorvi.h"
+#include "analysis/AnalysisCell.h"
+#include "analysis/MeasRecord.h"
+#include "datafiles/FlavorFile.h"
+#include "datafiles/NominalFile.h"
+#include "datafiles/ParserFile.h"
+#include "datafiles/ToleranceFile.h"
+#include "geometry/Matrix.h"
+#include "platform/Progress.h"
+
+class CTextFile;
+
+// Alignment flags of a measured section, from its model section's end types.
+enum AlignmentFlag : unsigned {
+    kAlignSquareNose = 2,
+    kAlignPartialNose = 4,
+    kAlignSquareTail = 8,
+    kAlignPartialTail = 16,
+};
+// The flags of a model section's nose and tail (SQUARE 2 / 8, PARTIAL 4 / 16).
+unsigned GetAlignmentFlags(const CSection& section);
+
+class CAnalysisFile : public CParserFile {
+public:
+    static constexpr double kUnset = -1e20;
+    static constexpr int kFitGroupCount = 10;
+    static constexpr int kZoneFormCount = 5;
+
+    // The document's form: the file behind the document's load archive.
+    CAnalysisFile(const CTextFile& archive, int writeOutputs);
+    // Opens the analysis file at path; on failure the error text is message 10156.
+    CAnalysisFile(const std::string& path, int writeOutputs);
+    ~CAnalysisFile() override;
+
+    // Every member back to its default; writeOutputs becomes m_writeOutputs.
+    void Init(int writeOutputs);
+
+    // --- Measured-section alignment (AnalysisFileAlign.cpp) ---------------------------
+    // One-run block: the record's point count on success; 0 with the error text set.
+    int AlignSection(MeasRecord& record, unsigned flags);
+    // Two-run block (run 1 = the first n1 points, run 2 the next n2): the merged
+    // point count (10 or more); 0 with the error text set. n1 and n2 come back in
+    // the order finally used.
+    int AlignSectionBySides(MeasRecord& record, int& n1, int& n2, unsigned flags);
+
+    // --- Section point file (AnalysisFileBcs.cpp) -------------------------------------
+    // Index 0 creates the file with its header; a later index appends one block,
+    // but only to a file this object created. False when nothing was written.
+    bool WriteBcsFile(int index, const MeasRecord& record);
+
+    // The analysis file's path up to the last '.' of its file name (the whole path
+    // when the name has none, or only a leading one), then ext (".BCS").
+    std::string GetResultPath(const std::string& ext) const;
+
+    // --- Members ----------------------------------------------------------------------
+    std::unique_ptr<CFlavorFile> m_flavor;
+    std::string m_line;     // current line, left-trimmed, commas turned into blanks
+    std::string m_keyword;  // first word of the current line, upper case
+    std::string m_rest;     // the line after the keyword, left-trimmed
+    std::string m_partName;
+    std::string m_nominalFile;
+    std::string m_toleranceFile;
+    std::string m_mathFile;
+    std::string m_statFile;
+    std::vector<std::string> m_textKeys;
+    std::vector<std::string> m_textValues;
+    std::vector<std::string> m_rowTitles;
+    std::vector<std::string> m_columnTitles;
+    uint8_t m_writeOutputs = 0;
+    uint8_t m_calculated = 0;
+    uint8_t m_outputsWritten = 0;
+    int m_angleDecimals = 1;
+    int m_decimals = 4;
+    int m_sectionCount = 0;  // rows: measured sections kept
+    int m_calcCount = 0;     // columns
+    int m_platformCount = 0;
+    int m_textCount = 0;
+    int m_dimensionCount = 0;
+    int m_lotIdIndex = -1;
+    int m_lotSeqIndex = -1;
+    int m_lotTotalIndex = -1;
+    int m_lotSizeIndex = -1;
+    int m_lotSize = -1;
+    int m_refSection = -1;  // model index of REFSECT, ROOTSECT, TIPSECT
+    int m_rootSection = -1;
+    int m_tipSection = -1;
+    int m_refRow = -1;  // the row measuring that section
+    int m_rootRow = -1;
+    int m_tipRow = -1;
+    uint8_t m_hasRefRow = 0;
+    uint8_t m_hasRootRow = 0;
+    uint8_t m_hasTipRow = 0;
+    uint8_t m_rowHasFit = 0;
+    uint8_t m_refAnglesValid = 0;
+    double m_refNomChordAngle = kUnset;
+    double m_refMeaChordAngle = kUnset;
+    double m_expandTol = 0.0;
+    // Bow points: x, y and the section height.
+    std::array<double, 3> m_rootBowPoint = {kUnset, kUnset, kUnset};
+    std::array<double, 3> m_refBowPoint = {kUnset, kUnset, kUnset};
+    std::array<double, 3> m_tipBowPoint = {kUnset, kUnset, kUnset};
+    std::array<double, 3> m_rowBowPoint = {kUnset, kUnset, kUnset};
+    // Centroid references of the REFSECT section (x, y).
+    std::array<double, 2> m_refNomCentroid = {kUnset, kUnset};
+    std::array<double, 2> m_refMeaCentroid = {kUnset, kUnset};
+    // Chain values of the ADJ characteristics.
+    double m_prevNomChordAngle = kUnset;
+    double m_prevMeaChordAngle = kUnset;
+    double m_prevStackX = kUnset;
+    double m_prevStackY = kUnset;
+    std::array<double, 2> m_prevStackT = {kUnset, kUnset};
+    double m_prevTwist = kUnset;
+    std::array<double, 2> m_prevNomCentroid = {kUnset, kUnset};
+    std::array<double, 2> m_prevMeaCentroid = {kUnset, kUnset};
+    std::array<double, 3> m_rootNomBowPoint = {kUnset, kUnset, kUnset};
+    std::array<double, 3> m_tipNomBowPoint = {kUnset, kUnset, kUnset};
+    std::array<double, 3> m_rowNomBowPoint = {kUnset, kUnset, kUnset};
+    std::unique_ptr<CMatrix> m_platform;  // m_platformCount rows of 8
+    std::vector<CAnalysisCell> m_dimensionCells;
+    std::array<std::unique_ptr<CMatrix>, kZoneFormCount> m_zoneForm;  // rows x 30 each
+    // Per row, per nominal point of its section; empty while not made.
+    std::vector<std::vector<double>> m_nomPointDev;
+    std::vector<std::vector<double>> m_nomPointActX;
+    std::vector<std::vector<double>> m_nomPointActY;
+    std::time_t m_date = 0;
+    double m_probeRadius = -1.0;
+    std::vector<MeasRecord> m_measRecords;  // one per measured-section block
+    std::vector<uint8_t> m_calcCodes;       // calculation code (0..91) of each column
+    std::unique_ptr<CSorvi> m_model;
+    std::unique_ptr<CNominalFile> m_nominalFileObj;  // only while it is converted
+    std::unique_ptr<CToleranceFile> m_tolerances;
+    std::vector<int> m_rowModelIndex;
+    std::vector<std::array<int, kFitGroupCount>> m_rowFitIndex;  // fit index per group, -1 none
+    std::vector<std::vector<CAnalysisCell>> m_cells;              // m_calcCount cells per row
+    std::unique_ptr<CProgressBar> m_progress;
+
+private:
+    // The model section named name (exact, first in model order); null when none.
+    CSection* FindModelSection(const std::string& name) const;
+    // Common start of both alignments: the model section and the probe-centre
+    // edge points; false with the error text set and the record emptied.
+    bool StartAlignment(MeasRecord& record, CSection*& section, double* lePoint, double* tePoint);
+    int FailAlignment(MeasRecord& record, int message, bool keepPoints = false);
+
+    // This object created the section point file, so later sections may append.
+    bool m_bcsCreated = false;
+};
