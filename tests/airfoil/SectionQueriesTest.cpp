@@ -1,0 +1,463 @@
+// Section queries on analytic sections converted as the program converts
+// them: the edge-zone cuts of every camber-point and pickup rule, the chord
+// lines and lengths of the chord methods, and section widths.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+#include "airfoil/Sorvi.h"
+#include "geometry/PlaneGeometry.h"
+#include "geometry/Settings.h"
+#include "geometry/SubCurve.h"
+#include "tests/airfoil/SectionQueryFixtures.h"
+
+using namespace queryfix;
+
+namespace {
+
+// One converted model, kept for the test.
+struct Model {
+    explicit Model(const std::string& path) : sorvi(path) {}
+    CSection* Section() const { return sorvi.GetSection(0); }
+    CSorvi sorvi;
+};
+
+void Point(const CCurve* c, double t, double* p) { c->Evaluate(p, t, nullptr, nullptr); }
+
+// Distance of Q from the line through M along n.
+double OffLine(const double* M, const double* n, const double* Q) { return PointLineDistance(M, n, Q); }
+
+// Extent of a curve along w by dense sampling: the truth for the searches.
+double SampledExtent(const CCurve* c, const double* w)
+{
+    double lo = 1e20, hi = -1e20;
+    const int n = 40000;
+    for (int i = 0; i <= n; ++i) {
+        double p[2];
+        Point(c, c->GetStartParam() + i * (c->GetEndParam() - c->GetStartParam()) / n, p);
+        const double s = DotProduct(p, w, 2);
+        lo = std::min(lo, s);
+        hi = std::max(hi, s);
+    }
+    return hi - lo;
+}
+
+// CalcMclEdge on the nominal set of a section.
+bool NominalCuts(CSection* s, int edge, int rule, int pickup, double d, double* t1, double* t2)
+{
+    const int opposite = edge == 2 ? 3 : 2;
+    return s->CalcMclEdge(edge, 0, rule, pickup, d, s->GetProfile(), s->GetCurve(4), s->GetCurve(edge),
+                          s->GetCurve(opposite), s->GetCurve(0), s->GetCurve(1), t1, t2);
+}
+
+}  // namespace
+
+namespace {
+
+// --- Edge zone boundaries ------------------------------------------------------------
+
+// The symmetric NACA 0012 turned by 30 degrees with its LE at (-20, 8): its
+// camber line is the straight line LE + s (cos 30, -sin 30), s 0 to 50.2.
+class EdgeZoneTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        s_model = std::make_unique<Model>(NacaMathFile("NST", NacaSpec{0, 0.12, 30, -20, 8}));
+        s_plain = std::make_unique<Model>(NacaMathFile("N0012", NacaSpec{}));
+    }
+    static void TearDownTestSuite()
+    {
+        s_model.reset();
+        s_plain.reset();
+    }
+    static void OnCamber(double s, double* M)
+    {
+        M[0] = -20 + s * kDir[0];
+        M[1] = 8 + s * kDir[1];
+    }
+    static constexpr double kDir[2] = {0.86602540378443865, -0.5};
+    static std::unique_ptr<Model> s_model;
+    static std::unique_ptr<Model> s_plain;
+};
+std::unique_ptr<Model> EdgeZoneTest::s_model;
+std::unique_ptr<Model> EdgeZoneTest::s_plain;
+
+TEST_F(EdgeZoneTest, EveryCamberPointAndPickupRuleCutsThroughItsPoint)
+{
+    CSection* s = s_model->Section();
+    ASSERT_NE(s, nullptr) << s_model->sorvi.GetErrorText();
+    CCurve* profile = s->GetProfile();
+    // The brute-force extremes of the edges that the END rules start from.
+    double leftmost[2] = {1e20, 0}, lowest[2] = {0, 1e20};
+    for (int i = 0; i <= 20000; ++i) {
+        double p[2];
+        const CCurve* le = s->GetCurve(2);
+        Point(le, le->GetStartParam() + i * (le->GetEndParam() - le->GetStartParam()) / 20000, p);
+        if (p[0] < leftmost[0])
+            std::copy(p, p + 2, leftmost);
+        const CCurve* te = s->GetCurve(3);
+        Point(te, te->GetStartParam() + i * (te->GetEndParam() - te->GetStartParam()) / 20000, p);
+        if (p[1] < lowest[1])
+            std::copy(p, p + 2, lowest);
+    }
+    const double chordToOrigin = -(-20 * kDir[0] + 8 * kDir[1]);  // 21.32
+    const double reach = std::sqrt(100 - (464 - chordToOrigin * chordToOrigin));
+    const double normal[2] = {kDir[1], -kDir[0]};
+    const double alongX[2] = {1, 0}, alongY[2] = {0, 1};
+    struct Case {
+        const char* why;
+        int edge, rule, pickup;
+        double d;
+        double s;  // where the camber-line point lies
+        const double* n;
+    } const cases[] = {
+        {"tip arc, LE", 2, CSection::kTipArc, CSection::kPickupNormal, 5, 5, normal},
+        {"tip arc, TE", 3, CSection::kTipArc, CSection::kPickupNormal, 5, 45.2, normal},
+        {"stack arc, LE side of the origin", 2, CSection::kStackArc, CSection::kPickupNormal, 10,
+         chordToOrigin - reach, normal},
+        {"stack arc, TE side", 3, CSection::kStackArc, CSection::kPickupNormal, 10, chordToOrigin + reach,
+         normal},
+        {"stack x", 2, CSection::kStackX, CSection::kPickupNormal, -5, 15 / kDir[0], normal},
+        {"stack y", 3, CSection::kStackY, CSection::kPickupNormal, 0, 16, normal},
+        {"end x from the leftmost nose point", 2, CSection::kEndX, CSection::kPickupNormal, 2,
+         (leftmost[0] + 2 + 20) / kDir[0], normal},
+        {"end y from the lowest tail point", 3, CSection::kEndY, CSection::kPickupNormal, 2,
+         (lowest[1] + 2 - 8) / kDir[1], normal},
+        {"pickup x", 2, CSection::kTipArc, CSection::kPickupX, 5, 5, alongX},
+        {"pickup y", 2, CSection::kTipArc, CSection::kPickupY, 5, 5, alongY},
+        {"square pickup on a round nose acts as normal", 2, CSection::kTipArc, CSection::kPickupSquare, 5,
+         5, normal},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        double t1 = -7, t2 = -7;
+        ASSERT_TRUE(NominalCuts(s, c.edge, c.rule, c.pickup, c.d, &t1, &t2));
+        double M[2], P1[2], P2[2];
+        OnCamber(c.s, M);
+        Point(profile, t1, P1);
+        Point(profile, t2, P2);
+        EXPECT_LT(OffLine(M, c.n, P1), 2e-3);
+        EXPECT_LT(OffLine(M, c.n, P2), 2e-3);
+        // One cut on each side of the camber line, each on its side of the edge.
+        const double a[2] = {P1[0] - M[0], P1[1] - M[1]}, b[2] = {P2[0] - M[0], P2[1] - M[1]};
+        EXPECT_LT(DotProduct(a, c.n, 2) * DotProduct(b, c.n, 2), 0.0);
+        EXPECT_GT(Distance(P1, P2, 2), 0.5);
+    }
+}
+
+TEST_F(EdgeZoneTest, RefusalsLeaveTheOutputs)
+{
+    CSection* s = s_model->Section();
+    struct Case {
+        const char* why;
+        int edge, rule, pickup;
+        double d;
+    } const cases[] = {
+        {"camber-point rule above 5 (code 61)", 2, 6, 1, 5},
+        {"negative camber-point rule", 2, -1, 0, 5},
+        {"pickup rule above 3 (code 4)", 2, 0, 4, 5},
+        {"edge neither LE nor TE", 4, 0, 0, 5},
+        {"stack x beyond the camber line", 2, CSection::kStackX, 0, 60},
+        {"stack x before it", 3, CSection::kStackX, 0, -30},
+        {"stack arc nearer than the origin's distance", 2, CSection::kStackArc, 0, 1},
+    };
+    for (const Case& c : cases) {
+        double t1 = -7, t2 = -7;
+        EXPECT_FALSE(NominalCuts(s, c.edge, c.rule, c.pickup, c.d, &t1, &t2)) << c.why;
+        EXPECT_EQ(t1, -7.0) << c.why;
+        EXPECT_EQ(t2, -7.0) << c.why;
+    }
+    double t1, t2;
+    EXPECT_FALSE(s->CalcMclEdge(2, 0, 0, 0, 5, nullptr, s->GetCurve(4), s->GetCurve(2), s->GetCurve(3),
+                                s->GetCurve(0), s->GetCurve(1), &t1, &t2));
+    EXPECT_FALSE(s->CalcMclEdge(2, 0, 0, 0, 5, s->GetProfile(), s->GetCurve(4), s->GetCurve(2), s->GetCurve(3),
+                                s->GetCurve(0), nullptr, &t1, &t2));
+    CCurve* le = s->GetCurve(2);
+    const double ref = le->GetRefParam();
+    le->SetRefParam(-1);
+    EXPECT_FALSE(NominalCuts(s, 2, 0, 0, 5, &t1, &t2));
+    le->SetRefParam(ref);
+}
+
+TEST_F(EdgeZoneTest, PartialEndIsRefusedAtItsOwnEdgeOnly)
+{
+    CSection* s = s_model->Section();
+    double t1, t2;
+    s->SetNoseType(CSection::kPartialEnd);
+    EXPECT_FALSE(NominalCuts(s, 2, 0, 0, 5, &t1, &t2));
+    EXPECT_TRUE(NominalCuts(s, 3, 0, 0, 5, &t1, &t2));
+    s->SetNoseType(CSection::kRoundEnd);
+    s->SetTailType(CSection::kPartialEnd);
+    EXPECT_TRUE(NominalCuts(s, 2, 0, 0, 5, &t1, &t2));
+    EXPECT_FALSE(NominalCuts(s, 3, 0, 0, 5, &t1, &t2));
+    s->SetTailType(CSection::kRoundEnd);
+}
+
+TEST_F(EdgeZoneTest, ReferenceParameterOutsideOnePeriodIsBroughtBack)
+{
+    CSection* s = s_plain->Section();
+    CCurve* le = s->GetCurve(2);
+    const double ref = le->GetRefParam();
+    const double P = s->GetProfile()->GetPeriod();
+    double t1, t2;
+    ASSERT_TRUE(NominalCuts(s, 2, CSection::kStackX, 0, 5, &t1, &t2));
+    for (double moved : {ref + P, ref - P}) {
+        SCOPED_TRACE(moved / P);
+        le->SetRefParam(moved);
+        double u1 = -7, u2 = -7;
+        EXPECT_TRUE(NominalCuts(s, 2, CSection::kStackX, 0, 5, &u1, &u2));
+        EXPECT_NEAR(u1, t1, 1e-12);
+        EXPECT_NEAR(u2, t2, 1e-12);
+    }
+    le->SetRefParam(ref);
+    // The cuts lie at x = 5 on both sides, at the half thickness there.
+    double p[2];
+    for (double t : {t1, t2}) {
+        Point(s->GetProfile(), t, p);
+        EXPECT_NEAR(p[0], 5, 1e-3);
+        EXPECT_NEAR(std::fabs(p[1]), NacaHalfThickness(NacaSpec{}, 0.1), 2e-3);
+    }
+}
+
+TEST_F(EdgeZoneTest, StartedFromAProfileParameter)
+{
+    CSection* s = s_model->Section();
+    const double tLE = s->GetCurve(2)->GetRefParam();
+    double t1 = 0, t2 = 0, u1 = -7, u2 = -7;
+    ASSERT_TRUE(NominalCuts(s, 2, CSection::kTipArc, CSection::kPickupNormal, 5, &t1, &t2));
+    ASSERT_TRUE(s->CalcMclEdgeAtParam(2, 0, 5, tLE, &u1, &u2, s->GetCurve(4)));
+    // The same camber-line point, searched over the whole line.
+    EXPECT_NEAR(u1, t1, 1e-5);
+    EXPECT_NEAR(u2, t2, 1e-5);
+    u1 = u2 = -7;
+    EXPECT_FALSE(s->CalcMclEdgeAtParam(2, 0, 5, -1, &u1, &u2, s->GetCurve(4)));
+    EXPECT_FALSE(s->CalcMclEdgeAtParam(1, 0, 5, tLE, &u1, &u2, s->GetCurve(4)));
+    EXPECT_FALSE(s->CalcMclEdgeAtParam(2, 1, 5, tLE, &u1, &u2, s->GetCurve(4)));  // no measured profile
+    EXPECT_FALSE(s->CalcMclEdgeAtParam(2, 0, 5, tLE, &u1, &u2, nullptr));
+    EXPECT_EQ(u1, -7.0);
+}
+
+TEST(EdgeZoneSampleTest, SquarePickupRunsAlongTheSquareTail)
+{
+    // The sample's hub section ends in a SQUARE tail.
+    Model m(ConvertNominalFile(SampleNominalPath(), "BLADE_Q"));
+    CSection* s = m.Section();
+    ASSERT_NE(s, nullptr) << m.sorvi.GetErrorText();
+    ASSERT_EQ(s->GetTailType(), CSection::kSquareEnd);
+    double t1, t2, n1, n2;
+    ASSERT_TRUE(NominalCuts(s, 3, CSection::kTipArc, CSection::kPickupSquare, 1.0, &t1, &t2));
+    ASSERT_TRUE(NominalCuts(s, 3, CSection::kTipArc, CSection::kPickupNormal, 1.0, &n1, &n2));
+    const CCurve* te = s->GetCurve(3);
+    double C[2], face[2], P1[2], P2[2];
+    te->Evaluate(C, te->GetRefParam(), face, nullptr);
+    Normalize(face, face, 2);
+    Point(s->GetProfile(), t1, P1);
+    Point(s->GetProfile(), t2, P2);
+    const double cut[2] = {P2[0] - P1[0], P2[1] - P1[1]};
+    EXPECT_LT(std::fabs(Cross2D(cut, face)), 1e-3 * VectorNorm(cut, 2));
+    EXPECT_GT(std::fabs(t1 - n1) + std::fabs(t2 - n2), 1e-4);  // not the normal rule
+}
+
+}  // namespace
+
+namespace {
+
+// --- Chord lines and widths -----------------------------------------------------------
+
+double Norm(const double* v) { return VectorNorm(v, 2); }
+
+// Chord lines on NACA 0012 with its LE at (-20, 0) (so the origin's foot lies
+// 20 from the LE on the chord) and on a cambered NACA 4412.
+class ChordLineTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        s_sym = std::make_unique<Model>(NacaMathFile("NSH", NacaSpec{0, 0.12, 0, -20, 0}));
+        s_cambered = std::make_unique<Model>(NacaMathFile("N4412", NacaSpec{0.04, 0.12, 0, 0, 0}));
+    }
+    static void TearDownTestSuite()
+    {
+        s_sym.reset();
+        s_cambered.reset();
+    }
+    static std::unique_ptr<Model> s_sym;
+    static std::unique_ptr<Model> s_cambered;
+};
+std::unique_ptr<Model> ChordLineTest::s_sym;
+std::unique_ptr<Model> ChordLineTest::s_cambered;
+
+TEST_F(ChordLineTest, CaliperTouchesTheConcaveSideNearBothEnds)
+{
+    CSection* s = s_cambered->Section();
+    ASSERT_NE(s, nullptr);
+    double dir[2], length = 0;
+    ASSERT_TRUE(s->AnalyzeEdgeRegion(0, CSection::kCaliper, 0, 0, dir, &length));
+    EXPECT_NEAR(Norm(dir), 1.0, 1e-12);
+    EXPECT_GT(dir[0], 0.99);  // LE to TE
+    // Side B lies on one side of the line, touching it near the thickest place
+    // and near the tail: the highest reach across the line is met twice.
+    const double n[2] = {dir[1], -dir[0]};
+    const CCurve* b = s->GetCurve(1);
+    double front = -1e20, back = -1e20;
+    for (int i = 0; i <= 20000; ++i) {
+        double p[2];
+        Point(b, b->GetStartParam() + i * (b->GetEndParam() - b->GetStartParam()) / 20000, p);
+        const double h = DotProduct(p, n, 2);
+        (p[0] < 10 ? front : back) = std::max(p[0] < 10 ? front : back, h);
+    }
+    const CCurve* te = s->GetCurve(3);
+    for (int i = 0; i <= 2000; ++i) {
+        double p[2];
+        Point(te, te->GetStartParam() + i * (te->GetEndParam() - te->GetStartParam()) / 2000, p);
+        back = std::max(back, DotProduct(p, n, 2));
+    }
+    EXPECT_NEAR(front, back, 2e-3);
+    // The length is the section's extent along the line: about the chord.
+    EXPECT_NEAR(length, SampledExtent(s->GetProfile(), dir), 1e-4);
+    EXPECT_NEAR(length, 50.2, 0.2);
+}
+
+TEST_F(ChordLineTest, OtherMethodWordsAndDistancesMeanCaliper)
+{
+    CSection* s = s_cambered->Section();
+    double ref[2], refLength;
+    ASSERT_TRUE(s->AnalyzeEdgeRegion(0, CSection::kCaliper, 0, 0, ref, &refLength));
+    struct Case {
+        const char* why;
+        int method;
+        double d1, d2;
+    } const cases[] = {
+        {"method word 0", 0, 5, 10},
+        {"method 5", 5, 5, 10},
+        {"LE_DIST with a zero distance", CSection::kLeDist, 0, 10},
+        {"STACK with a negative distance", CSection::kStack, 5, -1},
+    };
+    for (const Case& c : cases) {
+        double dir[2], length = 0;
+        ASSERT_TRUE(s->AnalyzeEdgeRegion(0, c.method, c.d1, c.d2, dir, &length)) << c.why;
+        EXPECT_EQ(dir[0], ref[0]) << c.why;
+        EXPECT_EQ(dir[1], ref[1]) << c.why;
+        EXPECT_EQ(length, refLength) << c.why;
+    }
+}
+
+TEST_F(ChordLineTest, StackPointsEitherSideOfTheOriginProjectOntoTheNamedSide)
+{
+    CSection* s = s_sym->Section();
+    const NacaSpec spec;
+    struct Case {
+        const char* why;
+        int side;
+        double sign;
+    } const cases[] = {{"concave", CSection::kConcaveSide, -1}, {"convex", CSection::kConvexSide, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        double dir[2], length = 0;
+        ASSERT_TRUE(s->AnalyzeEdgeRegion(0, CSection::kStack | c.side, 5, 10, dir, &length));
+        // P1 at x = -5 (chord fraction 0.3), P2 at x = 10 (0.6).
+        const double P1[2] = {-5, c.sign * NacaHalfThickness(spec, 0.3)};
+        const double P2[2] = {10, c.sign * NacaHalfThickness(spec, 0.6)};
+        EXPECT_NEAR(length, Distance(P1, P2, 2), 2e-3);
+        EXPECT_NEAR(dir[0], (P2[0] - P1[0]) / Distance(P1, P2, 2), 1e-4);
+        EXPECT_NEAR(dir[1], (P2[1] - P1[1]) / Distance(P1, P2, 2), 1e-4);
+    }
+    double dir[2] = {7, 7}, length = 7;
+    EXPECT_FALSE(s->AnalyzeEdgeRegion(0, CSection::kStack, 25, 10, dir, &length));  // foot 20 from the LE
+    EXPECT_FALSE(s->AnalyzeEdgeRegion(0, CSection::kStack, 5, 31, dir, &length));   // past the TE
+    EXPECT_TRUE(s->AnalyzeEdgeRegion(0, CSection::kStack, 19.5, 30, dir, &length));
+    // On the camber line (the chord here).
+    ASSERT_TRUE(s->AnalyzeEdgeRegion(0, CSection::kStack | CSection::kMclSide, 5, 10, dir, &length));
+    EXPECT_NEAR(length, 15, 1e-3);
+    EXPECT_NEAR(dir[0], 1, 1e-6);
+}
+
+TEST_F(ChordLineTest, CamberLineDistancesGiveAnUnscaledDirectionAndNoLength)
+{
+    CSection* s = s_sym->Section();
+    double dir[2], length = 777;
+    ASSERT_TRUE(s->AnalyzeEdgeRegion(0, CSection::kLeDist | CSection::kMclSide, 5, 10, dir, &length));
+    EXPECT_NEAR(dir[0], 10, 2e-3);
+    EXPECT_NEAR(dir[1], 0, 2e-3);
+    EXPECT_EQ(length, 777.0);
+    ASSERT_TRUE(s->AnalyzeEdgeRegion(0, CSection::kLeTe | CSection::kMclSide, 5, 10, dir, nullptr));
+    EXPECT_NEAR(dir[0], 50.2 - 15, 2e-3);
+}
+
+TEST_F(ChordLineTest, LeDistUpToTheLeTeDistance)
+{
+    CSection* s = s_cambered->Section();
+    ASSERT_NE(s, nullptr);
+    double LE[2], TE[2];
+    Point(s->GetCurve(2), s->GetCurve(2)->GetRefParam(), LE);
+    Point(s->GetCurve(3), s->GetCurve(3)->GetRefParam(), TE);
+    const double L = Distance(LE, TE, 2);
+    double dir[2], length = 0;
+    // B on the TE point: its perpendicular crosses the TE arc beside the convex side.
+    EXPECT_TRUE(s->AnalyzeEdgeRegion(0, CSection::kLeDist | CSection::kConvexSide, 10, L - 10, dir, &length));
+    EXPECT_FALSE(s->AnalyzeEdgeRegion(0, CSection::kLeDist | CSection::kConvexSide, 10, L - 10 + 1e-9, dir,
+                                      &length));
+    EXPECT_FALSE(s->AnalyzeEdgeRegion(0, CSection::kLeTe | CSection::kConvexSide, 10, L - 10 + 1e-9, dir,
+                                      &length));
+}
+
+TEST_F(ChordLineTest, CaliperNeedsTheNamedSideToJoinAnEdge)
+{
+    CSection* s = s_cambered->Section();
+    CCurve* b = s->GetCurve(1);
+    const double start = b->GetStartParam();
+    double dir[2], length;
+    b->SetStartParam(start + 0.1);
+    EXPECT_FALSE(s->AnalyzeEdgeRegion(0, CSection::kCaliper | CSection::kConcaveSide, 0, 0, dir, &length));
+    b->SetStartParam(start);
+    EXPECT_TRUE(s->AnalyzeEdgeRegion(0, CSection::kCaliper | CSection::kConcaveSide, 0, 0, dir, &length));
+    // Without a measured set there is nothing to measure.
+    EXPECT_FALSE(s->AnalyzeEdgeRegion(1, CSection::kCaliper, 0, 0, dir, &length));
+}
+
+TEST_F(ChordLineTest, WidthAcrossAnAngle)
+{
+    CSection* s = s_sym->Section();
+    const NacaSpec spec;
+    double thickness = 0;
+    for (int i = 0; i <= 100000; ++i)
+        thickness = std::max(thickness, 2 * NacaHalfThickness(spec, i / 100000.0));
+    double w = 0;
+    ASSERT_TRUE(s->GetWidthAtAngle(0, 0, &w));
+    EXPECT_NEAR(w, thickness, 2e-3);  // the extent along y
+    ASSERT_TRUE(s->GetWidthAtAngle(0, 90, &w));
+    EXPECT_NEAR(w, 50.2, 2e-3);  // along x: the chord with the tail arc
+    for (double angle : {30.0, -60.0, 135.0, 181.0}) {
+        SCOPED_TRACE(angle);
+        const double a = (angle + 90) * kPi / 180;
+        const double across[2] = {std::cos(a), std::sin(a)};
+        ASSERT_TRUE(s->GetWidthAtAngle(0, angle, &w));
+        EXPECT_NEAR(w, SampledExtent(s->GetProfile(), across), 1e-5);
+    }
+    EXPECT_FALSE(s->GetWidthAtAngle(1, 0, &w));  // no measured profile
+}
+
+TEST(EdgeCircleLengthTest, NeedsTwoDistinctMeasuredPointsAndEveryEdge)
+{
+    Model m(SlotMathFile("SLOT", SlotSpec{}));
+    CSection* s = m.Section();
+    ASSERT_NE(s, nullptr) << m.sorvi.GetErrorText();
+    double nominal = 7, measured = 7;
+    EXPECT_FALSE(s->FitEdgeCircle(&nominal, &measured));  // no measured edges
+    // Measured edges as windows of the nominal profile, the points not yet set:
+    // all at the origin, so the enclosing circle has no diameter.
+    for (int e : {2, 3}) {
+        const CCurve* c = s->GetCurve(e);
+        auto* w = new CSubCurve(s->GetProfile(), c->GetStartParam(), c->GetEndParam(),
+                                s->GetProfile()->GetPeriod());
+        w->SetRefParam(c->GetRefParam());
+        s->SetMeasuredCurve(e, w);
+    }
+    s->AllocMeasuredPoints(12);
+    EXPECT_FALSE(s->FitEdgeCircle(&nominal, &measured));
+    EXPECT_EQ(nominal, 7.0);
+    EXPECT_EQ(measured, 7.0);
+}
+
+}  // namespace
