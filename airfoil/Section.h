@@ -188,6 +188,14 @@ public:
     // direction at angle degrees: at 0 the extent along y.
     bool GetWidthAtAngle(int set, double angleDeg, double* width) const;
 
+    // Signed deviation of the measured profile (under fit, may be null) from
+    // every nominal point along its normal, positive outside, with the measured
+    // point found; a point inside the measured window of a PARTIAL end gets 1.
+    // The arrays hold one entry per nominal point. 0 without a nominal or a
+    // measured profile; else 1.
+    int GetEdgeThicknessAtNominal(double* deviation, const CTransform* fit, double* meaX,
+                                  double* meaY);
+
     // --- Best-fit builders (SectionFits.cpp) ------------------------------------------
 
     // --- Camber-line thickness and waviness span (SectionThickness.cpp) ---------------

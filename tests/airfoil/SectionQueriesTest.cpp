@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
 
@@ -458,6 +459,156 @@ TEST(EdgeCircleLengthTest, NeedsTwoDistinctMeasuredPointsAndEveryEdge)
     EXPECT_FALSE(s->FitEdgeCircle(&nominal, &measured));
     EXPECT_EQ(nominal, 7.0);
     EXPECT_EQ(measured, 7.0);
+}
+
+}  // namespace
+
+namespace {
+
+// --- Zone form at the nominal points ---------------------------------------------------
+
+// Sets the process-wide customer code for a scope.
+class CustomerScope {
+public:
+    explicit CustomerScope(const std::string& id) : m_saved(CustomerID) { CustomerID = id; }
+    ~CustomerScope() { CustomerID = m_saved; }
+
+private:
+    std::string m_saved;
+};
+
+struct NominalDeviations {
+    std::vector<double> d, x, y;
+};
+
+NominalDeviations AtNominal(CSection* s, const CTransform* fit)
+{
+    const int n = s->GetNominalPointCount();
+    NominalDeviations r{std::vector<double>(n, -7), std::vector<double>(n), std::vector<double>(n)};
+    EXPECT_EQ(s->GetEdgeThicknessAtNominal(r.d.data(), fit, r.x.data(), r.y.data()), 1);
+    return r;
+}
+
+TEST(ZoneFormNominalTest, OffsetMeasurementGivesItsOffsetWithTheSignOfTheSide)
+{
+    const CTransform fit = KnownFit();
+    for (double d : {0.05, -0.08}) {
+        SCOPED_TRACE(d);
+        Model m(NacaMathFile("ZN", NacaSpec{0.04, 0.12, 20, 3, -1}));
+        CSection* s = m.Section();
+        ASSERT_NE(s, nullptr);
+        AddOffsetMeasurement(s, fit, d);
+        const NominalDeviations r = AtNominal(s, &fit);
+        ASSERT_GT(s->GetNominalPointCount(), 100);
+        for (int i = 0; i < s->GetNominalPointCount(); ++i) {
+            double x, y, k;
+            s->GetNominalPoint(i, x, y, k);
+            // To fit accuracy: the fitted offset curve strays most where the
+            // tail arc meets the sides.
+            EXPECT_NEAR(r.d[i], d, 2e-3) << "point " << i;
+            // The measured point found lies in the nominal frame, d away.
+            const double N[2] = {x, y}, M[2] = {r.x[i], r.y[i]};
+            EXPECT_NEAR(Distance(N, M, 2), std::fabs(d), 2e-3) << "point " << i;
+        }
+        // Without the fit's transform the measured profile lies elsewhere; the
+        // measured profile gets no transform left behind.
+        const NominalDeviations apart = AtNominal(s, nullptr);
+        EXPECT_GT(std::fabs(apart.d[0] - d), 0.1);
+        EXPECT_EQ(s->GetMeasuredProfile()->GetTransform(), nullptr);
+    }
+}
+
+TEST(ZoneFormNominalTest, PointsInsideAPartialNoseWindowGetOne)
+{
+    const CTransform fit = KnownFit();
+    Model m(NacaMathFile("ZP", NacaSpec{}));
+    CSection* s = m.Section();
+    AddOffsetMeasurement(s, fit, 0.05);
+    s->SetNoseType(CSection::kPartialEnd);
+    const NominalDeviations r = AtNominal(s, &fit);
+    // The LE windows end near x = 3.05 on N0012 of chord 50.
+    int inside = 0;
+    for (int i = 0; i < s->GetNominalPointCount(); ++i) {
+        double x, y, k;
+        s->GetNominalPoint(i, x, y, k);
+        if (x < 2.5) {
+            EXPECT_EQ(r.d[i], 1.0) << "point " << i;
+            ++inside;
+        } else if (x > 4) {
+            EXPECT_NEAR(r.d[i], 0.05, 1e-3) << "point " << i;
+        }
+        // Either way the measured point found is kept.
+        const double N[2] = {x, y}, M[2] = {r.x[i], r.y[i]};
+        EXPECT_NEAR(Distance(N, M, 2), 0.05, 1e-3) << "point " << i;
+    }
+    EXPECT_GT(inside, 5);
+}
+
+TEST(ZoneFormNominalTest, CustomerCrossingRuleMeasuresAlongTheNominalNormal)
+{
+    // The measured section turned by 8 degrees about (25, 0), no fit: the
+    // facing search finds the closest point, the crossing rule the point on the
+    // nominal normal.
+    Model m(NacaMathFile("ZZ", NacaSpec{}));
+    CSection* s = m.Section();
+    const double a = 8 * kPi / 180;
+    AddMeasurement(s, CTransform(2), [a](double, const double* p, const double*, double* out) {
+        out[0] = 25 + std::cos(a) * (p[0] - 25) - std::sin(a) * p[1];
+        out[1] = std::sin(a) * (p[0] - 25) + std::cos(a) * p[1];
+    });
+    const NominalDeviations plain = AtNominal(s, nullptr);
+    NominalDeviations zav;
+    {
+        CustomerScope customer("ZAV");
+        zav = AtNominal(s, nullptr);
+    }
+    // Brute force over the measured profile: the nearest point, and the nearest
+    // crossing of the normal line.
+    const CCurve* measured = s->GetMeasuredProfile();
+    std::vector<std::array<double, 2>> poly;
+    for (int i = 0; i <= 60000; ++i) {
+        double p[2];
+        Point(measured, measured->GetStartParam() + i * measured->GetPeriod() / 60000, p);
+        poly.push_back({p[0], p[1]});
+    }
+    int checked = 0;
+    for (int i = 0; i < s->GetNominalPointCount(); ++i) {
+        double x, y, k;
+        s->GetNominalPoint(i, x, y, k);
+        if (x < 15 || x > 35)
+            continue;
+        double N[2] = {x, y}, t[2], tn = 0;
+        s->GetProfile()->ClosestPoint(N, nullptr, &tn, t, 0, 0, 800);
+        double n[2] = {t[1], -t[0]};
+        Normalize(n, n, 2);
+        double nearest = 1e20, cross = 1e20;
+        for (size_t j = 0; j + 1 < poly.size(); ++j) {
+            nearest = std::min(nearest, Distance(N, poly[j].data(), 2));
+            const double A[2] = {poly[j][0], poly[j][1]}, B[2] = {poly[j + 1][0], poly[j + 1][1]};
+            const double sa = Cross2D(n, A) - Cross2D(n, N), sb = Cross2D(n, B) - Cross2D(n, N);
+            if (sa * sb <= 0 && sa != sb) {
+                const double X[2] = {A[0] + sa / (sa - sb) * (B[0] - A[0]), A[1] + sa / (sa - sb) * (B[1] - A[1])};
+                cross = std::min(cross, Distance(N, X, 2));
+            }
+        }
+        EXPECT_NEAR(std::fabs(plain.d[i]), nearest, 2e-3) << "point " << i;
+        EXPECT_NEAR(std::fabs(zav.d[i]), cross, 2e-3) << "point " << i;
+        EXPECT_EQ(zav.d[i] > 0, plain.d[i] > 0) << "point " << i;
+        ++checked;
+    }
+    EXPECT_GT(checked, 20);
+}
+
+TEST(ZoneFormNominalTest, NeedsBothProfiles)
+{
+    Model m(NacaMathFile("ZE", NacaSpec{}));
+    CSection* s = m.Section();
+    std::vector<double> d(s->GetNominalPointCount(), -7), x(d), y(d);
+    EXPECT_EQ(s->GetEdgeThicknessAtNominal(d.data(), nullptr, x.data(), y.data()), 0);
+    EXPECT_EQ(d[0], -7.0);
+    CSection empty;
+    AddOffsetMeasurement(s, CTransform(2), 0.01);
+    EXPECT_EQ(empty.GetEdgeThicknessAtNominal(d.data(), nullptr, x.data(), y.data()), 0);
 }
 
 }  // namespace
