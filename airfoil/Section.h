@@ -142,7 +142,59 @@ public:
 
     // --- Edge points, edge thicknesses (SectionEdges.cpp) -------------------------------
 
+    // The edges of curve set `measured` (0 nominal: curves 0 to 4; 1 measured: 5 to 9).
+    // lePoint, tePoint: the edge points; leMclEnd, teMclEnd: the camber-line ends near
+    // each edge with the unit directions leDir, teDir pointing out of the section there
+    // (taken a backoff fraction inside each end, settings NomMcl../MeaMclLEBackoff and
+    // ..TEBackoff). When asked: chordLength, the distance along the chord between the
+    // edge extremes, and the origin's signed positions from those extremes (leOriginPos
+    // along the chord, teOriginPos against it). Every output may be null. 1 on success;
+    // 0 when a curve of the set is missing or an extreme search fails, outputs untouched.
+    int FindEdgePoints(int measured, double* lePoint, double* tePoint, double* leMclEnd,
+                       double* teMclEnd, double* leDir, double* teDir,
+                       double* chordLength = nullptr, double* leOriginPos = nullptr,
+                       double* teOriginPos = nullptr) const;
+    // Circle of edge `edge` (2 LE, 3 TE) by `method`: 0 the camber-line end and twice its
+    // distance to the edge point; 1, 2, 3 a circle through the measured edge-region points
+    // within 90, 60, 45 degrees of the nominal end direction (nominal: 11 points of the
+    // edge curve between the rays at those angles); 4 the measured points within
+    // zoneFactor x the nominal half edge thickness of the measured edge point (nominal as
+    // method 3). Centres are (x, y); every output may be null. The measured points taken
+    // are written to `marks` as "7 x y" lines, mapped by the fit's transform when a fit is
+    // given. 1 on success, 0 on failure; outputs written before a failure stay written.
+    int GetEdgeThickness(int edge, int method, double* meaCentre, double* meaDiameter,
+                         double* nomCentre, double* nomDiameter, class CTextFile* marks,
+                         double zoneFactor, const CBestFit* fit) const;
+
     // --- Measured-point evaluation and deviations (SectionDeviations.cpp) -------------
+
+    // Stores n measured points (x, y in the section plane) with their measured-profile
+    // normals, matching nominal points and parameters and their regions. The matching
+    // runs under a two-point alignment of the measured edges onto the nominal ones when
+    // both sets' edges are found; the stored points stay in the measured frame. False when
+    // n is negative, an array is missing, or the measured or nominal profile is missing.
+    bool EvaluateMeasuredPoints(const double* x, const double* y, int n);
+    // Region (0 CV, 1 CC, 2 LE, 3 TE, 4 none) of measured point i; 4 outside the points.
+    int GetMeasuredRegion(int i) const;
+    // Nominal point (x, y) and nominal-profile parameter matched to measured point i;
+    // false outside the points.
+    bool GetMeasuredMatch(int i, double* nominal, double* param) const;
+    // Re-matches the fitted points first + j of `fit` (measured point j of this section)
+    // to the nominal profile and sets the fit's nominal points, parameters, normals,
+    // weights (the record's zone flags and weights) and zone types for the next round,
+    // and its zone statistics; sumSquares gets the sum of squared deviations; with both
+    // limit arrays (per zone) the outside and tested counts. False, nothing written, when
+    // the fit, the measured profile, a measured window or the nominal profile is missing
+    // or the points first .. first + count - 1 are not all in the fit.
+    bool CalcSideDeviations(CBestFit* fit, const struct BestFitRecord& record, int first,
+                            double* sumSquares = nullptr, const double* lower = nullptr,
+                            const double* upper = nullptr) const;
+    // The same for a fit over the nominal points: fit point first + j belongs to nominal
+    // point j and is matched to the measured profile under the fit. setFitted stores the
+    // match as the fitted point; edgeBoost multiplies the LE weights by 5 and the TE
+    // weights by 3. Only points of weight above 0 count in sumSquares.
+    bool CalcZoneDeviations(CBestFit* fit, const struct BestFitRecord& record, bool setFitted,
+                            bool edgeBoost, int first, double* sumSquares = nullptr) const;
 
     // --- Edge zones, chord lines and widths, zone-form stations (SectionQueries.cpp) --
 
