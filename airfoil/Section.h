@@ -247,6 +247,16 @@ public:
     // measured profile; else 1.
     int GetEdgeThicknessAtNominal(double* deviation, const CTransform* fit, double* meaX,
                                   double* meaY);
+    // Zone form at n stations per side under the best-fit transform fit (may be
+    // null): along the nominal camber line (mode 3) or its chord (other modes),
+    // from startDistance after the LE point to endDistance before the TE point.
+    // Entries 0 to n - 1 are side A, n to 2n - 1 side B, from the LE; each array
+    // holds 2n doubles. A station whose camber-line point cannot be placed keeps
+    // the entries the caller set. 0 when the nominal edge points cannot be found,
+    // n < 1 or a side curve is missing; else 1.
+    int GetEdgeThicknessAlongMcl(int n, int mode, double* deviation, double* nomX, double* nomY,
+                                 double* dirX, double* dirY, double startDistance,
+                                 double endDistance, const CTransform* fit);
 
     // --- Best-fit builders (SectionFits.cpp) ------------------------------------------
 

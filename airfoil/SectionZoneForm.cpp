@@ -114,3 +114,82 @@ int CSection::GetEdgeThicknessAtNominal(double* deviation, const CTransform* fit
     }
     return 1;
 }
+
+int CSection::GetEdgeThicknessAlongMcl(int n, int mode, double* deviation, double* nomX,
+                                       double* nomY, double* dirX, double* dirY,
+                                       double startDistance, double endDistance,
+                                       const CTransform* fit)
+{
+    CCurve* mcl = m_curves[kMeanCamber].get();
+    CCurve* nominalSide[2] = {m_curves[kSideA].get(), m_curves[kSideB].get()};
+    CCurve* measuredSide[2] = {m_curves[kMeasuredBase + kSideA].get(),
+                               m_curves[kMeasuredBase + kSideB].get()};
+    // No stations, or nothing to measure them on.
+    if (n < 1 || !mcl || !nominalSide[0] || !nominalSide[1] || !measuredSide[0] ||
+        !measuredSide[1])
+        return 0;
+    double le[2], te[2], leEnd[2], teEnd[2], leDir[2], teDir[2];
+    if (!FindEdgePoints(0, le, te, leEnd, teEnd, leDir, teDir))
+        return 0;
+
+    double Ps[2], Pe[2], ts = 0.0, te_ = 0.0;
+    mcl->PointAtDistance(le, startDistance, Ps, 0.0, 0.0, &ts, nullptr);
+    mcl->PointAtDistance(te, endDistance, Pe, 0.0, 0.0, &te_, nullptr);
+
+    const bool alongMcl = mode == 3;
+    double spacing = 0.0;
+    double k[2] = {0.0, 0.0};
+    if (alongMcl) {
+        double length = 0.0, prev[2] = {Ps[0], Ps[1]};
+        for (int i = 1; i <= 400; ++i) {
+            double C[2];
+            mcl->Evaluate(C, ts + i * (te_ - ts) * 0.0025, nullptr, nullptr);
+            length += Distance(prev, C, 2);
+            prev[0] = C[0];
+            prev[1] = C[1];
+        }
+        spacing = length / n;
+    } else {
+        const double v[2] = {Pe[0] - Ps[0], Pe[1] - Ps[1]};
+        spacing = Normalize(k, v, 2) / n;
+    }
+    const double across[2] = {k[1], -k[0]};
+
+    CTransformScope scope({measuredSide[0], measuredSide[1]}, fit);
+    double tPrev = ts;
+    for (int q = 0; q < n; ++q) {
+        // The station's point on the camber line; a station without one keeps
+        // the entries the caller set.
+        double S[2], tq = 0.0;
+        if (alongMcl) {
+            if (!mcl->PointAtChord(q == 0 ? spacing / 2.0 : spacing, tPrev, te_, S, &tq))
+                continue;
+            tPrev = tq;
+        } else {
+            const double Q[2] = {Ps[0] + (q + 0.5) * spacing * k[0],
+                                 Ps[1] + (q + 0.5) * spacing * k[1]};
+            if (!mcl->IntersectLine(Q, across, S, 0.0, 0.0, &tq, nullptr, false, false))
+                continue;
+        }
+        for (int side = 0; side < 2; ++side) {
+            const int e = side * n + q;
+            double N[2], t[2], M[2], tn = 0.0;
+            nominalSide[side]->ClosestPoint(S, N, &tn, t, 0.0, 0.0, 10);
+            double d = measuredSide[side]->ClosestPoint(N, M, nullptr, nullptr, 0.0, 0.0, 10);
+            double v[2] = {M[0] - N[0], M[1] - N[1]};
+            if (Cross2D(v, t) < 0.0) {
+                d = -d;
+                v[0] = -v[0];
+                v[1] = -v[1];
+            }
+            double u[2];
+            Normalize(u, v, 2);
+            deviation[e] = d;
+            nomX[e] = N[0];
+            nomY[e] = N[1];
+            dirX[e] = u[0];
+            dirY[e] = u[1];
+        }
+    }
+    return 1;
+}

@@ -65,8 +65,8 @@ class EdgeZoneTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        s_model = std::make_unique<Model>(NacaMathFile("NST", NacaSpec{0, 0.12, 30, -20, 8}));
-        s_plain = std::make_unique<Model>(NacaMathFile("N0012", NacaSpec{}));
+        s_model = std::make_unique<Model>(NacaMathFile("NST", NacaParams{0, 0.12, 30, -20, 8}));
+        s_plain = std::make_unique<Model>(NacaMathFile("N0012", NacaParams{}));
     }
     static void TearDownTestSuite()
     {
@@ -218,7 +218,7 @@ TEST_F(EdgeZoneTest, ReferenceParameterOutsideOnePeriodIsBroughtBack)
     for (double t : {t1, t2}) {
         Point(s->GetProfile(), t, p);
         EXPECT_NEAR(p[0], 5, 1e-3);
-        EXPECT_NEAR(std::fabs(p[1]), NacaHalfThickness(NacaSpec{}, 0.1), 2e-3);
+        EXPECT_NEAR(std::fabs(p[1]), NacaHalfThickness(NacaParams{}, 0.1), 2e-3);
     }
 }
 
@@ -275,8 +275,8 @@ class ChordLineTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
-        s_sym = std::make_unique<Model>(NacaMathFile("NSH", NacaSpec{0, 0.12, 0, -20, 0}));
-        s_cambered = std::make_unique<Model>(NacaMathFile("N4412", NacaSpec{0.04, 0.12, 0, 0, 0}));
+        s_sym = std::make_unique<Model>(NacaMathFile("NSH", NacaParams{0, 0.12, 0, -20, 0}));
+        s_cambered = std::make_unique<Model>(NacaMathFile("N4412", NacaParams{0.04, 0.12, 0, 0, 0}));
     }
     static void TearDownTestSuite()
     {
@@ -347,7 +347,7 @@ TEST_F(ChordLineTest, OtherMethodWordsAndDistancesMeanCaliper)
 TEST_F(ChordLineTest, StackPointsEitherSideOfTheOriginProjectOntoTheNamedSide)
 {
     CSection* s = s_sym->Section();
-    const NacaSpec spec;
+    const NacaParams params;
     struct Case {
         const char* why;
         int side;
@@ -358,8 +358,8 @@ TEST_F(ChordLineTest, StackPointsEitherSideOfTheOriginProjectOntoTheNamedSide)
         double dir[2], length = 0;
         ASSERT_TRUE(s->AnalyzeEdgeRegion(0, CSection::kStack | c.side, 5, 10, dir, &length));
         // P1 at x = -5 (chord fraction 0.3), P2 at x = 10 (0.6).
-        const double P1[2] = {-5, c.sign * NacaHalfThickness(spec, 0.3)};
-        const double P2[2] = {10, c.sign * NacaHalfThickness(spec, 0.6)};
+        const double P1[2] = {-5, c.sign * NacaHalfThickness(params, 0.3)};
+        const double P2[2] = {10, c.sign * NacaHalfThickness(params, 0.6)};
         EXPECT_NEAR(length, Distance(P1, P2, 2), 2e-3);
         EXPECT_NEAR(dir[0], (P2[0] - P1[0]) / Distance(P1, P2, 2), 1e-4);
         EXPECT_NEAR(dir[1], (P2[1] - P1[1]) / Distance(P1, P2, 2), 1e-4);
@@ -420,10 +420,10 @@ TEST_F(ChordLineTest, CaliperNeedsTheNamedSideToJoinAnEdge)
 TEST_F(ChordLineTest, WidthAcrossAnAngle)
 {
     CSection* s = s_sym->Section();
-    const NacaSpec spec;
+    const NacaParams params;
     double thickness = 0;
     for (int i = 0; i <= 100000; ++i)
-        thickness = std::max(thickness, 2 * NacaHalfThickness(spec, i / 100000.0));
+        thickness = std::max(thickness, 2 * NacaHalfThickness(params, i / 100000.0));
     double w = 0;
     ASSERT_TRUE(s->GetWidthAtAngle(0, 0, &w));
     EXPECT_NEAR(w, thickness, 2e-3);  // the extent along y
@@ -437,11 +437,16 @@ TEST_F(ChordLineTest, WidthAcrossAnAngle)
         EXPECT_NEAR(w, SampledExtent(s->GetProfile(), across), 1e-5);
     }
     EXPECT_FALSE(s->GetWidthAtAngle(1, 0, &w));  // no measured profile
+    // The measured profile: the section offset outward by 0.1.
+    Model m(NacaMathFile("NW", params));
+    AddOffsetMeasurement(m.Section(), CTransform(2), 0.1);
+    ASSERT_TRUE(m.Section()->GetWidthAtAngle(1, 0, &w));
+    EXPECT_NEAR(w, thickness + 0.2, 2e-3);
 }
 
 TEST(EdgeCircleLengthTest, NeedsTwoDistinctMeasuredPointsAndEveryEdge)
 {
-    Model m(SlotMathFile("SLOT", SlotSpec{}));
+    Model m(SlotMathFile("SLOT", SlotParams{}));
     CSection* s = m.Section();
     ASSERT_NE(s, nullptr) << m.sorvi.GetErrorText();
     double nominal = 7, measured = 7;
@@ -494,7 +499,7 @@ TEST(ZoneFormNominalTest, OffsetMeasurementGivesItsOffsetWithTheSignOfTheSide)
     const CTransform fit = KnownFit();
     for (double d : {0.05, -0.08}) {
         SCOPED_TRACE(d);
-        Model m(NacaMathFile("ZN", NacaSpec{0.04, 0.12, 20, 3, -1}));
+        Model m(NacaMathFile("ZN", NacaParams{0.04, 0.12, 20, 3, -1}));
         CSection* s = m.Section();
         ASSERT_NE(s, nullptr);
         AddOffsetMeasurement(s, fit, d);
@@ -521,7 +526,7 @@ TEST(ZoneFormNominalTest, OffsetMeasurementGivesItsOffsetWithTheSignOfTheSide)
 TEST(ZoneFormNominalTest, PointsInsideAPartialNoseWindowGetOne)
 {
     const CTransform fit = KnownFit();
-    Model m(NacaMathFile("ZP", NacaSpec{}));
+    Model m(NacaMathFile("ZP", NacaParams{}));
     CSection* s = m.Section();
     AddOffsetMeasurement(s, fit, 0.05);
     s->SetNoseType(CSection::kPartialEnd);
@@ -549,7 +554,7 @@ TEST(ZoneFormNominalTest, CustomerCrossingRuleMeasuresAlongTheNominalNormal)
     // The measured section turned by 8 degrees about (25, 0), no fit: the
     // facing search finds the closest point, the crossing rule the point on the
     // nominal normal.
-    Model m(NacaMathFile("ZZ", NacaSpec{}));
+    Model m(NacaMathFile("ZZ", NacaParams{}));
     CSection* s = m.Section();
     const double a = 8 * kPi / 180;
     AddMeasurement(s, CTransform(2), [a](double, const double* p, const double*, double* out) {
@@ -601,7 +606,7 @@ TEST(ZoneFormNominalTest, CustomerCrossingRuleMeasuresAlongTheNominalNormal)
 
 TEST(ZoneFormNominalTest, NeedsBothProfiles)
 {
-    Model m(NacaMathFile("ZE", NacaSpec{}));
+    Model m(NacaMathFile("ZE", NacaParams{}));
     CSection* s = m.Section();
     std::vector<double> d(s->GetNominalPointCount(), -7), x(d), y(d);
     EXPECT_EQ(s->GetEdgeThicknessAtNominal(d.data(), nullptr, x.data(), y.data()), 0);
@@ -609,6 +614,130 @@ TEST(ZoneFormNominalTest, NeedsBothProfiles)
     CSection empty;
     AddOffsetMeasurement(s, CTransform(2), 0.01);
     EXPECT_EQ(empty.GetEdgeThicknessAtNominal(d.data(), nullptr, x.data(), y.data()), 0);
+}
+
+}  // namespace
+
+namespace {
+
+// --- Zone-form stations -----------------------------------------------------------------
+
+struct Stations {
+    explicit Stations(int n) : d(2 * n, -7), x(2 * n, -7), y(2 * n, -7), u(2 * n, -7), v(2 * n, -7) {}
+    std::vector<double> d, x, y, u, v;
+};
+
+int Walk(CSection* s, int n, int mode, double start, double end, const CTransform* fit, Stations& r)
+{
+    return s->GetEdgeThicknessAlongMcl(n, mode, r.d.data(), r.x.data(), r.y.data(), r.u.data(), r.v.data(),
+                                       start, end, fit);
+}
+
+TEST(ZoneFormStationsTest, OffsetMeasurementGivesItsOffsetAtEveryStation)
+{
+    const CTransform fit = KnownFit();
+    Model m(NacaMathFile("ZS", NacaParams{0.04, 0.12, 20, 3, -1}));
+    CSection* s = m.Section();
+    ASSERT_NE(s, nullptr);
+    const double d = 0.04;
+    AddOffsetMeasurement(s, fit, d);
+    for (int mode : {3, 1}) {
+        SCOPED_TRACE(mode);
+        Stations r(15);
+        ASSERT_EQ(Walk(s, 15, mode, 1.5, 1.0, &fit, r), 1);
+        for (int e = 0; e < 30; ++e) {
+            SCOPED_TRACE(e);
+            EXPECT_NEAR(r.d[e], d, 1e-3);
+            // On the nominal side of its half, the direction its outward normal.
+            const CCurve* side = s->GetCurve(e < 15 ? 0 : 1);
+            const double N[2] = {r.x[e], r.y[e]};
+            double F[2], t[2];
+            EXPECT_LT(side->ClosestPoint(N, F, nullptr, t, 0, 0, 2000), 1e-6);
+            double out[2] = {t[1], -t[0]};
+            Normalize(out, out, 2);
+            EXPECT_NEAR(r.u[e] * out[0] + r.v[e] * out[1], 1.0, 1e-3);
+        }
+        // Station order from the LE along each side.
+        EXPECT_LT(r.x[0], r.x[14]);
+        EXPECT_LT(r.x[15], r.x[29]);
+    }
+    // Inward offset: negative on both sides.
+    AddOffsetMeasurement(s, fit, -d);
+    Stations in(15);
+    ASSERT_EQ(Walk(s, 15, 3, 1.5, 1.0, &fit, in), 1);
+    for (int e = 0; e < 30; ++e)
+        EXPECT_NEAR(in.d[e], -d, 1e-3) << e;
+    EXPECT_EQ(s->GetMeasuredCurve(0)->GetTransform(), nullptr);
+}
+
+TEST(ZoneFormStationsTest, ChordStationsStartHalfASpacingIn)
+{
+    // N0012: the chord from P_s = (5, 0) to P_e = (45.2, 0), spacing 40.2 / 15;
+    // station q stands at x = 5 + (q + 0.5) spacing and its nominal points are
+    // the feet of that point on the sides.
+    Model m(NacaMathFile("ZC", NacaParams{}));
+    CSection* s = m.Section();
+    AddOffsetMeasurement(s, CTransform(2), 0.02);
+    Stations chord(15), camber(15);
+    ASSERT_EQ(Walk(s, 15, 1, 5, 5, nullptr, chord), 1);
+    ASSERT_EQ(Walk(s, 15, 3, 5, 5, nullptr, camber), 1);
+    const double spacing = 40.2 / 15;
+    for (int q = 0; q < 15; ++q) {
+        SCOPED_TRACE(q);
+        const double S[2] = {5 + (q + 0.5) * spacing, 0};
+        for (int side = 0; side < 2; ++side) {
+            double F[2];
+            s->GetCurve(side)->ClosestPoint(S, F, nullptr, nullptr, 0, 0, 4000);
+            const int e = side * 15 + q;
+            EXPECT_NEAR(chord.x[e], F[0], 5e-3);
+            EXPECT_NEAR(chord.y[e], F[1], 5e-3);
+            // A straight camber line puts the camber stations at the same places.
+            EXPECT_NEAR(camber.x[e], chord.x[e], 5e-3);
+        }
+    }
+}
+
+TEST(ZoneFormStationsTest, StationsThatCannotBePlacedKeepTheirEntries)
+{
+    Model m(NacaMathFile("ZK", NacaParams{}));
+    CSection* s = m.Section();
+    Stations r(15);
+    EXPECT_EQ(Walk(s, 15, 3, 5, 5, nullptr, r), 0);  // no measured sides
+    AddOffsetMeasurement(s, CTransform(2), 0.02);
+    EXPECT_EQ(Walk(s, 0, 3, 5, 5, nullptr, r), 0);
+    // An end distance beyond the camber line puts P_e before P_s: no point along
+    // the camber line lies towards it, so every station keeps its entries.
+    ASSERT_EQ(Walk(s, 15, 3, 5, 60, nullptr, r), 1);
+    for (const std::vector<double>* a : {&r.d, &r.x, &r.y, &r.u, &r.v})
+        EXPECT_EQ(std::count(a->begin(), a->end(), -7.0), 30);
+    // Without a camber line the edge points are not found.
+    s->SetCurve(4, nullptr);
+    EXPECT_EQ(Walk(s, 15, 1, 5, 5, nullptr, r), 0);
+}
+
+TEST(EdgeCircleLengthTest, SlotLengthAlongTheEnclosingCircle)
+{
+    // Measured: the slot offset outward by 0.1; its enclosing circle runs from
+    // tip to tip, so both lengths are tip-to-tip extents along x.
+    Model m(SlotMathFile("SLOTC", SlotParams{}));
+    CSection* s = m.Section();
+    ASSERT_NE(s, nullptr) << m.sorvi.GetErrorText();
+    const double d = 0.1;
+    AddOffsetMeasurement(s, CTransform(2), d);
+    std::vector<double> x, y;
+    for (int i = 0; i < s->GetNominalPointCount(); ++i) {
+        double p[2], k, t[2];
+        s->GetNominalPoint(i, p[0], p[1], k);
+        s->GetProfile()->ClosestPoint(p, nullptr, nullptr, t, 0, 0, 800);
+        const double len = std::hypot(t[0], t[1]);
+        x.push_back(p[0] + d * t[1] / len);
+        y.push_back(p[1] - d * t[0] / len);
+    }
+    ASSERT_TRUE(s->EvaluateMeasuredPoints(x.data(), y.data(), static_cast<int>(x.size())));
+    double nominal = 0, measured = 0;
+    ASSERT_TRUE(s->FitEdgeCircle(&nominal, &measured));
+    EXPECT_NEAR(nominal, 36.0, 1e-3);
+    EXPECT_NEAR(measured, 36.0 + 2 * d, 1e-3);
 }
 
 }  // namespace

@@ -17,7 +17,7 @@ namespace queryfix {
 
 constexpr double kPi = 3.14159265358979323846;
 
-struct NacaSpec {
+struct NacaParams {
     double camber = 0.0;
     double thickness = 0.12;
     double staggerDeg = 0.0;
@@ -26,27 +26,27 @@ struct NacaSpec {
 };
 
 // Chord 50, round trailing edge of radius 0.2 about the camber line's end.
-inline sample::ProfileShape NacaShape(const NacaSpec& spec)
+inline sample::ProfileShape NacaShape(const NacaParams& params)
 {
     sample::ProfileShape shape;
     shape.chord = 50;
-    shape.camber = spec.camber;
-    shape.camberPos = spec.camber > 0 ? 0.4 : 0.0;
-    shape.thickness = spec.thickness;
-    shape.staggerDeg = spec.staggerDeg;
-    shape.shiftX = spec.shiftX;
-    shape.shiftY = spec.shiftY;
+    shape.camber = params.camber;
+    shape.camberPos = params.camber > 0 ? 0.4 : 0.0;
+    shape.thickness = params.thickness;
+    shape.staggerDeg = params.staggerDeg;
+    shape.shiftX = params.shiftX;
+    shape.shiftY = params.shiftY;
     shape.teHalf = 0.004;
     shape.pointsPerSide = 90;
     return shape;
 }
 
-inline std::string NacaMathFile(const std::string& name, const NacaSpec& spec)
+inline std::string NacaMathFile(const std::string& name, const NacaParams& params)
 {
     sample::NomSection s;
     s.name = name;
     s.z = 5;
-    s.shape = NacaShape(spec);
+    s.shape = NacaShape(params);
     const sample::Profile p = sample::MakeProfile(s.shape);
     s.endLines = "NOSE " + std::to_string(p.le + 1) + "\nTAIL " + std::to_string(p.te + 1) + "\n";
     return ConvertNominalText(sample::NominalText({s}, false), name);
@@ -54,9 +54,9 @@ inline std::string NacaMathFile(const std::string& name, const NacaSpec& spec)
 
 // Half thickness of the NACA shape at chord fraction x (with the linear part
 // that opens the trailing edge), in model units.
-inline double NacaHalfThickness(const NacaSpec& spec, double x)
+inline double NacaHalfThickness(const NacaParams& params, double x)
 {
-    const Naca4 naca(spec.camber, spec.camber > 0 ? 0.4 : 0.0, spec.thickness);
+    const Naca4 naca(params.camber, params.camber > 0 ? 0.4 : 0.0, params.thickness);
     return 50 * (naca.HalfThickness(x) + 0.004 * x);
 }
 
@@ -64,13 +64,13 @@ inline double NacaHalfThickness(const NacaSpec& spec, double x)
 // (0, 0) and (length, 0); counter-clockwise from the trailing end of the upper
 // side. The nose is the arc point at 180 degrees; the tail the arc point at
 // tailDeg (a multiple of 15 between -75 and 75).
-struct SlotSpec {
+struct SlotParams {
     double length = 30.0;
     double r = 3.0;
     double tailDeg = 0.0;
 };
 
-inline std::string SlotMathFile(const std::string& name, const SlotSpec& spec)
+inline std::string SlotMathFile(const std::string& name, const SlotParams& params)
 {
     std::string lines;
     int count = 0, nose = 0, tail = 0;
@@ -80,21 +80,21 @@ inline std::string SlotMathFile(const std::string& name, const SlotSpec& spec)
     };
     const int side = 41;
     for (int i = 0; i < side; ++i)
-        add(spec.length * (1.0 - i / (side - 1.0)), spec.r);
+        add(params.length * (1.0 - i / (side - 1.0)), params.r);
     for (int i = 1; i <= 11; ++i) {
         const double a = (90.0 + 15.0 * i) * kPi / 180;
         if (i == 6)
             nose = count + 1;
-        add(spec.r * std::cos(a), spec.r * std::sin(a));
+        add(params.r * std::cos(a), params.r * std::sin(a));
     }
     for (int i = 0; i < side; ++i)
-        add(spec.length * i / (side - 1.0), -spec.r);
+        add(params.length * i / (side - 1.0), -params.r);
     for (int i = 1; i <= 11; ++i) {
         const double deg = -90.0 + 15.0 * i;
         const double a = deg * kPi / 180;
-        if (std::fabs(deg - spec.tailDeg) < 1e-9)
+        if (std::fabs(deg - params.tailDeg) < 1e-9)
             tail = count + 1;
-        add(spec.length + spec.r * std::cos(a), spec.r * std::sin(a));
+        add(params.length + params.r * std::cos(a), params.r * std::sin(a));
     }
     const std::string text = "UNITS MM\nNUM_SECT 1\nSECTION " + name + " " + std::to_string(count) +
                              " 2.0\nNOSE " + std::to_string(nose) + "\nTAIL " + std::to_string(tail) +
