@@ -241,7 +241,8 @@ public:
     bool GetWidthAtAngle(int set, double angleDeg, double* width) const;
 
     // Signed deviation of the measured profile (under fit, may be null) from
-    // every nominal point along its normal, positive outside, with the measured
+    // every nominal point along its normal, positive to the right of the nominal
+    // profile's direction (outside a counter-clockwise profile), with the measured
     // point found; a point inside the measured window of a PARTIAL end gets 1.
     // The arrays hold one entry per nominal point. 0 without a nominal or a
     // measured profile; else 1.
@@ -251,7 +252,8 @@ public:
     // null): along the nominal camber line (mode 3) or its chord (other modes),
     // from startDistance after the LE point to endDistance before the TE point.
     // Entries 0 to n - 1 are side A, n to 2n - 1 side B, from the LE; each array
-    // holds 2n doubles. A station whose camber-line point cannot be placed keeps
+    // holds 2n doubles; deviations and directions are signed as at the nominal
+    // points. A station whose camber-line point cannot be placed keeps
     // the entries the caller set. 0 when the nominal edge points cannot be found,
     // n < 1 or a side curve is missing; else 1.
     int GetEdgeThicknessAlongMcl(int n, int mode, double* deviation, double* nomX, double* nomY,
