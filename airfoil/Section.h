@@ -200,6 +200,68 @@ public:
 
     // --- Edge zones, chord lines and widths, zone-form stations (SectionQueries.cpp) --
 
+    // Rules of CalcMclEdge: where the camber-line point lies and which way the
+    // pickup line through it runs.
+    enum MclPointRule { kTipArc = 0, kStackArc = 1, kStackX = 2, kStackY = 3, kEndX = 4, kEndY = 5 };
+    enum PickupRule { kPickupNormal = 0, kPickupX = 1, kPickupY = 2, kPickupSquare = 3 };
+
+    // The two profile parameters where the pickup line through a camber-line
+    // point cuts the profile on either side of an edge: the edge zone's ends.
+    // edge 2 LE or 3 TE; set 0 nominal, 1 measured (chooses the backoff
+    // settings); the curves are those of the set the caller means. The outputs
+    // are written only on success. False for a missing curve, an edge without
+    // reference parameter, a PARTIAL end, a rule outside its range (the caller
+    // then keeps its windows), a camber-line point that cannot be placed, or no
+    // pair of cuts.
+    bool CalcMclEdge(int edge, int set, int mclRule, int pickupRule, double distance,
+                     CCurve* profile, CCurve* mcl, CCurve* edgeCurve, CCurve* oppositeEdge,
+                     CCurve* sideA, CCurve* sideB, double* t1, double* t2) const;
+    // The tip-arc and normal rules started from the profile point at t0 (the
+    // measured profile for set 1, else the nominal one), cut in the profile half
+    // around t0 only.
+    bool CalcMclEdgeAtParam(int edge, int set, double distance, double t0, double* t1, double* t2,
+                            CCurve* mcl) const;
+
+    // Method word of AnalyzeEdgeRegion: bits 0-2 the chord-line method, bits 3-4 the side.
+    enum ChordMethodWord {
+        kCaliper = 1, kLeDist = 2, kLeTe = 3, kStack = 4,
+        kConcaveSide = 0, kConvexSide = 8, kMclSide = 16
+    };
+    // The chord line of set 0 (nominal) or 1 (measured) by the method word, and
+    // the section's length along it (length may be null). LE_DIST and LE_TE on
+    // the camber line give the unnormalised direction between the two camber-line
+    // points and no length. A method outside 1-4, or a distance not above 0,
+    // means CALIPER.
+    bool AnalyzeEdgeRegion(int set, int method, double d1, double d2, double* direction,
+                           double* length) const;
+    // Nominal and measured length along the diameter of the smallest circle
+    // enclosing the nominal and the measured points; false when either circle
+    // is not valid or an edge curve is missing.
+    bool FitEdgeCircle(double* nominalLength, double* measuredLength) const;
+    // Extent of the nominal (set 0) or measured (set 1) profile across the
+    // direction at angle degrees: at 0 the extent along y.
+    bool GetWidthAtAngle(int set, double angleDeg, double* width) const;
+
+    // Signed deviation of the measured profile (under fit, may be null) from
+    // every nominal point along its normal, positive to the right of the nominal
+    // profile's direction (outside a counter-clockwise profile), with the measured
+    // point found; a point inside the measured window of a PARTIAL end gets 1.
+    // The arrays hold one entry per nominal point. 0 without a nominal or a
+    // measured profile; else 1.
+    int GetEdgeThicknessAtNominal(double* deviation, const CTransform* fit, double* meaX,
+                                  double* meaY);
+    // Zone form at n stations per side under the best-fit transform fit (may be
+    // null): along the nominal camber line (mode 3) or its chord (other modes),
+    // from startDistance after the LE point to endDistance before the TE point.
+    // Entries 0 to n - 1 are side A, n to 2n - 1 side B, from the LE; each array
+    // holds 2n doubles; deviations and directions are signed as at the nominal
+    // points. A station whose camber-line point cannot be placed keeps
+    // the entries the caller set. 0 when the nominal edge points cannot be found,
+    // n < 1 or a side curve is missing; else 1.
+    int GetEdgeThicknessAlongMcl(int n, int mode, double* deviation, double* nomX, double* nomY,
+                                 double* dirX, double* dirY, double startDistance,
+                                 double endDistance, const CTransform* fit);
+
     // --- Best-fit builders (SectionFits.cpp) ------------------------------------------
 
     // --- Camber-line thickness and waviness span (SectionThickness.cpp) ---------------
