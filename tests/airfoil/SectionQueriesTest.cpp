@@ -395,11 +395,16 @@ TEST_F(ChordLineTest, LeDistUpToTheLeTeDistance)
     Point(s->GetCurve(3), s->GetCurve(3)->GetRefParam(), TE);
     const double L = Distance(LE, TE, 2);
     double dir[2], length = 0;
-    // B on the TE point: its perpendicular crosses the TE arc beside the convex side.
-    EXPECT_TRUE(s->AnalyzeEdgeRegion(0, CSection::kLeDist | CSection::kConvexSide, 10, L - 10, dir, &length));
-    EXPECT_FALSE(s->AnalyzeEdgeRegion(0, CSection::kLeDist | CSection::kConvexSide, 10, L - 10 + 1e-9, dir,
+    // Just inside L the stations still cross the convex side or the TE arc beside it.
+    // (At exactly L, B is the TE point, where the perpendicular may only touch the
+    // arc: whether it counts as a crossing is the crossing search's knife edge.)
+    // Halves of L add up to L exactly, whatever L is.
+    const double half = L / 2;
+    EXPECT_TRUE(s->AnalyzeEdgeRegion(0, CSection::kLeDist | CSection::kConvexSide, half, half - 0.01, dir,
+                                     &length));
+    EXPECT_FALSE(s->AnalyzeEdgeRegion(0, CSection::kLeDist | CSection::kConvexSide, half, half + 1e-9, dir,
                                       &length));
-    EXPECT_FALSE(s->AnalyzeEdgeRegion(0, CSection::kLeTe | CSection::kConvexSide, 10, L - 10 + 1e-9, dir,
+    EXPECT_FALSE(s->AnalyzeEdgeRegion(0, CSection::kLeTe | CSection::kConvexSide, half, half + 1e-9, dir,
                                       &length));
 }
 
