@@ -807,7 +807,142 @@ double CMinMaxFit::TranslatedRatioAt(const std::vector<Point>& base, double cx, 
         m_fitted[i] = {cx + c * x - s * y, cy + s * x + c * y, 0.0};
     }
     ComputeDeviations();
-    return TranslateStep();
+    TranslateStep();
+    return ExactTranslation();
+}
+
+// TranslateStep ends once the deviations within its active tolerance surround the
+// origin, which can leave the largest ratio up to about that tolerance above the least
+// one. The least is reached where two or three points have equal ratios (closed form):
+// it is found over the near-active points, widened by any point left above it, and
+// taken only when it lowers the largest ratio. Returns the scaled largest ratio.
+double CMinMaxFit::ExactTranslation()
+{
+    ComputeRatios();
+    const double L = m_largest;
+    if (m_capReached || !(L >= 1e-12) || !std::isfinite(L))
+        return m_scale * L;
+    constexpr std::size_t kMaxSet = 24;
+    std::vector<int> set;
+    for (int i = 0; i < m_n; ++i)
+        if (m_ratio[i] > L - 10.0 * m_epsilon / m_scale)
+            set.push_back(i);
+    auto ratioAt = [&](int i, double sx, double sy) {
+        return std::hypot(m_deviation[i][0] - sx, m_deviation[i][1] - sy) / m_scaledTol[i];
+    };
+    double bestX = 0.0, bestY = 0.0, bestValue = L;
+    bool found = false;
+    for (int round = 0; round < m_n && set.size() <= kMaxSet; ++round) {
+        double sx = 0.0, sy = 0.0, value = 1e300;
+        auto consider = [&](double x, double y) {
+            if (!std::isfinite(x) || !std::isfinite(y))
+                return;
+            double v = 0.0;
+            for (int i : set)
+                v = std::max(v, ratioAt(i, x, y));
+            if (v < value) {
+                value = v;
+                sx = x;
+                sy = y;
+            }
+        };
+        const std::size_t count = set.size();
+        for (std::size_t a = 0; a < count; ++a) {
+            const int i = set[a];
+            const double* di = m_deviation[i].data();
+            const double ti = m_scaledTol[i];
+            consider(di[0], di[1]);
+            for (std::size_t b = a + 1; b < count; ++b) {
+                const int j = set[b];
+                const double* dj = m_deviation[j].data();
+                const double tj = m_scaledTol[j];
+                consider((tj * di[0] + ti * dj[0]) / (ti + tj), (tj * di[1] + ti * dj[1]) / (ti + tj));
+                for (std::size_t c = b + 1; c < count; ++c) {
+                    double x[2][2];
+                    const int roots = EqualRatioShift(i, j, set[c], x);
+                    for (int r = 0; r < roots; ++r)
+                        consider(x[r][0], x[r][1]);
+                }
+            }
+        }
+        if (value >= 1e300)
+            break;
+        // The point farthest above the set's least ratio joins the set.
+        int worst = -1;
+        double worstRatio = value * (1.0 + 1e-14);
+        for (int i = 0; i < m_n; ++i) {
+            const double r = ratioAt(i, sx, sy);
+            if (r > worstRatio && std::find(set.begin(), set.end(), i) == set.end()) {
+                worstRatio = r;
+                worst = i;
+            }
+        }
+        if (worst < 0) {
+            bestX = sx;
+            bestY = sy;
+            bestValue = value;
+            found = true;
+            break;
+        }
+        set.push_back(worst);
+    }
+    if (!found || !(bestValue < L))
+        return m_scale * L;
+    for (int i = 0; i < m_n; ++i) {
+        m_deviation[i][0] -= bestX;
+        m_deviation[i][1] -= bestY;
+        m_fitted[i][0] = m_nominal[i][0] - m_deviation[i][0];
+        m_fitted[i][1] = m_nominal[i][1] - m_deviation[i][1];
+    }
+    ComputeRatios();
+    return m_scale * m_largest;
+}
+
+// The shifts s where points i, j and k have equal ratios |d - s| / T: with s taken
+// from d_i, two of the equalities are linear in s and the common squared distance
+// scale mu, leaving a quadratic in mu. Returns the number of shifts written.
+int CMinMaxFit::EqualRatioShift(int i, int j, int k, double out[2][2]) const
+{
+    const double* di = m_deviation[i].data();
+    const double q2x = m_deviation[j][0] - di[0], q2y = m_deviation[j][1] - di[1];
+    const double q3x = m_deviation[k][0] - di[0], q3y = m_deviation[k][1] - di[1];
+    const double bi = m_scaledTol[i] * m_scaledTol[i];
+    const double b2 = m_scaledTol[j] * m_scaledTol[j] - bi;
+    const double b3 = m_scaledTol[k] * m_scaledTol[k] - bi;
+    // 2 q . c = |q|^2 - mu (T^2 - T_i^2) for the two other points, c = c0 - mu c1.
+    const double det = 2.0 * (q2x * q3y - q2y * q3x);
+    if (det == 0.0)
+        return 0;
+    const double r2 = q2x * q2x + q2y * q2y, r3 = q3x * q3x + q3y * q3y;
+    const double c0x = (r2 * q3y - r3 * q2y) / det, c0y = (q2x * r3 - q3x * r2) / det;
+    const double c1x = (b2 * q3y - b3 * q2y) / det, c1y = (q2x * b3 - q3x * b2) / det;
+    // |c0 - mu c1|^2 = mu T_i^2.
+    const double A = c1x * c1x + c1y * c1y;
+    const double B = -(2.0 * (c0x * c1x + c0y * c1y) + bi);
+    const double C = c0x * c0x + c0y * c0y;
+    double mu[2];
+    int roots = 0;
+    if (A == 0.0) {
+        if (B != 0.0)
+            mu[roots++] = -C / B;
+    } else {
+        const double disc = B * B - 4.0 * A * C;
+        if (disc < 0.0)
+            return 0;
+        const double q = -0.5 * (B + (B < 0.0 ? -1.0 : 1.0) * std::sqrt(disc));
+        mu[roots++] = q / A;
+        if (q != 0.0)
+            mu[roots++] = C / q;
+    }
+    int written = 0;
+    for (int r = 0; r < roots; ++r) {
+        if (!(mu[r] >= 0.0))
+            continue;
+        out[written][0] = di[0] + c0x - mu[r] * c1x;
+        out[written][1] = di[1] + c0y - mu[r] * c1y;
+        ++written;
+    }
+    return written;
 }
 
 // The alternation of steps can stop where one rotation step about its centre changes
@@ -893,9 +1028,15 @@ void CMinMaxFit::PolishRotation()
             break;
     }
     if (best == 0.0) {
+        // Without a turn only an exact translation that lowers the ratio is taken; a
+        // state that was already the optimum keeps its points bit for bit.
         m_fitted = base;
         ComputeDeviations();
-        return;
+        double before = 0.0;
+        for (int i = 0; i < m_n; ++i)
+            before = std::max(before, std::hypot(m_deviation[i][0], m_deviation[i][1]) / m_scaledTol[i]);
+        if (!lower(f0, m_scale * before))
+            return;
     }
     TranslatedRatioAt(base, cx, cy, best);
 }

@@ -64,6 +64,8 @@ private:
                           double* out) const;
     void EstimateRigidTransform();
     double TranslatedRatioAt(const std::vector<Point>& base, double cx, double cy, double angle);
+    double ExactTranslation();
+    int EqualRatioShift(int i, int j, int k, double out[2][2]) const;
     void PolishRotation();
 
     int m_n = 0;

@@ -532,27 +532,116 @@ Problem NacaProblem(int n, double angle, double tx, double ty, double noise, std
     return pr;
 }
 
+// The least weighted radius max w_i |p_i - c| over the centre c, exactly: the optimum
+// is fixed by one, two or three points with equal weighted distances. Starting from
+// one point, the farthest point outside is added and the optimum of the basis and that
+// point is found among all its subsets; the radius grows at every step, so it ends.
+double WeightedCentreRadius(const std::vector<Pt>& p, const std::vector<double>& w)
+{
+    struct Cand {
+        double x, y;
+        std::vector<int> basis;
+    };
+    auto radiusOver = [&](const std::vector<int>& idx, double x, double y) {
+        double r = 0;
+        for (int i : idx)
+            r = std::max(r, w[i] * std::hypot(p[i].x - x, p[i].y - y));
+        return r;
+    };
+    // Points where three weighted distances are equal: w_i^2 |c - p_i|^2 = m for all
+    // three; the differences of the equations are linear in (c, m), the first is then
+    // a quadratic in m.
+    auto equalThree = [&](int a, int b, int c, std::vector<Cand>& out) {
+        const int id[3] = {a, b, c};
+        double A[2][2], r[2], s[2];  // A c = r + m s
+        for (int k = 0; k < 2; ++k) {
+            const Pt &u = p[id[0]], &v = p[id[k + 1]];
+            const double wu = w[id[0]] * w[id[0]], wv = w[id[k + 1]] * w[id[k + 1]];
+            // |c - u|^2 - m / wu = |c - v|^2 - m / wv
+            A[k][0] = 2 * (v.x - u.x);
+            A[k][1] = 2 * (v.y - u.y);
+            r[k] = v.x * v.x + v.y * v.y - u.x * u.x - u.y * u.y;
+            s[k] = 1 / wu - 1 / wv;
+        }
+        const double det = A[0][0] * A[1][1] - A[0][1] * A[1][0];
+        if (det == 0)
+            return;
+        const double ex = (r[0] * A[1][1] - r[1] * A[0][1]) / det - p[a].x;
+        const double ey = (A[0][0] * r[1] - A[1][0] * r[0]) / det - p[a].y;
+        const double fx = (s[0] * A[1][1] - s[1] * A[0][1]) / det;
+        const double fy = (A[0][0] * s[1] - A[1][0] * s[0]) / det;
+        // |e + m f|^2 = m / w_a^2
+        const double qa = fx * fx + fy * fy, qb = 2 * (ex * fx + ey * fy) - 1 / (w[a] * w[a]),
+                     qc = ex * ex + ey * ey;
+        std::vector<double> ms;
+        if (qa == 0) {
+            if (qb != 0)
+                ms.push_back(-qc / qb);
+        } else {
+            const double disc = qb * qb - 4 * qa * qc;
+            if (disc < 0)
+                return;
+            ms.push_back((-qb + std::sqrt(disc)) / (2 * qa));
+            ms.push_back((-qb - std::sqrt(disc)) / (2 * qa));
+        }
+        for (double m : ms)
+            if (m >= 0)
+                out.push_back({p[a].x + ex + m * fx, p[a].y + ey + m * fy, {a, b, c}});
+    };
+    std::vector<int> basis{0};
+    double cx = p[0].x, cy = p[0].y, radius = 0;
+    for (int iter = 0; iter < 10000; ++iter) {
+        int worst = -1;
+        double far = radius * (1 + 1e-14);
+        for (std::size_t i = 0; i < p.size(); ++i) {
+            const double d = w[i] * std::hypot(p[i].x - cx, p[i].y - cy);
+            if (d > far) {
+                far = d;
+                worst = static_cast<int>(i);
+            }
+        }
+        if (worst < 0)
+            return radius;
+        std::vector<int> set = basis;
+        set.push_back(worst);
+        std::vector<Cand> cands;
+        for (std::size_t i = 0; i < set.size(); ++i) {
+            for (std::size_t j = i + 1; j < set.size(); ++j) {
+                const int a = set[i], b = set[j];
+                const double t = w[b] / (w[a] + w[b]);  // w_a |c - a| = w_b |c - b|
+                cands.push_back({p[a].x + t * (p[b].x - p[a].x), p[a].y + t * (p[b].y - p[a].y), {a, b}});
+                for (std::size_t k = j + 1; k < set.size(); ++k)
+                    equalThree(a, b, set[k], cands);
+            }
+        }
+        double best = 1e300;
+        for (const Cand& c : cands) {
+            const double r = radiusOver(set, c.x, c.y);
+            if (r < best) {
+                best = r;
+                cx = c.x;
+                cy = c.y;
+                basis = c.basis;
+            }
+        }
+        radius = best;
+    }
+    return radius;
+}
+
 // The minimax optimum over the turn angle near a, each angle with its exact best
 // translation: a scan, then golden sections down to rounding.
 double RigidOptimum(const Problem& pr, double a, double halfWidth)
 {
-    const bool weighted = !pr.weights.empty();
+    const std::vector<double> w =
+        pr.weights.empty() ? std::vector<double>(pr.nominal.size(), 1.0) : pr.weights;
     auto valueAt = [&](double angle) {
         std::vector<Pt> dev;
         for (std::size_t i = 0; i < pr.nominal.size(); ++i) {
             const Pt r = Rigid(pr.measured[i], angle, 0, 0);
             dev.push_back({pr.nominal[i].x - r.x, pr.nominal[i].y - r.y});
         }
-        if (!weighted)
-            return EnclosingCircle(dev).r;
-        const Circle c = EnclosingCircle(dev);
-        auto f = [&](double tx, double ty) {
-            double v = 0;
-            for (std::size_t i = 0; i < dev.size(); ++i)
-                v = std::max(v, pr.weights[i] * std::hypot(dev[i].x - c.x - tx, dev[i].y - c.y - ty));
-            return v;
-        };
-        return ConvexMinimum2D(f, 0.05);
+        return WeightedCentreRadius(dev, w);
     };
     double best = a, bestValue = valueAt(a);
     const int steps = 10;
@@ -563,29 +652,41 @@ double RigidOptimum(const Problem& pr, double a, double halfWidth)
             best = a + halfWidth * i / steps;
         }
     }
+    const double g = 0.3819660112501051;
     double lo = best - halfWidth / steps, hi = best + halfWidth / steps;
-    while (hi - lo > 1e-12) {
-        const double m1 = lo + 0.382 * (hi - lo), m2 = hi - 0.382 * (hi - lo);
-        if (valueAt(m1) < valueAt(m2))
+    double m1 = lo + g * (hi - lo), m2 = hi - g * (hi - lo);
+    double f1 = valueAt(m1), f2 = valueAt(m2);
+    while (hi - lo > 1e-13) {
+        if (f1 < f2) {
             hi = m2;
-        else
+            m2 = m1;
+            f2 = f1;
+            m1 = lo + g * (hi - lo);
+            f1 = valueAt(m1);
+        } else {
             lo = m1;
+            m1 = m2;
+            f1 = f2;
+            m2 = hi - g * (hi - lo);
+            f2 = valueAt(m2);
+        }
     }
-    return std::min(bestValue, valueAt((lo + hi) / 2));
+    return std::min({bestValue, f1, f2});
 }
 
 }  // namespace
 
 // A NACA 4412 section moved by 0.5 degrees and (0.03, -0.02) with noise along the
 // normals: the fit reaches the minimax optimum of turn and shift, weighted or not.
-// The alternation of steps alone stopped above it in some draws (by up to 3e-5).
+// The alternation of steps alone stopped above it in some draws (by up to 3e-5), and
+// with the translation step's active-set tolerance each turn was judged to only 1e-7.
 TEST(MinMaxFitTest, NacaSectionReachesTheRigidOptimum)
 {
     struct Case {
         unsigned seed;
         int draws;
         bool weighted;
-    } cases[] = {{1, 24, false}, {2, 5, true}};
+    } cases[] = {{1, 200, false}, {2, 20, true}};
     const double angle = 0.5 * kPi / 180.0;
     for (const Case& c : cases) {
         std::mt19937 rng(c.seed);
@@ -598,10 +699,27 @@ TEST(MinMaxFitTest, NacaSectionReachesTheRigidOptimum)
             std::vector<Pt> fitted;
             CTransform t;
             ASSERT_TRUE(pr.Solve(false, fitted, t));
+            // The reference's exact centre, checked against Welzl's enclosing circle
+            // and, with weights, against a search over the shift.
+            std::vector<Pt> dev;
+            for (std::size_t i = 0; i < pr.nominal.size(); ++i)
+                dev.push_back({pr.nominal[i].x - pr.measured[i].x, pr.nominal[i].y - pr.measured[i].y});
+            const Circle circle = EnclosingCircle(dev);
+            if (!c.weighted) {
+                ASSERT_NEAR(WeightedCentreRadius(dev, std::vector<double>(dev.size(), 1.0)),
+                            circle.r, 1e-14);
+            } else if (draw < 5) {
+                auto f = [&](double tx, double ty) {
+                    double v = 0;
+                    for (std::size_t i = 0; i < dev.size(); ++i)
+                        v = std::max(v, pr.weights[i] * std::hypot(dev[i].x - circle.x - tx,
+                                                                   dev[i].y - circle.y - ty));
+                    return v;
+                };
+                ASSERT_NEAR(WeightedCentreRadius(dev, pr.weights), ConvexMinimum2D(f, 0.05), 1e-12);
+            }
             const double want = RigidOptimum(pr, -angle, 0.005);
-            // Not yet to 1e-9: the translation step ends within its 1e-7 active-set
-            // tolerance, which bounds how exactly each turn angle is judged.
-            EXPECT_NEAR(pr.Objective(fitted), want, 3e-7)
+            EXPECT_NEAR(pr.Objective(fitted), want, 1e-9)
                 << (c.weighted ? "weighted" : "plain") << " draw " << draw;
         }
     }
