@@ -27,7 +27,7 @@ DeviceCaps DeviceCapsOf(const QPaintDevice& device)
 }
 
 CQtDrawContext::CQtDrawContext(QPainter& painter, DeviceKind kind, const DeviceCaps& caps)
-    : CDrawContext(kind, caps), m_painter(painter)
+    : CDrawContext(kind, caps), m_painter(painter), m_device(painter.worldTransform())
 {
     m_painter.save();
     m_painter.setRenderHint(QPainter::Antialiasing, false);
@@ -48,8 +48,13 @@ CQtDrawContext::~CQtDrawContext()
 void CQtDrawContext::PreparePainter()
 {
     const DrawState& state = GetState();
+    if (m_prepared && m_appliedClip == state.clip && m_appliedOrg == state.viewportOrg)
+        return;
+    m_prepared = true;
+    m_appliedClip = state.clip;
+    m_appliedOrg = state.viewportOrg;
     // The clip is in device coordinates: set it before the viewport origin moves things.
-    m_painter.resetTransform();
+    m_painter.setWorldTransform(m_device);
     if (state.clip) {
         const DrawRect& c = *state.clip;
         m_painter.setClipRect(QRect(c.left, c.top, std::max(0, c.Width()), std::max(0, c.Height())));
@@ -62,9 +67,11 @@ void CQtDrawContext::PreparePainter()
 QPen CQtDrawContext::MakePen() const
 {
     const CDrawPen& pen = GetState().pen;
-    // Widths 0 and 1 are the one-pixel cosmetic pen; flat caps leave the end point undrawn.
-    QPen qpen(ToQColor(pen.color), pen.width <= 1 ? 0 : pen.width, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
-    return qpen;
+    // Widths 0 and 1 are the one-pixel cosmetic pen, whose flat caps leave the end point
+    // undrawn; wider pens have round ends and joins, as on paper.
+    if (pen.width <= 1)
+        return QPen(ToQColor(pen.color), 0, Qt::SolidLine, Qt::FlatCap, Qt::MiterJoin);
+    return QPen(ToQColor(pen.color), pen.width, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin);
 }
 
 void CQtDrawContext::DrawLine(DrawPoint from, DrawPoint to)
@@ -114,6 +121,8 @@ void CQtDrawContext::DrawText(DrawPoint at, std::string_view text, DrawSize exte
     else if (state.textAlign & TA_BOTTOM)
         top = -cell.cellHeight;
 
+    // The text's own frame changes the painter's transform: set it anew for what follows.
+    m_prepared = false;
     m_painter.translate(at.x, at.y);
     if (state.font.escapement != 0)
         m_painter.rotate(-state.font.escapement / 10.0);

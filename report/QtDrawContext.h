@@ -2,7 +2,10 @@
 // CQtDrawContext: the drawing context over a QPainter, for a widget, a QImage, a printer
 // and a PDF writer alike. The painter is the caller's and stays active for the context's
 // lifetime; antialiasing is off, so drawn colours are exactly the colours asked for.
+// Device coordinates are the painter's coordinates when the context is made.
 #include <QPainter>
+#include <QTransform>
+#include <optional>
 
 #include "report/DrawContext.h"
 
@@ -30,4 +33,9 @@ private:
     QPen MakePen() const;
 
     QPainter& m_painter;
+    QTransform m_device;
+    // What the painter holds, so that long runs of lines do not set it again each time.
+    bool m_prepared = false;
+    std::optional<DrawRect> m_appliedClip;
+    DrawPoint m_appliedOrg;
 };

@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QFile>
 #include <QPainter>
+#include <QPdfWriter>
+#include <algorithm>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <set>
@@ -215,6 +219,18 @@ TEST(QtDrawContext, ClipIsInDeviceUnitsAndTheViewportOriginMovesDrawing)
     }
     EXPECT_EQ(InkBox(image, {0, 0, 75, 100}), (DrawRect{20, 20, 60, 50}));
     EXPECT_EQ(InkBox(image, {75, 0, 100, 100}), (DrawRect{80, 80, 90, 90}));
+
+    // A painter already moved when the context is made: its coordinates are the device's.
+    QImage moved = WhiteImage(100, 100);
+    {
+        QPainter painter(&moved);
+        painter.translate(30, 40);
+        CQtDrawContext dc(painter, DeviceKind::Screen);
+        dc.SetClipRect({0, 0, 5, 100});
+        dc.SelectBrush({MakeDrawColor(0, 0, 0)});
+        dc.Rectangle(0, 0, 10, 10);
+    }
+    EXPECT_EQ(InkBox(moved, {0, 0, 100, 100}), (DrawRect{30, 40, 35, 50}));
 }
 
 namespace {
@@ -304,4 +320,28 @@ TEST(RenderPage, APrinterPageDrawsTheSameComponentsAtItsOwnResolution)
     // 0.2 in at 300 per inch caps the cell at 60: capitals about 35 high.
     EXPECT_GT(ink.Height(), 30);
     EXPECT_LE(ink.Height(), 60);
+}
+
+TEST(RenderPage, APdfPageEmbedsLiberationMono)
+{
+    const std::filesystem::path file = std::filesystem::path(std::getenv("TMPDIR")) / "page.pdf";
+    {
+        QPdfWriter writer(QString::fromStdString(file.string()));
+        writer.setResolution(1200);
+        writer.setPageSize(QPageSize(QPageSize::A4));
+        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+        QPainter painter(&writer);
+        CQtDrawContext dc(painter, DeviceKind::Printer);
+        EXPECT_EQ(dc.GetDeviceCaps(LOGPIXELSY), 1200);
+        EXPECT_EQ(dc.GetDeviceCaps(HORZSIZE), 210);
+        const int margin = std::max(dc.GetDeviceCaps(HORZRES), dc.GetDeviceCaps(VERTRES)) / 33;
+        std::vector<std::unique_ptr<CViewComponent>> page = TestPage();
+        RenderPage(dc, page, 1, {margin, margin, dc.GetDeviceCaps(HORZRES) - margin, dc.GetDeviceCaps(VERTRES) - margin},
+                   1, {0, 0});
+    }
+    QFile pdf(QString::fromStdString(file.string()));
+    ASSERT_TRUE(pdf.open(QIODevice::ReadOnly));
+    const QByteArray bytes = pdf.readAll();
+    EXPECT_TRUE(bytes.startsWith("%PDF"));
+    EXPECT_TRUE(bytes.contains("/FontName /") && bytes.contains("LiberationMono")) << "the font is embedded";
 }
