@@ -134,6 +134,18 @@ CDrawFont CViewComponent::SelectFittingFont(CDrawContext& dc, int& height, int& 
     return previous;
 }
 
+bool CViewComponent::AutoOutputReadyByMode(bool complete) const
+{
+    switch (m_autoOutputMode) {
+    case 1:
+        return true;
+    case 2:
+        return complete;
+    default:
+        return false;
+    }
+}
+
 bool CViewComponent::FirstNoHeightReport()
 {
     return !std::exchange(m_noHeightReported, true);

@@ -103,6 +103,10 @@ public:
     bool FirstNoHeightReport();
 
 protected:
+    // The answer of IsAutoOutputReady for components that support automatic output:
+    // mode 0 false, 1 true, 2 whether the component is complete, any other mode false.
+    bool AutoOutputReadyByMode(bool complete) const;
+
     // Element of the fraction arrays for an index: 0 screen, anything else print.
     static int Slot(int index) { return index == 0 ? 0 : 1; }
 

@@ -85,6 +85,35 @@ TEST(ViewComponent, BaseAnswersLeaveEverythingAsItWas)
 
 namespace {
 
+// A component that supports automatic output, with its own complete flag.
+class CCompletingComponent : public CViewComponent {
+public:
+    CCompletingComponent(int mode, bool complete) : CViewComponent(mode), m_complete(complete) {}
+    bool IsAutoOutputReady() override { return AutoOutputReadyByMode(m_complete); }
+    void Draw(int, int, CDrawContext&, const DrawRect&) override {}
+
+private:
+    bool m_complete;
+};
+
+} // namespace
+
+TEST(ViewComponent, AutomaticOutputFollowsTheModeGivenAtConstruction)
+{
+    struct Case {
+        int mode;
+        bool complete;
+        bool ready;
+    };
+    const Case cases[] = {{0, true, false}, {0, false, false}, {1, false, true}, {1, true, true},
+                          {2, false, false}, {2, true, true},  {3, true, false}, {-1, true, false}};
+    for (const Case& c : cases)
+        EXPECT_EQ(CCompletingComponent(c.mode, c.complete).IsAutoOutputReady(), c.ready)
+            << "mode " << c.mode << " complete " << c.complete;
+}
+
+namespace {
+
 CDrawFont SelectedFont(const CDrawContext& dc)
 {
     return dc.GetState().font;
