@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "../datafiles/CaptureSink.h"
+#include "datafiles/CaptureSink.h"
 #include "RecordingDrawContext.h"
 #include "TestComponents.h"
 #include "report/PageRender.h"
