@@ -1,0 +1,18 @@
+#pragma once
+// IPageView: what a report component may ask of the page view that owns it. The page
+// view implements it; tests use doubles.
+#include <memory>
+
+#include "report/DrawContext.h"
+
+class IPageView {
+public:
+    virtual ~IPageView() = default;
+    // Repaint the whole window.
+    virtual void InvalidatePage() = 0;
+    // Repaint one rectangle of the window (device coordinates).
+    virtual void InvalidatePageRect(const DrawRect& deviceRect) = 0;
+    // A context of the view's screen for measuring outside a drawing (text extents,
+    // resolution); null when the view has no window.
+    virtual std::unique_ptr<CDrawContext> GetScreenContext() = 0;
+};

@@ -1,0 +1,178 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "datafiles/CaptureSink.h"
+#include "RecordingDrawContext.h"
+#include "TestComponents.h"
+#include "report/PageRender.h"
+
+namespace {
+
+const DrawRect Page{0, 0, 800, 1000};
+
+struct Page_ {
+    std::vector<std::unique_ptr<CViewComponent>> list;
+
+    CProbeComponent& Add(double top, double left, double bottom, double right = 1.0, double height = 0.0)
+    {
+        auto c = std::make_unique<CProbeComponent>(height);
+        c->SetLayout(0, top, left, bottom, right);
+        c->SetLayout(1, top, left, bottom, right);
+        CProbeComponent& ref = *c;
+        list.push_back(std::move(c));
+        return ref;
+    }
+};
+
+} // namespace
+
+TEST(LayoutComponents, ANegativeTopStartsBelowOrBesideThePreviousComponent)
+{
+    Page_ page;
+    page.Add(0.1, 0.0, 0.4, 0.5);
+    CProbeComponent& below = page.Add(-1.0, 0.0, 0.7);
+    CProbeComponent& beside = page.Add(-1.0, 0.5, 0.9);
+    CRecordingDrawContext dc;
+    const double running = LayoutComponents(dc, page.list, 0, Page);
+
+    EXPECT_DOUBLE_EQ(below.GetTop(0), 0.4);   // the previous component's bottom
+    EXPECT_DOUBLE_EQ(below.GetBottom(0), 0.7);
+    EXPECT_DOUBLE_EQ(beside.GetTop(0), 0.4);  // beside "below": its top
+    EXPECT_DOUBLE_EQ(running, 0.9);
+    EXPECT_TRUE(below.heightAsked.empty());
+    // The print fractions are not touched by a screen layout.
+    EXPECT_DOUBLE_EQ(below.GetTop(1), -1.0);
+}
+
+TEST(LayoutComponents, AnAutoSizedComponentIsMovedBelowTheRunningBottom)
+{
+    struct Case {
+        double top, left, answer;
+        double expectedTop, expectedBottom;
+        const char* why;
+    };
+    const Case cases[] = {
+        {0.5, 0.0, 0.2, 0.5 + (0.6 - 0.5 + 0.01), 0.5 + 0.2 + (0.6 - 0.5 + 0.01), "overlap: moved to 0.61"},
+        {0.5, 0.0, 0.6, 0.5 + (0.6 - 0.5 + 0.01), 1.0, "moved: its bottom stops at 1.0"},
+        {-1.0, 0.0, 0.6, 0.6, 1.2, "below the previous: starts exactly at 0.6, not moved, not capped"},
+        {0.7, 0.0, 0.2, 0.7, 0.9, "already below: not moved"},
+    };
+    for (const Case& c : cases) {
+        Page_ page;
+        page.Add(0.0, 0.0, 0.6);
+        CProbeComponent& sized = page.Add(c.top, c.left, 0.0, 1.0, c.answer);
+        CRecordingDrawContext dc;
+        const double running = LayoutComponents(dc, page.list, 0, Page);
+        ASSERT_EQ(sized.heightAsked.size(), 1u) << c.why;
+        EXPECT_DOUBLE_EQ(sized.heightAsked[0], 0.6) << c.why;
+        EXPECT_DOUBLE_EQ(sized.GetTop(0), c.expectedTop) << c.why;
+        EXPECT_DOUBLE_EQ(sized.GetBottom(0), c.expectedBottom) << c.why;
+        EXPECT_DOUBLE_EQ(running, c.expectedBottom) << c.why;
+    }
+}
+
+TEST(LayoutComponents, TheRunningBottomIsTheLastComponentsBottomAndMayPassThePage)
+{
+    {
+        Page_ page;
+        page.Add(0.0, 0.0, 0.2);
+        page.Add(0.2, 0.0, 1.3);
+        CRecordingDrawContext dc;
+        EXPECT_DOUBLE_EQ(LayoutComponents(dc, page.list, 0, Page), 1.3);
+    }
+    {
+        // Not the largest bottom so far: a later, higher component sets it.
+        Page_ page;
+        page.Add(0.0, 0.0, 0.8);
+        page.Add(0.1, 0.5, 0.3);
+        CProbeComponent& sized = page.Add(0.2, 0.0, 0.0, 1.0, 0.1);
+        CRecordingDrawContext dc;
+        EXPECT_DOUBLE_EQ(LayoutComponents(dc, page.list, 0, Page), 0.2 + 0.1 + (0.3 - 0.2 + 0.01));
+        EXPECT_DOUBLE_EQ(sized.heightAsked.at(0), 0.3);
+    }
+    {
+        // An auto-sized component that is not moved keeps a bottom below the page.
+        Page_ page;
+        page.Add(0.0, 0.0, 0.5);
+        page.Add(-1.0, 0.0, 0.0, 1.0, 0.8);
+        CRecordingDrawContext dc;
+        EXPECT_DOUBLE_EQ(LayoutComponents(dc, page.list, 1, Page), 1.3);
+    }
+}
+
+TEST(LayoutComponents, AComponentWithoutHeightIsReportedOnceAndKeepsItsPlace)
+{
+    CaptureSink sink;
+    Page_ page;
+    page.Add(0.0, 0.0, 0.3);
+    CProbeComponent& silent = page.Add(0.4, 0.0, 0.4);
+    CProbeComponent& next = page.Add(-1.0, 0.0, 0.9);
+    CRecordingDrawContext dc;
+
+    for (int pass = 0; pass < 3; ++pass) {
+        EXPECT_DOUBLE_EQ(LayoutComponents(dc, page.list, 0, Page), 0.9);
+        EXPECT_DOUBLE_EQ(silent.heightAsked.back(), 0.3); // running bottom unchanged by it
+    }
+    EXPECT_EQ(silent.heightAsked.size(), 3u);
+    EXPECT_DOUBLE_EQ(silent.GetTop(0), 0.4);
+    EXPECT_DOUBLE_EQ(silent.GetBottom(0), 0.4);
+    // The next component still counts it as the previous one.
+    EXPECT_DOUBLE_EQ(next.GetTop(0), 0.4);
+
+    ASSERT_EQ(sink.Ids(), std::vector<int>{10137});
+    EXPECT_NE(sink.shown[0].text.find("component 2"), std::string::npos) << sink.shown[0].text;
+}
+
+TEST(LayoutComponents, AFirstComponentWithANegativeTopStartsAtThePageTop)
+{
+    Page_ page;
+    CProbeComponent& first = page.Add(-1.0, 0.0, 0.25);
+    CRecordingDrawContext dc;
+    EXPECT_DOUBLE_EQ(LayoutComponents(dc, page.list, 0, Page), 0.25);
+    EXPECT_DOUBLE_EQ(first.GetTop(0), 0.0);
+}
+
+TEST(RenderPage, EachComponentDrawsClippedToItsRectangleFromTheEntryState)
+{
+    Page_ page;
+    CProbeComponent& a = page.Add(0.0, 0.0, 0.5, 0.5);
+    a.scribble = true;
+    CProbeComponent& b = page.Add(0.5, 0.25, 1.0, 0.75);
+    CRecordingDrawContext dc;
+    dc.SetTextColor(0x123456);
+
+    const PageRenderResult result = RenderPage(dc, page.list, 1, Page, 3, {10, 20});
+    EXPECT_FALSE(result.ready);
+    EXPECT_DOUBLE_EQ(result.runningBottom, 1.0);
+
+    ASSERT_EQ(a.drawn.size(), 1u);
+    ASSERT_EQ(b.drawn.size(), 1u);
+    EXPECT_EQ(a.drawn[0].index, 1);
+    EXPECT_EQ(a.drawn[0].printPage, 3);
+    EXPECT_EQ(a.drawn[0].page, Page);
+    EXPECT_EQ(a.drawn[0].state.clip, (DrawRect{-10, -20, 390, 480}));
+    EXPECT_EQ(b.drawn[0].state.clip, (DrawRect{190, 480, 590, 980}));
+    // What a changed stays with a: b starts from the state on entry.
+    EXPECT_EQ(b.drawn[0].state.textColor, 0x123456u);
+    EXPECT_EQ(b.drawn[0].state.pen, CDrawPen{});
+    for (const DrawCall& line : dc.Of(DrawCall::Line))
+        EXPECT_EQ(line.state.clip, (DrawRect{-10, -20, 390, 480}));
+    EXPECT_FALSE(dc.GetState().clip.has_value());
+    EXPECT_EQ(dc.GetState().textColor, 0x123456u);
+}
+
+TEST(RenderPage, APageIsReadyWhenAnyComponentAsksForAutomaticOutput)
+{
+    std::vector<std::unique_ptr<CViewComponent>> list;
+    list.push_back(std::make_unique<CProbeComponent>(0.0, false));
+    list.push_back(std::make_unique<CProbeComponent>(0.0, true));
+    list.push_back(std::make_unique<CProbeComponent>(0.0, false));
+    for (auto& c : list)
+        c->SetLayout(0, 0.0, 0.0, 0.1, 1.0);
+    CRecordingDrawContext dc;
+    EXPECT_TRUE(RenderPage(dc, list, 0, Page, 1, {}).ready);
+    list.erase(list.begin() + 1);
+    EXPECT_FALSE(RenderPage(dc, list, 0, Page, 1, {}).ready);
+}
