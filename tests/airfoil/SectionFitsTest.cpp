@@ -330,6 +330,58 @@ TEST(SectionFitsTest, DistanceWindowWeighsOnlyPointsNearTheLe)
     EXPECT_EQ(s.GetBestFitTransform(index)->m_offset[0], 0.0);
 }
 
+TEST(SectionFitsTest, OneSideTakesOnlyItsHalfOfTheLe)
+{
+    // The LE points on side B's half are moved off by another 0.05. With side A alone
+    // (and a distance window) that half stays out, with side B alone it takes part.
+    CSorvi model(NacaMath("FH4", 0.04, 0.12, 25.0));
+    CSection& s = *model.GetSection(0);
+    const CTransform motion = Motion(2.0, 0.4, -0.3);
+    double le[2], te[2], x[2];
+    ASSERT_TRUE(s.FindEdgePoints(0, le, te, x, x, x, x));
+    const double chord[2] = {te[0] - le[0], te[1] - le[1]};
+    auto across = [&](const double* p) {
+        const double v[2] = {p[0] - le[0], p[1] - le[1]};
+        return Cross2D(chord, v);
+    };
+    const CCurve& sideB = *s.GetCurve(CSection::kSideB);
+    double mid[2];
+    sideB.Evaluate(mid, 0.5 * (sideB.GetStartParam() + sideB.GetEndParam()), nullptr, nullptr);
+    const double sideBSign = across(mid) > 0 ? 1.0 : -1.0;
+    const CCurve& leCurve = *s.GetCurve(CSection::kLeadingEdge);
+    const double period = s.GetProfile()->GetPeriod();
+    int moved = 0;
+    Measure(s, motion, 0.0, 400, [&](int, double t, double& mx, double& my) {
+        const double a = leCurve.GetStartParam(), b = leCurve.GetEndParam();
+        if (!((a <= t && t < b) || (a <= t + period && t + period < b)))
+            return;
+        double p[2];
+        s.GetProfile()->Evaluate(p, t, nullptr, nullptr);
+        if (sideBSign * across(p) > 0.05 * std::hypot(chord[0], chord[1]) / 50.0) {
+            mx += 0.05;
+            my += 0.05;
+            ++moved;
+        }
+    });
+    ASSERT_GT(moved, 2);
+    for (int side = 0; side < 2; ++side) {
+        BestFitRecord r;
+        r.m_iterations = 1;
+        r.m_zoneOn[0] = side == 0;
+        r.m_zoneOn[1] = side == 1;
+        r.m_zoneOn[3] = 0;
+        r.m_leDistanceWindow[1] = 4.0;
+        int index = -1;
+        ASSERT_TRUE(s.FitMeasured(r, index));
+        const double error = MotionError(*s.GetBestFitTransform(index), motion, s);
+        if (side == 0) {
+            EXPECT_LT(error, 1e-3);
+        } else {
+            EXPECT_GT(error, 5e-3);
+        }
+    }
+}
+
 TEST(SectionFitsTest, IterationCountIsClampedToOneToThirty)
 {
     CSorvi model(NacaMath("FI4", 0.04, 0.12, 25.0));
