@@ -264,6 +264,23 @@ public:
 
     // --- Best-fit builders (SectionFits.cpp) ------------------------------------------
 
+    // Builds, runs and appends one fit over the measured points by the record's fit code
+    // (0 none, 1 least squares with an optional start alignment, 2 curve, 3 and 4 two
+    // stations from the LE or the TE, 5 vector, 6 minimax, 7 forge line, 99 custom),
+    // refined by m_iterations passes (clamped to 1 .. 30). The record is changed by codes
+    // 2 (LE and TE off), 6 (rotation and translation modes -1) and 99 (both sides on when
+    // neither is). lower and upper (per zone, optional) count the points out of limits.
+    // True with the new fit's index in fitIndex; false, nothing appended and fitIndex
+    // untouched, when the edges are not found or the code's start fails. A failing pass
+    // only ends the passes.
+    bool FitMeasured(BestFitRecord& record, int& fitIndex, const double* lower = nullptr,
+                     const double* upper = nullptr);
+    // The same over the nominal points, each weighed only when its tolerance pair is a
+    // band (b > a); shows warning 10287 when none is. Codes 1 and 99 have a start of
+    // their own, the others only the passes. False, nothing appended, without the nominal
+    // or measured profile or nominal points, without edges, or when the start fails.
+    bool FitToNominalPoints(BestFitRecord& record, int& fitIndex);
+
     // --- Camber-line thickness and waviness span (SectionThickness.cpp) ---------------
 
 private:

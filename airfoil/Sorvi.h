@@ -49,6 +49,14 @@ public:
 
     // --- Stack fit (SorviStackFit.cpp) ------------------------------------------------
 
+    // One least-squares fit of the measured points of every section together, made once
+    // per model: true at once when it exists. `iterations` rounds (clamped to 1 .. 30) of
+    // a fit followed by every section's deviation evaluation; with useNormals the points
+    // carry their measured normals. With both sectionA and sectionB 0 or more only those
+    // two sections weigh, in every round. False, and no stack fit kept, with fewer than 3
+    // measured points in all or when a round's fit fails.
+    bool StackBestFit(int iterations, bool useNormals, int sectionA, int sectionB);
+
 private:
     bool Fail(int id, size_t offset, int section, const std::string& extra = {});
 
