@@ -100,6 +100,10 @@ void CAnalysisFile::Init(int writeOutputs)
     m_rowFitIndex.clear();
     m_cells.clear();
     m_bcsCreated = false;
+    m_folder.clear();
+    m_flavorName.clear();
+    m_fileSize = 0;
+    m_bytesRead = 0;
 }
 
 std::string CAnalysisFile::GetResultPath(const std::string& ext) const

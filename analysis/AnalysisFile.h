@@ -21,8 +21,11 @@
 #include <array>
 #include <cstdint>
 #include <ctime>
+#include <initializer_list>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "airfoil/Sorvi.h"
@@ -47,6 +50,11 @@ enum AlignmentFlag : unsigned {
 // The flags of a model section's nose and tail (SQUARE 2 / 8, PARTIAL 4 / 16).
 unsigned GetAlignmentFlags(const CSection& section);
 
+// Handed-in flag (process-wide): set by the application when its command line
+// names a file or another instance hands one over. Only then may an OVERRIDE
+// CALCS list of the analysis file stand; every Read clears it.
+extern uint8_t HandedInFlag;
+
 class CAnalysisFile : public CParserFile {
 public:
     static constexpr double kUnset = -1e20;
@@ -61,6 +69,16 @@ public:
 
     // Every member back to its default; writeOutputs becomes m_writeOutputs.
     void Init(int writeOutputs);
+
+    // --- Reading the analysis file (AnalysisFileRead.cpp, AnalysisFileBody.cpp,
+    //     AnalysisFileSections.cpp) ------------------------------------------------------
+    // Reads the whole file and every file it names; false with the error text set
+    // to one message. Called once, after construction.
+    bool Read();
+    // The next significant line (not empty, not a "!" comment), left-trimmed,
+    // commas turned into blanks, into m_line; with split also into m_keyword
+    // (upper case) and m_rest. False only at the end of the file.
+    bool GetNextLine(bool split);
 
     // --- Measured-section alignment (AnalysisFileAlign.cpp) ---------------------------
     // One-run block: the record's point count on success; 0 with the error text set.
@@ -162,6 +180,32 @@ public:
     std::unique_ptr<CProgressBar> m_progress;
 
 private:
+    // What a read collects before it is kept: the TEXT pairs, the OVERRIDE flag,
+    // the failed sections.
+    struct ReadState {
+        std::vector<std::pair<std::string, std::string>> texts;
+        bool override = false;
+        bool sectionsSeen = false;  // a NUM_SECT line was read
+        int failed = 0;
+        std::string failedNames;
+    };
+    // Sets the error text to message id with args; returns false.
+    bool Fail(int id, std::initializer_list<std::string_view> args);
+    std::string LineNumber() const;
+    // Bytes of the file not yet read: what any count read from the file must fit in.
+    long long RemainingBytes() const;
+    bool ReadHeader();
+    bool ReadDate();
+    bool LoadModel(const std::string& folder);
+    bool ReadBody(ReadState& state);
+    void ReadOptionLine(int option);
+    void ReadDimension();
+    bool ReadCalcs(const std::string& rest, ReadState& state);
+    bool ReadPlatform();
+    bool ReadSections(ReadState& state);
+    bool ReadSectionBlock(int i, ReadState& state);
+    bool FinishRead(ReadState& state);
+
     // The model section named name (exact, first in model order); null when none.
     CSection* FindModelSection(const std::string& name) const;
     // Common start of both alignments: the model section and the probe-centre
@@ -171,4 +215,8 @@ private:
 
     // This object created the section point file, so later sections may append.
     bool m_bcsCreated = false;
+    std::string m_folder;          // folder of the analysis file ("" when none)
+    std::string m_flavorName;      // the FLAVOR name from its last separator on, upper case
+    long long m_fileSize = 0;      // size of the analysis file when reading began
+    long long m_bytesRead = 0;     // bytes of the lines read so far
 };

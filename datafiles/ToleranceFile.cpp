@@ -292,7 +292,7 @@ bool CToleranceFile::Read()
 
         int index = 0, group = 0;
         if (!FindKeyword(keyword, index, group)) {
-            m_errorText = FormatMessage(10051, {keyword});
+            m_errorText = FormatMessage(10051, {keyword, m_path, std::to_string(m_lineCount)});
             return false;
         }
 
@@ -370,7 +370,7 @@ bool CToleranceFile::Read()
         } else if (index == kMirvane) {
             m_plotProgram = true;
         } else {
-            m_errorText = FormatMessage(10051, {keyword});
+            m_errorText = FormatMessage(10051, {keyword, m_path, std::to_string(m_lineCount)});
             return false;
         }
     }

@@ -39,6 +39,10 @@ if(NOT kept STREQUAL "previous")
   message(FATAL_ERROR "a failed conversion changed the previous math file")
 endif()
 run_batch(1 "Cannot find or open the file" ${BATCH} ${WORK}/MISSING.NOM)
+# Any other file is an analysis file: its error text and exit status 1.
+file(WRITE ${WORK}/BAD.RPT "! no header\nPART P1\n")
+run_batch(1 "${WORK}/BAD.RPT\", line 2: the file must begin with a FLAVOR line" ${BATCH} ${WORK}/BAD.RPT)
+run_batch(2 "usage: sorvi-batch" ${BATCH} ${WORK}/BAD.RPT ${WORK}/BAD.MTH)
 run_batch(2 "usage: sorvi-batch" ${BATCH})
 
 # Without its message table the program stops at once.

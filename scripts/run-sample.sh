@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # Set-up, build and the main job on the bundled sample: sorvi-batch converts the
-# sample blade's nominal file into its math file (written under build/samples/).
+# sample blade's nominal file into its math file, then reads the sample's
+# analysis file and lists its measured sections. Everything it writes goes to
+# build/samples/ (the analysis file, its recipe and tolerance file are copied
+# there), never into the source tree.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -9,4 +12,5 @@ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSORVI_WERROR=ON
 cmake --build build --parallel "$(nproc)" --target sorvi-batch
 mkdir -p build/samples
 build/bin/sorvi-batch samples/BLADE.NOM build/samples/BLADE.MTH
-ls -l build/samples/BLADE.MTH
+cp samples/BLADE.RPT samples/BLADE.FLV samples/BLADE.TOL build/samples/
+build/bin/sorvi-batch build/samples/BLADE.RPT

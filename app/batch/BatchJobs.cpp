@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "analysis/AnalysisFile.h"
 #include "datafiles/NominalFile.h"
 #include "datafiles/RevFile.h"
 #include "geometry/Settings.h"
@@ -14,7 +15,8 @@ void PrintUsage()
     std::fprintf(stderr,
                  "usage: sorvi-batch FILE [MATHFILE]\n"
                  "  FILE       a nominal file (.NOM), a UA file (.UA, .UAF) or a REV file (.REV)\n"
-                 "  MATHFILE   the math file to write (default: FILE with the extension .MTH)\n");
+                 "             to convert, or any other file: an analysis file to read\n"
+                 "  MATHFILE   the math file of a conversion (default: FILE with the extension .MTH)\n");
 }
 
 }  // namespace
@@ -44,9 +46,16 @@ bool ParseBatchArguments(int argc, char** argv, BatchArguments& args)
 
 int RunBatchJob(const BatchArguments& args)
 {
-    if (GetUpperExtension(args.input) == "REV")
+    const std::string ext = GetUpperExtension(args.input);
+    if (ext == "REV")
         return ConvertRevJob(args.input, args.output);
-    return ConvertNominalJob(args.input, args.output);
+    if (ext == "NOM" || ext == "UA" || ext == "UAF")
+        return ConvertNominalJob(args.input, args.output);
+    if (!args.output.empty()) {
+        PrintUsage();
+        return kBatchUsage;
+    }
+    return AnalysisJob(args.input);
 }
 
 int ConvertNominalJob(const std::string& nominalPath, const std::string& mathPath)
@@ -70,4 +79,22 @@ int ConvertRevJob(const std::string& revPath, const std::string& mathPath)
     }
     std::printf("%s: nominal file written\n", nominalPath.c_str());
     return ConvertNominalJob(nominalPath, mathPath);
+}
+
+int AnalysisJob(const std::string& analysisPath)
+{
+    // A file named on the command line: the analysis may let its OVERRIDE list
+    // stand and is run for its outputs.
+    HandedInFlag = 1;
+    CAnalysisFile analysis(analysisPath, 1);
+    if (!analysis.Read()) {
+        std::fprintf(stderr, "sorvi-batch: %s\n", analysis.GetErrorText().c_str());
+        return kBatchFailed;
+    }
+    std::printf("%s: %d sections\n", analysis.GetPathName().c_str(), analysis.m_sectionCount);
+    for (int i = 0; i < analysis.m_sectionCount; ++i) {
+        const MeasRecord& record = analysis.m_measRecords[static_cast<size_t>(i)];
+        std::printf("  %s %d points\n", record.m_name.c_str(), record.m_pointCount);
+    }
+    return kBatchOK;
 }

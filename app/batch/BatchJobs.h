@@ -8,7 +8,7 @@ enum BatchExit { kBatchOK = 0, kBatchFailed = 1, kBatchUsage = 2 };
 
 struct BatchArguments {
     std::string input;   // the file named on the command line
-    std::string output;  // the math file; empty: named after the input
+    std::string output;  // the math file of a conversion; empty: named after the input
 };
 
 // Loads the message table and the process settings and installs the message
@@ -23,3 +23,6 @@ int RunBatchJob(const BatchArguments& args);
 int ConvertNominalJob(const std::string& nominalPath, const std::string& mathPath);
 // A REV file into a nominal file beside it, then that into its math file.
 int ConvertRevJob(const std::string& revPath, const std::string& mathPath);
+// An analysis file, as the application opens a file named on its command line:
+// read, then its path and one line per kept section (name, points kept).
+int AnalysisJob(const std::string& analysisPath);

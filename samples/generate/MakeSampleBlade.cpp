@@ -1,16 +1,24 @@
-// Writes the sample nominal file: a small turbine blade of six sections from
-// hub to tip, made from NACA 4-digit shapes. The sections show the forms a
-// nominal file may take: a squared trailing edge given as a corner range, round
-// edges given as points or found from the curvature, a change line, an
-// orientation word, point lines of 2, 3, 5 and 6 numbers, and two skewed
-// sections whose points lie in tilted planes.
+// Writes the sample blade into a folder:
+// - BLADE.NOM, its nominal file: a small turbine blade of six sections from hub
+//   to tip, made from NACA 4-digit shapes. The sections show the forms a nominal
+//   file may take: a squared trailing edge given as a corner range, round edges
+//   given as points or found from the curvature, a change line, an orientation
+//   word, point lines of 2, 3, 5 and 6 numbers, and two skewed sections whose
+//   points lie in tilted planes;
+// - BLADE.FLV and BLADE.TOL, the recipe and the tolerances of its analysis;
+// - BLADE.RPT, the analysis of one measured blade: every section moved by a
+//   known turn and shift, measured as probe centres with their vectors, in one
+//   run in either direction or (MID) as two runs; S70 and S90 lie in tilted
+//   planes; TIP holds one probe hit off its height;
+// - BLADE_MOTIONS.txt, the motions applied, for tests that recover them.
 //
-//   MakeSampleBlade OUTPUT.NOM
+//   MakeSampleBlade FOLDER
 #include <cstdio>
 #include <string>
 #include <vector>
 
 #include "samples/generate/BladeShapes.h"
+#include "samples/generate/MeasuredShapes.h"
 
 namespace {
 
@@ -89,28 +97,115 @@ std::vector<sample::NomSection> SampleBlade()
     return blade;
 }
 
+// The measured blade: each section sampled more densely than its nominal, so no
+// measured point is a nominal one, moved and scanned in its own way.
+std::vector<sample::MeasuredSection> MeasuredBlade(const std::vector<sample::NomSection>& blade)
+{
+    const sample::Motion motions[] = {{0.05, -0.03, 0.10}, {-0.04, 0.06, -0.15}, {0.08, 0.02, 0.20},
+                                      {-0.02, -0.05, 0.12}, {0.03, 0.04, -0.08}, {-0.06, 0.01, 0.25}};
+    std::vector<sample::MeasuredSection> measured;
+    for (size_t k = 0; k < blade.size(); ++k) {
+        sample::MeasuredSection m;
+        m.name = blade[k].name;
+        m.z = blade[k].z;
+        m.tiltDeg = blade[k].tiltDeg;
+        m.shape = blade[k].shape;
+        m.shape.pointsPerSide = 80;
+        m.shape.arcPoints = 11;
+        m.motion = motions[k];
+        measured.push_back(m);
+    }
+    measured[1].clockwise = true;  // S20: clockwise from the middle of the concave side
+    measured[1].start = 120;
+    measured[2].twoRuns = true;    // MID: two runs
+    measured[4].start = 79;        // S90: from the leading edge
+    measured[5].strayAfter = {40}; // TIP: one hit off the section's height
+    return measured;
+}
+
+std::string FlavorText()
+{
+    return "! Sample recipe: what the analysis of the sample blade calculates.\n"
+           "! Made by samples/generate/MakeSampleBlade.cpp; do not edit by hand.\n"
+           "CALCS 8\nBOWX\nBOWY\nMAXTHK\nCHORD\nCHDANG\nLERAD\nTERAD\nTWIST\n"
+           "BESTFIT1 LSQ CV CC LE TE\n"
+           "ZONEFORM ON\nREPORT DEV\nSAVECSV OFF\n";
+}
+
+std::string ToleranceText(const std::vector<sample::NomSection>& blade)
+{
+    std::string text =
+        "! Sample tolerances, millimetre.\n"
+        "! Made by samples/generate/MakeSampleBlade.cpp; do not edit by hand.\n"
+        "UNITS MM\nROOTSECT HUB\nTIPSECT TIP\nLE_OFFSET 1.0\nTE_OFFSET 1.0\n"
+        "SETTOL BOWX -0.1 0.1\nSETTOL BOWY -0.1 0.1\nSETTOL MAXTHK -0.05 0.05\nSETTOL CHORD -0.1 0.1\n"
+        "SETTOL CHDANG -0.25 0.25\nSETTOL LERAD -0.05 0.05\nSETTOL TERAD -0.05 0.05\nSETTOL TWIST -0.2 0.2\n"
+        "NUM_SECT " + std::to_string(blade.size()) + "\n";
+    for (const sample::NomSection& s : blade)
+        text += "SECTION " + s.name + "\n";
+    return text;
+}
+
+std::string AnalysisText(const std::vector<sample::MeasuredSection>& measured)
+{
+    std::string text =
+        "! Sample analysis: one measured blade, probe centres and vectors.\n"
+        "! Made by samples/generate/MakeSampleBlade.cpp; do not edit by hand.\n"
+        "FLAVOR BLADE.FLV\nPART SAMPLE-BLADE\nDATE 07/17/24 14:30:05\nNOMINAL BLADE.MTH\n"
+        "TOLERANCE BLADE.TOL\nRADIUS " + sample::Format("%g", measured.front().radius) + "\n"
+        "TEXT OPERATOR = SAMPLE\nTEXT LOTID = L001\n"
+        "DIMENSION \"Root length\" 12.5 -0.1 0.1 12.53\n"
+        "NUM_SECT " + std::to_string(measured.size()) + "\n";
+    for (const sample::MeasuredSection& m : measured)
+        text += sample::MeasuredBlock(m);
+    return text;
+}
+
+std::string MotionsText(const std::vector<sample::MeasuredSection>& measured)
+{
+    std::string text =
+        "! The motions applied to the measured sections of BLADE.RPT: the nominal section\n"
+        "! turned by the angle (degrees, counter-clockwise) about the origin of its plane,\n"
+        "! then shifted; coordinates of the section plane (before a skewed plane is tilted).\n"
+        "! name dx dy turn\n";
+    for (const sample::MeasuredSection& m : measured)
+        text += m.name + " " + sample::Format("%.6f", m.motion.dx) + " " + sample::Format("%.6f", m.motion.dy) +
+                " " + sample::Format("%.6f", m.motion.turnDeg) + "\n";
+    return text;
+}
+
+bool WriteText(const std::string& path, const std::string& text)
+{
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) {
+        std::perror(path.c_str());
+        return false;
+    }
+    bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
+    ok = std::fclose(f) == 0 && ok;
+    if (!ok)
+        std::fprintf(stderr, "cannot write %s\n", path.c_str());
+    return ok;
+}
+
 }  // namespace
 
 int main(int argc, char** argv)
 {
     if (argc != 2) {
-        std::fprintf(stderr, "usage: MakeSampleBlade OUTPUT.NOM\n");
+        std::fprintf(stderr, "usage: MakeSampleBlade FOLDER\n");
         return 2;
     }
-    std::string text = sample::NominalText(
-        SampleBlade(), false,
+    const std::string folder = std::string(argv[1]) + "/";
+    const std::vector<sample::NomSection> blade = SampleBlade();
+    const std::vector<sample::MeasuredSection> measured = MeasuredBlade(blade);
+    const std::string nominal = sample::NominalText(
+        blade, false,
         "! Sample blade: six sections from NACA 4-digit shapes, millimetre.\n"
         "! Made by samples/generate/MakeSampleBlade.cpp; do not edit by hand.\n");
-    std::FILE* f = std::fopen(argv[1], "wb");
-    if (!f) {
-        std::perror(argv[1]);
-        return 1;
-    }
-    bool ok = std::fwrite(text.data(), 1, text.size(), f) == text.size();
-    ok = std::fclose(f) == 0 && ok;
-    if (!ok) {
-        std::fprintf(stderr, "cannot write %s\n", argv[1]);
-        return 1;
-    }
-    return 0;
+    const bool ok = WriteText(folder + "BLADE.NOM", nominal) && WriteText(folder + "BLADE.FLV", FlavorText()) &&
+                    WriteText(folder + "BLADE.TOL", ToleranceText(blade)) &&
+                    WriteText(folder + "BLADE.RPT", AnalysisText(measured)) &&
+                    WriteText(folder + "BLADE_MOTIONS.txt", MotionsText(measured));
+    return ok ? 0 : 1;
 }

@@ -305,7 +305,7 @@ TEST(ToleranceFile, ErrorsNameFileLineAndValue)
         keyword = keyword.substr(0, keyword.find_first_of(" \n"));
         if (keyword == "SETTOL")
             keyword = "NUM_SECT";
-        EXPECT_EQ(f.GetErrorText(), FormatMessage(10051, {keyword})) << text;
+        EXPECT_EQ(f.GetErrorText(), FormatMessage(10051, {keyword, path, "1"})) << text;
     }
 
     // Reading stops at the error; what came before is kept.

@@ -1,0 +1,299 @@
+// The body of the analysis file: option lines that change the recipe's report
+// options, DIMENSION and TEXT lines, the calculation list (CALCS, OVERRIDE) and
+// the PLATFORM rows. The section blocks follow in AnalysisFileSections.cpp.
+#include <array>
+#include <utility>
+
+#include "analysis/AnalysisFile.h"
+#include "platform/Messages.h"
+#include "platform/NumberText.h"
+
+namespace {
+
+constexpr int kKeep = -1;  // an option without a value set first
+
+struct OptionWord {
+    const char* word;
+    int value;
+};
+
+// One option line: the value set before the word is looked at, and the words.
+struct OptionRule {
+    int first = kKeep;
+    std::vector<OptionWord> words;
+};
+
+const std::vector<OptionWord> kOnOff = {{"ON", 1}, {"OFF", 0}};
+const std::vector<OptionWord> kMclPoint = {{"TIPARC", 0}, {"STACKARC", 1}, {"STACK_X", 2},
+                                           {"STACK_Y", 3}, {"END_X", 4},    {"END_Y", 5}};
+// The pick-up side words are those of the flavor's own option lines; each
+// word keeps its own value, so that the x, y and square rules can be chosen.
+const std::vector<OptionWord> kPickupSide = {{"NORMAL", 0}, {"X", 1}, {"Y", 2}, {"SQUARE", 3}};
+
+// Indexed by the option number (the output-option keyword's index).
+const std::array<OptionRule, CFlavorFile::kOptionCount>& OptionRules()
+{
+    static const std::array<OptionRule, CFlavorFile::kOptionCount> rules = {{
+        {kKeep, kOnOff},                                                                    // MIRVANE
+        {kKeep, {{"OFF", 0}, {"ON", 1}, {"CHORD", 1}, {"NOMINAL", 2}, {"MCL", 3}}},         // ZONEFORM
+        {kKeep, kOnOff},                                                                    // DRILL
+        {kKeep, kOnOff},                                                                    // SHOWTOLS
+        {kKeep, kOnOff},                                                                    // DMS
+        {kKeep, kOnOff},                                                                    // SAVEAS
+        {kKeep, kOnOff},                                                                    // SAVEXYZ
+        {kKeep, kOnOff},                                                                    // SAVEIGES
+        {kKeep, {{"OFF", 0}, {"ON", 1}}},                                                   // SAVEDP
+        {kKeep, kOnOff},                                                                    // SAVECSV
+        {kKeep, {{"OFF", 0}, {"ON", 1}, {"PRINT", 2}}},                                     // SAVECMM
+        {kKeep, {{"OFF", 0}, {"ON", 1}, {"OUT", 2}}},                                       // AUTOPRINT
+        {kKeep, {{"DEV", 0}, {"NOM", 1}, {"ACT", 2}, {"OUT", 3}, {"OUTDEV", 3}, {"OUTOUT", 4}}},  // REPORT
+        {kKeep, {{"OFF", 0}, {"ON", 1}, {"OUT", 2}, {"EMBEDDED", 3}, {"IMBEDDED", 3}, {"TEMPLATE", 4}}},  // AUTOPLOT
+        {kKeep, kOnOff},                                                                    // WHISKER
+        {1, {{"OFF", 0}}},                                                                  // PLOTEDGES
+        {kKeep, kOnOff},                                                                    // SAVEBCD
+        {kKeep, {}},                                                                        // HEADER
+        {kKeep, {}},                                                                        // NOTE
+        {0, {{"SECTIONS", 1}, {"CALCS", 2}}},                                               // COLUMNS
+        {kKeep, {{"OFF", 0}, {"ON", 2}, {"ALL", 2}, {"ENDS", 1}, {"ENDSSEP", 3}, {"ALLSEP", 4}}},  // EXPLODE
+        {1, {}},                                                                            // MAGNIFY
+        {kKeep, kOnOff},                                                                    // SAVEMCL
+        {0, {{"OFF", 0}, {"NOM", 1}, {"DIST", 2}}},                                         // SAVEAVG
+        {1, {{"OFF", 0}}},                                                                  // POINTEXCEPT
+        {1, {}},                                                                            // SCALE
+        {kKeep, kOnOff},                                                                    // SAVEBESTFIT
+        {0, kMclPoint},                                                                     // MCLPOINTLE
+        {0, kMclPoint},                                                                     // MCLPOINTTE
+        {0, kPickupSide},                                                                   // PICKUPSIDELE
+        {0, kPickupSide},                                                                   // PICKUPSIDETE
+        {kKeep, kOnOff},                                                                    // EMBED
+        {kKeep, kOnOff},                                                                    // SAVEDPPLUS
+    }};
+    return rules;
+}
+
+// The codes a CALCS item adds; false when the item is no item of the list.
+// bowAdded: the bow pair was added in this block already.
+bool ItemCodes(const std::string& item, bool& bowAdded, std::vector<uint8_t>& codes)
+{
+    int index = 0, group = 0;
+    if (FindKeyword(item, index, group) && group == KEYWORD_CHARACTERISTIC) {
+        codes.push_back(static_cast<uint8_t>(index));
+        return true;
+    }
+    if (item == "DISP" || item == "LEAN" || item == "BOW") {
+        if (!bowAdded)
+            codes.insert(codes.end(), {0, 1});  // BOWX, BOWY
+        bowAdded = true;
+        return true;
+    }
+    if (item == "N-ANGLE") {
+        codes.push_back(29);  // CHDANG
+        return true;
+    }
+    if (item == "CONTOUR") {
+        codes.insert(codes.end(), {5, 6});  // CVCONT, CCCONT
+        return true;
+    }
+    if (item == "SHIFT") {
+        codes.insert(codes.end(), {38, 39});  // STACKX, STACKY
+        return true;
+    }
+    return false;
+}
+
+}  // namespace
+
+bool CAnalysisFile::ReadBody(ReadState& state)
+{
+    m_dimensionCount = 0;
+    while (GetNextLine(true)) {
+        int index = 0, group = 0;
+        if (FindKeyword(m_keyword, index, group)) {
+            // Section parameters and characteristics belong to other files.
+            if (group == KEYWORD_OUTPUT_OPTION)
+                ReadOptionLine(index);
+            continue;
+        }
+        if (m_keyword == "DIMENSION") {
+            ReadDimension();
+        } else if (m_keyword == "TEXT") {
+            const size_t eq = m_rest.find('=');
+            if (eq == std::string::npos)
+                return Fail(10077, {m_line, GetPathName(), LineNumber()});
+            state.texts.emplace_back(Trim(std::string_view(m_rest).substr(0, eq)),
+                                     Trim(std::string_view(m_rest).substr(eq + 1)));
+        } else if (m_keyword == "OVERRIDE") {
+            std::string copy = m_rest, keyword, rest;
+            if (!SplitKeyword(copy, keyword, rest) || keyword != "CALCS")
+                continue;
+            state.override = true;
+            if (!ReadCalcs(rest, state))
+                return false;
+        } else if (m_keyword == "CALCS") {
+            if (!ReadCalcs(m_rest, state))
+                return false;
+        } else if (m_keyword == "PLATFORM") {
+            if (!ReadPlatform())
+                return false;
+        } else if (m_keyword == "NUM_SECT") {
+            if (!ReadSections(state))
+                return false;
+        } else {
+            return Fail(10051, {m_keyword, GetPathName(), LineNumber()});
+        }
+    }
+    return true;
+}
+
+void CAnalysisFile::ReadOptionLine(int option)
+{
+    std::string copy = m_rest, word, after;
+    if (!SplitKeyword(copy, word, after))
+        return;  // no value word: nothing changes
+    const std::string wordAsWritten = copy.substr(0, copy.find_first_of(" \t"));
+    m_keyword = word;
+
+    CFlavorFile& flavor = *m_flavor;
+    int& value = flavor.m_options[static_cast<size_t>(option)];
+    const OptionRule& rule = OptionRules()[static_cast<size_t>(option)];
+    if (rule.first != kKeep)
+        value = rule.first;
+
+    switch (option) {
+    case CFlavorFile::OPT_MAGNIFY: {
+        flavor.m_magnify1 = 1.0;
+        flavor.m_magnify2 = 1.0;
+        CTextScanner scan(m_rest);
+        double factor = 0.0;
+        if (scan.NextDouble(factor)) {
+            flavor.m_magnify1 = factor;
+            if (scan.NextDouble(factor))
+                flavor.m_magnify2 = factor;
+        }
+        return;
+    }
+    case CFlavorFile::OPT_SCALE: {
+        flavor.m_scale = -1.0;
+        double scale = 0.0;
+        if (ScanDouble(m_rest, scale))
+            flavor.m_scale = scale;
+        return;
+    }
+    case CFlavorFile::OPT_SAVEAVG:
+        flavor.m_distributionFile.clear();
+        break;
+    case CFlavorFile::OPT_HEADER:
+        // A file name keeps its case: upper-casing it would name another file.
+        if (word.size() >= 2)
+            flavor.m_headerText = wordAsWritten;
+        return;
+    case CFlavorFile::OPT_NOTE:
+        if (word.size() >= 2)
+            flavor.m_noteText = m_rest;
+        return;
+    default:
+        break;
+    }
+
+    bool listed = false;
+    for (const OptionWord& w : rule.words)
+        if (word == w.word) {
+            value = w.value;
+            listed = true;
+            break;
+        }
+    if (option == CFlavorFile::OPT_SAVEDP && !listed && word.size() >= 2) {
+        // Any other word names the database folder, as written.
+        value = 1;
+        flavor.m_databaseFolder = wordAsWritten;
+    }
+    if (option == CFlavorFile::OPT_SAVEAVG && listed && word == "DIST")
+        flavor.m_distributionFile = Trim(after);
+}
+
+void CAnalysisFile::ReadDimension()
+{
+    std::string label, numbers;
+    const size_t open = m_rest.find('"');
+    if (open != std::string::npos) {
+        const size_t close = m_rest.find('"', open + 1);
+        if (close == std::string::npos || close == open + 1)
+            return;  // one quote, or nothing between two: no label
+        label = m_rest.substr(open + 1, close - open - 1);
+        numbers = m_rest.substr(close + 1);
+    } else {
+        std::string copy = m_rest;
+        if (!SplitKeyword(copy, label, numbers))
+            return;
+    }
+    CTextScanner scan(numbers);
+    double v[4];
+    for (double& x : v)
+        if (!scan.NextDouble(x))
+            return;
+    CAnalysisCell cell;
+    cell.m_label = label;
+    cell.m_nominal = v[0];
+    cell.m_minusTol = v[1];
+    cell.m_plusTol = v[2];
+    cell.m_actual = v[3];
+    cell.m_decimals = m_decimals;
+    cell.m_valid = 0;
+    m_dimensionCells.push_back(cell);
+    ++m_dimensionCount;
+}
+
+bool CAnalysisFile::ReadCalcs(const std::string& rest, ReadState& state)
+{
+    int count = 0;
+    if (!ScanInt(rest, count))
+        count = 0;
+    if (count < 1) {
+        state.override = false;
+        m_calcCount = 0;
+        m_calcCodes.clear();
+        return true;
+    }
+    const std::string calcsLine = LineNumber();
+    // The list grows as items come; a count beyond the file ends at its end.
+    m_calcCodes.clear();
+    bool bowAdded = false;
+    const bool ownList = state.override || m_flavor->m_calcCount <= 0;
+    for (int k = 0; k < count; ++k) {
+        if (!GetNextLine(true))
+            return Fail(10057, {GetPathName(), calcsLine});
+        if (m_keyword == "PTREPORT" || !ownList)
+            continue;
+        if (!ItemCodes(m_keyword, bowAdded, m_calcCodes)) {
+            m_calcCodes.push_back(255);
+            m_calcCount = static_cast<int>(m_calcCodes.size());
+            return Fail(10129, {m_keyword, GetPathName(), LineNumber()});
+        }
+    }
+    m_calcCount = static_cast<int>(m_calcCodes.size());
+    return true;
+}
+
+bool CAnalysisFile::ReadPlatform()
+{
+    int count = 0;
+    if (!ScanInt(m_rest, count) || count < 1) {
+        m_platformCount = 0;
+        return true;
+    }
+    // Each row holds eight numbers: at least 16 bytes with its line end.
+    if (static_cast<long long>(count) * 16 > RemainingBytes() + 1)
+        return Fail(10060, {GetPathName(), LineNumber()});
+    const std::string platformLine = LineNumber();
+    m_platformCount = count;
+    m_platform = std::make_unique<CMatrix>(count, 8);
+    for (int row = 0; row < count; ++row) {
+        if (!GetNextLine(false))
+            return Fail(10060, {GetPathName(), platformLine});
+        CTextScanner scan(m_line);
+        for (int c = 0; c < 8; ++c)
+            if (!scan.NextDouble((*m_platform)[row][c]))
+                return Fail(10074, {GetPathName(), LineNumber()});
+    }
+    return true;
+}

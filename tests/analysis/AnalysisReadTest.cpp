@@ -1,0 +1,661 @@
+// Reading analysis files: the header and the files it names, option and body
+// lines, the calculation list and OVERRIDE, and the measured sections with their
+// height window, alignment and failures. Files are made in the test folder
+// around the one-section model of the alignment tests.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <ctime>
+#include <filesystem>
+
+#include "geometry/Settings.h"
+#include "platform/Messages.h"
+#include "platform/NumberText.h"
+#include "tests/analysis/AnalysisFixtures.h"
+#include "tests/datafiles/CaptureSink.h"
+
+namespace {
+
+using namespace fixture;
+
+const char* const kToleranceOne = "UNITS MM\nNUM_SECT 1\nSECTION S1\n";
+
+// The point lines of the centres listed by order ("x y z i j", or only the first
+// values numbers), each moved up by dz[k] when given.
+std::string PointLines(const Centres& c, const std::vector<int>& order, int values = 5,
+                       const std::vector<int>& offHeight = {})
+{
+    std::string text;
+    for (int k : order) {
+        const auto s = static_cast<size_t>(k);
+        const double v[5] = {c.x[s], c.y[s], c.z[s], c.i[s], c.j[s]};
+        for (int a = 0; a < values; ++a)
+            text += FormatText(a ? " %.6f" : "%.6f", v[a]);
+        text += "\n";
+        for (int off : offHeight)
+            if (off == k)
+                text += FormatText("%.6f %.6f %.6f 0 0\n", c.x[s], c.y[s], c.z[s] + 20.0);
+    }
+    return text;
+}
+
+// A one-run block of section name: the centres by order, plus the lines off the
+// section's height after the centres named in offHeight.
+std::string Block(const Centres& c, const std::vector<int>& order, const std::vector<int>& offHeight = {},
+                  const std::string& name = "S1")
+{
+    return "SECTION " + name + " " + std::to_string(order.size() + offHeight.size()) + "\n" +
+           PointLines(c, order, 5, offHeight);
+}
+
+class AnalysisReadTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_centres = ProbeCentres(MeasuredShape());
+        std::filesystem::create_directories(TestPath("read"));
+        WriteTestFile("read/R.FLV", "ZONEFORM ON\n");
+        WriteTestFile("read/LIST.FLV", "CALCS 2\nCHORD\nAREA\n");
+        WriteTestFile("read/R.TOL", kToleranceOne);
+        std::filesystem::copy_file(ModelPath(), TestPath("read/S1.MTH"),
+                                   std::filesystem::copy_options::overwrite_existing);
+        HandedInFlag = 0;
+    }
+    void TearDown() override
+    {
+        HandedInFlag = 0;
+        SetSettingInt("Sorvi", "AbortFailed", 0);
+    }
+
+    int Count() const { return m_centres.Count(); }
+    // The whole profile counter-clockwise from the convex side at the TE.
+    std::vector<int> All() const { return Walk(0, 1, Count(), Count()); }
+    std::string Header(const std::string& flavor = "R.FLV") const
+    {
+        return "FLAVOR " + flavor + "\nPART blade-7\nDATE 07/17/12 14:30:05\nNOMINAL S1.MTH\nTOLERANCE R.TOL\n"
+               "RADIUS " + FormatText("%g", kRadius) + "\n";
+    }
+    std::string GoodBlock() const { return Block(m_centres, All()); }
+    std::unique_ptr<CAnalysisFile> Read(const std::string& text, bool& ok, const std::string& name = "A.RPT")
+    {
+        auto analysis = std::make_unique<CAnalysisFile>(WriteTestFile("read/" + name, text), 0);
+        ok = analysis->Read();
+        return analysis;
+    }
+    // Reads text that must succeed.
+    std::unique_ptr<CAnalysisFile> ReadOK(const std::string& text)
+    {
+        bool ok = false;
+        auto analysis = Read(text, ok);
+        EXPECT_TRUE(ok) << analysis->GetErrorText();
+        return analysis;
+    }
+    std::string Path(const std::string& name = "A.RPT") const { return TestPath("read/" + name); }
+
+    Centres m_centres;
+};
+
+TEST_F(AnalysisReadTest, ReadsHeaderBodyAndSections)
+{
+    CaptureSink sink;
+    auto a = ReadOK("! made by hand\n\n   FLAVOR R.FLV\n" + Header().substr(13) +
+                    "TEXT LOTID = A12\ntext  OPERATOR=night shift \nDIMENSION \"Root length\" 12.5 -0.1 0.1 12.53\n"
+                    "LE_OFFSET 3\nCHORD 1 2\n"  // parameters and characteristics of other files: ignored
+                    "NUM_SECT, 2\n" + GoodBlock() + "! between blocks\n" + Block(m_centres, Walk(40, -1, Count(), Count())));
+    EXPECT_TRUE(a->IsOK());
+    EXPECT_EQ(a->m_partName, "BLADE-7");
+    EXPECT_EQ(a->m_probeRadius, kRadius);
+    EXPECT_EQ(a->m_nominalFile, "S1.MTH");
+    EXPECT_EQ(a->m_mathFile, Path("S1.MTH"));
+    EXPECT_EQ(a->m_toleranceFile, Path("R.TOL"));
+    EXPECT_EQ(a->m_nominalFileObj, nullptr);
+    ASSERT_NE(a->m_model, nullptr);
+    EXPECT_EQ(a->m_decimals, 3);  // millimetres
+    EXPECT_EQ(a->m_angleDecimals, 3);
+    EXPECT_EQ(a->m_expandTol, 0.0);
+    EXPECT_EQ(a->m_flavor->m_options[CFlavorFile::OPT_ZONEFORM], 1);
+
+    EXPECT_EQ(a->m_textCount, 2);
+    EXPECT_EQ(a->m_textKeys, (std::vector<std::string>{"LOTID", "OPERATOR"}));
+    EXPECT_EQ(a->m_textValues, (std::vector<std::string>{"A12", "night shift"}));
+    ASSERT_EQ(a->m_dimensionCount, 1);
+    EXPECT_EQ(a->m_dimensionCells[0].m_label, "Root length");
+    EXPECT_EQ(a->m_dimensionCells[0].m_decimals, 3);
+
+    ASSERT_EQ(a->m_sectionCount, 2);
+    for (int i = 0; i < 2; ++i) {
+        const MeasRecord& r = a->m_measRecords[static_cast<size_t>(i)];
+        EXPECT_EQ(r.m_name, "S1");
+        EXPECT_EQ(r.m_pointCount, Count());
+        EXPECT_EQ(r.m_hasVectors, 1);
+        EXPECT_EQ(r.m_leJoinIndex, 0);
+        EXPECT_GT(SignedArea(r), 0.0);  // aligned: counter-clockwise
+    }
+    // The clockwise scan from elsewhere gives the same run.
+    EXPECT_EQ(a->m_measRecords[0].m_x, a->m_measRecords[1].m_x);
+    EXPECT_EQ(a->m_measRecords[0].m_leIndex, a->m_measRecords[1].m_leIndex);
+    EXPECT_TRUE(sink.shown.empty());
+    ASSERT_EQ(sink.status.size(), 4u);
+    EXPECT_EQ(sink.status[0], FormatMessage(10159) + " S1 - " + FormatMessage(10230));
+    EXPECT_EQ(sink.status[1], FormatMessage(10159) + " S1 - " + FormatMessage(10231));
+}
+
+TEST_F(AnalysisReadTest, DateForms)
+{
+    struct Case {
+        const char* date;
+        int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;  // year 0: refused with 10072
+    } const cases[] = {
+        {"07/17/12 14:30:05", 2012, 7, 17, 14, 30, 5},
+        {"7 17 99 1 2 3", 1999, 7, 17, 1, 2, 3},
+        {"12-31-1999 23:59:59", 1999, 12, 31, 23, 59, 59},
+        {"2/29/2024 0:0:0", 2024, 2, 29, 0, 0, 0},
+        {"07/17/12 14:30", 0},        // five numbers
+        {"02/30/2024 10:00:00", 0},   // no such day
+        {"02/29/2023 10:00:00", 0},
+        {"13/01/2020 10:00:00", 0},
+        {"01/01/2020 24:00:00", 0},
+        {"01/01/2020 10:60:00", 0},
+        {"0/10/2020 10:00:00", 0},
+        {"1/1/99999999999 1:1:1", 0}, // no number an int holds
+    };
+    for (const Case& c : cases) {
+        std::string text = Header();
+        text.replace(text.find("07/17/12 14:30:05"), 17, c.date);
+        bool ok = false;
+        auto a = Read(text + "NUM_SECT 1\n" + GoodBlock(), ok);
+        if (c.year == 0) {
+            EXPECT_FALSE(ok) << c.date;
+            EXPECT_EQ(a->GetErrorText(), FormatMessage(10072, {std::string("DATE ") + c.date, Path(), "3"})) << c.date;
+            continue;
+        }
+        ASSERT_TRUE(ok) << c.date << a->GetErrorText();
+        std::tm t{};
+        localtime_r(&a->m_date, &t);
+        EXPECT_EQ(t.tm_year + 1900, c.year) << c.date;
+        EXPECT_EQ(t.tm_mon + 1, c.month) << c.date;
+        EXPECT_EQ(t.tm_mday, c.day) << c.date;
+        EXPECT_EQ(t.tm_hour, c.hour) << c.date;
+        EXPECT_EQ(t.tm_min, c.minute) << c.date;
+        EXPECT_EQ(t.tm_sec, c.second) << c.date;
+    }
+}
+
+TEST_F(AnalysisReadTest, HeaderFailures)
+{
+    WriteTestFile("read/TWO.TOL", "UNITS MM\nNUM_SECT 2\nSECTION S1\nSECTION S2\n");
+    const std::string h = Header();
+    auto without = [&](const char* keyword) {
+        const size_t at = h.find(keyword);
+        return h.substr(0, at) + h.substr(h.find('\n', at) + 1);
+    };
+    auto replaced = [&](const char* from, const char* to) {
+        std::string t = h;
+        t.replace(t.find(from), std::string(from).size(), to);
+        return t;
+    };
+    struct Case {
+        std::string text;
+        int id;
+        std::vector<std::string> args;
+    } const cases[] = {
+        {"", 10085, {Path(), "1"}},
+        {"! comment\n" + without("FLAVOR"), 10085, {Path(), "2"}},
+        {without("PART"), 10087, {Path(), "2"}},
+        {without("DATE"), 10084, {Path(), "3"}},
+        {without("NOMINAL"), 10086, {Path(), "4"}},
+        {without("TOLERANCE"), 10091, {Path(), "5"}},
+        {without("RADIUS"), 10088, {Path()}},
+        {replaced("RADIUS 0.5", "RADIUS x"), 10075, {"RADIUS x", Path(), "6"}},
+        {replaced("R.TOL", "TWO.TOL"), 10040, {"1", "2", Path()}},
+    };
+    for (const Case& c : cases) {
+        bool ok = true;
+        auto a = Read(c.text + "NUM_SECT 1\n" + GoodBlock(), ok);
+        EXPECT_FALSE(ok) << c.text;
+        std::vector<std::string_view> args(c.args.begin(), c.args.end());
+        std::string expected;
+        switch (args.size()) {
+        case 1: expected = FormatMessage(c.id, {args[0]}); break;
+        case 2: expected = FormatMessage(c.id, {args[0], args[1]}); break;
+        default: expected = FormatMessage(c.id, {args[0], args[1], args[2]}); break;
+        }
+        EXPECT_EQ(a->GetErrorText(), expected) << c.text;
+    }
+
+    // Files named by the header that fail bring their own message along.
+    bool ok = true;
+    auto flavor = Read(replaced("R.FLV", "NONE.FLV") + "NUM_SECT 1\n" + GoodBlock(), ok);
+    EXPECT_EQ(flavor->GetErrorText(),
+              FormatMessage(10135, {FormatMessage(10156, {"NONE.FLV"}), Path(), "1"}));
+    auto tolerance = Read(replaced("R.TOL", "NONE.TOL") + "NUM_SECT 1\n" + GoodBlock(), ok);
+    EXPECT_EQ(tolerance->GetErrorText().rfind(FormatMessage(10145, {"", Path(), "5"}), 0), 0u)
+        << tolerance->GetErrorText();
+    // A math file that does not read says why, not only that it holds 0 sections.
+    WriteTestFile("read/BAD.MTH", "not a math file at all");
+    auto model = Read(replaced("S1.MTH", "BAD.MTH") + "NUM_SECT 1\n" + GoodBlock(), ok);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(model->GetErrorText(),
+              FormatMessage(10040, {"0", "1", Path(), "\n" + CSorvi(Path("BAD.MTH")).GetErrorText()}));
+
+    // The base could not open the file: its message stands.
+    CAnalysisFile missing(Path("MISSING.RPT"), 0);
+    EXPECT_FALSE(missing.Read());
+    EXPECT_EQ(missing.GetErrorText(), FormatMessage(10156, {Path("MISSING.RPT")}));
+}
+
+TEST_F(AnalysisReadTest, NominalFileIsConvertedIntoItsMathFile)
+{
+    std::filesystem::copy_file(TestPath("ALIGNMODEL.NOM"), TestPath("read/S1N.NOM"),
+                               std::filesystem::copy_options::overwrite_existing);
+    std::string text = Header();
+    text.replace(text.find("S1.MTH"), 6, "S1N.NOM");
+    auto a = ReadOK(text + "NUM_SECT 1\n" + GoodBlock());
+    EXPECT_EQ(a->m_nominalFile, Path("S1N.NOM"));
+    EXPECT_EQ(a->m_mathFile, Path("S1N.MTH"));
+    EXPECT_TRUE(std::filesystem::exists(Path("S1N.MTH")));
+    EXPECT_EQ(a->m_nominalFileObj, nullptr);
+    EXPECT_EQ(a->m_sectionCount, 1);
+
+    // The nominal file and the tolerance file must agree.
+    WriteTestFile("read/TWO.TOL", "UNITS MM\nNUM_SECT 2\nSECTION S1\nSECTION S2\n");
+    std::string two = text;
+    two.replace(two.find("R.TOL"), 5, "TWO.TOL");
+    bool ok = true;
+    auto b = Read(two + "NUM_SECT 1\n" + GoodBlock(), ok);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(b->GetErrorText(), FormatMessage(10041, {"1", "2", Path()}));
+    EXPECT_EQ(b->m_nominalFileObj, nullptr);
+
+    WriteTestFile("read/BAD.NOM", "NUM_SECT 1\n");
+    std::string bad = text;
+    bad.replace(bad.find("S1N.NOM"), 7, "BAD.NOM");
+    auto c = Read(bad + "NUM_SECT 1\n" + GoodBlock(), ok);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(c->GetErrorText().rfind(FormatMessage(10092, {"", Path()}), 0), 0u) << c->GetErrorText();
+    EXPECT_EQ(c->m_nominalFileObj, nullptr);
+}
+
+TEST_F(AnalysisReadTest, OptionLinesChangeTheRecipe)
+{
+    WriteTestFile("read/OPT.FLV", "WHISKER ON\nSAVEDP /var/Db\nHEADER Head.hdr\nNOTE old\nSAVEAVG DIST d.txt\n"
+                                  "MAGNIFY 3 4\nSCALE 2\nCOLUMNS SECTIONS\n");
+    struct Case {
+        const char* line;
+        int option, value;
+        std::string text;  // the option's text afterwards (SAVEDP, HEADER, NOTE, SAVEAVG), or the factors
+    } const cases[] = {
+        {"WHISKER OFF", CFlavorFile::OPT_WHISKER, 0, ""},
+        {"WHISKER NOMINAL", CFlavorFile::OPT_WHISKER, 1, ""},   // not listed: unchanged
+        {"WHISKER", CFlavorFile::OPT_WHISKER, 1, ""},           // no value word: nothing changes
+        {"zoneform chord", CFlavorFile::OPT_ZONEFORM, 1, ""},
+        {"ZONEFORM MCL", CFlavorFile::OPT_ZONEFORM, 3, ""},
+        {"PLOTEDGES FOO", CFlavorFile::OPT_PLOTEDGES, 1, ""},
+        {"PLOTEDGES OFF", CFlavorFile::OPT_PLOTEDGES, 0, ""},
+        {"COLUMNS FOO", CFlavorFile::OPT_COLUMNS, 0, ""},
+        {"COLUMNS CALCS", CFlavorFile::OPT_COLUMNS, 2, ""},
+        {"REPORT OUTDEV", CFlavorFile::OPT_REPORT, 3, ""},
+        {"AUTOPLOT IMBEDDED", CFlavorFile::OPT_AUTOPLOT, 3, ""},
+        {"EXPLODE ALL", CFlavorFile::OPT_EXPLODE, 2, ""},
+        {"SAVECMM PRINT", CFlavorFile::OPT_SAVECMM, 2, ""},
+        {"MCLPOINTLE END_Y", CFlavorFile::OPT_MCLPOINTLE, 5, ""},
+        {"MCLPOINTTE FOO", CFlavorFile::OPT_MCLPOINTTE, 0, ""},
+        {"PICKUPSIDELE X", CFlavorFile::OPT_PICKUPSIDELE, 1, ""},
+        {"PICKUPSIDELE Y", CFlavorFile::OPT_PICKUPSIDELE, 2, ""},
+        {"PICKUPSIDETE SQUARE", CFlavorFile::OPT_PICKUPSIDETE, 3, ""},
+        {"POINTEXCEPT FOO", CFlavorFile::OPT_POINTEXCEPT, 1, ""},
+        {"SAVEDP OFF", CFlavorFile::OPT_SAVEDP, 0, "/var/Db"},
+        {"SAVEDP /data/Parts", CFlavorFile::OPT_SAVEDP, 1, "/data/Parts"},  // a folder keeps its case
+        {"SAVEDP x", CFlavorFile::OPT_SAVEDP, 1, "/var/Db"},
+        {"HEADER Blade.hdr extra", CFlavorFile::OPT_HEADER, 1, "Blade.hdr"},
+        {"HEADER h", CFlavorFile::OPT_HEADER, 1, "Head.hdr"},
+        {"NOTE Ab cd  ", CFlavorFile::OPT_NOTE, 1, "Ab cd  "},
+        {"SAVEAVG DIST  spread.txt  ", CFlavorFile::OPT_SAVEAVG, 2, "spread.txt"},
+        {"SAVEAVG FOO", CFlavorFile::OPT_SAVEAVG, 0, ""},
+        {"MAGNIFY 5", CFlavorFile::OPT_MAGNIFY, 1, "5 1"},
+        {"MAGNIFY 5 6", CFlavorFile::OPT_MAGNIFY, 1, "5 6"},
+        {"MAGNIFY x", CFlavorFile::OPT_MAGNIFY, 1, "1 1"},
+        {"SCALE X", CFlavorFile::OPT_SCALE, 1, "-1"},
+        {"SCALE 0.5", CFlavorFile::OPT_SCALE, 1, "0.5"},
+    };
+    for (const Case& c : cases) {
+        auto a = ReadOK(Header("OPT.FLV") + c.line + "\nNUM_SECT 1\n" + GoodBlock());
+        const CFlavorFile& f = *a->m_flavor;
+        EXPECT_EQ(f.m_options[static_cast<size_t>(c.option)], c.value) << c.line;
+        switch (c.option) {
+        case CFlavorFile::OPT_SAVEDP: EXPECT_EQ(f.m_databaseFolder, c.text) << c.line; break;
+        case CFlavorFile::OPT_HEADER: EXPECT_EQ(f.m_headerText, c.text) << c.line; break;
+        case CFlavorFile::OPT_NOTE: EXPECT_EQ(f.m_noteText, c.text) << c.line; break;
+        case CFlavorFile::OPT_SAVEAVG: EXPECT_EQ(f.m_distributionFile, c.text) << c.line; break;
+        case CFlavorFile::OPT_MAGNIFY:
+            EXPECT_EQ(FormatText("%g %g", f.m_magnify1, f.m_magnify2), c.text) << c.line;
+            break;
+        case CFlavorFile::OPT_SCALE: EXPECT_EQ(FormatText("%g", f.m_scale), c.text) << c.line; break;
+        default: break;
+        }
+    }
+}
+
+TEST_F(AnalysisReadTest, DimensionLabels)
+{
+    auto a = ReadOK(Header() +
+                    "DIMENSION \"Root  length\" 1 -0.1 0.2 1.05\n"  // quoted: case and blanks kept
+                    "DIMENSION width, 2 -0.1 0.1 2.01\n"             // first word, upper case
+                    "DIMENSION \"\" 1 2 3 4\n"                       // empty quotes: ignored
+                    "DIMENSION \"open 1 2 3 4\n"                     // one quote: ignored
+                    "DIMENSION gap 1 2 3\n"                          // three numbers: ignored
+                    "DIMENSION\n"
+                    "NUM_SECT 1\n" + GoodBlock());
+    ASSERT_EQ(a->m_dimensionCount, 2);
+    const CAnalysisCell& first = a->m_dimensionCells[0];
+    EXPECT_EQ(first.m_label, "Root  length");
+    EXPECT_EQ(first.m_nominal, 1.0);
+    EXPECT_EQ(first.m_minusTol, -0.1);
+    EXPECT_EQ(first.m_plusTol, 0.2);
+    EXPECT_EQ(first.m_actual, 1.05);
+    EXPECT_EQ(first.m_valid, 0);
+    EXPECT_EQ(a->m_dimensionCells[1].m_label, "WIDTH");
+    EXPECT_EQ(a->m_dimensionCells[1].m_actual, 2.01);
+}
+
+TEST_F(AnalysisReadTest, CalculationListAndOverride)
+{
+    using Codes = std::vector<uint8_t>;
+    struct Case {
+        const char* why;
+        const char* flavor;
+        bool handedIn;
+        const char* body;
+        Codes codes;
+    } const cases[] = {
+        {"bow pair once per block, PTREPORT counts", "R.FLV", false, "CALCS 3\nBOWX\nPTREPORT\nDISP\n", {0, 0, 1}},
+        {"group items", "R.FLV", false, "CALCS 5\nBOW\nLEAN\nN-ANGLE\nCONTOUR\nSHIFT\n", {0, 1, 29, 5, 6, 38, 39}},
+        {"the bow pair again in the next block", "R.FLV", false, "CALCS 1\nDISP\nCALCS 2\nLEAN\nAREA\n", {0, 1, 86}},
+        {"a recipe without a list keeps the file's", "R.FLV", false, "OVERRIDE CALCS 1\nTWIST\n", {43}},
+        {"the recipe's list wins", "LIST.FLV", false, "CALCS 1\nTWIST\n", {28, 86}},
+        {"OVERRIDE of a file not handed in", "LIST.FLV", false, "OVERRIDE CALCS 1\nTWIST\n", {28, 86}},
+        {"OVERRIDE of a handed-in file", "LIST.FLV", true, "OVERRIDE CALCS 1\nTWIST\n", {43}},
+        {"handed in without OVERRIDE", "LIST.FLV", true, "CALCS 1\nTWIST\n", {28, 86}},
+        {"OVERRIDE of something else", "LIST.FLV", true, "OVERRIDE PLATFORM 1\n", {28, 86}},
+        {"an empty list clears the override", "LIST.FLV", true, "OVERRIDE CALCS 1\nTWIST\nOVERRIDE CALCS 0\n",
+         {28, 86}},
+        {"no list anywhere", "R.FLV", true, "CALCS x\n", {}},
+    };
+    for (const Case& c : cases) {
+        HandedInFlag = c.handedIn ? 1 : 0;
+        auto a = ReadOK(Header(c.flavor) + c.body + "NUM_SECT 1\n" + GoodBlock());
+        EXPECT_EQ(a->m_calcCodes, c.codes) << c.why;
+        EXPECT_EQ(a->m_calcCount, static_cast<int>(c.codes.size())) << c.why;
+        EXPECT_EQ(HandedInFlag, 0) << c.why;
+    }
+
+    struct Failure {
+        const char* body;
+        int id;
+        std::string arg;
+    } const failures[] = {
+        {"CALCS 2\nBOWX\nFLATNESS\n", 10129, "FLATNESS"},
+        {"CALCS 2\nBOWX\nUNITS\n", 10129, "UNITS"},
+        {"CALCS 3\nBOWX\n", 10057, ""},
+        {"CALCS 2000000000\nBOWX\n", 10057, ""},
+    };
+    for (const Failure& f : failures) {
+        bool ok = true;
+        auto a = Read(Header() + "NUM_SECT 1\n" + GoodBlock() + f.body, ok);
+        EXPECT_FALSE(ok) << f.body;
+        const std::string calcsLine = FormatText("%d", 7 + 1 + Count() + 1);
+        if (f.id == 10129)
+            EXPECT_EQ(a->GetErrorText(), FormatMessage(10129, {f.arg, Path(), FormatText("%d", 11 + Count())}));
+        else
+            EXPECT_EQ(a->GetErrorText(), FormatMessage(10057, {Path(), calcsLine})) << f.body;
+    }
+}
+
+TEST_F(AnalysisReadTest, BodyLinesAndTheirFailures)
+{
+    auto a = ReadOK(Header() + "PLATFORM 2\n1 2 3 4 5 6 7 8\n! note\n9,10,11,12,13,14,15,16\n"
+                    "NUM_SECT 1\n" + GoodBlock());
+    EXPECT_EQ(a->m_platformCount, 2);
+    ASSERT_NE(a->m_platform, nullptr);
+    EXPECT_EQ((*a->m_platform)[1][7], 16.0);
+
+    auto platform = ReadOK(Header() + "PLATFORM 1\n1 2 3 4 5 6 7 8 9\nNUM_SECT 1\n" + GoodBlock());
+    EXPECT_EQ(platform->m_platformCount, 1);
+    EXPECT_EQ((*platform->m_platform)[0][0], 1.0);
+
+    struct Case {
+        std::string body;
+        int id;
+        std::vector<std::string> args;
+    } const cases[] = {
+        {"FOO bar\n", 10051, {"FOO", Path(), "7"}},
+        {"TEXT LOTID A12\n", 10077, {"TEXT LOTID A12", Path(), "7"}},
+        {"PLATFORM 2\n1 2 3 4 5 6 7 8\n1 2 3 4 5 6 7\nNUM_SECT 1\n" + GoodBlock(), 10074, {Path(), "9"}},
+        {"PLATFORM 2\n1 2 3 4 5 6 7 8\n", 10060, {Path(), "7"}},
+        // A count beyond what the file holds fails before anything is made for it.
+        {"PLATFORM 900000000\n1 2 3 4 5 6 7 8\n", 10060, {Path(), "7"}},
+        {"NUM_SECT 1\n" + GoodBlock() + "NUM_SECT 1\n", 10143, {Path(), FormatText("%d", 9 + Count())}},
+        {"NUM_SECT 900000000\n" + GoodBlock(), 10062, {Path()}},
+        {"NUM_SECT 2\n" + GoodBlock(), 10062, {Path()}},
+    };
+    for (const Case& c : cases) {
+        bool ok = true;
+        auto b = Read(Header() + c.body, ok);
+        EXPECT_FALSE(ok) << c.body;
+        std::vector<std::string_view> args(c.args.begin(), c.args.end());
+        const std::string expected = args.size() == 1   ? FormatMessage(c.id, {args[0]})
+                                     : args.size() == 2 ? FormatMessage(c.id, {args[0], args[1]})
+                                                        : FormatMessage(c.id, {args[0], args[1], args[2]});
+        EXPECT_EQ(b->GetErrorText(), expected) << c.body;
+        EXPECT_EQ(b->m_textCount, 0);
+    }
+}
+
+TEST_F(AnalysisReadTest, SectionHeaderAndPointFailures)
+{
+    const std::string name80(80, 'N');
+    const std::vector<int> twelve = Walk(0, 8, 12, Count());
+    struct Case {
+        std::string block;
+        int id;
+        std::vector<std::string> args;
+    } const cases[] = {
+        {"SECTION S1\n", 10076, {Path(), "8"}},
+        {"SECTION S1 x\n", 10076, {Path(), "8"}},
+        {"SECTION S1 -1\n", 10076, {Path(), "8"}},
+        {"SECTION " + name80 + " 12\n" + PointLines(m_centres, twelve), 10076, {Path(), "8"}},
+        {name80 + " S1 12\n" + PointLines(m_centres, twelve), 10076, {Path(), "8"}},
+        {"SECTION S1 12 -1 12\n" + PointLines(m_centres, twelve), 10076, {Path(), "8"}},
+        {"SECTION S1 12 6 7\n" + PointLines(m_centres, twelve), 10076, {Path(), "8"}},
+        {"SECTION S9 12\n" + PointLines(m_centres, twelve), 10131, {"S9", Path()}},
+        {"SECTION S1 13\n" + PointLines(m_centres, twelve), 10056, {Path(), "S1"}},
+        {"SECTION S1 1000000\n" + PointLines(m_centres, twelve), 10056, {Path(), "S1"}},
+        {"SECTION S1 12\n" + PointLines(m_centres, {0, 8}) + "1.0 2.0\n", 10071, {"S1", "3", "12", Path(), "11"}},
+    };
+    for (const Case& c : cases) {
+        bool ok = true;
+        auto a = Read(Header() + "NUM_SECT 1\n" + c.block, ok);
+        EXPECT_FALSE(ok) << c.block.substr(0, 40);
+        std::vector<std::string_view> args(c.args.begin(), c.args.end());
+        const std::string expected = args.size() == 2 ? FormatMessage(c.id, {args[0], args[1]})
+                                                      : FormatMessage(c.id, {args[0], args[1], args[2], args[3],
+                                                                             args[4]});
+        EXPECT_EQ(a->GetErrorText(), expected) << c.block.substr(0, 40);
+    }
+}
+
+TEST_F(AnalysisReadTest, PointsOffTheSectionHeightAreDiscarded)
+{
+    const std::vector<int> twenty = Walk(0, 4, 20, Count());
+    // 20 lines of which 4 are off the height: 4 discarded against 16 kept (16 / 5 = 3).
+    bool ok = true;
+    const std::vector<int> sixteen(twenty.begin(), twenty.begin() + 16);
+    auto a = Read(Header() + "NUM_SECT 1\nSECTION S1 20\n" + PointLines(m_centres, sixteen, 5, {0, 4, 8, 12}), ok);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(a->GetErrorText(), FormatMessage(10265, {"S1", Path(), "4", "16", "12"}));
+
+    // With 3 off the height the section stays, with 17 points.
+    std::vector<int> seventeen(twenty.begin(), twenty.begin() + 17);
+    auto b = ReadOK(Header() + "NUM_SECT 1\nSECTION S1 20\n" + PointLines(m_centres, seventeen, 5, {0, 20, 40}));
+    EXPECT_EQ(b->m_measRecords[0].m_pointCount, 17);
+    for (int k = 0; k < 17; ++k)
+        EXPECT_LT(std::fabs(b->m_measRecords[0].m_z[static_cast<size_t>(k)] - kZ), 1.0);
+
+    // Two runs: a discarded point shortens the run it falls in.
+    const int le = m_centres.profile.le, teArc = 2 * le + 1;
+    std::vector<int> run1 = Walk(teArc + 3 - Count(), 1, le + 3 - (teArc + 3 - Count()) + 1, Count());
+    std::vector<int> run2 = Walk(le - 3, 1, teArc + 5 - (le - 3) + 1, Count());
+    std::vector<int> order = run1;
+    order.insert(order.end(), run2.begin(), run2.end());
+    const int n1 = static_cast<int>(run1.size()), n2 = static_cast<int>(run2.size());
+    auto c = ReadOK(Header() + "NUM_SECT 1\nSECTION S1 " + std::to_string(n1 + n2 + 2) + " " +
+                    std::to_string(n1 + 1) + " " + std::to_string(n2 + 1) + "\n" +
+                    PointLines(m_centres, order, 5, {run1[5], run2[run2.size() / 2]}));
+    const MeasRecord& r = c->m_measRecords[0];
+    EXPECT_GE(r.m_pointCount, 2 * le);
+    EXPECT_LE(r.m_pointCount, n1 + n2);
+    EXPECT_GT(SignedArea(r), 0.0);
+    EXPECT_GE(r.m_leJoinIndex, 0);
+
+    // Three numbers a line: no probe vectors.
+    auto d = ReadOK(Header() + "NUM_SECT 1\nSECTION S1 " + std::to_string(Count()) + "\n" +
+                    PointLines(m_centres, All(), 3));
+    EXPECT_EQ(d->m_measRecords[0].m_hasVectors, 0);
+    EXPECT_EQ(d->m_measRecords[0].m_i[5], 0.0);
+}
+
+TEST_F(AnalysisReadTest, FailedSectionsAreDroppedBehindTheKeptOnes)
+{
+    // 10 lines, one off the height: 9 points are kept, too few to align.
+    const std::vector<int> nine = Walk(0, 10, 9, Count());
+    const std::string failing = "SECTION s1 10\n" + PointLines(m_centres, nine, 5, {nine[4]});
+    const std::string good = GoodBlock();
+    const std::string reversed = Block(m_centres, Walk(30, -1, Count(), Count()));
+    {
+        CaptureSink sink;
+        auto a = ReadOK(Header() + "TEXT A=1\nNUM_SECT 3\n" + good + failing + reversed);
+        EXPECT_TRUE(a->IsOK());
+        EXPECT_EQ(a->m_sectionCount, 2);
+        ASSERT_EQ(a->m_measRecords.size(), 3u);
+        EXPECT_EQ(a->m_measRecords[0].m_pointCount, Count());
+        EXPECT_EQ(a->m_measRecords[1].m_pointCount, Count());
+        EXPECT_EQ(a->m_measRecords[1].m_x, a->m_measRecords[0].m_x);
+        EXPECT_LT(a->m_measRecords[2].m_pointCount, 10);
+        EXPECT_EQ(a->m_textCount, 1);
+        ASSERT_EQ(sink.Ids(), std::vector<int>{10134});
+        EXPECT_EQ(sink.shown[0].kind, MessageKind::Information);
+        EXPECT_EQ(sink.shown[0].text, FormatMessage(10079, {"S1", Path()}) + "\n" + FormatMessage(10134, {"S1", Path()}));
+    }
+    {
+        // AbortFailed: any failed section fails the read.
+        SetSettingInt("Sorvi", "AbortFailed", 1);
+        CaptureSink sink;
+        bool ok = true;
+        auto a = Read(Header() + "TEXT A=1\nNUM_SECT 3\n" + good + failing + reversed, ok);
+        EXPECT_FALSE(ok);
+        EXPECT_EQ(sink.Ids(), (std::vector<int>{10134, 10158}));
+        EXPECT_EQ(a->GetErrorText(), FormatMessage(10158, {Path(), "1", "3"}) + "\n" +
+                                         FormatMessage(10134, {"S1", Path()}));
+        EXPECT_TRUE(a->m_textKeys.empty());
+        EXPECT_EQ(a->m_textCount, 0);
+        SetSettingInt("Sorvi", "AbortFailed", 0);
+    }
+    // Every section failed, or there were none.
+    struct Case {
+        std::string body;
+        const char* failed;
+        std::string error;
+    } const cases[] = {
+        {"NUM_SECT 1\n" + failing, "1", "\n" + FormatMessage(10134, {"S1", Path()})},
+        {"NUM_SECT 0\n", "0", ""},
+        {"", "0", ""},
+    };
+    for (const Case& c : cases) {
+        CaptureSink sink;
+        bool ok = true;
+        auto a = Read(Header() + c.body, ok);
+        EXPECT_FALSE(ok) << c.body;
+        EXPECT_TRUE(sink.Has(10158)) << c.body;
+        EXPECT_EQ(a->GetErrorText(), FormatMessage(10158, {Path(), c.failed, c.failed}) + c.error);
+    }
+}
+
+TEST_F(AnalysisReadTest, HandedInFlagIsClearedByEveryRead)
+{
+    for (const std::string& text : {Header() + "NUM_SECT 1\n" + GoodBlock(), std::string("PART x\n")}) {
+        HandedInFlag = 1;
+        bool ok = false;
+        Read(text, ok);
+        EXPECT_EQ(HandedInFlag, 0);
+    }
+}
+
+// A progress window that records what it is told.
+class RecordingProvider : public IProgressProvider {
+public:
+    struct Window : IProgressWindow {
+        explicit Window(RecordingProvider& p) : owner(p) {}
+        void SetText(const std::string& text) override { owner.texts.push_back(text); }
+        void SetPos(int pos) override { owner.positions.push_back(pos); }
+        RecordingProvider& owner;
+    };
+    std::unique_ptr<IProgressWindow> CreateProgressWindow(int steps) override
+    {
+        this->steps = steps;
+        return std::make_unique<Window>(*this);
+    }
+    int steps = 0;
+    std::vector<std::string> texts;
+    std::vector<int> positions;
+};
+
+TEST_F(AnalysisReadTest, ProgressWindowFollowsTheSections)
+{
+    RecordingProvider provider;
+    IProgressProvider* previous = SetProgressProvider(&provider);
+    CaptureSink sink;
+    const std::vector<int> nine = Walk(0, 10, 9, Count());
+    auto a = ReadOK(Header() + "NUM_SECT 3\n" + GoodBlock() + Block(m_centres, nine) + GoodBlock());
+    SetProgressProvider(previous);
+    EXPECT_NE(a->m_progress, nullptr);
+    EXPECT_EQ(provider.steps, 3);
+    // The failed second section moves nothing.
+    EXPECT_EQ(provider.positions, (std::vector<int>{0, 1, 3}));
+    EXPECT_EQ(provider.texts.size(), 6u);
+    EXPECT_EQ(provider.texts[0], FormatMessage(10230));
+    EXPECT_EQ(provider.texts[1], FormatMessage(10231));
+}
+
+// The committed sample, read as the run command reads it: sections in tilted
+// planes are mapped into their planes, a two-run section is joined, a probe hit
+// off its height is dropped.
+TEST(AnalysisSampleTest, ReadsTheSampleBlade)
+{
+    const std::string samples = std::string(SORVI_SOURCE_DIR) + "/samples/";
+    std::filesystem::create_directories(TestPath("sample"));
+    for (const char* f : {"BLADE.RPT", "BLADE.FLV", "BLADE.TOL"})
+        std::filesystem::copy_file(samples + f, TestPath(std::string("sample/") + f),
+                                   std::filesystem::copy_options::overwrite_existing);
+    std::string math = TestPath("sample/BLADE.MTH");
+    CNominalFile nominal(samples + "BLADE.NOM", nullptr, "", math);
+    ASSERT_TRUE(nominal.IsOK()) << nominal.GetErrorText();
+
+    CAnalysisFile a(TestPath("sample/BLADE.RPT"), 1);
+    ASSERT_TRUE(a.Read()) << a.GetErrorText();
+    ASSERT_EQ(a.m_sectionCount, 6);
+    const char* names[] = {"HUB", "S20", "MID", "S70", "S90", "TIP"};
+    for (int i = 0; i < 6; ++i) {
+        const MeasRecord& r = a.m_measRecords[static_cast<size_t>(i)];
+        EXPECT_EQ(r.m_name, names[i]);
+        EXPECT_EQ(r.m_frame != nullptr, i == 3 || i == 4) << names[i];
+        const double z = a.m_model->GetSection(i)->GetZ();
+        for (int k = 0; k < r.m_pointCount; ++k)
+            ASSERT_NEAR(r.m_z[static_cast<size_t>(k)], z, 1e-5) << names[i] << " " << k;
+    }
+    EXPECT_EQ(a.m_measRecords[5].m_pointCount, 170);  // 171 lines, one off the height
+    EXPECT_GT(a.m_measRecords[2].m_leJoinIndex, 0);    // two runs joined
+    EXPECT_EQ(a.m_calcCount, 8);
+    EXPECT_EQ(a.m_textKeys, (std::vector<std::string>{"OPERATOR", "LOTID"}));
+}
+
+}  // namespace
