@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 
 #include "datafiles/MathFile.h"
@@ -88,7 +90,7 @@ CNominalFile::CNominalFile(const std::string& path, CToleranceFile* tolerances,
     // The math file goes to a temporary file beside the target; it replaces the
     // target only once the whole conversion succeeded.
     if (!m_readOnly && !m_outputFile.Open(m_outputPath, CTextFile::Mode::Write)) {
-        m_errorText = FormatMessage(10039, {m_outputPath});
+        m_errorText = FormatMessage(10039, {m_outputPath, m_outputFile.GetErrorReason()});
         m_file.Close();
         return;
     }
@@ -100,7 +102,7 @@ CNominalFile::CNominalFile(const std::string& path, CToleranceFile* tolerances,
         if (m_outputFile.Close()) {
             SetSettingString("Sorvi", "MathFile", m_outputPath);
         } else {
-            m_errorText = FormatMessage(10039, {m_outputPath});
+            m_errorText = FormatMessage(10039, {m_outputPath, m_outputFile.GetErrorReason()});
             ok = false;
         }
     }
@@ -401,6 +403,11 @@ bool CNominalFile::ReadSection(int index, int& warningIndex)
     }
     if (!built)
         return Fail(10080, {section.m_name});
+    // Points on a straight line enclose nothing: the model has no thickness to
+    // store (the search leaves -1 or unset), and a math file holding it is useless.
+    const double* thick = section.m_maxThickness;
+    if (!(thick[2] > 0.0) || !std::isfinite(thick[2]) || thick[0] < -1e19 || thick[1] < -1e19)
+        return Fail(10904, {section.m_name});
     return true;
 }
 
@@ -410,8 +417,12 @@ bool CNominalFile::WriteMathFile()
     for (const CNominalSection& section : m_sections)
         sections.push_back(&section);
     CBinaryWriter out;
-    if (!::WriteMathFile(out, m_unit, sections) || !m_outputFile.WriteString(out.Data())) {
-        m_errorText = FormatMessage(10039, {m_outputPath});
+    if (!::WriteMathFile(out, m_unit, sections)) {
+        m_errorText = FormatMessage(10039, {m_outputPath, std::strerror(EINVAL)});
+        return false;
+    }
+    if (!m_outputFile.WriteString(out.Data())) {
+        m_errorText = FormatMessage(10039, {m_outputPath, m_outputFile.GetErrorReason()});
         return false;
     }
     return true;

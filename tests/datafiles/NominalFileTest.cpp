@@ -376,7 +376,7 @@ TEST_F(NominalFileTest, MathFileThatCannotBeCreatedStopsBeforeReading)
     std::string out = TestPath("missing-folder/NOWRITE.MTH");
     std::string given = out;
     CNominalFile nominal(path, nullptr, "", given);
-    EXPECT_EQ(nominal.GetErrorText(), FormatMessage(10039, {out}));
+    EXPECT_EQ(nominal.GetErrorText(), FormatMessage(10039, {out, "No such file or directory"}));
 }
 
 TEST_F(NominalFileTest, TurningVectorsWarnOnceNamingTheFirstSection)
