@@ -176,7 +176,7 @@ bool CTextFile::BeginWrite()
     // Unnamed until it is complete, so a killed run leaves nothing behind; it is named
     // through /proc, so that must be there.
     if (access("/proc/self/fd", X_OK) == 0)
-        fd = open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0600);
+        fd = open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
     if (fd < 0) {
         std::string buf = m_target + ".tmp-XXXXXX";
         fd = mkstemp(buf.data());
@@ -243,6 +243,60 @@ bool CTextFile::WriteString(std::string_view text)
     return !m_failed;
 }
 
+// The unnamed temporary gets its TARGET.tmp-XXXXXX name. Where the system refuses
+// to link it, its bytes are copied into a named one made the old way.
+bool CTextFile::NameTemporary()
+{
+    const int fd = fileno(m_file);
+    std::string procPath = "/proc/self/fd/" + std::to_string(fd);
+    for (int tries = 0; tries < 100; ++tries) {
+        std::string name = m_target + ".tmp-" + RandomSuffix();
+        if (linkat(AT_FDCWD, procPath.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+            m_tempPath = name;
+            return true;
+        }
+        if (errno != EEXIST)
+            break;
+    }
+    std::string name = m_target + ".tmp-XXXXXX";
+    int named = mkstemp(name.data());
+    if (named < 0)
+        return false;
+    flock(named, LOCK_EX);
+    struct stat st {};
+    bool ok = fstat(fd, &st) == 0 && fchmod(named, st.st_mode & 07777) == 0;
+    char buf[65536];
+    for (off_t at = 0; ok;) {
+        ssize_t n = pread(fd, buf, sizeof buf, at);
+        if (n <= 0) {
+            ok = n == 0;
+            break;
+        }
+        ok = write(named, buf, static_cast<size_t>(n)) == n;
+        at += n;
+    }
+    ok = ok && fsync(named) == 0;
+    int error = errno;
+    if (!ok) {
+        unlink(name.c_str());
+        close(named);
+        errno = error;
+        return false;
+    }
+    // The copy stays open (and locked) until the file is closed after the rename.
+    std::FILE* copy = fdopen(named, "wb");
+    if (!copy) {
+        unlink(name.c_str());
+        close(named);
+        errno = error;
+        return false;
+    }
+    std::fclose(m_file);
+    m_file = copy;
+    m_tempPath = name;
+    return true;
+}
+
 // Write mode: the temporary on disk, named, and renamed over the target.
 bool CTextFile::Commit()
 {
@@ -254,18 +308,8 @@ bool CTextFile::Commit()
         Fail(errno);
     if (!m_failed && fsync(fileno(m_file)) != 0)
         Fail(errno);
-    if (!m_failed && m_tempPath.empty()) {
-        std::string procPath = "/proc/self/fd/" + std::to_string(fileno(m_file));
-        for (int tries = 0; tries < 100 && m_tempPath.empty(); ++tries) {
-            std::string name = m_target + ".tmp-" + RandomSuffix();
-            if (linkat(AT_FDCWD, procPath.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0)
-                m_tempPath = name;
-            else if (errno != EEXIST)
-                break;
-        }
-        if (m_tempPath.empty())
-            Fail(errno);
-    }
+    if (!m_failed && m_tempPath.empty() && !NameTemporary())
+        Fail(errno);
     if (!m_failed && std::rename(m_tempPath.c_str(), m_target.c_str()) != 0)
         Fail(errno);
     if (m_failed && !m_tempPath.empty())

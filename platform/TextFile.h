@@ -50,6 +50,7 @@ public:
 
 private:
     bool BeginWrite();
+    bool NameTemporary();
     bool Commit();
     void Fail(int error);
     void FailWith(std::string reason);
