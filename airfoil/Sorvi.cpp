@@ -20,12 +20,12 @@ constexpr size_t kPointBytes = 40;
 
 enum {
     kMsgNotFound = 10156,
-    kMsgShort = 10902,
-    kMsgCurve = 10903,
-    kMsgPointCount = 10904,
-    kMsgMagic = 10905,
-    kMsgSectionCount = 10906,
-    kMsgHeader = 10907
+    kMsgShort = 10910,
+    kMsgCurve = 10911,
+    kMsgPointCount = 10912,
+    kMsgMagic = 10913,
+    kMsgSectionCount = 10914,
+    kMsgHeader = 10915
 };
 
 void AppendUtf8(std::string& out, uint32_t c)

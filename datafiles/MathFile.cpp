@@ -173,8 +173,11 @@ bool SaveMathFile(const std::string& path, uint8_t unit,
 {
     error.clear();
     CBinaryWriter out;
-    if (!WriteMathFile(out, unit, sections) || !WriteFileAtomic(path, out.Data())) {
-        error = FormatMessage(10039, {path});
+    std::string reason;
+    if (!WriteMathFile(out, unit, sections))
+        reason = std::strerror(EINVAL);  // a section whose arrays do not hold its points
+    if (!reason.empty() || !WriteFileAtomic(path, out.Data(), &reason)) {
+        error = FormatMessage(10039, {path, reason});
         return false;
     }
     return true;

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 
 #include "datafiles/MathFile.h"
@@ -37,6 +39,38 @@ int ReadPointValues(std::string line, double values[8])
     while (count < 8 && scan.NextDouble(values[count]))
         ++count;
     return count;
+}
+
+// True when the points lie on one straight line as far as the file's printed
+// decimals tell: their spread across the best line through them is a millionth
+// of their extent along it or less. Such a section encloses nothing.
+bool PointsOnALine(const CMatrix& points, int n)
+{
+    double cx = 0, cy = 0;
+    for (int i = 0; i < n; ++i) {
+        cx += points[i][0];
+        cy += points[i][1];
+    }
+    cx /= n;
+    cy /= n;
+    double sxx = 0, sxy = 0, syy = 0;
+    for (int i = 0; i < n; ++i) {
+        const double dx = points[i][0] - cx, dy = points[i][1] - cy;
+        sxx += dx * dx;
+        sxy += dx * dy;
+        syy += dy * dy;
+    }
+    const double angle = 0.5 * std::atan2(2 * sxy, sxx - syy);
+    const double ux = std::cos(angle), uy = std::sin(angle);
+    double lo = 0, hi = 0, across = 0;
+    for (int i = 0; i < n; ++i) {
+        const double dx = points[i][0] - cx, dy = points[i][1] - cy;
+        const double along = dx * ux + dy * uy;
+        lo = std::min(lo, along);
+        hi = std::max(hi, along);
+        across = std::max(across, std::fabs(dy * ux - dx * uy));
+    }
+    return !(across > 1e-6 * (hi - lo));
 }
 
 std::string FirstWord(const std::string& line)
@@ -88,7 +122,7 @@ CNominalFile::CNominalFile(const std::string& path, CToleranceFile* tolerances,
     // The math file goes to a temporary file beside the target; it replaces the
     // target only once the whole conversion succeeded.
     if (!m_readOnly && !m_outputFile.Open(m_outputPath, CTextFile::Mode::Write)) {
-        m_errorText = FormatMessage(10039, {m_outputPath});
+        m_errorText = FormatMessage(10039, {m_outputPath, m_outputFile.GetErrorReason()});
         m_file.Close();
         return;
     }
@@ -100,7 +134,7 @@ CNominalFile::CNominalFile(const std::string& path, CToleranceFile* tolerances,
         if (m_outputFile.Close()) {
             SetSettingString("Sorvi", "MathFile", m_outputPath);
         } else {
-            m_errorText = FormatMessage(10039, {m_outputPath});
+            m_errorText = FormatMessage(10039, {m_outputPath, m_outputFile.GetErrorReason()});
             ok = false;
         }
     }
@@ -387,6 +421,9 @@ bool CNominalFile::ReadSection(int index, int& warningIndex)
         section.m_skewed = 1;
     }
 
+    if (PointsOnALine(points, npts))
+        return Fail(10904, {section.m_name});
+
     int built = 0;
     if (nose.p2 < 0 && tail.p2 < 0) {
         int warning = 0;
@@ -401,6 +438,11 @@ bool CNominalFile::ReadSection(int index, int& warningIndex)
     }
     if (!built)
         return Fail(10080, {section.m_name});
+    // Whatever else encloses nothing leaves the thickness search without a result
+    // (-1 or unset): no math file can hold such a section.
+    const double* thick = section.m_maxThickness;
+    if (!(thick[2] > 0.0) || !std::isfinite(thick[2]) || thick[0] < -1e19 || thick[1] < -1e19)
+        return Fail(10904, {section.m_name});
     return true;
 }
 
@@ -410,8 +452,12 @@ bool CNominalFile::WriteMathFile()
     for (const CNominalSection& section : m_sections)
         sections.push_back(&section);
     CBinaryWriter out;
-    if (!::WriteMathFile(out, m_unit, sections) || !m_outputFile.WriteString(out.Data())) {
-        m_errorText = FormatMessage(10039, {m_outputPath});
+    if (!::WriteMathFile(out, m_unit, sections)) {
+        m_errorText = FormatMessage(10039, {m_outputPath, std::strerror(EINVAL)});
+        return false;
+    }
+    if (!m_outputFile.WriteString(out.Data())) {
+        m_errorText = FormatMessage(10039, {m_outputPath, m_outputFile.GetErrorReason()});
         return false;
     }
     return true;

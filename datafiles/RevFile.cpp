@@ -141,7 +141,7 @@ bool ConvertRevFile(const std::string& revPath, std::string& nomPath, std::strin
     // Written to a temporary file beside the target and renamed over it at the end.
     CTextFile nom;
     if (!nom.Open(nomPath, CTextFile::Mode::Write)) {
-        errorText = FormatMessage(10039, {nomPath});
+        errorText = FormatMessage(10039, {nomPath, nom.GetErrorReason()});
         return false;
     }
     CRevReader reader(rev);
@@ -238,7 +238,7 @@ bool ConvertRevFile(const std::string& revPath, std::string& nomPath, std::strin
     nom.WriteString(FormatText("NUM_SECT %d\n", written));
     nom.WriteString(body);
     if (!nom.Close()) {
-        errorText = FormatMessage(10039, {nomPath});
+        errorText = FormatMessage(10039, {nomPath, nom.GetErrorReason()});
         return false;
     }
     return true;

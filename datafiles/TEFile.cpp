@@ -31,7 +31,7 @@ CTEFile::CTEFile(const std::string& tePath, const std::string& outputPath, const
     m_errorText.clear();
     m_file.Close();
     if (!Write())
-        m_errorText = FormatMessage(10180, {m_outputPath});
+        m_errorText = FormatMessage(10180, {m_outputPath, m_file.GetErrorReason()});
 }
 
 bool CTEFile::ReadRecord(std::string& record)

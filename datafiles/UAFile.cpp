@@ -1,7 +1,9 @@
 #include "datafiles/UAFile.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <sys/stat.h>
 
 #include "datafiles/ToleranceFile.h"
@@ -12,6 +14,12 @@
 #include "platform/NumberText.h"
 
 namespace {
+
+// The text of a failed NOM write, with the system's reason.
+std::string NomWriteError(const std::string& path, const std::string& reason)
+{
+    return FormatText("Could not create NOM file (\"%s\"): %s", path.c_str(), reason.c_str());
+}
 
 bool StartsWith(std::string_view text, std::string_view head) { return text.substr(0, head.size()) == head; }
 
@@ -170,7 +178,7 @@ bool CUAFile::Convert()
     // failed conversion leaves an earlier NOM file as it was.
     CTextFile nom;
     if (!nom.Open(m_nomPath, CTextFile::Mode::Write)) {
-        m_errorText = FormatText("Could not create NOM file (\"%s\")", m_nomPath.c_str());
+        m_errorText = NomWriteError(m_nomPath, nom.GetErrorReason());
         return false;
     }
     FilePrintf(nom, "UNITS %s\n", m_inch ? "INCH" : "MM");
@@ -179,7 +187,7 @@ bool CUAFile::Convert()
     const int rows = std::min(m_pointsPerSection, PointCapacity(m_path));
     CMatrix points(rows, 6);
     if (!points.IsValid()) {
-        m_errorText = FormatText("Could not create NOM file (\"%s\")", m_nomPath.c_str());
+        m_errorText = NomWriteError(m_nomPath, std::strerror(ENOMEM));
         return false;
     }
     bool numberLineRead = false;  // the previous section's points ended at this section's number line
@@ -264,14 +272,14 @@ bool CUAFile::Convert()
             FilePrintf(nom, "%10.6f %10.6f %10.6f %10.6f %10.6f %10.6f\n", p[0], p[1], p[2], p[3], p[4], p[5]);
         }
         if (nom.Failed()) {
-            m_errorText = FormatText("Could not create NOM file (\"%s\")", m_nomPath.c_str());
+            m_errorText = NomWriteError(m_nomPath, nom.GetErrorReason());
             return false;
         }
     }
 
     m_file.Close();
     if (!nom.Close()) {
-        m_errorText = FormatText("Could not create NOM file (\"%s\")", m_nomPath.c_str());
+        m_errorText = NomWriteError(m_nomPath, nom.GetErrorReason());
         return false;
     }
     return true;

@@ -1,40 +1,101 @@
 #include "platform/TextFile.h"
 
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
+#include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <random>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "platform/Messages.h"
+
 namespace {
 
-// A temporary file beside the target (same folder, so the rename is atomic).
-std::FILE* OpenTempBeside(const std::string& path, std::string& tempPath)
+std::string FolderOf(const std::string& path)
 {
-    std::string pattern = path + ".tmp-XXXXXX";
-    std::string buf = pattern;
-    int fd = mkstemp(buf.data());
-    if (fd < 0)
-        return nullptr;
-    // Keep the permissions an ordinary new file would get (mkstemp makes 0600).
-    mode_t mask = umask(0);
-    umask(mask);
-    struct stat st {};
-    if (stat(path.c_str(), &st) == 0)
-        fchmod(fd, st.st_mode & 07777);
-    else
-        fchmod(fd, 0666 & ~mask);
-    std::FILE* f = fdopen(fd, "wb");
-    if (!f) {
-        close(fd);
-        unlink(buf.c_str());
-        return nullptr;
+    size_t slash = path.rfind('/');
+    if (slash == std::string::npos)
+        return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
+std::string NameOf(const std::string& path)
+{
+    size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The file a write to path lands in: symbolic links followed, the last one may dangle.
+bool FollowLinks(const std::string& path, std::string& target, int& error)
+{
+    target = path;
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat st {};
+        if (lstat(target.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+            return true;
+        std::string link(PATH_MAX, '\0');
+        ssize_t n = readlink(target.c_str(), link.data(), link.size());
+        if (n <= 0) {
+            error = n < 0 ? errno : ENOENT;
+            return false;
+        }
+        link.resize(static_cast<size_t>(n));
+        if (link.front() != '/' && target.find('/') != std::string::npos)
+            link = FolderOf(target) + "/" + link;
+        target = link;
     }
-    tempPath = buf;
-    return f;
+    error = ELOOP;
+    return false;
+}
+
+// Removes TARGET.tmp-XXXXXX files of ours that no process holds locked: each writer
+// locks its temporary before it has a name, so an unlocked one was left by a process
+// that no longer runs (killed during the rename, or by an older version).
+void RemoveStaleTemporaries(const std::string& target)
+{
+    std::string folder = FolderOf(target);
+    std::string name = NameOf(target);
+    DIR* dir = opendir(folder.c_str());
+    if (!dir)
+        return;
+    while (const dirent* entry = readdir(dir)) {
+        if (!IsTemporaryOf(entry->d_name, name))
+            continue;
+        std::string path = folder + "/" + entry->d_name;
+        int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+        if (fd < 0)
+            continue;
+        struct stat held {}, now {};
+        if (fstat(fd, &held) == 0 && S_ISREG(held.st_mode) && held.st_uid == geteuid() &&
+            flock(fd, LOCK_EX | LOCK_NB) == 0 && lstat(path.c_str(), &now) == 0 &&
+            now.st_dev == held.st_dev && now.st_ino == held.st_ino)
+            unlink(path.c_str());
+        close(fd);
+    }
+    closedir(dir);
+}
+
+std::string RandomSuffix()
+{
+    static std::minstd_rand random(std::random_device{}() ^ static_cast<unsigned>(getpid()));
+    static const char chars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    std::string suffix;
+    for (int i = 0; i < 6; ++i)
+        suffix.push_back(chars[random() % (sizeof chars - 1)]);
+    return suffix;
 }
 
 }  // namespace
+
+bool IsTemporaryOf(const std::string& fileName, const std::string& targetName)
+{
+    const std::string prefix = targetName + ".tmp-";
+    return fileName.size() == prefix.size() + 6 && fileName.compare(0, prefix.size(), prefix) == 0;
+}
 
 CTextFile::~CTextFile()
 {
@@ -44,13 +105,25 @@ CTextFile::~CTextFile()
         Close();
 }
 
+void CTextFile::Fail(int error) { FailWith(std::strerror(error)); }
+
+void CTextFile::FailWith(std::string reason)
+{
+    if (m_reason.empty())
+        m_reason = std::move(reason);
+    m_failed = true;
+}
+
 bool CTextFile::Open(const std::string& path, Mode mode)
 {
-    if (m_file)
+    if (m_open)
         return false;
     m_path = path;
     m_mode = mode;
     m_failed = false;
+    m_reason.clear();
+    m_target.clear();
+    m_tempPath.clear();
     switch (mode) {
     case Mode::Read:
         m_file = std::fopen(path.c_str(), "rb");
@@ -58,11 +131,73 @@ bool CTextFile::Open(const std::string& path, Mode mode)
     case Mode::Append:
         m_file = std::fopen(path.c_str(), "ab");
         break;
-    case Mode::Write:
-        m_file = OpenTempBeside(path, m_tempPath);
-        break;
+    case Mode::Write: {
+        // Only checks here; the temporary is made when the first byte is written.
+        int error = 0;
+        if (!FollowLinks(path, m_target, error)) {
+            Fail(error);
+            return false;
+        }
+        struct stat st {};
+        if (stat(m_target.c_str(), &st) == 0) {
+            if (!S_ISREG(st.st_mode))
+                FailWith(FormatMessage(10902));
+            else if ((st.st_mode & 0222) == 0)
+                FailWith(FormatMessage(10903));
+            else if (access(m_target.c_str(), W_OK) != 0)
+                Fail(errno);
+        } else if (errno != ENOENT) {
+            Fail(errno);
+        } else if (access(FolderOf(m_target).c_str(), W_OK | X_OK) != 0) {
+            Fail(errno);
+        }
+        m_open = !m_failed;
+        return m_open;
     }
-    return m_file != nullptr;
+    }
+    if (!m_file)
+        Fail(errno);
+    m_open = m_file != nullptr;
+    return m_open;
+}
+
+bool CTextFile::BeginWrite()
+{
+    RemoveStaleTemporaries(m_target);
+    mode_t mask = umask(0);
+    umask(mask);
+    mode_t mode = 0666 & ~mask;
+    struct stat st {};
+    if (stat(m_target.c_str(), &st) == 0)
+        mode = st.st_mode & 07777;
+
+    std::string folder = FolderOf(m_target);
+    int fd = -1;
+    // Unnamed until it is complete, so a killed run leaves nothing behind; it is named
+    // through /proc, so that must be there.
+    if (access("/proc/self/fd", X_OK) == 0)
+        fd = open(folder.c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        std::string buf = m_target + ".tmp-XXXXXX";
+        fd = mkstemp(buf.data());
+        if (fd < 0) {
+            Fail(errno);
+            return false;
+        }
+        m_tempPath = buf;
+    }
+    flock(fd, LOCK_EX);
+    fchmod(fd, mode);
+    m_file = fdopen(fd, "wb");
+    if (!m_file) {
+        Fail(errno);
+        close(fd);
+        if (!m_tempPath.empty())
+            unlink(m_tempPath.c_str());
+        m_tempPath.clear();
+        return false;
+    }
+    return true;
 }
 
 bool CTextFile::ReadString(std::string& line)
@@ -74,7 +209,7 @@ bool CTextFile::ReadString(std::string& line)
     if (c == EOF) {
         // A read error is no end of file: the caller must not take a cut file for whole.
         if (std::ferror(m_file))
-            m_failed = true;
+            Fail(errno);
         return false;
     }
     while (c != EOF && c != '\n') {
@@ -82,7 +217,7 @@ bool CTextFile::ReadString(std::string& line)
         c = std::getc(m_file);
     }
     if (c == EOF && std::ferror(m_file)) {
-        m_failed = true;
+        Fail(errno);
         line.clear();
         return false;
     }
@@ -93,45 +228,117 @@ bool CTextFile::ReadString(std::string& line)
 
 bool CTextFile::WriteString(std::string_view text)
 {
-    if (!m_file || m_mode == Mode::Read) {
+    if (!m_open || m_mode == Mode::Read) {
         m_failed = true;
         return false;
     }
+    if (m_failed)
+        return false;
     if (text.empty())
-        return !m_failed;
+        return true;
+    if (!m_file && !BeginWrite())
+        return false;
     if (std::fwrite(text.data(), 1, text.size(), m_file) != text.size())
-        m_failed = true;
+        Fail(errno);
+    return !m_failed;
+}
+
+// The unnamed temporary gets its TARGET.tmp-XXXXXX name. Where the system refuses
+// to link it, its bytes are copied into a named one made the old way.
+bool CTextFile::NameTemporary()
+{
+    const int fd = fileno(m_file);
+    std::string procPath = "/proc/self/fd/" + std::to_string(fd);
+    for (int tries = 0; tries < 100; ++tries) {
+        std::string name = m_target + ".tmp-" + RandomSuffix();
+        if (linkat(AT_FDCWD, procPath.c_str(), AT_FDCWD, name.c_str(), AT_SYMLINK_FOLLOW) == 0) {
+            m_tempPath = name;
+            return true;
+        }
+        if (errno != EEXIST)
+            break;
+    }
+    std::string name = m_target + ".tmp-XXXXXX";
+    int named = mkstemp(name.data());
+    if (named < 0)
+        return false;
+    flock(named, LOCK_EX);
+    struct stat st {};
+    bool ok = fstat(fd, &st) == 0 && fchmod(named, st.st_mode & 07777) == 0;
+    char buf[65536];
+    for (off_t at = 0; ok;) {
+        ssize_t n = pread(fd, buf, sizeof buf, at);
+        if (n <= 0) {
+            ok = n == 0;
+            break;
+        }
+        ok = write(named, buf, static_cast<size_t>(n)) == n;
+        at += n;
+    }
+    ok = ok && fsync(named) == 0;
+    int error = errno;
+    if (!ok) {
+        unlink(name.c_str());
+        close(named);
+        errno = error;
+        return false;
+    }
+    // The copy stays open (and locked) until the file is closed after the rename.
+    std::FILE* copy = fdopen(named, "wb");
+    if (!copy) {
+        unlink(name.c_str());
+        close(named);
+        errno = error;
+        return false;
+    }
+    std::fclose(m_file);
+    m_file = copy;
+    m_tempPath = name;
+    return true;
+}
+
+// Write mode: the temporary on disk, named, and renamed over the target.
+bool CTextFile::Commit()
+{
+    if (!m_file && !m_failed)
+        BeginWrite();  // nothing was written: the target becomes an empty file
+    if (!m_file)
+        return false;
+    if (!m_failed && std::fflush(m_file) != 0)
+        Fail(errno);
+    if (!m_failed && fsync(fileno(m_file)) != 0)
+        Fail(errno);
+    if (!m_failed && m_tempPath.empty() && !NameTemporary())
+        Fail(errno);
+    if (!m_failed && std::rename(m_tempPath.c_str(), m_target.c_str()) != 0)
+        Fail(errno);
+    if (m_failed && !m_tempPath.empty())
+        unlink(m_tempPath.c_str());
+    m_tempPath.clear();
+    // Closed last: the lock stays on the temporary as long as it has a name.
+    std::fclose(m_file);
+    m_file = nullptr;
     return !m_failed;
 }
 
 bool CTextFile::Close()
 {
-    if (!m_file)
+    if (!m_open)
         return !m_failed;
-    bool ok = !m_failed;
-    if (m_mode != Mode::Read) {
-        if (std::fflush(m_file) != 0)
-            ok = false;
-        if (m_mode == Mode::Write && ok && fsync(fileno(m_file)) != 0)
-            ok = false;
-    }
+    m_open = false;
+    if (m_mode == Mode::Write)
+        return Commit();
+    if (m_mode == Mode::Append && std::fflush(m_file) != 0)
+        Fail(errno);
     if (std::fclose(m_file) != 0 && m_mode != Mode::Read)
-        ok = false;
+        Fail(errno);
     m_file = nullptr;
-    if (m_mode == Mode::Write) {
-        if (ok && std::rename(m_tempPath.c_str(), m_path.c_str()) != 0)
-            ok = false;
-        if (!ok)
-            unlink(m_tempPath.c_str());
-        m_tempPath.clear();
-    }
-    if (!ok)
-        m_failed = true;
-    return ok;
+    return !m_failed;
 }
 
 void CTextFile::Abandon()
 {
+    m_open = false;
     if (m_file) {
         std::fclose(m_file);
         m_file = nullptr;
@@ -157,13 +364,17 @@ bool ReadFileBytes(const std::string& path, std::string& bytes)
     return ok;
 }
 
-bool WriteFileAtomic(const std::string& path, std::string_view bytes)
+bool WriteFileAtomic(const std::string& path, std::string_view bytes, std::string* reason)
 {
     CTextFile file;
-    if (!file.Open(path, CTextFile::Mode::Write))
-        return false;
-    file.WriteString(bytes);
-    return file.Close();
+    bool ok = file.Open(path, CTextFile::Mode::Write);
+    if (ok) {
+        file.WriteString(bytes);
+        ok = file.Close();
+    }
+    if (reason)
+        *reason = file.GetErrorReason();
+    return ok;
 }
 
 bool FileExists(const std::string& path)

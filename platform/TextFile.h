@@ -1,8 +1,18 @@
 #pragma once
 // Text files read line by line (LF or CR LF line ends) and written with LF.
-// Bytes pass through unchanged. A file opened for writing is written to a
-// temporary file beside it and only replaces the target when Close() succeeds,
-// so a failed or abandoned write never leaves a half-written file behind.
+// Bytes pass through unchanged.
+//
+// Write mode replaces the target only when Close() succeeds, so a failed, killed or
+// abandoned write never leaves a half-written file where a good one was:
+// - Open() only checks the target: one that exists and is not a regular file, or is
+//   read-only, is refused; a symbolic link is followed and the file it points to is
+//   the one replaced (the link stays).
+// - The temporary file is made when the first byte is written, unnamed where the file
+//   system allows it (so a killed run leaves nothing), else as TARGET.tmp-XXXXXX. It is
+//   locked while this process holds it; an unlocked TARGET.tmp-XXXXXX of the same
+//   target is the leftover of a process that no longer runs and is removed.
+// - Close() flushes it to disk and renames it over the target.
+// Every failure keeps the system's reason (GetErrorReason).
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -18,7 +28,7 @@ public:
     ~CTextFile();
 
     bool Open(const std::string& path, Mode mode);
-    bool IsOpen() const { return m_file != nullptr; }
+    bool IsOpen() const { return m_open; }
     const std::string& GetPath() const { return m_path; }
 
     // Next line without its line end (LF, or CR LF); false at the end of the file,
@@ -28,6 +38,9 @@ public:
     bool WriteString(std::string_view text);
     // True once any read or write failed.
     bool Failed() const { return m_failed; }
+    // Why the open or the first failed operation failed, as the system says it
+    // ("No space left on device", "Permission denied"); empty while all is well.
+    const std::string& GetErrorReason() const { return m_reason; }
 
     // Read/append: closes. Write: flushes and renames the temporary file over the
     // target. False when anything written failed; the target is then unchanged.
@@ -36,15 +49,27 @@ public:
     void Abandon();
 
 private:
+    bool BeginWrite();
+    bool NameTemporary();
+    bool Commit();
+    void Fail(int error);
+    void FailWith(std::string reason);
+
     std::FILE* m_file = nullptr;
+    bool m_open = false;
     std::string m_path;
-    std::string m_tempPath;
+    std::string m_target;    // write mode: the file replaced (symbolic links followed)
+    std::string m_tempPath;  // write mode: the named temporary, empty while unnamed or none
     Mode m_mode = Mode::Read;
     bool m_failed = false;
+    std::string m_reason;
 };
 
 // Whole-file helpers for binary data.
 bool ReadFileBytes(const std::string& path, std::string& bytes);
-// Writes to a temporary file beside the target, then renames it over the target.
-bool WriteFileAtomic(const std::string& path, std::string_view bytes);
+// Writes through CTextFile (temporary file, then rename). reason, when given,
+// receives the system's reason of a failure.
+bool WriteFileAtomic(const std::string& path, std::string_view bytes, std::string* reason = nullptr);
 bool FileExists(const std::string& path);  // a file or a folder
+// The name of the temporary beside a target: TARGET.tmp-XXXXXX (six characters).
+bool IsTemporaryOf(const std::string& fileName, const std::string& targetName);

@@ -321,14 +321,14 @@ TEST(MathFile, SaveReplacesTheFileOnlyWhenComplete)
     // A section that cannot be stored: error, and the previous file stays.
     sections[1].m_pointCount = 50;
     EXPECT_FALSE(SaveMathFile(path, 0, sections, error));
-    EXPECT_EQ(error, FormatMessage(10039, {path}));
+    EXPECT_EQ(error, FormatMessage(10039, {path, "Invalid argument"}));
     EXPECT_EQ(ReadTestFile(path), good);
 
     // A folder that does not exist.
     sections[1].m_pointCount = 10;
     const std::string bad = TestPath("no-such-folder/x.mth");
     EXPECT_FALSE(SaveMathFile(bad, 0, sections, error));
-    EXPECT_EQ(error, FormatMessage(10039, {bad}));
+    EXPECT_EQ(error, FormatMessage(10039, {bad, "No such file or directory"}));
 }
 
 TEST(MathFile, TestReaderRefusesAWrongMagic)

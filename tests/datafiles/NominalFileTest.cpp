@@ -144,6 +144,29 @@ TEST_F(NominalFileTest, SectionThatCannotBeModelledFailsTheConversion)
     EXPECT_FALSE(fs::exists(out));
 }
 
+TEST_F(NominalFileTest, SectionOnAStraightLineIsRefused)
+{
+    // Points on a line enclose nothing: the model found no thickness and the math
+    // file got -1 and -1e20 for it. Refused, naming the file and the section.
+    std::string along, outAndBack, withEnds = "NOSE 1\nTAIL 6\n";
+    for (int i = 0; i < 12; ++i) {
+        along += FormatText("%.6f %.6f\n", 0.1 * i, 0.05 * i);
+        const int k = i < 6 ? i : 11 - i;
+        outAndBack += FormatText("%.6f %.6f\n", 0.1 * k + 0.01 * (i >= 6), 0.05 * k + 0.005 * (i >= 6));
+    }
+    withEnds += along;
+    const std::string good = sample::SectionBlock(TestSection("ok", 0));
+    const std::string previous = "previous math file";
+    for (const std::string* points : {&along, &outAndBack, &withEnds}) {
+        std::string path = WriteTestFile("line.NOM", Header(2) + good + "SECTION flat 12 1.0\n" + *points);
+        std::string out = WriteTestFile("line.MTH", previous);
+        CNominalFile nominal(path, nullptr, "", out);
+        const int lastLine = 2 + 1 + kPoints + 1 + static_cast<int>(std::count(points->begin(), points->end(), '\n'));
+        EXPECT_EQ(nominal.GetErrorText(), Expected(10904, {"FLAT"}, path, lastLine));
+        EXPECT_EQ(ReadTestFile(out), previous);
+    }
+}
+
 struct EndCase {
     const char* lines;
     int noseP1, noseP2, tailP1, tailP2;
@@ -376,7 +399,7 @@ TEST_F(NominalFileTest, MathFileThatCannotBeCreatedStopsBeforeReading)
     std::string out = TestPath("missing-folder/NOWRITE.MTH");
     std::string given = out;
     CNominalFile nominal(path, nullptr, "", given);
-    EXPECT_EQ(nominal.GetErrorText(), FormatMessage(10039, {out}));
+    EXPECT_EQ(nominal.GetErrorText(), FormatMessage(10039, {out, "No such file or directory"}));
 }
 
 TEST_F(NominalFileTest, TurningVectorsWarnOnceNamingTheFirstSection)

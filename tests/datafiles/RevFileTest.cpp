@@ -334,7 +334,7 @@ TEST_F(RevFileTest, ErrorsNameTheirMessageAndLeaveAnEarlierFile)
     std::string rev = WriteTestFile("errors/IN.REV", "RADIUS 0\nNUM_SECT 1\n");
     std::string unwritable = TestPath("no-folder/OUT.NOM");
     EXPECT_FALSE(ConvertRevFile(rev, unwritable, error));
-    EXPECT_EQ(error, FormatMessage(10039, {unwritable}));
+    EXPECT_EQ(error, FormatMessage(10039, {unwritable, "No such file or directory"}));
 }
 
 }  // namespace

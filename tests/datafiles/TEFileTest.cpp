@@ -385,7 +385,7 @@ TEST(TEFile, UnwritableOutputIsAnError)
     std::string te = WriteTestFile("card.te", Join(SampleCards(false)));
     std::string tol = TestPath("no-such-folder/card.TOL");
     CTEFile file(te, tol, "", "");
-    EXPECT_EQ(file.GetErrorText(), FormatMessage(10180, {tol}));
+    EXPECT_EQ(file.GetErrorText(), FormatMessage(10180, {tol, "No such file or directory"}));
 }
 
 TEST(TEFile, MissingFile)

@@ -432,10 +432,10 @@ TEST(UAFile, AFailedConversionLeavesTheEarlierNominalFile)
     // A NOM path that cannot be written: its folder is missing, or it is a folder.
     uaPath = WriteTestFile("ua_keep/blade.UA", TwoSections().Text());
     CUAFile noFolder(uaPath, nullptr, dir + "missing/blade.NOM", "");
-    EXPECT_EQ(noFolder.GetErrorText(), "Could not create NOM file (\"" + dir + "missing/blade.NOM\")");
+    EXPECT_EQ(noFolder.GetErrorText(), "Could not create NOM file (\"" + dir + "missing/blade.NOM\"): No such file or directory");
     fs::create_directory(dir + "sub.NOM");
     CUAFile onFolder(uaPath, nullptr, dir + "sub.NOM", "");
-    EXPECT_EQ(onFolder.GetErrorText(), "Could not create NOM file (\"" + dir + "sub.NOM\")");
+    EXPECT_EQ(onFolder.GetErrorText(), "Could not create NOM file (\"" + dir + "sub.NOM\"): " + FormatMessage(10902));
     EXPECT_TRUE(fs::is_directory(dir + "sub.NOM"));
     EXPECT_EQ(FolderEntries(dir), (std::vector<std::string>{"blade.NOM", "blade.UA", "sub.NOM"}));
 
