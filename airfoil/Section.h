@@ -28,6 +28,8 @@
 #include "geometry/NominalPointSource.h"
 
 class CBestFit;
+class CDrawContext;
+class CPlotTransform;
 class CTextFile;
 class CTransform;
 struct BestFitRecord;
@@ -282,6 +284,15 @@ public:
     bool FitToNominalPoints(BestFitRecord& record, int& fitIndex);
 
     // --- Camber-line thickness and waviness span (SectionThickness.cpp) ---------------
+
+    // --- Drawing (defined in report/) ---
+    // Replays the plot marks file marksFile (null: the default exchange file) onto dc
+    // through map, after the root exchange file (report/PlotMarks.h). fit, when given,
+    // moves the measured camber line of record 4 and names measured labels as fitted;
+    // labelMode 0 deviations, 1 measured, 2 nominal values (any other value counts as
+    // 0). A missing file draws nothing; the files are never changed.
+    void DrawMarks(CDrawContext& dc, const CPlotTransform& map, const CBestFit* fit, int labelMode,
+                   const std::string* marksFile) const;
 
 private:
     const double* ComputeMaxThickness(bool measured) const;
