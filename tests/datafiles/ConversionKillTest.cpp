@@ -94,8 +94,13 @@ TEST(ConversionKill, KilledRunsLeaveTheOldFileOrTheNewOneAndNoTemporary)
         EXPECT_TRUE(now == previous || now == complete) << "killed after " << delay.count() << " us";
         replaced += now == complete;
     }
-    // The last kills come after the run had ended.
-    EXPECT_GT(replaced, 0);
+    // A kill long after the run's end finds it complete. (Under load the spread
+    // kills above may all come early, so this one does not count on them.)
+    WriteFileAtomic(mth, previous);
+    auto late = whole * 5;
+    ConvertInChild(nom, mth, &late);
+    EXPECT_EQ(ReadTestFile(mth), complete);
+    RecordProperty("replaced", replaced);
 
     // A later run finishes and leaves nothing but its files in the folder.
     ASSERT_EQ(ConvertInChild(nom, mth, nullptr), 0);
