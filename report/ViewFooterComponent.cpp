@@ -243,6 +243,8 @@ void CViewFooterComponent::Draw(int index, int, CDrawContext& dc, const DrawRect
 {
     const DrawRect rect = GetRect(index, page);
     dc.Rectangle(rect);
+    // Text must not blank out the grid and frame lines it stands on.
+    const BkMode previousMode = dc.SetBkMode(BkMode::Transparent);
     DrawSize cell;
     const CDrawFont previous = SelectFont(dc, page, cell);
     const int cw = cell.cx;
@@ -331,4 +333,5 @@ void CViewFooterComponent::Draw(int index, int, CDrawContext& dc, const DrawRect
         }
     }
     dc.SelectFont(previous);
+    dc.SetBkMode(previousMode);
 }

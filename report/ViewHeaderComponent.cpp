@@ -187,6 +187,8 @@ void CViewHeaderComponent::Draw(int index, int, CDrawContext& dc, const DrawRect
 {
     const DrawRect rect = GetRect(index, page);
     dc.Rectangle(rect);
+    // Text must not blank out the grid and frame lines it stands on.
+    const BkMode previousMode = dc.SetBkMode(BkMode::Transparent);
 
     // The plain form sizes its characters by its own width, the cell form by the page's.
     const int across = m_plainForm ? rect.Width() : page.Width();
@@ -263,4 +265,5 @@ void CViewHeaderComponent::Draw(int index, int, CDrawContext& dc, const DrawRect
         dc.SetTextColor(black);
     }
     dc.SelectFont(previous);
+    dc.SetBkMode(previousMode);
 }

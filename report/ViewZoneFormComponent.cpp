@@ -188,8 +188,12 @@ void CViewZoneFormComponent::Draw(int index, int, CDrawContext& dc, const DrawRe
 {
     const DrawRect rect = GetRect(index, page);
     dc.Rectangle(rect);
-    if (!m_analysis)
+    // Text must not blank out the grid and frame lines it stands on.
+    const BkMode previousMode = dc.SetBkMode(BkMode::Transparent);
+    if (!m_analysis) {
+        dc.SetBkMode(previousMode);
         return;
+    }
     dc.SetTextColor(MakeDrawColor(0, 0, 0));
     dc.SetTextAlign(TA_LEFT | TA_TOP);
     switch (GetMode()) {
@@ -204,6 +208,7 @@ void CViewZoneFormComponent::Draw(int index, int, CDrawContext& dc, const DrawRe
         break;
     }
     dc.SetTextColor(MakeDrawColor(0, 0, 0));
+    dc.SetBkMode(previousMode);
 }
 
 void CViewZoneFormComponent::DrawOneSection(CDrawContext& dc, const DrawRect& rect, const Colors& colors)
