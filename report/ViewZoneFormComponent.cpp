@@ -1,0 +1,470 @@
+#include "report/ViewZoneFormComponent.h"
+
+#include <algorithm>
+
+#include "airfoil/Section.h"
+#include "airfoil/Sorvi.h"
+#include "analysis/AnalysisFile.h"
+#include "geometry/Settings.h"
+#include "geometry/TextRoutines.h"
+#include "platform/Messages.h"
+#include "platform/NumberText.h"
+#include "report/PrinterDefaults.h"
+#include "report/ReportText.h"
+
+namespace {
+
+enum { kMsgSideB = 10005, kMsgSideA = 10006, kMsgTitle = 10133, kMsgName = 10305 };
+
+// Columns of the tables, in characters.
+constexpr int kCell = 12;     // point number and deviation
+constexpr int kNameCol = 11;  // row name
+constexpr int kValueCol = 8;  // summary value
+constexpr int kSummaryWidth = kNameCol + 10 * kValueCol;
+
+int CeilDiv(int a, int b)
+{
+    return b > 0 ? (a + b - 1) / b : 0;
+}
+
+void Line(CDrawContext& dc, int x1, int y1, int x2, int y2)
+{
+    dc.MoveTo(x1, y1);
+    dc.LineTo(x2, y2);
+}
+
+} // namespace
+
+struct CViewZoneFormComponent::Colors {
+    DrawColor plusIn = GetSettingColor("PlusInTolColor", 0x00FF00);
+    DrawColor minusIn = GetSettingColor("MinusInTolColor", 0x00FF00);
+    DrawColor plusOut = GetSettingColor("PlusOutTolColor", 0x0000FF);
+    DrawColor minusOut = GetSettingColor("MinusOutTolColor", 0x0000FF);
+
+    // d: the deviation, a..b its band, e the tolerance widening.
+    DrawColor Of(double d, double a, double b, double e) const
+    {
+        if (d < a - e)
+            return minusOut;
+        if (d > b + e)
+            return plusOut;
+        return d < 0.0 ? minusIn : plusIn;
+    }
+};
+
+CViewZoneFormComponent::CViewZoneFormComponent(const CAnalysisFile* analysis) : CViewComponent(0), m_analysis(analysis)
+{
+    if (analysis && analysis->m_flavor)
+        m_zoneFormOption = analysis->m_flavor->m_options[CFlavorFile::OPT_ZONEFORM];
+}
+
+void CViewZoneFormComponent::GetName(std::string& text)
+{
+    text = FormatMessage(kMsgName);
+}
+
+CViewZoneFormComponent::Mode CViewZoneFormComponent::GetMode() const
+{
+    if (m_singleSection)
+        return Mode::OneSection;
+    return m_zoneFormOption == 2 ? Mode::AllSections : Mode::Summary;
+}
+
+int CViewZoneFormComponent::Budget(bool printing)
+{
+    return (IsLandscapePaper() ? 120 : 93) + (printing ? 3 : 0);
+}
+
+bool CViewZoneFormComponent::HasDeviations() const
+{
+    return m_analysis && !m_analysis->m_nomPointDev.empty();
+}
+
+const CSection* CViewZoneFormComponent::RowSection(int row) const
+{
+    if (!m_analysis || !m_analysis->m_model || row < 0 || row >= static_cast<int>(m_analysis->m_rowModelIndex.size()))
+        return nullptr;
+    return m_analysis->m_model->GetSection(m_analysis->m_rowModelIndex[static_cast<size_t>(row)]);
+}
+
+int CViewZoneFormComponent::FindRow(const CSection* section) const
+{
+    if (!m_analysis || !section)
+        return -1;
+    for (int row = 0; row < m_analysis->m_sectionCount; ++row)
+        if (RowSection(row) == section)
+            return row;
+    return -1;
+}
+
+int CViewZoneFormComponent::PointCount(int row, const CSection* section) const
+{
+    if (!HasDeviations() || !section || row < 0 || row >= static_cast<int>(m_analysis->m_nomPointDev.size()))
+        return 0;
+    const int deviations = static_cast<int>(m_analysis->m_nomPointDev[static_cast<size_t>(row)].size());
+    return std::min(section->GetNominalPointCount(), deviations);
+}
+
+bool CViewZoneFormComponent::PointBand(const CSection* section, int i, bool zavRule, double& a, double& b)
+{
+    a = b = 0.0;
+    if (!section->GetNominalTolerance(i, a, b))
+        return false;
+    if (zavRule && CustomerID == "ZAV" && a < -0.9 && b > 0.9)
+        a = b = 0.0;
+    return b > a;
+}
+
+int CViewZoneFormComponent::BandCount(const CSection* section, int points, bool zavRule)
+{
+    int n = 0;
+    double a = 0.0, b = 0.0;
+    for (int i = 0; i < points; ++i)
+        if (PointBand(section, i, zavRule, a, b))
+            ++n;
+    return n;
+}
+
+std::string CViewZoneFormComponent::RowName(int row) const
+{
+    const size_t r = static_cast<size_t>(row);
+    if (r < m_analysis->m_rowTitles.size())
+        return m_analysis->m_rowTitles[r];
+    if (r < m_analysis->m_measRecords.size())
+        return m_analysis->m_measRecords[r].m_name;
+    return {};
+}
+
+double CViewZoneFormComponent::GetHeight(int, double, CDrawContext& dc, const DrawRect& page)
+{
+    if (!m_analysis || page.Height() <= 0)
+        return 0.0;
+    const bool printing = dc.IsPrinting();
+    int lines = 0;
+    int cw0 = page.Width() / Budget(printing);
+    int extra = 0; // pixels added to each line
+    switch (GetMode()) {
+    case Mode::OneSection: {
+        if (!HasDeviations() || !m_section)
+            return 0.0;
+        const int n = BandCount(m_section, m_section->GetNominalPointCount(), false);
+        lines = CeilDiv(n, IsLandscapePaper() ? 13 : 10);
+        extra = 1;
+        break;
+    }
+    case Mode::AllSections: {
+        if (!HasDeviations())
+            return 0.0;
+        int taking = 0;
+        lines = 3;
+        for (int row = 0; row < m_analysis->m_sectionCount; ++row) {
+            const CSection* section = RowSection(row);
+            const int points = PointCount(row, section);
+            if (points > 0 && BandCount(section, points, true) > 0) {
+                ++taking;
+                lines += CeilDiv(points, 10);
+            }
+        }
+        lines += taking / 2;
+        break;
+    }
+    case Mode::Summary: {
+        const CMatrix* table = m_analysis->m_zoneForm[0].get();
+        if (!table || table->GetRows() < 1 || table->GetColumns() / 2 < 1)
+            return 0.0;
+        cw0 = page.Width() / (printing ? 96 : 93);
+        lines = CeilDiv(table->GetColumns() / 2, 10) * (2 * table->GetRows() + 1) + 3;
+        break;
+    }
+    }
+    if (lines <= 0)
+        return 0.0;
+    DrawSize cell;
+    dc.SelectFont(SelectReportFont(dc, cw0 * 3 / 2, cw0, cell));
+    return static_cast<double>(lines) * (cell.cy + extra) / page.Height();
+}
+
+void CViewZoneFormComponent::Draw(int index, int, CDrawContext& dc, const DrawRect& page)
+{
+    const DrawRect rect = GetRect(index, page);
+    dc.Rectangle(rect);
+    // Text must not blank out the grid and frame lines it stands on.
+    const BkMode previousMode = dc.SetBkMode(BkMode::Transparent);
+    if (!m_analysis) {
+        dc.SetBkMode(previousMode);
+        return;
+    }
+    dc.SetTextColor(MakeDrawColor(0, 0, 0));
+    dc.SetTextAlign(TA_LEFT | TA_TOP);
+    switch (GetMode()) {
+    case Mode::OneSection:
+        DrawOneSection(dc, rect, Colors{});
+        break;
+    case Mode::AllSections:
+        DrawAllSections(dc, rect, Colors{});
+        break;
+    case Mode::Summary:
+        DrawSummary(dc, rect);
+        break;
+    }
+    dc.SetTextColor(MakeDrawColor(0, 0, 0));
+    dc.SetBkMode(previousMode);
+}
+
+void CViewZoneFormComponent::DrawOneSection(CDrawContext& dc, const DrawRect& rect, const Colors& colors)
+{
+    const int row = FindRow(m_section);
+    if (!HasDeviations() || row < 0)
+        return;
+    const std::vector<double>& deviations = m_analysis->m_nomPointDev[static_cast<size_t>(row)];
+    const int points = PointCount(row, m_section);
+    const int n = BandCount(m_section, points, false);
+    if (n == 0)
+        return;
+
+    const bool printing = dc.IsPrinting();
+    int W = rect.Width();
+    int H = rect.Height();
+    if (printing) {
+        W = W * 19 / 20;
+        H = H * 19 / 20;
+    }
+    const int ppiX = dc.GetDeviceCaps(LOGPIXELSX);
+    const int ppiY = dc.GetDeviceCaps(LOGPIXELSY);
+    int cells = 10;
+    int budget = Budget(printing);
+    int w = 0, h = 0;
+    for (int pass = 0; pass < 5; ++pass) {
+        w = W / budget;
+        h = w * 3 / 2;
+        const int lines = CeilDiv(n, cells);
+        h = (h + H / lines) / 2;
+        w = h * 2 / 3;
+        GetFontSize(ppiX, ppiY, h, w);
+        cells = w > 0 ? W / (kCell * w) : 0;
+        if (cells < 1)
+            return;
+        const int next = kCell * cells + (printing ? 3 : 0);
+        if (next == budget)
+            break;
+        budget = next;
+    }
+    const int lines = CeilDiv(n, cells);
+    DrawSize cell;
+    const CDrawFont previous = SelectFittingFont(dc, h, w, cell);
+    const int cw = cell.cx;
+    const int lh = cell.cy + 1;
+    const int tableWidth = kCell * cells * cw;
+    const int x0 = rect.left + (rect.Width() - tableWidth) / 2;
+    const int y0 = rect.top + (rect.Height() - lines * lh) / 2;
+    Line(dc, x0, y0, x0 + tableWidth, y0);
+
+    const int decimals = m_analysis->m_decimals;
+    const double e = m_analysis->m_expandTol;
+    int k = 0;
+    int y = y0;
+    for (int i = 0; i < points; ++i) {
+        double a = 0.0, b = 0.0;
+        if (!PointBand(m_section, i, false, a, b))
+            continue;
+        const int column = k % cells;
+        if (column == 0) {
+            y = y0 + (k / cells) * lh;
+            Line(dc, x0, y, x0 + tableWidth, y);
+            Line(dc, x0, y, x0, y + lh);
+        }
+        // The colour takes the customer's rule; the band test above does not.
+        PointBand(m_section, i, true, a, b);
+        const double d = deviations[static_cast<size_t>(i)];
+        const int cx = x0 + column * kCell * cw;
+        dc.SetTextColor(MakeDrawColor(0, 0, 0));
+        dc.TextOut(cx + cw / 2, y + 1, FormatText("%03d", i + 1));
+        dc.SetTextColor(colors.Of(d, a, b, e));
+        dc.TextOut(cx + cw * 7 / 2, y + 1, FormatText("%7.*f", decimals, d));
+        Line(dc, cx + kCell * cw, y, cx + kCell * cw, y + lh);
+        ++k;
+    }
+    if (n % cells != 0)
+        Line(dc, x0 + tableWidth, y, x0 + tableWidth, y + lh);
+    Line(dc, x0, y0 + lines * lh, x0 + tableWidth, y0 + lines * lh);
+    dc.SelectFont(previous);
+}
+
+void CViewZoneFormComponent::DrawAllSections(CDrawContext& dc, const DrawRect& rect, const Colors& colors)
+{
+    if (!HasDeviations())
+        return;
+    struct RowInfo {
+        int row;
+        const CSection* section;
+        int points;
+    };
+    std::vector<RowInfo> rows;
+    for (int row = 0; row < m_analysis->m_sectionCount; ++row) {
+        const CSection* section = RowSection(row);
+        const int points = PointCount(row, section);
+        if (points > 0 && BandCount(section, points, true) > 0)
+            rows.push_back({row, section, points});
+    }
+
+    const bool printing = dc.IsPrinting();
+    int W = rect.Width();
+    int H = rect.Height();
+    if (printing) {
+        W = W * 19 / 20;
+        H = H * 19 / 20;
+    }
+    const int ppiX = dc.GetDeviceCaps(LOGPIXELSX);
+    const int ppiY = dc.GetDeviceCaps(LOGPIXELSY);
+    int cells = 10;
+    int budget = Budget(printing);
+    int w = 0, h = 0;
+    for (int pass = 0; pass < 5; ++pass) {
+        w = W / budget;
+        h = w * 3 / 2;
+        int lines = 3 + static_cast<int>(rows.size()) / 2;
+        for (const RowInfo& r : rows)
+            lines += CeilDiv(r.points, cells);
+        h = (h + H / lines) / 2;
+        w = h * 2 / 3;
+        GetFontSize(ppiX, ppiY, h, w);
+        cells = w > 0 ? (W - kNameCol * w) / (kCell * w) : 0;
+        if (cells < 1)
+            return;
+        const int next = kCell * cells + kNameCol + (printing ? 3 : 0);
+        if (next == budget)
+            break;
+        budget = next;
+    }
+    DrawSize cell;
+    const CDrawFont previous = SelectFittingFont(dc, h, w, cell);
+    const int cw = cell.cx;
+    const int lh = cell.cy + 1;
+    const int half = cw / 2;
+    const int tableChars = kCell * cells + kNameCol;
+
+    dc.SetTextAlign(TA_CENTER | TA_TOP);
+    dc.TextOut((rect.left + rect.right) / 2, rect.top + lh / 2, FormatMessage(kMsgTitle));
+    dc.SetTextAlign(TA_LEFT | TA_TOP);
+
+    const int x0 = printing ? rect.left + (rect.Width() - tableChars * cw) / 2 : rect.left + half;
+    const int xEnd = x0 + tableChars * cw - half;
+    int y = rect.top + 2 * lh;
+    Line(dc, x0 + kNameCol * cw - half, y, xEnd, y);
+
+    const int decimals = m_analysis->m_decimals;
+    const double e = m_analysis->m_expandTol;
+    for (const RowInfo& r : rows) {
+        const std::vector<double>& deviations = m_analysis->m_nomPointDev[static_cast<size_t>(r.row)];
+        const std::string name = FormatText("%-6s", RowName(r.row).c_str());
+        int lineTop = y;
+        for (int i = 0; i < r.points; ++i) {
+            const int column = i % cells;
+            if (column == 0) {
+                if (i > 0)
+                    y += lh;
+                lineTop = y;
+                Line(dc, x0 - half, y, xEnd, y);
+                Line(dc, x0 - half, y, x0 - half, y + lh);
+                dc.SetTextColor(MakeDrawColor(0, 0, 0));
+                dc.TextOut(x0, y + 1, name);
+                Line(dc, x0 + kNameCol * cw - half, y, x0 + kNameCol * cw - half, y + lh);
+            }
+            const int cx = x0 + (kNameCol + column * kCell) * cw;
+            dc.SetTextColor(MakeDrawColor(0, 0, 0));
+            dc.TextOut(cx, y + 1, FormatText("%03d", i + 1));
+            double a = 0.0, b = 0.0;
+            if (PointBand(r.section, i, true, a, b)) {
+                const double d = deviations[static_cast<size_t>(i)];
+                dc.SetTextColor(colors.Of(d, a, b, e));
+                dc.TextOut(cx + 4 * cw, y + 1, FormatText("%7.*f", decimals, d));
+            }
+            Line(dc, cx + kCell * cw - half, y, cx + kCell * cw - half, y + lh);
+        }
+        if (r.points % cells != 0)
+            Line(dc, xEnd, lineTop, xEnd, lineTop + lh);
+        y += lh;
+        Line(dc, x0 - half, y, xEnd, y);
+        y += lh / 2;
+    }
+    dc.SelectFont(previous);
+}
+
+void CViewZoneFormComponent::DrawSummary(CDrawContext& dc, const DrawRect& rect)
+{
+    const CMatrix* table = m_analysis->m_zoneForm[0].get();
+    if (!table)
+        return;
+    const int rows = table->GetRows();
+    const int columns = table->GetColumns();
+    const int v = columns / 2;
+    if (rows < 1 || v < 1)
+        return;
+
+    const bool printing = dc.IsPrinting();
+    int w = rect.Width() / (printing ? 96 : 93);
+    int h = w * 3 / 2;
+    const int blocks = CeilDiv(v, 10);
+    const int lines = blocks * (2 * rows + 1) + 3;
+    if (rect.Height() / lines < h) {
+        h = rect.Height() / lines;
+        w = h * 2 / 3;
+    }
+    DrawSize cell;
+    const CDrawFont previous = SelectReportFont(dc, h, w, cell);
+    const int cw = cell.cx;
+    const int ch = cell.cy;
+    const int half = cw / 2;
+
+    dc.SetTextAlign(TA_CENTER | TA_TOP);
+    dc.TextOut((rect.left + rect.right) / 2, rect.top + ch / 2, FormatMessage(kMsgTitle));
+    dc.SetTextAlign(TA_LEFT | TA_TOP);
+
+    const int x0 = printing ? rect.left + (rect.Width() - kSummaryWidth * cw) / 2 : rect.left + half;
+    auto columnX = [&](int j) { return x0 + (kNameCol + j * kValueCol) * cw; };
+    // The grid line before text column x.
+    auto gridX = [&](int x) { return x - half; };
+    const int lastCount = v % 10 == 0 ? 10 : v % 10;
+    const int lastEnd = gridX(columnX(lastCount));
+
+    int y = rect.top + 2 * ch;
+    for (int block = 0; block < blocks; ++block) {
+        const int count = std::min(10, v - 10 * block);
+        Line(dc, gridX(x0), y, gridX(columnX(count)), y);
+        Line(dc, gridX(x0), y, gridX(x0), y + ch);
+        Line(dc, gridX(columnX(0)), y, gridX(columnX(0)), y + ch);
+        for (int j = 0; j < count; ++j) {
+            dc.TextOut(columnX(j), y, FormatText(" %4d", 10 * block + j + 1));
+            Line(dc, gridX(columnX(j + 1)), y, gridX(columnX(j + 1)), y + ch);
+        }
+        y += ch;
+    }
+    Line(dc, gridX(x0), y, lastEnd, y);
+
+    const std::string sideA = FormatMessage(kMsgSideA);
+    const std::string sideB = FormatMessage(kMsgSideB);
+    const int decimals = m_analysis->m_decimals;
+    for (int row = 0; row < rows; ++row) {
+        const double* values = (*table)[row];
+        const std::string name = row < m_analysis->m_sectionCount ? RowName(row) : std::string();
+        for (int block = 0; block < blocks; ++block) {
+            const int count = std::min(10, v - 10 * block);
+            Line(dc, gridX(x0), y, gridX(x0 + kSummaryWidth * cw), y);
+            Line(dc, gridX(x0), y, gridX(x0), y + 2 * ch);
+            dc.TextOut(x0, y, FormatText("%-6s %s", name.c_str(), sideA.c_str()));
+            dc.TextOut(x0, y + ch, FormatText("%-6s %s", name.c_str(), sideB.c_str()));
+            Line(dc, gridX(columnX(0)), y, gridX(columnX(0)), y + 2 * ch);
+            for (int j = 0; j < count; ++j) {
+                const int u = 10 * block + j;
+                dc.TextOut(columnX(j), y, FormatText("%7.*f", decimals, values[u]));
+                // The second half of the row; never past the table's columns.
+                if (u + v < columns)
+                    dc.TextOut(columnX(j), y + ch, FormatText("%7.*f", decimals, values[u + v]));
+                Line(dc, gridX(columnX(j + 1)), y, gridX(columnX(j + 1)), y + 2 * ch);
+            }
+            y += 2 * ch;
+        }
+    }
+    Line(dc, gridX(x0), y, lastEnd, y);
+    dc.SelectFont(previous);
+}
