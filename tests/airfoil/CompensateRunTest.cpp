@@ -181,31 +181,155 @@ TEST(CompensateRunTest, SampleBladeSectionsComeBackAsTheirNominal)
     }
 }
 
-TEST(CompensateDbg, All)
+// The rigid motion of the fixtures and the transform that carries its result back.
+struct Motion {
+    double angle, centre[2], shift[2];
+
+    void Apply(Measurement& m) const { compfix::MoveRigidly(m, angle, centre, shift[0], shift[1]); }
+    CTransform Back() const
+    {
+        CTransform T;
+        const double c = std::cos(angle), sn = std::sin(angle);
+        T.m_rotation[0][0] = c;
+        T.m_rotation[0][1] = sn;
+        T.m_rotation[1][0] = -sn;
+        T.m_rotation[1][1] = c;
+        T.m_origin[0] = centre[0] + shift[0];
+        T.m_origin[1] = centre[1] + shift[1];
+        T.m_offset[0] = centre[0];
+        T.m_offset[1] = centre[1];
+        return T;
+    }
+};
+
+std::string ConeText(double k, int tail = 0)
 {
-    CSorvi model(BladePath());
-    for (int i = 0; i < 6; ++i) for (int n : {300, 600}) {
-        CSection& s = *model.GetSection(i);
-        const Measurement m = ProbeCentres(s, kRadius, n);
-        Result r = Compensate(s, m, s.GetNoseType(), s.GetTailType());
-        const CCurve* tw = s.GetCurve(CSection::kTrailingEdge);
-        double worstMap = 0, worstMapOut = 0;
-        for (const MapRecord& q : r.maps) {
-            const double c[2] = {q.x, q.y};
-            double foot[2], t = 0;
-            const double d = s.GetProfile()->ClosestPoint(c, foot, &t, nullptr, 0, 0, 2000);
-            worstMap = std::max(worstMap, d);
-            const double P = s.GetProfile()->GetPeriod();
-            if (compfix::Wrap(t - tw->GetStartParam(), 0, P) > tw->GetEndParam() - tw->GetStartParam()) worstMapOut = std::max(worstMapOut, d);
-        }
-        double L[2], T[2];
-        s.GetProfile()->Evaluate(L, s.GetCurve(2)->GetRefParam(), nullptr, nullptr);
-        s.GetProfile()->Evaluate(T, s.GetCurve(3)->GetRefParam(), nullptr, nullptr);
-        std::printf("%s n %d count %d profile %g maps %g/%g mcl %g le %g te %g ; lepts %g tepts %g\n", s.GetName().c_str(), n, r.count,
-                    r.profile ? LargestDistance(*r.profile, *s.GetProfile()) : -1, worstMap, worstMapOut,
-                    r.mcl ? LargestDistance(*r.mcl, *s.GetCurve(CSection::kMeanCamber)) : -1,
-                    CurveDistance(*s.GetCurve(CSection::kLeadingEdge), r.le),
-                    CurveDistance(*s.GetCurve(CSection::kTrailingEdge), r.te), Distance(L, r.le, 2), Distance(T, r.te, 2));
+    return compfix::SectionText("CONE", 10, tail, false, [k](int, int) { return k; });
+}
+
+// Sections whose normals leave the plane by a constant k, measured with the
+// probe centre along the 3-D normal or in the section plane, as measured and
+// after a rigid motion: the compensated points lie on the nominal section.
+TEST(CompensateRunTest, SectionsOutOfThePlaneAndMovedSectionsComeBackOnTheNominal)
+{
+    const Motion moved{0.7 * std::acos(-1.0) / 180, {0, 0}, {0.3, -0.2}};
+    struct Case {
+        const char* why;
+        double k;  // 0: the sample blade's S20
+        Centre centre;
+        bool move;
+    } const cases[] = {
+        {"sample section moved", 0, Centre::AlongNormal, true},
+        {"cone k 0.3, centres along the normal", 0.3, Centre::AlongNormal, false},
+        {"cone k -0.5, centres along the normal", -0.5, Centre::AlongNormal, false},
+        {"cone k 0.3, centres in the plane", 0.3, Centre::InPlane, false},
+        {"cone k -0.5, centres in the plane, moved", -0.5, Centre::InPlane, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        std::unique_ptr<CSorvi> model =
+            c.k == 0 ? std::make_unique<CSorvi>(BladePath()) : compfix::Model("CONE", ConeText(c.k));
+        ASSERT_GT(model->GetSectionCount(), 1 - (c.k != 0)) << model->GetErrorText();
+        CSection& s = *model->GetSection(c.k == 0 ? 1 : 0);
+        const int n = 600;
+        Measurement m = ProbeCentres(s, kRadius, n, c.centre);
+        if (c.move)
+            moved.Apply(m);
+        const Result r = Compensate(s, m, 0, 0);
+        ASSERT_EQ(r.count, n);
+        ASSERT_TRUE(r.profile && r.mcl);
+        const CTransform back = moved.Back();
+        const Deviation dev = Deviations(s, r, c.move ? &back : nullptr);
+        EXPECT_LT(dev.profile, kFitTolerance);
+        EXPECT_LT(dev.points, kFitTolerance);
+        if (c.centre == Centre::AlongNormal)
+            ExpectPairsRadiusApart(r, s.GetZ(), n);
+        for (const MapRecord& p : r.maps)
+            ASSERT_NEAR(p.z, s.GetZ(), 1e-12);
+        double L[2], le[2] = {r.le[0], r.le[1]};
+        NominalEdgePoint(s, CSection::kLeadingEdge, L);
+        if (c.move)
+            back.Transform(le, 1, le);
+        EXPECT_LT(Distance(L, le, 2), 0.02);
     }
 }
+
+// A flavor of the given lines.
+std::unique_ptr<CFlavorFile> Flavor(const std::string& lines)
+{
+    static int count = 0;
+    return std::make_unique<CFlavorFile>(
+        WriteTestFile("comp" + std::to_string(++count) + ".flv", lines), "");
+}
+
+// Whether a compensated point went into the compensated profile.
+bool Kept(const Result& r, const MapRecord& m)
+{
+    for (const DumpRecord& d : r.dumps) {
+        if (std::hypot(d.x - m.x, d.y - m.y) < 1e-9)
+            return true;
+    }
+    return false;
+}
+
+// On a SQUARE tail the remove-square flag drops the compensated points on the
+// rounded corners, never those on the face or beyond the edge, and the
+// profile through the rest still follows the nominal.
+TEST(CompensateRunTest, SquareCornersAreRemovedOnlyWhenAsked)
+{
+    CSorvi blade(BladePath());
+    auto cone = compfix::Model("SQCONE", ConeText(-0.25, 1));
+    ASSERT_EQ(cone->GetSectionCount(), 1) << cone->GetErrorText();
+    for (CSection* s : {blade.GetSection(0), cone->GetSection(0)}) {
+        SCOPED_TRACE(s->GetName());
+        ASSERT_EQ(s->GetTailType(), CSection::kSquareEnd);
+        const int n = 600;
+        const Measurement m = ProbeCentres(*s, kRadius, n);
+        for (bool remove : {false, true}) {
+            SCOPED_TRACE(remove ? "remove-square on" : "remove-square off");
+            auto flavor = Flavor(remove ? "REMOVESQUARE 1\n" : "REMOVESQUARE 0\n");
+            const Result r = Compensate(*s, m, 0, 1, flavor.get());
+            ASSERT_GT(r.count, 0);
+            ASSERT_TRUE(r.profile && r.mcl);
+            EXPECT_EQ(static_cast<int>(r.dumps.size()), r.count);
+            const CCurve& te = *s->GetCurve(CSection::kTrailingEdge);
+            // The face's sharp corners: where the face line meets the side
+            // lines of the window's ends.
+            double T[2], tm[2], A[2], ta[2], B[2], tb[2], face0[2], face1[2];
+            te.Evaluate(T, te.GetRefParam(), tm, nullptr);
+            te.Evaluate(A, te.GetStartParam(), ta, nullptr);
+            te.Evaluate(B, te.GetEndParam(), tb, nullptr);
+            ASSERT_TRUE(IntersectLines(A, ta, T, tm, face0));
+            ASSERT_TRUE(IntersectLines(T, tm, B, tb, face1));
+            const double halfFace = Distance(face0, face1, 2) / 2;
+            int removed = 0;
+            for (const MapRecord& p : r.maps) {
+                const double c[2] = {p.x, p.y};
+                if (Kept(r, p))
+                    continue;
+                ++removed;
+                // Only points where the probe rolled round a corner go.
+                const double toCorner = std::min(Distance(c, face0, 2), Distance(c, face1, 2));
+                EXPECT_LT(toCorner, kRadius) << c[0] << " " << c[1];
+            }
+            EXPECT_EQ(r.count, n - removed);
+            if (remove) {
+                EXPECT_GT(removed, 0);
+            } else {
+                EXPECT_EQ(removed, 0);
+            }
+            // The middle of the face stays.
+            for (const MapRecord& p : r.maps) {
+                const double c[2] = {p.x, p.y};
+                if (Distance(c, T, 2) < 0.5 * halfFace) {
+                    EXPECT_TRUE(Kept(r, p));
+                }
+            }
+            const Deviation dev = Deviations(*s, r, nullptr, {CSection::kTrailingEdge});
+            EXPECT_LT(dev.profile, kFitTolerance);
+            EXPECT_LT(LargestDistance(*r.mcl, *s->GetCurve(CSection::kMeanCamber)), 0.05);
+        }
+    }
+}
+
 }  // namespace
