@@ -153,22 +153,10 @@ bool CCompensate3D::BuildZoneCurves()
     int first[2] = {-1, -1}, last[2] = {-1, -1};
     const bool partialNose = m_noseType == CSection::kPartialEnd;
     const bool partialTail = m_tailType == CSection::kPartialEnd;
-    if (partialNose && partialTail) {
-        // Split at the largest gap between neighbours; the points before it are zone 0.
-        int g = 1;
-        double widest = -1.0;
-        for (int i = 1; i < n; ++i) {
-            const double d = Distance(m_points[i - 1], m_points[i], 2);
-            if (i == 1 || d > widest) {
-                widest = d;
-                g = i;
-            }
-        }
-        first[0] = 0;
-        last[0] = g - 1;
-        first[1] = g;
-        last[1] = n - 1;
-    } else {
+    {
+        // With both ends PARTIAL the run has two gaps and starts on a side
+        // (between them): the sides are split at both cuts, as one PARTIAL end
+        // splits them at its cut, so that no zone curve bridges a gap.
         const bool haveLe = partialNose ? (m_leBreakIndex >= 0 && m_leBreakIndex < n) : f2 >= 0;
         const bool haveTe = partialTail ? (m_teBreakIndex >= 0 && m_teBreakIndex < n) : f3 >= 0;
         if (haveLe && haveTe) {

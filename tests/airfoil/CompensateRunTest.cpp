@@ -332,4 +332,225 @@ TEST(CompensateRunTest, SquareCornersAreRemovedOnlyWhenAsked)
     }
 }
 
+// PARTIAL ends: no points were measured over the cut; the compensated points
+// still lie on the nominal, and the camber line is built without that end.
+TEST(CompensateRunTest, PartialEndsCompensateAroundTheirCuts)
+{
+    CSorvi blade(BladePath());
+    auto cone = compfix::Model("PCONE", ConeText(0.2, 2));
+    ASSERT_EQ(cone->GetSectionCount(), 1) << cone->GetErrorText();
+    struct Case {
+        const char* why;
+        CSection* section;
+        bool nose, tail;
+    } const cases[] = {
+        {"PARTIAL nose", blade.GetSection(1), true, false},
+        {"PARTIAL tail", cone->GetSection(0), false, true},
+        {"both PARTIAL", cone->GetSection(0), true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        CSection& s = *c.section;
+        Cut le{c.nose ? CSection::kLeadingEdge : -1}, te{c.tail ? CSection::kTrailingEdge : -1};
+        const Measurement m = ProbeCentres(s, kRadius, 600, Centre::AlongNormal, &le, &te);
+        const int n = m.Count();
+        ASSERT_LT(n, 600);
+        ASSERT_TRUE(!c.nose || le.breakIndex > 0);
+        ASSERT_TRUE(!c.tail || te.breakIndex > 0);
+        const int nose = c.nose ? 2 : 0, tail = c.tail ? 2 : 0;
+        const Result r = Compensate(s, m, nose, tail, nullptr, le.breakIndex, te.breakIndex);
+        ASSERT_EQ(r.count, n);
+        ASSERT_TRUE(r.profile && r.mcl);
+        ExpectPairsRadiusApart(r, s.GetZ(), n);
+        std::vector<int> cuts;
+        if (c.nose)
+            cuts.push_back(CSection::kLeadingEdge);
+        if (c.tail)
+            cuts.push_back(CSection::kTrailingEdge);
+        const Deviation dev = Deviations(s, r, nullptr, cuts);
+        EXPECT_LT(dev.points, kFitTolerance);
+        EXPECT_LT(dev.profile, kFitTolerance);
+        // A PARTIAL end has no raw profile.
+        EXPECT_EQ(s.GetRawProfile(), nullptr);
+        // Away from its ends the camber line follows the nominal one.
+        const CCurve& mcl = *r.mcl;
+        const double a = mcl.GetStartParam(), b = mcl.GetEndParam();
+        EXPECT_LT(LargestDistance(mcl, *s.GetCurve(CSection::kMeanCamber), 200, a + 0.2 * (b - a),
+                                  a + 0.8 * (b - a)),
+                  0.05);
+        // The edge of a whole end still lies on the nominal edge.
+        if (!c.nose) {
+            EXPECT_LT(CurveDistance(*s.GetCurve(CSection::kLeadingEdge), r.le), 1e-3);
+        }
+        if (!c.tail) {
+            EXPECT_LT(CurveDistance(*s.GetCurve(CSection::kTrailingEdge), r.te), 1e-3);
+        }
+    }
+}
+
+// A cut index must name a measured point; a cut after the last point pairs it
+// with point 0.
+TEST(CompensateRunTest, PartialCutIndexMustNameAPoint)
+{
+    auto cone = compfix::Model("PCUT", ConeText(0.0, 2));
+    ASSERT_EQ(cone->GetSectionCount(), 1) << cone->GetErrorText();
+    CSection& s = *cone->GetSection(0);
+    Cut te{CSection::kTrailingEdge};
+    const Measurement m = ProbeCentres(s, kRadius, 400, Centre::AlongNormal, nullptr, &te);
+    const int n = m.Count();
+    for (int bad : {-1, n, n + 5}) {
+        SCOPED_TRACE(bad);
+        auto run = Feed(s, m, kRadius, 0, 2, nullptr, -1, bad);
+        EXPECT_EQ(run->comp->Calculate(), 0);
+        EXPECT_EQ(run->comp->TakeResultProfile(), nullptr);
+        EXPECT_EQ(run->comp->GetMeasuredMcl(), nullptr);
+    }
+    // The same run started just after the cut: the cut lies after its last point.
+    Measurement turned;
+    for (int k = 0; k < n; ++k) {
+        const int j = (k + te.breakIndex + 1) % n;
+        turned.x.push_back(m.x[j]);
+        turned.y.push_back(m.y[j]);
+        turned.z.push_back(m.z[j]);
+        turned.i.push_back(0);
+        turned.j.push_back(0);
+    }
+    const Result r = Compensate(s, turned, 0, 2, nullptr, -1, n - 1);
+    ASSERT_EQ(r.count, n);
+    ASSERT_TRUE(r.profile && r.mcl);
+    EXPECT_LT(Deviations(s, r, nullptr, {CSection::kTrailingEdge}).points, kFitTolerance);
+}
+
+// FilterSpacing 0, above 50 or negative keeps every point: for the raw
+// profile (the setting) and for the zone curves (the flavor).
+TEST(CompensateRunTest, FilterSpacingOutsideOneToFiftyKeepsEveryPoint)
+{
+    CSorvi model(BladePath());
+    CSection& s = *model.GetSection(2);
+    const int n = 300;
+    const Measurement m = ProbeCentres(s, kRadius, n);
+    // Control points of the raw profile and point records of the zone samples.
+    const auto counts = [&](int spacing) {
+        SetSettingInt("Sorvi", "FilterSpacing", spacing);
+        auto flavor = Flavor("FILTERSPACING " + std::to_string(spacing) + "\n");
+        const size_t before = s.GetCompRecords()->size();
+        const Result r = Compensate(s, m, 0, 0, flavor.get());
+        EXPECT_EQ(r.count, n);
+        int samples = 0;
+        for (size_t i = before; i < s.GetCompRecords()->size(); ++i)
+            samples += (*s.GetCompRecords())[i].code == 7;
+        const auto* raw = dynamic_cast<const CNurbCurve*>(s.GetRawProfile());
+        return std::make_pair(raw ? raw->GetControlPointCount() : -1, samples - n);
+    };
+    const auto every = counts(1);
+    const auto third = counts(3);
+    EXPECT_GT(every.first, n);
+    EXPECT_LT(third.first, every.first / 2);
+    EXPECT_LT(third.second, every.second / 2);
+    for (int spacing : {0, 51, -1}) {
+        SCOPED_TRACE(spacing);
+        EXPECT_EQ(counts(spacing), every);
+    }
+    SetSettingInt("Sorvi", "FilterSpacing", 3);
+}
+
+// Without display records the compensation still maps every point; with them
+// each point gets its raw-to-compensated segment and its contact point.
+TEST(CompensateRunTest, DisplayRecordsOnlyWhenKeptMapRecordsAlways)
+{
+    for (int keep : {0, 1}) {
+        SCOPED_TRACE(keep);
+        ASSERT_TRUE(SetSettingInt("Sorvi", "SaveCompInfo", keep));
+        CSorvi model(BladePath());
+        ASSERT_TRUE(SetSettingInt("Sorvi", "SaveCompInfo", 1));
+        CSection& s = *model.GetSection(3);
+        ASSERT_EQ(s.GetCompRecords() != nullptr, keep == 1);
+        const int n = 300;
+        const Result r = Compensate(s, ProbeCentres(s, kRadius, n), 0, 0);
+        ASSERT_EQ(r.count, n);
+        ExpectPairsRadiusApart(r, s.GetZ(), n);
+        if (!keep)
+            continue;
+        std::vector<CompRecord> segments;
+        int points = 0;
+        for (const CompRecord& c : *s.GetCompRecords()) {
+            if (c.code == 9)
+                segments.push_back(c);
+            points += c.code == 7;
+        }
+        ASSERT_EQ(segments.size(), r.maps.size());
+        EXPECT_GT(points, n);
+        for (size_t i = 0; i < segments.size(); ++i) {
+            EXPECT_EQ(segments[i].x1, r.maps[i].rawX);
+            EXPECT_EQ(segments[i].y2, r.maps[i].y);
+        }
+    }
+}
+
+// Failures return 0 and hand out neither a profile nor a camber line.
+TEST(CompensateRunTest, FailuresHandOutNoHalfMadeResult)
+{
+    CSorvi model(BladePath());
+    CSection& s = *model.GetSection(1);
+    const int n = 300;
+    const Measurement m = ProbeCentres(s, kRadius, n);
+    auto probe = Feed(s, m, kRadius, 0, 0);
+    CCompensate3D& c = *probe->comp;
+    ASSERT_TRUE(c.EvaluateNominalEdges() && c.BuildCentreCurve() && c.FindEdgeZones());
+    // Side A without points: the TE region runs straight into the LE region.
+    Measurement noSideA;
+    for (int j = c.GetZoneFirst(2); j <= c.GetZoneLast(3); ++j) {
+        noSideA.x.push_back(m.x[j]);
+        noSideA.y.push_back(m.y[j]);
+        noSideA.z.push_back(m.z[j]);
+        noSideA.i.push_back(0);
+        noSideA.j.push_back(0);
+    }
+    // So few points that the LE region holds no more than six.
+    const Measurement sparse = ProbeCentres(s, kRadius, 40);
+    struct Case {
+        const char* why;
+        const Measurement* m;
+    } const cases[] = {{"side zone without points", &noSideA}, {"LE region of six points or fewer", &sparse}};
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.why);
+        auto run = Feed(s, *k.m, kRadius, 0, 0);
+        EXPECT_EQ(run->comp->Calculate(), 0);
+        EXPECT_EQ(run->comp->TakeResultProfile(), nullptr);
+        EXPECT_EQ(run->comp->GetMeasuredMcl(), nullptr);
+        EXPECT_TRUE(run->maps.size() < static_cast<size_t>(k.m->Count()));
+    }
+}
+
+// An edge run is put in order by angle about its centre, from the gap where
+// the inward direction points, or from the largest gap.
+TEST(CompensateRunTest, SortEdgeRunOrdersTheNoseByAngle)
+{
+    const double pi = std::acos(-1.0);
+    const int count = 9;
+    double ordered[2][count];
+    for (int i = 0; i < count; ++i) {  // a nose facing -x, counter-clockwise from the top
+        const double a = pi / 2 + pi * i / (count - 1) * 0.9 + 0.05 * pi;
+        ordered[0][i] = std::cos(a);
+        ordered[1][i] = std::sin(a);
+    }
+    const int shuffle[count] = {4, 0, 8, 2, 6, 1, 7, 3, 5};
+    const double inward[2] = {1, 0};
+    for (const double* direction : {inward, static_cast<const double*>(nullptr)}) {
+        double x[count], y[count];
+        for (int i = 0; i < count; ++i) {
+            x[i] = ordered[0][shuffle[i]];
+            y[i] = ordered[1][shuffle[i]];
+        }
+        CCompensate3D::SortEdgeRun(x, y, count, direction);
+        for (int i = 0; i < count; ++i) {
+            EXPECT_EQ(x[i], ordered[0][i]) << i;
+            EXPECT_EQ(y[i], ordered[1][i]) << i;
+        }
+    }
+    double one[1] = {5}, other[1] = {6};
+    CCompensate3D::SortEdgeRun(one, other, 1, inward);
+    EXPECT_EQ(one[0], 5.0);
+}
+
 }  // namespace
