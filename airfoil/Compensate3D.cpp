@@ -95,7 +95,24 @@ bool CCompensate3D::EvaluateNominalEdges()
 
 int CCompensate3D::Calculate()
 {
+    const int result = RunSteps();
+    // A failed run hands out neither a compensated profile nor a camber line.
+    if (result == 0) {
+        m_resultProfile.reset();
+        m_meaMcl.reset();
+    }
+    return result;
+}
+
+int CCompensate3D::RunSteps()
+{
     if (m_pointCount < kMinPoints || !m_points.IsValid())
+        return 0;
+    // The cut of a PARTIAL end must name a point handed in.
+    const auto cutOutside = [this](int endType, int index) {
+        return endType == CSection::kPartialEnd && (index < 0 || index >= m_pointCount);
+    };
+    if (cutOutside(m_noseType, m_leBreakIndex) || cutOutside(m_tailType, m_teBreakIndex))
         return 0;
     if (!EvaluateNominalEdges())
         return 0;

@@ -75,7 +75,8 @@ public:
                    const double* j);
 
     // The whole compensation in its fixed order; the number of points kept, 0 on
-    // any failure (never negative).
+    // any failure (never negative). After a failure neither the compensated
+    // profile nor the camber line is handed out.
     int Calculate();
 
     // LE and TE parameters on the compensated profile and the LE and TE points;
@@ -163,6 +164,8 @@ public:
     const CMatrix& GetPoints() const { return m_points; }
 
 private:
+    // The steps of Calculate; 0 at the first failure.
+    int RunSteps();
     // A fit of the given points onto the probe-centre curve, each point's
     // partner the curve point closest to it moved by shift (null: unmoved); q is
     // the reference distance the fit loops share.

@@ -152,17 +152,20 @@ bool CCompensate3D::BuildCentreCurve()
             m_is3D = true;
     }
 
-    // Direction: the first pair of neighbours that neither wraps nor shares a
-    // parameter decides.
+    // Direction: the pairs of neighbours that neither wrap nor share a
+    // parameter vote. One pair alone cannot decide: at a sharp corner (the
+    // corners of a squared-off end) the offset points of two neighbours can
+    // land on the curve in the wrong order, and a wrong direction would make
+    // every k read 0.
     const double Pc = m_centreCurve->GetPeriod();
-    m_reversed = false;
+    int forward = 0, backward = 0;
     for (int i = 0; i + 1 < m_nomPointCount; ++i) {
         const double delta = m_nomParams[i + 1] - m_nomParams[i];
         if (std::fabs(delta) > 0.5 * Pc || std::fabs(delta) < 1e-6)
             continue;
-        m_reversed = delta < 0.0;
-        break;
+        ++(delta < 0.0 ? backward : forward);
     }
+    m_reversed = backward > forward;
 
     m_centreCurve->ClosestPoint(m_nomLePoint, m_leCentrePoint, &m_leCentreStart, nullptr, 0.0, 0.0,
                                 200);

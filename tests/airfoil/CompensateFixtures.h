@@ -14,6 +14,7 @@
 
 #include "airfoil/Compensate3D.h"
 #include "airfoil/Sorvi.h"
+#include "datafiles/FlavorFile.h"
 #include "geometry/Curve.h"
 #include "geometry/PlaneGeometry.h"
 #include "tests/airfoil/AirfoilFixtures.h"
@@ -80,9 +81,10 @@ inline double Wrap(double t, double start, double period)
     return t;
 }
 
-// count probe centres of radius r on the section's nominal profile, evenly
-// spaced in its parameter, in the order the alignment leaves a run.
-inline Measurement ProbeCentres(const CSection& s, double r, int count)
+// Where a run of probe centres starts: the parameter of the point of the
+// side from the TE forward to the LE that lies nearest the chord's
+// perpendicular bisector.
+inline double RunStart(const CSection& s)
 {
     const CCurve* profile = s.GetProfile();
     const double t0 = profile->GetStartParam();
@@ -92,8 +94,6 @@ inline Measurement ProbeCentres(const CSection& s, double r, int count)
     double L[2], T[2];
     profile->Evaluate(L, le, nullptr, nullptr);
     profile->Evaluate(T, te, nullptr, nullptr);
-    // The side from the TE forward to the LE: its point nearest the chord's
-    // perpendicular bisector starts the run.
     const double M[2] = {(L[0] + T[0]) / 2, (L[1] + T[1]) / 2};
     const double chord[2] = {T[0] - L[0], T[1] - L[1]};
     double end = le;
@@ -110,17 +110,66 @@ inline Measurement ProbeCentres(const CSection& s, double r, int count)
             start = t;
         }
     }
+    return start;
+}
+
+// How the probe centre sits on the surface.
+enum class Centre {
+    AlongNormal,  // the surface point moved by r along the 3-D unit normal
+    InPlane       // in the section plane, touching the surface below or above it
+};
+
+// A parameter window of the profile where no point was measured (a PARTIAL
+// end's cut), given by an edge curve of the section (its window on the profile).
+struct Cut {
+    int curve = -1;  // CSection::kLeadingEdge or kTrailingEdge; -1: none
+    int breakIndex = -1;  // filled: the last run point before the gap
+};
+
+// count probe centres of radius r on the section's nominal profile, evenly
+// spaced in its parameter, in the order the alignment leaves a run; points
+// inside a cut's window are left out.
+inline Measurement ProbeCentres(const CSection& s, double r, int count,
+                                Centre centre = Centre::AlongNormal, Cut* cut1 = nullptr,
+                                Cut* cut2 = nullptr)
+{
+    const CCurve* profile = s.GetProfile();
+    const double t0 = profile->GetStartParam();
+    const double P = profile->GetEndParam() - t0;
+    const double start = RunStart(s);
+    const auto inCut = [&](const Cut* cut, double t) {
+        if (!cut || cut->curve < 0)
+            return false;
+        const CCurve* w = s.GetCurve(cut->curve);
+        const double a = w->GetStartParam();
+        return Wrap(t - a, 0.0, P) < w->GetEndParam() - a;
+    };
     Measurement m;
+    bool inside[2] = {false, false};
     for (int i = 0; i < count; ++i) {
         const double t = Wrap(start + P * i / count, t0, P);
+        Cut* cuts[2] = {cut1, cut2};
+        bool skip = false;
+        for (int c = 0; c < 2; ++c) {
+            const bool now = inCut(cuts[c], t);
+            if (now && !inside[c])
+                cuts[c]->breakIndex = m.Count() - 1;
+            inside[c] = now;
+            skip = skip || now;
+        }
+        if (skip)
+            continue;
         double p[2], d[2];
         profile->Evaluate(p, t, d, nullptr);
         const double k = s.InterpolateNominalK(p[0], p[1]);
         const double len = std::hypot(d[0], d[1]);
         const double nx = d[1] / len, ny = -d[0] / len, c = std::sqrt(1 - k * k);
-        m.x.push_back(p[0] + r * c * nx);
-        m.y.push_back(p[1] + r * c * ny);
-        m.z.push_back(s.GetZ() + r * k);
+        // In the plane the probe touches the surface r k below (k > 0) the
+        // plane, where the surface lies r k^2 / c further in.
+        const double out = centre == Centre::AlongNormal ? r * c : r / c;
+        m.x.push_back(p[0] + out * nx);
+        m.y.push_back(p[1] + out * ny);
+        m.z.push_back(s.GetZ() + (centre == Centre::AlongNormal ? r * k : 0.0));
         m.i.push_back(0);
         m.j.push_back(0);
     }
@@ -145,7 +194,9 @@ struct Run {
     std::unique_ptr<CCompensate3D> comp;
 };
 
-inline std::unique_ptr<Run> Feed(CSection& s, const Measurement& m, double r, int nose, int tail)
+inline std::unique_ptr<Run> Feed(CSection& s, const Measurement& m, double r, int nose, int tail,
+                                 const CFlavorFile* flavor = nullptr, int leBreak = -1,
+                                 int teBreak = -1)
 {
     auto run = std::make_unique<Run>();
     run->comp = std::make_unique<CCompensate3D>(m.Count(), r, s.GetZ(), nose, tail, false);
@@ -157,9 +208,9 @@ inline std::unique_ptr<Run> Feed(CSection& s, const Measurement& m, double r, in
     teCurve->Evaluate(T, te, nullptr, nullptr);
     leCurve->Evaluate(L0, leCurve->GetStartParam(), nullptr, nullptr);
     teCurve->Evaluate(T0, teCurve->GetStartParam(), nullptr, nullptr);
-    run->comp->SetInput(s.GetCompRecords(), &run->maps, &run->dumps, &s, nullptr, s.GetProfile(),
+    run->comp->SetInput(s.GetCompRecords(), &run->maps, &run->dumps, &s, flavor, s.GetProfile(),
                         s.GetCurve(CSection::kMeanCamber));
-    run->comp->SetEdges(le, te, L, T, Distance(L, L0, 2), Distance(T, T0, 2), -1, -1);
+    run->comp->SetEdges(le, te, L, T, Distance(L, L0, 2), Distance(T, T0, 2), leBreak, teBreak);
     run->comp->SetPoints(m.x.data(), m.y.data(), m.z.data(), m.i.data(), m.j.data());
     return run;
 }

@@ -1,0 +1,297 @@
+// Steps 8 to 10 of the probe compensation: compensated points on the rounded
+// corners of a SQUARE end dropped, the closed compensated profile fitted
+// through the points kept, and the measured mean camber line built from four
+// windows of it, with the LE and TE points where its end rays cross the
+// profile.
+#include <cmath>
+#include <memory>
+
+#include "airfoil/Compensate3D.h"
+#include "airfoil/Section.h"
+#include "datafiles/FlavorFile.h"
+#include "geometry/BestFit.h"
+#include "geometry/Curve.h"
+#include "geometry/NurbCurve.h"
+#include "geometry/PlaneGeometry.h"
+#include "geometry/PointSort.h"
+#include "geometry/Settings.h"
+#include "geometry/SubCurve.h"
+#include "geometry/Transform.h"
+
+namespace {
+
+// Cosine of the angle within which a surface direction counts as running
+// along one of the edge's tangents (15 degrees).
+constexpr double kAlongTangent = 0.966;
+
+int FlavorRemoveSquare(const CFlavorFile* flavor)
+{
+    return flavor ? flavor->m_removeSquare : GetSettingInt("Sorvi", "RemoveSquare", 0);
+}
+
+int FlavorResortEnds(const CFlavorFile* flavor)
+{
+    return flavor ? flavor->m_resortEnds : GetSettingInt("Sorvi", "ResortEnds", 1);
+}
+
+void UnitTangent(const CCurve& curve, double t, double* tangent)
+{
+    double p[2];
+    curve.Evaluate(p, t, tangent, nullptr);
+    Normalize(tangent, tangent, 2);
+}
+
+}  // namespace
+
+void CCompensate3D::RemoveSquareCorners(int zone)
+{
+    if (!FlavorRemoveSquare(m_flavor) || !m_section)
+        return;
+    if (!((zone == kZoneLE && m_noseType == CSection::kSquareEnd) ||
+          (zone == kZoneTE && m_tailType == CSection::kSquareEnd)))
+        return;
+    const CCurve* edge =
+        m_section->GetCurve(zone == kZoneLE ? CSection::kLeadingEdge : CSection::kTrailingEdge);
+    const int n = m_pointCount;
+    int first = m_zoneFirst[zone], last = m_zoneLast[zone];
+    if (!edge || first < 0 || last < 0 || n < 1)
+        return;
+    if (last < first)
+        last += n;
+
+    // The edge's directions where it starts, at the edge point and where it ends.
+    double t0[2], tm[2], t1[2];
+    UnitTangent(*edge, edge->GetStartParam(), t0);
+    UnitTangent(*edge, edge->GetRefParam(), tm);
+    UnitTangent(*edge, edge->GetEndParam(), t1);
+    for (int j = first; j <= last; ++j) {
+        const int p = j % n;
+        // The direction along the surface at the point.
+        double d[2] = {-m_vectors[p][1], m_vectors[p][0]};
+        Normalize(d, d, 2);
+        // Strictly inside one of the two turns of the corner and clear of both
+        // of its tangents: the point lies on the rounding, not on a face.
+        const bool firstTurn = Cross2D(t0, d) > 0 && Cross2D(d, tm) > 0 &&
+                               DotProduct(t0, d, 2) < kAlongTangent &&
+                               DotProduct(d, tm, 2) < kAlongTangent;
+        const bool secondTurn = Cross2D(tm, d) > 0 && Cross2D(d, t1) > 0 &&
+                                DotProduct(tm, d, 2) < kAlongTangent &&
+                                DotProduct(d, t1, 2) < kAlongTangent;
+        if (firstTurn || secondTurn)
+            m_compensated[p][0] = -1e20;
+    }
+}
+
+bool CCompensate3D::FitResultProfile()
+{
+    if (!m_profile)
+        return false;
+    const int n = m_pointCount;
+    // The cut indices of PARTIAL ends shift with the points before them, so that
+    // they still name the last point before the cut; step 10 reads the rows of
+    // the compensated points by their first numbering.
+    int leSplit = m_leBreakIndex, teSplit = m_teBreakIndex;
+    int* shifted[] = {&m_zoneFirst[kZoneLE], &m_leExtreme,  &m_zoneLast[kZoneLE],
+                      &m_zoneInnerFirst[kZoneLE], &m_zoneInnerLast[kZoneLE],
+                      &m_zoneFirst[kZoneTE], &m_teExtreme, &m_zoneLast[kZoneTE],
+                      &m_zoneInnerFirst[kZoneTE], &m_zoneInnerLast[kZoneTE],
+                      &leSplit, &teSplit};
+    std::vector<double> x, y;
+    x.reserve(static_cast<size_t>(n));
+    y.reserve(static_cast<size_t>(n));
+    int k = 0;
+    for (int j = 0; j < n; ++j) {
+        const double* c = m_compensated[j];
+        if (c[0] < -1e19) {
+            for (int* index : shifted) {
+                if (*index > k)
+                    --*index;
+            }
+            continue;
+        }
+        x.push_back(c[0]);
+        y.push_back(c[1]);
+        ++k;
+    }
+    m_pointCount = k;
+
+    if (FlavorResortEnds(m_flavor)) {
+        const auto sortRun = [&](int zone, bool hasRay, const double* rayDir) {
+            const int a = m_zoneInnerFirst[zone], b = m_zoneInnerLast[zone];
+            if (a < 0 || b < a || b >= k)
+                return;
+            const double inward[2] = {-rayDir[0], -rayDir[1]};
+            SortEdgeRun(x.data() + a, y.data() + a, b - a + 1, hasRay ? inward : nullptr);
+        };
+        // The LE test takes the zone's outer span, the TE test its inner span.
+        const int leSpan = m_zoneLast[kZoneLE] - m_zoneFirst[kZoneLE];
+        if (m_noseType == CSection::kRoundEnd && 2 < leSpan && leSpan < k / 2)
+            sortRun(kZoneLE, m_hasLeRay, m_leRayDir);
+        const int teSpan = m_zoneInnerLast[kZoneTE] - m_zoneInnerFirst[kZoneTE];
+        if (m_tailType == CSection::kRoundEnd && 2 < teSpan && teSpan < k / 2)
+            sortRun(kZoneTE, m_hasTeRay, m_teRayDir);
+    }
+
+    // The zone curves' points are no part of the compensated profile.
+    if (m_dumpRecords)
+        m_dumpRecords->clear();
+    // A cut after the last point lies at the seam of the closed fit, as one
+    // after point 0 does: the fit splits at neither.
+    if (leSplit >= k - 1)
+        leSplit = -1;
+    if (teSplit >= k - 1)
+        teSplit = -1;
+    const int tension = GetSettingInt("Sorvi", "MeasuredTension", 0);
+    const int removal = GetSettingInt("Sorvi", "MeasuredRemove", 1);
+    m_resultProfile = std::make_unique<CNurbCurve>(k, x.data(), y.data(), nullptr,
+                                                   m_profile->GetUnits(), 1, tension, removal, 0.0,
+                                                   m_dumpRecords, leSplit, teSplit, 2.0, 0);
+    return m_resultProfile->IsValid() != 0;
+}
+
+void CCompensate3D::SortEdgeRun(double* x, double* y, int count, const double* direction)
+{
+    if (!x || !y || count < 2)
+        return;
+    double cx = 0.0, cy = 0.0;
+    for (int i = 0; i < count; ++i) {
+        cx += x[i];
+        cy += y[i];
+    }
+    CPointSort sort(count, x, y, cx / count, cy / count, direction);
+}
+
+bool CCompensate3D::BuildMeasuredMcl()
+{
+    m_meaMcl.reset();
+    if (!m_resultProfile || !m_resultProfile->IsValid())
+        return false;
+    CCurve& profile = *m_resultProfile;
+    const double Pr = profile.GetPeriod();
+    const bool partialNose = m_noseType == CSection::kPartialEnd;
+    const bool partialTail = m_tailType == CSection::kPartialEnd;
+    if (!(Pr > 0.0) || (!partialNose && !m_leFit) || (!partialTail && !m_teFit))
+        return false;
+
+    // The edge points on the probe-centre curve carried into the measured frame.
+    double leSeed[2] = {m_leCentrePoint[0], m_leCentrePoint[1]};
+    double teSeed[2] = {m_teCentrePoint[0], m_teCentrePoint[1]};
+    if (!partialNose)
+        m_leFit->GetTransformObject()->InverseTransform(m_leCentrePoint, 1, leSeed);
+    if (!partialTail)
+        m_teFit->GetTransformObject()->InverseTransform(m_teCentrePoint, 1, teSeed);
+    profile.ClosestPoint(leSeed, m_lePoint, &m_leResultParam, nullptr, 0.0, 0.0, 800);
+    profile.ClosestPoint(teSeed, m_tePoint, &m_teResultParam, nullptr, 0.0, 0.0, 800);
+    if (m_leResultParam > Pr)
+        m_leResultParam -= Pr;
+    if (m_teResultParam < 0.0)
+        m_teResultParam += Pr;
+    const double g = m_edgeDistance / 16;
+
+    // The parameter of the profile point nearest a compensated point at a cut.
+    // The point after the last one is point 0 of the rows handed in.
+    const int rows = m_compensated.GetRows();
+    const auto cutParam = [&](int row, int samples, double& t) {
+        const double* c = m_compensated[((row % rows) + rows) % rows];
+        if (c[0] < -1e19)
+            return false;
+        double foot[2];
+        profile.ClosestPoint(c, foot, &t, nullptr, 0.0, 0.0, samples);
+        return true;
+    };
+    const auto atDistance = [&](const double* from, double distance, double a, double b) {
+        double point[2], t = a;
+        profile.PointAtDistance(from, distance, point, a, b, &t, nullptr);
+        return t;
+    };
+
+    double tA, tB, tC, tD;
+    if (partialNose) {
+        if (!cutParam(m_leBreakIndex, 800, tA) || !cutParam(m_leBreakIndex + 1, 800, tB))
+            return false;
+    } else {
+        const double d = m_noseType == CSection::kSquareEnd ? 1.5 * m_leSearchDistance : g;
+        tA = atDistance(m_lePoint, d, 0.0, m_leResultParam);
+        tB = atDistance(m_lePoint, d, m_leResultParam, Pr / 2);
+    }
+    if (tA > tB)
+        tB += Pr;
+    if (partialTail) {
+        if (!cutParam(m_teBreakIndex, 2000, tC) || !cutParam(m_teBreakIndex + 1, 2000, tD))
+            return false;
+    } else {
+        const double d = m_tailType == CSection::kSquareEnd ? 1.5 * m_teSearchDistance : g;
+        tC = atDistance(m_tePoint, d, Pr / 2, m_teResultParam);
+        tD = atDistance(m_tePoint, d, m_teResultParam, Pr);
+    }
+    if (tC > tD)
+        tD += Pr;
+
+    // Side 0 runs from the TE window to the LE window, side 1 from the LE
+    // window to the TE window.
+    const auto intoPeriod = [Pr](double t) {
+        if (t > Pr)
+            t -= Pr;
+        else if (t < 0.0)
+            t += Pr;
+        return t;
+    };
+    const double a = intoPeriod(tD);
+    double b = tA;
+    while (b < a)
+        b += Pr;
+    const double u = intoPeriod(tB);
+    double e = tC;
+    if (e < u)
+        e += Pr;
+    CSubCurve side0(&profile, a, b, Pr);
+    CSubCurve side1(&profile, u, e, Pr);
+    std::unique_ptr<CSubCurve> leWindow, teWindow;
+    if (!partialNose) {
+        leWindow = std::make_unique<CSubCurve>(&profile, tA, tB, Pr);
+        leWindow->SetRefParam(m_leResultParam);
+    }
+    if (!partialTail) {
+        teWindow = std::make_unique<CSubCurve>(&profile, tC, tD, Pr);
+        teWindow->SetRefParam(m_teResultParam);
+    }
+
+    const int points = GetSettingInt("Sorvi", "MeasuredMCLPoints", 75);
+    m_meaMcl = std::make_unique<CNurbCurve>(points, &side1, &side0, leWindow.get(), teWindow.get(), 3);
+    if (!m_meaMcl->IsValid()) {
+        m_meaMcl.reset();
+        return false;
+    }
+
+    // The camber line's end rays, backed off from its ends, give the final
+    // edge points where they cross the profile near the points found above.
+    const double b1 = GetSettingDouble("Sorvi", "MeaMclLEBackoff", 0.004);
+    const double b2 = GetSettingDouble("Sorvi", "MeaMclTEBackoff", 0.004);
+    const double s0 = m_meaMcl->GetStartParam(), s1 = m_meaMcl->GetEndParam();
+    const double L = s1 - s0;
+    const double h = 0.05 * Pr;
+    double Q[2], tau[2], dir[2], crossing[2], t = 0.0;
+
+    m_meaMcl->Evaluate(Q, s0 + 5 * L * b1, tau, nullptr);
+    m_meaMcl->Evaluate(Q, s0 + L * b1, nullptr, nullptr);
+    dir[0] = -tau[0];
+    dir[1] = -tau[1];
+    Normalize(dir, dir, 2);
+    if (profile.IntersectLine(Q, dir, crossing, m_leResultParam - h, m_leResultParam + h, &t,
+                              nullptr, true, false)) {
+        m_lePoint[0] = crossing[0];
+        m_lePoint[1] = crossing[1];
+        m_leResultParam = t;
+    }
+
+    m_meaMcl->Evaluate(Q, s1 - 5 * L * b2, tau, nullptr);
+    m_meaMcl->Evaluate(Q, s1 - L * b2, nullptr, nullptr);
+    Normalize(dir, tau, 2);
+    if (profile.IntersectLine(Q, dir, crossing, m_teResultParam - h, m_teResultParam + h, &t,
+                              nullptr, true, false)) {
+        m_tePoint[0] = crossing[0];
+        m_tePoint[1] = crossing[1];
+        m_teResultParam = t;
+    }
+    return true;
+}
