@@ -388,14 +388,14 @@ TEST_F(PlotMarksTest, CircleRecordsAndTheirLabels)
     // to the right of it on the left half, to the left on the right half.
     const Calls le = Replay("5 -1 0 0.3 -0.9 0.1 0.35\n");
     ASSERT_EQ(le.size(), 101u);
-    EXPECT_EQ(le.back(), FormatText("T 1906 2000 %d Leading edge Deviation X 0.1000 Y 0.1000 Radius 0.0500",
+    EXPECT_EQ(le.back(), FormatText("T 1906 2000 %d LE Deviation X 0.1000 Y 0.1000 Radius 0.0500",
                                     TA_BOTTOM | TA_LEFT));
     const std::vector<DrawCall> lines = dc.Of(DrawCall::Line);
     EXPECT_EQ(lines[0].state.pen.color, kBlack);
     EXPECT_EQ(lines[49].state.pen.color, kBlack);
     EXPECT_EQ(lines[50].state.pen.color, kBlue);
     EXPECT_EQ(Replay("6 1 0 0.3 1.1 0 0.25\n", 2).back(),
-              FormatText("T 2094 2000 %d Trailing edge Nominal X 1.0000 Y 0.0000 Radius 0.3000", TA_BOTTOM | TA_RIGHT));
+              FormatText("T 2094 2000 %d TE Nominal X 1.0000 Y 0.0000 Radius 0.3000", TA_BOTTOM | TA_RIGHT));
 
     // Code 13: a polygon of 100 steps, closed, then the marker box at the centre.
     const Calls ring = Replay("13 0 0 1\n");
