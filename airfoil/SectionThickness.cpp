@@ -143,7 +143,7 @@ double CSection::GetZoneSpan(double a, double b, double w, const CBestFit* fit) 
             start = i;
     }
 
-    std::vector<double> dev, pos;
+    std::vector<double> dev, param;
     for (int k = 0; k < n; ++k) {
         const int i = (start + k) % n;
         const double ti = t[static_cast<size_t>(i)];
@@ -154,12 +154,33 @@ double CSection::GetZoneSpan(double a, double b, double w, const CBestFit* fit) 
         fit->GetNormal(i, normal);
         fit->GetFittedPoint(i, fitted);
         dev.push_back(ProjectOnLine(nominal, normal, fitted));
-        pos.push_back(m_profile->GetArcLength(a, ti));
+        param.push_back(ti);
+    }
+
+    // Arc positions from a: the lengths between parameters taken in ascending
+    // order add up, so the profile is integrated once rather than once per point.
+    const size_t m = dev.size();
+    std::vector<double> pos(m, 0.0);
+    std::vector<size_t> byParam(m);
+    for (size_t k = 0; k < m; ++k)
+        byParam[k] = k;
+    std::stable_sort(byParam.begin(), byParam.end(),
+                     [&](size_t x, size_t y) { return param[x] < param[y]; });
+    double reached = a, length = 0.0;
+    for (size_t k : byParam) {
+        if (param[k] < a) {
+            pos[k] = m_profile->GetArcLength(a, param[k]);  // only on an open profile
+            continue;
+        }
+        if (param[k] > reached) {
+            length += m_profile->GetArcLength(reached, param[k]);
+            reached = param[k];
+        }
+        pos[k] = length;
     }
 
     // Each stretch runs from contribution k while the arc position stays within w
     // of k's; once one reaches the last contribution, later ones lie inside it.
-    const size_t m = dev.size();
     double span = 0.0;
     for (size_t k = 0; k < m; ++k) {
         double lo = 0.0, hi = 0.0;
