@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "airfoil/MclStock.h"
 #include "geometry/BestFit.h"
 #include "geometry/Settings.h"
 #include "geometry/SubCurve.h"
@@ -29,7 +30,7 @@ CSection::CSection()
         m_compRecords.emplace();
 }
 
-// Out of line: CBestFit and CTransform are complete here.
+// Out of line: CBestFit, CMclStock and CTransform are complete here.
 CSection::~CSection() = default;
 
 void CSection::SetFrame(CTransform* frame) { TakeOver(m_frame, frame); }
@@ -167,8 +168,12 @@ bool CSection::GetMeasuredPoint(int i, double* point, double* normal) const
     return true;
 }
 
+void CSection::SetMclStock(std::unique_ptr<CMclStock> stock) { m_mclStock = std::move(stock); }
+
 void CSection::FreeResults()
 {
+    // The calculator points at the measured curves freed below.
+    m_mclStock.reset();
     for (int i = 0; i < kMeasuredBase; ++i)
         m_curves[static_cast<size_t>(kMeasuredBase + i)].reset();
     m_measuredProfile.reset();

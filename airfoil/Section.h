@@ -5,10 +5,11 @@
 // the nominal points with their normal z parts and tolerance pairs) and, once a
 // measurement has been prepared, the measured part (measured profiles and
 // curves, measured points with their matching nominal points, the best fits,
-// the display records and the thickness lines of the edge thicknesses).
+// the display records, the thickness lines of the edge thicknesses and the
+// stock calculator along the camber line).
 //
-// Ownership: the section owns every curve, the frame, every fit and the display
-// records. The setters take over what they are given and free what they
+// Ownership: the section owns every curve, the frame, every fit, the display
+// records and the stock calculator. The setters take over what they are given and free what they
 // replace; handing over the object already held changes nothing. Nominal
 // curves 0 to 3 are windows on the nominal profile, so the profile outlives
 // them.
@@ -29,6 +30,7 @@
 
 class CBestFit;
 class CDrawContext;
+class CMclStock;
 class CPlotTransform;
 class CTextFile;
 class CTransform;
@@ -130,10 +132,15 @@ public:
     {
         return m_compRecords ? &*m_compRecords : nullptr;
     }
+    // The stock calculator along the camber line; null when the section has none.
+    CMclStock* GetMclStock() const { return m_mclStock.get(); }
+    // Takes over the calculator; null drops the one held.
+    void SetMclStock(std::unique_ptr<CMclStock> stock);
 
     // Forgets the measured evaluation before a new preparation: measured curves,
-    // profiles and points; both maximum-thickness values become -1. Nominal data,
-    // fits, display records and edge-thickness records stay.
+    // profiles and points, and the stock calculator, which works on the measured
+    // curves; both maximum-thickness values become -1. Nominal data, fits, display
+    // records and edge-thickness records stay.
     void FreeResults();
 
     // --- Best fits --------------------------------------------------------------------
@@ -285,6 +292,7 @@ public:
 
     // --- Camber-line thickness and waviness span (SectionThickness.cpp) ---------------
 
+<<<<<<< HEAD
     // --- Drawing (defined in report/) ---
     // Replays the plot marks file marksFile (null: the default exchange file) onto dc
     // through map, after the root exchange file (report/PlotMarks.h). fit, when given,
@@ -293,6 +301,25 @@ public:
     // 0). A missing file draws nothing; the files are never changed.
     void DrawMarks(CDrawContext& dc, const CPlotTransform& map, const CBestFit* fit, int labelMode,
                    const std::string* marksFile) const;
+=======
+    // Thickness across the mean camber line at M, the nominal camber-line point
+    // nearest click: twice the distance from M to the nominal side A (nomThickness)
+    // and from the measured camber-line point nearest M (meaMclPoint) to the
+    // measured side A (meaThickness). When the nearest side-A point is an end of
+    // side A, the half of an edge curve next to that end is taken instead when it
+    // is nearer to M. The side points go to the outputs that are given (may be
+    // null); the measured ones are mapped by transform when one is given. False,
+    // nothing written, without both side curves and the camber line of either set.
+    bool FindPointNearMcl(const double* click, double* meaMclPoint, double& nomThickness,
+                          double& meaThickness, double* nomSideA, double* nomSideB,
+                          double* meaSideA, double* meaSideB, const CTransform* transform) const;
+    // Waviness of fit's deviations in the window [a, b] of the nominal profile
+    // (b raised by the period when a > b): the largest spread (highest minus lowest
+    // deviation along each point's normal) among the fit points in any stretch of
+    // arc length w along the profile. 0 without points in the window or a
+    // negative w.
+    double GetZoneSpan(double a, double b, double w, const CBestFit* fit) const;
+>>>>>>> issue22
 
 private:
     const double* ComputeMaxThickness(bool measured) const;
@@ -330,4 +357,6 @@ private:
 
     std::vector<std::unique_ptr<CBestFit>> m_bestFits;
     std::optional<std::vector<CompRecord>> m_compRecords;
+    // Refers to the measured curves: dropped with them.
+    std::unique_ptr<CMclStock> m_mclStock;
 };
