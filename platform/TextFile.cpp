@@ -23,6 +23,31 @@ std::string FolderOf(const std::string& path)
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
+// Opens path for reading only when it is a regular file: a FIFO, device or
+// directory named by an input file would block, never end (/dev/zero) or read as
+// nothing. Non-blocking while it is looked at, so a FIFO cannot hold the open.
+// Null with errno set (EINVAL for other kinds of file) on failure.
+std::FILE* OpenRegularForReading(const std::string& path)
+{
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return nullptr;
+    struct stat st {};
+    if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        close(fd);
+        errno = EINVAL;
+        return nullptr;
+    }
+    fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    std::FILE* f = fdopen(fd, "rb");
+    if (!f) {
+        const int error = errno;
+        close(fd);
+        errno = error;
+    }
+    return f;
+}
+
 std::string NameOf(const std::string& path)
 {
     size_t slash = path.rfind('/');
@@ -126,7 +151,11 @@ bool CTextFile::Open(const std::string& path, Mode mode)
     m_tempPath.clear();
     switch (mode) {
     case Mode::Read:
-        m_file = std::fopen(path.c_str(), "rb");
+        m_file = OpenRegularForReading(path);
+        if (!m_file && errno == EINVAL) {
+            FailWith(FormatMessage(10902));
+            return false;
+        }
         break;
     case Mode::Append:
         m_file = std::fopen(path.c_str(), "ab");
@@ -352,7 +381,7 @@ void CTextFile::Abandon()
 bool ReadFileBytes(const std::string& path, std::string& bytes)
 {
     bytes.clear();
-    std::FILE* f = std::fopen(path.c_str(), "rb");
+    std::FILE* f = OpenRegularForReading(path);
     if (!f)
         return false;
     char buf[65536];

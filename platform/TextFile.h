@@ -1,6 +1,7 @@
 #pragma once
 // Text files read line by line (LF or CR LF line ends) and written with LF.
-// Bytes pass through unchanged.
+// Bytes pass through unchanged. Only a regular file is read: a FIFO, device or
+// directory is refused ("Not a regular file"), as input files may name any path.
 //
 // Write mode replaces the target only when Close() succeeds, so a failed, killed or
 // abandoned write never leaves a half-written file where a good one was:
@@ -65,7 +66,7 @@ private:
     std::string m_reason;
 };
 
-// Whole-file helpers for binary data.
+// Whole-file helpers for binary data. ReadFileBytes reads regular files only.
 bool ReadFileBytes(const std::string& path, std::string& bytes);
 // Writes through CTextFile (temporary file, then rename). reason, when given,
 // receives the system's reason of a failure.

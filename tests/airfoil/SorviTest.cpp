@@ -229,6 +229,10 @@ TEST(SorviReadTest, MissingFileGivesAnEmptyModel)
     CSorvi model(path);
     EXPECT_EQ(model.GetSectionCount(), 0);
     EXPECT_EQ(model.GetErrorText(), FormatMessage(10156, {path}));
+    // A device is no math file: refused at once, not read without end.
+    CSorvi device("/dev/zero");
+    EXPECT_EQ(device.GetSectionCount(), 0);
+    EXPECT_EQ(device.GetErrorText(), FormatMessage(10156, {"/dev/zero"}));
 }
 
 // A damaged copy of the sample's math file is never half-accepted: the model is

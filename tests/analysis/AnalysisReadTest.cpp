@@ -8,6 +8,8 @@
 #include <ctime>
 #include <filesystem>
 
+#include <sys/stat.h>
+
 #include "geometry/Settings.h"
 #include "platform/Messages.h"
 #include "platform/NumberText.h"
@@ -237,6 +239,22 @@ TEST_F(AnalysisReadTest, HeaderFailures)
     EXPECT_FALSE(ok);
     EXPECT_EQ(model->GetErrorText(),
               FormatMessage(10040, {"0", "1", Path(), "\n" + CSorvi(Path("BAD.MTH")).GetErrorText()}));
+
+    // Header names of a FIFO or a device are refused, not read until the end
+    // that never comes (or blocked on for good).
+    const std::string fifo = Path("PIPE.FLV");
+    std::remove(fifo.c_str());
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    auto pipe = Read(replaced("R.FLV", "PIPE.FLV") + "NUM_SECT 1\n" + GoodBlock(), ok);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(pipe->GetErrorText(), FormatMessage(10135, {FormatMessage(10156, {fifo}), Path(), "1"}));
+    std::remove(fifo.c_str());
+    auto zeros = Read(replaced("R.TOL", "/dev/zero") + "NUM_SECT 1\n" + GoodBlock(), ok);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(zeros->GetErrorText().rfind(FormatMessage(10145, {"", Path(), "5"}), 0), 0u) << zeros->GetErrorText();
+    auto device = Read(replaced("S1.MTH", "/dev/zero") + "NUM_SECT 1\n" + GoodBlock(), ok);
+    EXPECT_FALSE(ok);
+    EXPECT_NE(device->GetErrorText().find("/dev/zero"), std::string::npos) << device->GetErrorText();
 
     // The base could not open the file: its message stands.
     CAnalysisFile missing(Path("MISSING.RPT"), 0);

@@ -6,6 +6,7 @@
 #include "TestFiles.h"
 #include "platform/BinaryArchive.h"
 #include "platform/Folders.h"
+#include "platform/Messages.h"
 #include "platform/TextFile.h"
 
 TEST(TextFile, ReadsLfAndCrLfAndKeepsBytes)
@@ -123,6 +124,26 @@ TEST(TextFile, ReadErrorIsNotTakenForTheEnd)
     EXPECT_FALSE(f.ReadString(line));
     EXPECT_TRUE(f.Failed());
     EXPECT_FALSE(f.Close());
+}
+
+// An input file may name any path: a FIFO would block the open for good and
+// /dev/zero would never end. Only a regular file is read.
+TEST(TextFile, ReadsOnlyRegularFiles)
+{
+    const std::string fifo = TestPath("reader.fifo");
+    std::remove(fifo.c_str());
+    ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+    for (const std::string& path : {fifo, std::string("/dev/zero")}) {
+        SCOPED_TRACE(path);
+        CTextFile f;
+        EXPECT_FALSE(f.Open(path, CTextFile::Mode::Read));
+        EXPECT_FALSE(f.IsOpen());
+        EXPECT_EQ(f.GetErrorReason(), FormatMessage(10902));
+        std::string bytes = "x";
+        EXPECT_FALSE(ReadFileBytes(path, bytes));
+        EXPECT_EQ(bytes, "");
+    }
+    std::remove(fifo.c_str());
 }
 
 TEST(Folders, TempFolderNeverFallsBackToAFolderOthersControl)
