@@ -292,16 +292,6 @@ public:
 
     // --- Camber-line thickness and waviness span (SectionThickness.cpp) ---------------
 
-<<<<<<< HEAD
-    // --- Drawing (defined in report/) ---
-    // Replays the plot marks file marksFile (null: the default exchange file) onto dc
-    // through map, after the root exchange file (report/PlotMarks.h). fit, when given,
-    // moves the measured camber line of record 4 and names measured labels as fitted;
-    // labelMode 0 deviations, 1 measured, 2 nominal values (any other value counts as
-    // 0). A missing file draws nothing; the files are never changed.
-    void DrawMarks(CDrawContext& dc, const CPlotTransform& map, const CBestFit* fit, int labelMode,
-                   const std::string* marksFile) const;
-=======
     // Thickness across the mean camber line at M, the nominal camber-line point
     // nearest click: twice the distance from M to the nominal side A (nomThickness)
     // and from the measured camber-line point nearest M (meaMclPoint) to the
@@ -319,7 +309,15 @@ public:
     // arc length w along the profile. 0 without points in the window or a
     // negative w.
     double GetZoneSpan(double a, double b, double w, const CBestFit* fit) const;
->>>>>>> issue22
+
+    // --- Drawing (defined in report/) ---
+    // Replays the plot marks file marksFile (null: the default exchange file) onto dc
+    // through map, after the root exchange file (report/PlotMarks.h). fit, when given,
+    // moves the measured camber line of record 4 and names measured labels as fitted;
+    // labelMode 0 deviations, 1 measured, 2 nominal values (any other value counts as
+    // 0). A missing file draws nothing; the files are never changed.
+    void DrawMarks(CDrawContext& dc, const CPlotTransform& map, const CBestFit* fit, int labelMode,
+                   const std::string* marksFile) const;
 
 private:
     const double* ComputeMaxThickness(bool measured) const;
