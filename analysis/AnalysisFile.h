@@ -55,6 +55,15 @@ unsigned GetAlignmentFlags(const CSection& section);
 // CALCS list of the analysis file stand; every Read clears it.
 extern uint8_t HandedInFlag;
 
+// === Form-zone side file (AnalysisFitChain.cpp) ===========================================
+// Reads the two boundary lists of section `name` from the side file at path: after a
+// line "SECTION name count1 count2" (the keyword and the name compared upper-cased),
+// count1 then count2 lines of "x y" (commas read as blanks); a line without two numbers
+// is skipped and does not count. n1 and n2 are the counts and the four lists hold them
+// only when both lists were read whole; otherwise n1 = n2 = 0 and the lists are empty.
+void ReadVtlFile(const std::string& path, const std::string& name, int& n1, std::vector<double>& x1,
+                 std::vector<double>& y1, int& n2, std::vector<double>& x2, std::vector<double>& y2);
+
 class CAnalysisFile : public CParserFile {
 public:
     static constexpr double kUnset = -1e20;
@@ -96,6 +105,48 @@ public:
     // The analysis file's path up to the last '.' of its file name (the whole path
     // when the name has none, or only a leading one), then ext (".BCS").
     std::string GetResultPath(const std::string& ext) const;
+
+    // === Fit groups, fit chaining, titles (AnalysisFitGroups.cpp, AnalysisFitChain.cpp,
+    //     AnalysisTitles.cpp) =============================================================
+
+    // Fits the row's section once for every fit group a column uses, and always for
+    // group 0, each with the limit zones of the group's contour and form columns; the
+    // fit indices go to m_rowFitIndex[row]. shift (2 doubles) gets group 0's shift in
+    // the fit's result mode. bowFitMode: 0 no bow column, 1 a bow column, 2 a bow
+    // column with the DLB option. False when the row's model section is not there or
+    // group 0 cannot be fitted (groups 1 .. 9 are then not tried); a failing later
+    // group only stays without a fit. A group already fitted is not fitted again.
+    bool FitGroups(int row, double* shift, int bowFitMode);
+    // One fit of the row's section by the flavor fit code of group `group` (-1 NONE ..
+    // 10 CUSTOM), counting points outside lower / upper (per zone CV, CC, LE, TE; may be
+    // null). True at once when the group already has a fit; false, index left at -1, when
+    // the section has no tolerance section, the set-up cannot be made or the fit fails.
+    bool FitSection(int row, int fitCode, int bowFitMode, int group, const double* lower,
+                    const double* upper);
+    // The set-up FitSection runs for a fit code other than DAVUREZOZ: zones, weights,
+    // modes and limits, stations. False for a row, section or code it cannot set up.
+    bool MakeFitRecord(int row, int fitCode, int bowFitMode, int group, BestFitRecord& record);
+    // The method word of the column's characteristic for tolerance section
+    // `toleranceSection`: the tolerance file's METHOD when given, else the flavor's;
+    // -1 for a column outside the list.
+    int GetFitType(int column, int toleranceSection) const;
+    // Index of the tolerance section named like the model section `modelSection`; -1 none.
+    int FindToleranceSection(int modelSection) const;
+
+    // Whether the row continues a chain of sections (chain mode of the tolerance file:
+    // 0 every row, 1 consecutive model sections, else the marked sections), and whether
+    // it starts one. The result tells whether its predecessor was measured.
+    bool CheckFitChain(int row, int modelSection, int toleranceSection, uint8_t& chained,
+                       uint8_t& first) const;
+    // The form-zone side file beside the nominal file: m_nominalFile without its
+    // extension (a '.' of a folder name never counts), then ".VTL".
+    std::string GetVtlFilePath() const;
+
+    // Row titles (record names) and two-line column titles of every column.
+    void BuildTitles();
+    // The one-line label of the column for the row; a recipe label is cut to
+    // maxLength characters, a built one never.
+    void GetCalcLabel(int row, int column, int maxLength, std::string& text) const;
 
     // --- Members ----------------------------------------------------------------------
     std::unique_ptr<CFlavorFile> m_flavor;

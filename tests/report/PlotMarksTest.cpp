@@ -376,9 +376,9 @@ TEST_F(PlotMarksTest, CircleRecordsAndTheirLabels)
         EXPECT_EQ(Describe(boxes[0]), Box(2010, 1980, kR, kBlue));
         EXPECT_EQ(Describe(boxes[1]), Box(2000, 2000, kR));
         const char* expected[] = {
-            "Maximum thickness Deviation: X 0.1000 Y 0.2000 Diameter 0.2000",
-            "Maximum thickness Measured: X 0.1000 Y 0.2000 Diameter 1.2000",
-            "Maximum thickness Nominal: X 0.0000 Y 0.0000 Diameter 1.0000",
+            "Max Thk Deviation: X 0.1000 Y 0.2000 T 0.2000",
+            "Max Thk Measured: X 0.1000 Y 0.2000 T 1.2000",
+            "Max Thk Nominal: X 0.0000 Y 0.0000 T 1.0000",
         };
         ASSERT_EQ(Texts().size(), 1u);
         EXPECT_EQ(Describe(Texts()[0]), FormatText("T 5 3995 %d %s", TA_BOTTOM | TA_LEFT, expected[mode]));
