@@ -148,7 +148,7 @@ TEST(SectionEdgePointsTest, WithoutReferenceParametersTheEdgesComeFromTheCamberL
     // The LE window without its point: the ray along the camber line meets the nose tip.
     s.GetMeasuredCurve(CSection::kLeadingEdge)->SetRefParam(-1);
     // A square tail modelled as a zero-radius circle: its start point is the edge point.
-    const double corner[2] = {50.0, 0.7};
+    const double corner[3] = {50.0, 0.7, 0.0};  // a circle's centre has three values
     s.SetMeasuredCurve(CSection::kTrailingEdge, new CCircle(corner, corner, corner, 0.0));
     ASSERT_EQ(s.GetMeasuredCurve(CSection::kTrailingEdge)->GetType(), CCurve::kPointCircle);
     const Edges mea = FindEdges(s, 1, false);
