@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "datafiles/NominalFile.h"
 #include "platform/Folders.h"
 #include "platform/Messages.h"
 #include "platform/TextFile.h"
@@ -52,3 +53,13 @@ inline long PeakKilobytes()
     return usage.ru_maxrss;
 }
 
+
+// The sections converted into name.MTH in the temporary folder; the math file's path.
+inline std::string ConvertBenchModel(const std::string& name, const std::vector<sample::NomSection>& sections)
+{
+    const std::string nom = GetTempFolder() + name + ".NOM";
+    WriteFileAtomic(nom, sample::NominalText(sections, false));
+    std::string mth = GetTempFolder() + name + ".MTH";
+    CNominalFile converter(nom, nullptr, "", mth);
+    return mth;
+}

@@ -10,54 +10,12 @@
 #include "airfoil/MclStock.h"
 #include "airfoil/Sorvi.h"
 #include "bench/BenchFiles.h"
-#include "datafiles/NominalFile.h"
 #include "geometry/BestFit.h"
-#include "geometry/Curve.h"
 #include "geometry/PlaneGeometry.h"
-#include "geometry/SubCurve.h"
 #include "geometry/Transform.h"
+#include "tests/airfoil/MeasuredSet.h"
 
 namespace {
-
-// base(t) + d * unit normal (C'y, -C'x); the base is not owned.
-class COffsetCurve : public CCurve {
-public:
-    COffsetCurve(const CCurve* base, double d) : m_base(base), m_d(d) { m_period = base->GetPeriod(); }
-    int GetType() const override { return kNurbs; }
-    int Evaluate(double* point, double t, double* d1, double* d2) const override
-    {
-        double C[2], D1[2], D2[2];
-        if (!m_base->Evaluate(C, t, D1, D2))
-            return 0;
-        const double s = std::hypot(D1[0], D1[1]), T[2] = {D1[0] / s, D1[1] / s};
-        const double along = T[0] * D2[0] + T[1] * D2[1];
-        const double dT[2] = {(D2[0] - T[0] * along) / s, (D2[1] - T[1] * along) / s};
-        point[0] = C[0] + m_d * T[1];
-        point[1] = C[1] - m_d * T[0];
-        if (d1) {
-            d1[0] = D1[0] + m_d * dT[1];
-            d1[1] = D1[1] - m_d * dT[0];
-        }
-        if (d2) {
-            d2[0] = D2[0];
-            d2[1] = D2[1];
-        }
-        ApplyTransform(point, d1, d2);
-        return 1;
-    }
-    int IsValid() const override { return 1; }
-    int GetStoredSize() const override { return 0; }
-    void Write(CBinaryWriter&) const override {}
-    void GetBounds(double* min, double* max) const override { m_base->GetBounds(min, max); }
-    double GetStartParam() const override { return m_base->GetStartParam(); }
-    double GetEndParam() const override { return m_base->GetEndParam(); }
-    void SetStartParam(double) override {}
-    void SetEndParam(double) override {}
-
-private:
-    const CCurve* m_base;
-    double m_d;
-};
 
 struct Fixture {
     std::unique_ptr<CSorvi> model;
@@ -73,24 +31,13 @@ Fixture MakeSection()
     s.shape.pointsPerSide = 200;
     const sample::Profile p = sample::MakeProfile(s.shape);
     s.endLines = "NOSE " + std::to_string(p.le + 1) + "\nTAIL " + std::to_string(p.te + 1) + "\n";
-    const std::string nom = GetTempFolder() + "bench-stock.NOM";
-    WriteFileAtomic(nom, sample::NominalText({s}, false));
-    std::string mth = GetTempFolder() + "bench-stock.MTH";
-    CNominalFile converter(nom, nullptr, "", mth);
+    const std::string mth = ConvertBenchModel("bench-stock", {s});
 
     Fixture f;
     f.model = std::make_unique<CSorvi>(mth);
     f.section = f.model->GetSection(0);
     CSection& sec = *f.section;
-    auto* profile = new COffsetCurve(sec.GetProfile(), 0.01);
-    sec.SetMeasuredProfile(profile);
-    for (int w = 0; w < 4; ++w) {
-        const CCurve* c = sec.GetCurve(w);
-        auto* window = new CSubCurve(profile, c->GetStartParam(), c->GetEndParam(), profile->GetPeriod());
-        window->SetRefParam(c->GetRefParam());
-        sec.SetMeasuredCurve(w, window);
-    }
-    sec.SetMeasuredCurve(4, new COffsetCurve(sec.GetCurve(4), 0.0));
+    MakeMeasuredSet(sec, CTransform(2), 0.01);
     return f;
 }
 
