@@ -28,6 +28,7 @@
 #include <utility>
 #include <vector>
 
+#include "airfoil/MapRecord.h"
 #include "airfoil/Sorvi.h"
 #include "analysis/AnalysisCell.h"
 #include "analysis/MeasRecord.h"
@@ -39,6 +40,7 @@
 #include "platform/Progress.h"
 
 class CTextFile;
+struct SectionPreparation;  // working values of one section's preparation
 
 // Alignment flags of a measured section, from its model section's end types.
 enum AlignmentFlag : unsigned {
@@ -101,6 +103,17 @@ public:
     // Index 0 creates the file with its header; a later index appends one block,
     // but only to a file this object created. False when nothing was written.
     bool WriteBcsFile(int index, const MeasRecord& record);
+
+    // --- Section preparation (AnalysisPrepare.cpp, AnalysisMeasuredWindows.cpp) ---------
+    // Turns every kept record into measured geometry of its model section: the
+    // probe radius compensated, the compensated points in place of the measured
+    // ones (the raw points behind them in the raw arrays), the measured profile,
+    // edge and side windows, camber line and point evaluation stored in the
+    // section. failedCount counts the sections whose compensation returned a
+    // negative result. False at the first section that cannot be prepared, with
+    // the error text naming it; the sections before it stay prepared.
+    bool PrepareSections(int& failedCount);
+    // --- End of section preparation --------------------------------------------------
 
     // The analysis file's path up to the last '.' of its file name (the whole path
     // when the name has none, or only a leading one), then ext (".BCS").
@@ -264,6 +277,17 @@ private:
     bool StartAlignment(MeasRecord& record, CSection*& section, double* lePoint, double* tePoint);
     int FailAlignment(MeasRecord& record, int message, bool keepPoints = false);
 
+    // --- Section preparation (AnalysisPrepare.cpp, AnalysisMeasuredWindows.cpp) ---------
+    // SectionPreparation (analysis/SectionPreparation.h): the working values of one section.
+    // The probe compensation of one section and the hand-back of its points;
+    // false with the error text set when nothing usable came back.
+    bool CompensateSection(SectionPreparation& prep, int& failedCount);
+    // The measured windows, the re-cut nominal windows, the measured camber line,
+    // the edge points, the point evaluation and the edge thickness records;
+    // false with the error text set when they cannot be built.
+    bool PrepareMeasuredWindows(SectionPreparation& prep);
+    // --- End of section preparation --------------------------------------------------
+
     // This object created the section point file, so later sections may append.
     bool m_bcsCreated = false;
     std::string m_folder;          // folder of the analysis file ("" when none)
@@ -271,3 +295,26 @@ private:
     long long m_fileSize = 0;      // size of the analysis file when reading began
     long long m_bytesRead = 0;     // bytes of the lines read so far
 };
+
+// --- Section preparation (AnalysisPrepare.cpp) ------------------------------------------
+// The raw point behind a compensated point: the first MapRecord, in record order,
+// whose compensated (x, y) lies closer than kMatchDistance to the point. The
+// records are kept sorted by x, so a search looks only at the records within the
+// distance in x instead of at all of them; it returns what the search of every
+// record in order returns.
+class CMapRecordIndex {
+public:
+    static constexpr double kMatchDistance = 1e-5;
+
+    // The records must outlive the index and stay unchanged.
+    explicit CMapRecordIndex(const std::vector<MapRecord>& records);
+    // Index of the first matching record; -1 when none matches.
+    int Find(double x, double y) const;
+    // The same by looking at every record in order.
+    static int FindLinear(const std::vector<MapRecord>& records, double x, double y);
+
+private:
+    const std::vector<MapRecord>& m_records;
+    std::vector<int> m_byX;  // indices of the records with finite points, by ascending x
+};
+// --- End of section preparation ---------------------------------------------------------

@@ -1,7 +1,8 @@
 # The sample's analysis as the README runs it: the nominal file converted into
 # WORK/BLADE.MTH, the analysis file with its recipe and tolerance file copied
-# beside it, and sorvi-batch reading BLADE.RPT there. Checks the exit status and
-# that every section of the sample is listed with the points it kept.
+# beside it, and sorvi-batch reading and preparing BLADE.RPT there. Checks the
+# exit status and that every section of the sample is listed with the points it
+# kept and the points its probe compensation gave back.
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 execute_process(COMMAND ${BATCH} ${SAMPLES}/BLADE.NOM ${WORK}/BLADE.MTH RESULT_VARIABLE rc)
@@ -13,11 +14,14 @@ execute_process(COMMAND ${BATCH} ${WORK}/BLADE.RPT
   RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
 message("${out}${err}")
 if(NOT rc EQUAL 0)
-  message(FATAL_ERROR "sorvi-batch failed to read the sample's analysis (${rc})")
+  message(FATAL_ERROR "sorvi-batch failed to read and prepare the sample's analysis (${rc})")
 endif()
 # TIP: 171 lines, one of them off the section's height; MID: two runs joined.
-foreach(expected "${WORK}/BLADE.RPT: 6 sections" "  HUB 159 points" "  S20 170 points" "  MID 169 points"
-                 "  S70 170 points" "  S90 170 points" "  TIP 170 points")
+# S20: the compensated profile's fit leaves out two of its points.
+foreach(expected "${WORK}/BLADE.RPT: 6 sections" "  HUB 159 points, 159 compensated, LE "
+                 "  S20 170 points, 168 compensated, LE " "  MID 169 points, 169 compensated, LE "
+                 "  S70 170 points, 170 compensated, LE " "  S90 170 points, 170 compensated, LE "
+                 "  TIP 170 points, 170 compensated, LE ")
   string(FIND "${out}" "${expected}" at)
   if(at EQUAL -1)
     message(FATAL_ERROR "sorvi-batch did not print: ${expected}")

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Set-up, build and the main job on the bundled sample: sorvi-batch converts the
-# sample blade's nominal file into its math file, then reads the sample's
-# analysis file and lists its measured sections. Everything it writes goes to
+# sample blade's nominal file into its math file, then reads and prepares the
+# sample's analysis file and lists its measured sections. Everything it writes goes to
 # build/samples/ (the analysis file, its recipe and tolerance file are copied
 # there), never into the source tree.
 set -euo pipefail

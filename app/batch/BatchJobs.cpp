@@ -1,12 +1,14 @@
 #include "app/batch/BatchJobs.h"
 
 #include <cstdio>
+#include <vector>
 
 #include "analysis/AnalysisFile.h"
 #include "datafiles/NominalFile.h"
 #include "datafiles/RevFile.h"
 #include "geometry/Settings.h"
 #include "platform/Messages.h"
+#include "platform/NumberText.h"
 
 namespace {
 
@@ -91,10 +93,27 @@ int AnalysisJob(const std::string& analysisPath)
         std::fprintf(stderr, "sorvi-batch: %s\n", analysis.GetErrorText().c_str());
         return kBatchFailed;
     }
+    // The points each section kept when it was read; preparation replaces them
+    // by the compensated ones.
+    std::vector<int> readCounts;
+    for (int i = 0; i < analysis.m_sectionCount; ++i)
+        readCounts.push_back(analysis.m_measRecords[static_cast<size_t>(i)].m_pointCount);
+    int failed = 0;
+    if (!analysis.PrepareSections(failed)) {
+        std::fprintf(stderr, "sorvi-batch: %s\n", analysis.GetErrorText().c_str());
+        return kBatchFailed;
+    }
+    if (failed > 0)
+        ShowMessage(10146, {FormatText("%d", failed)}, MessageKind::Warning);
+
     std::printf("%s: %d sections\n", analysis.GetPathName().c_str(), analysis.m_sectionCount);
     for (int i = 0; i < analysis.m_sectionCount; ++i) {
         const MeasRecord& record = analysis.m_measRecords[static_cast<size_t>(i)];
-        std::printf("  %s %d points\n", record.m_name.c_str(), record.m_pointCount);
+        std::printf("%s\n", FormatText("  %s %d points, %d compensated, LE %.4f %.4f, TE %.4f %.4f",
+                                       record.m_name.c_str(), readCounts[static_cast<size_t>(i)],
+                                       record.m_pointCount, record.m_lePoint[0], record.m_lePoint[1],
+                                       record.m_tePoint[0], record.m_tePoint[1])
+                               .c_str());
     }
     return kBatchOK;
 }

@@ -24,5 +24,7 @@ int ConvertNominalJob(const std::string& nominalPath, const std::string& mathPat
 // A REV file into a nominal file beside it, then that into its math file.
 int ConvertRevJob(const std::string& revPath, const std::string& mathPath);
 // An analysis file, as the application opens a file named on its command line:
-// read, then its path and one line per kept section (name, points kept).
+// read and prepared, then its path and one line per kept section (name, points
+// kept when read, compensated points, measured LE and TE points). Sections
+// whose compensation failed are reported (message 10146) and the run goes on.
 int AnalysisJob(const std::string& analysisPath);
