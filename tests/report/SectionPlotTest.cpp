@@ -85,19 +85,19 @@ TEST(SectionPlotCurves, APointCircleIsACrossOfAFixedShareOfTheWidth)
 
 TEST(SectionPlotCurves, ACurveFarOutsideThePlotShowsAGapAndResumes)
 {
-    // The circle about (40, 0) of radius 40 reaches device x 10000; points are drawn up
-    // to one rectangle beyond the plot (x 8000), the pen lifts further out.
+    // The circle about (-40, 0) of radius 40 reaches device x -6000; points are drawn up
+    // to one rectangle beyond the plot (x -4000), the pen lifts further out.
     Plot plot(100, 4000);
     CSection section;
-    section.SetCurve(CSection::kSideA, MakeCircle(40.0, 0.0, 40.0));
+    section.SetCurve(CSection::kSideA, MakeCircle(-40.0, 0.0, 40.0));
     section.DrawCurve(plot.dc, CSection::kSideA, plot.map, 0, 0, 0, 400, nullptr, nullptr);
     const std::vector<DrawCall> lines = plot.Lines();
     ASSERT_FALSE(lines.empty());
     int breaks = 0;
     bool beyondPlot = false;
     for (size_t i = 0; i < lines.size(); ++i) {
-        EXPECT_LE(lines[i].to.x, 8000);
-        beyondPlot = beyondPlot || lines[i].to.x > 4000;
+        EXPECT_GE(lines[i].to.x, -4000);
+        beyondPlot = beyondPlot || lines[i].to.x < 0;
         if (i > 0 && lines[i].from != lines[i - 1].to)
             ++breaks;
     }
@@ -128,8 +128,9 @@ TEST(SectionPlotCurves, TheCamberLineCarriesItsThicknessCircleOnlyWhenThereIsATh
         const std::vector<DrawCall> lines = plot.Lines();
         ASSERT_EQ(lines.size(), 10 + c.circleLines) << c.thickness;
         EXPECT_EQ(lines.back().to, (DrawPoint{2500, 2000}));
-        if (c.circleLines)
+        if (c.circleLines) {
             EXPECT_EQ(lines.front().from, (DrawPoint{2250, 2000}));
+        }
     }
 }
 
@@ -183,7 +184,7 @@ TEST(SectionPlotAxes, TicksEveryTenthAt500PixelsPerUnit)
 {
     // 1000 pixels wide at 500 pixels per unit, label width 10: (1000 - 80) / 500 / 20 =
     // 0.092, so ticks every 0.1, out to 0.9 on each side (1.0 lies on the edge).
-    ScopedSettings settings({{"AxisDisplay", 2, 0}});
+    fixture::ScopedSettings settings({{"AxisDisplay", 2, 0}});
     CRecordingDrawContext dc(DeviceKind::Printer, PrinterCaps(500, 1000));
     dc.adjustExtent = [](const CDrawFont&, DrawSize s) { return DrawSize{100, s.cy}; };
     CPlotTransform map;
@@ -224,15 +225,16 @@ TEST(SectionPlotAxes, AxisDisplayChoosesCrossOrFullAxesAndARefusedMappingDrawsNo
         size_t lines;
     } cases[] = {{0, 0.0, 2}, {1, 0.0, 2}, {0, 0.3, 2}, {1, 0.3, 2}};
     for (const Case& c : cases) {
-        ScopedSettings settings({{"AxisDisplay", c.display, 0}});
+        fixture::ScopedSettings settings({{"AxisDisplay", c.display, 0}});
         Plot plot(100, 4000);
         CSection section;
         section.DrawAxes(plot.dc, plot.map, c.angle);
         EXPECT_EQ(plot.Lines().size(), c.lines) << c.display << " " << c.angle;
         EXPECT_EQ(plot.dc.Of(DrawCall::Text).size(), 2u) << c.display << " " << c.angle;
-        if (c.display == 0)
+        if (c.display == 0) {
             for (const DrawCall& l : plot.Lines())
                 EXPECT_EQ(l.from, (DrawPoint{2000, 2000})) << c.angle;
+        }
     }
     Plot refused(100, 4000);
     const double min[2] = {-1, -1}, max[2] = {1, 1};
@@ -316,7 +318,7 @@ struct SampleModel {
 
 bool LoadSampleSection(SampleModel& sample)
 {
-    const std::string mth = TestPath("nominal-plot.MTH");
+    std::string mth = TestPath("nominal-plot.MTH");
     CNominalFile nominal(std::string(SORVI_SOURCE_DIR) + "/samples/BLADE.NOM", nullptr, "", mth);
     if (!nominal.IsOK())
         return false;
@@ -352,7 +354,7 @@ TEST(SectionPlotNominal, TheSampleSectionWithAxesTitleAndLabels)
     SampleModel sample;
     ASSERT_TRUE(LoadSampleSection(sample));
     const CSection& s = *sample.section;
-    ScopedSettings settings({{"LabelSides", 1, 0}, {"AxisDisplay", 2, 0}});
+    fixture::ScopedSettings settings({{"LabelSides", 1, 0}, {"AxisDisplay", 2, 0}});
     const std::string noMarks = TestPath("no-marks.tmp");
 
     CRecordingDrawContext dc;
