@@ -30,11 +30,15 @@
 
 class CBestFit;
 class CDrawContext;
+class CFormZone;
 class CMclStock;
 class CPlotTransform;
 class CTextFile;
+class CToleranceZone;
 class CTransform;
 struct BestFitRecord;
+struct DrawPoint;
+struct DrawRect;
 
 class CSection : public CNominalPointSource {
 public:
@@ -318,6 +322,40 @@ public:
     // 0). A missing file draws nothing; the files are never changed.
     void DrawMarks(CDrawContext& dc, const CPlotTransform& map, const CBestFit* fit, int labelMode,
                    const std::string* marksFile) const;
+
+    // Curves, axes and the nominal plot (report/SectionPlot*.cpp, report/NominalPlot.cpp).
+    // Curve `index` 0..4 of the nominal set, offset by `offset` along its unit normal
+    // (dy, -dx) (not for the camber line, which also gets its maximum-thickness circle);
+    // 98 and 99 the inner and outer boundary of formZone, else of toleranceZone, drawn
+    // without offset. start = end = 0: the whole curve. A point circle is drawn as a
+    // cross. Samples are mapped widened; the pen lifts where one does not map. Nothing
+    // without the curve or with segments below 1.
+    void DrawCurve(CDrawContext& dc, int index, const CPlotTransform& map, double start, double end,
+                   double offset, int segments, const CFormZone* formZone,
+                   const CToleranceZone* toleranceZone) const;
+    // A zone boundary drawn as its deviation from the nominal profile, magnified by
+    // sideMag on sides A and B and by edgeMag at LE and TE; sideFlags: four entries
+    // (A, B, LE, TE), nonzero where the boundary is drawn. Setting SegmentsPerCurve.
+    void DrawCurveDeviations(CDrawContext& dc, const int* sideFlags, const CPlotTransform& map,
+                             double sideMag, double edgeMag, const CCurve* curve) const;
+    // One axis tick with its value at (x, y): on the y axis when x is 0, else on the
+    // x axis (text turned upright). False when the point does not map or lies within two
+    // label widths of the plot's edges across the axis.
+    bool DrawValueLabel(CDrawContext& dc, const CPlotTransform& map, double x, double y) const;
+    // Axes of the section plane through the world origin, turned by angle (radians);
+    // setting AxisDisplay: 0 a small cross, 1 full axes, 2 full axes with ticks.
+    void DrawAxes(CDrawContext& dc, const CPlotTransform& map, double angle) const;
+    // Box of the nominal curves 0..3 whose bit is set in mask (-1: all four); min
+    // (1e20, 1e20) and max (-1e20, -1e20) when none exists. Needs no drawing.
+    void GetNominalBounds(int mask, double* min, double* max) const;
+    // The math-file view's drawing of the section into rect: a pending click re-centres
+    // the mapping on that device point, a pending zoom fits it to the device rectangle
+    // zoomRect, a mapping not yet valid is fitted to the section; both flags are cleared.
+    // Then the nominal curves, the axes, the marks of marksFile, the title and, with the
+    // setting LabelSides on, the side labels.
+    void DrawNominalPlot(CDrawContext& dc, const DrawRect& rect, bool& zoomPending, const DrawRect& zoomRect,
+                         bool& clickPending, const DrawPoint& click, CPlotTransform& map,
+                         const std::string* marksFile) const;
 
 private:
     const double* ComputeMaxThickness(bool measured) const;
