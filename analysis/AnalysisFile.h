@@ -145,6 +145,8 @@ public:
     int GetFitType(int column, int toleranceSection) const;
     // Index of the tolerance section named like the model section `modelSection`; -1 none.
     int FindToleranceSection(int modelSection) const;
+    // The same by section name.
+    int FindToleranceSection(const std::string& name) const;
 
     // Whether the row continues a chain of sections (chain mode of the tolerance file:
     // 0 every row, 1 consecutive model sections, else the marked sections), and whether

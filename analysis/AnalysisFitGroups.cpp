@@ -61,12 +61,14 @@ bool IsSet(double v) { return v > -1e19; }
 
 int CAnalysisFile::FindToleranceSection(int modelSection) const
 {
-    if (!m_model || !m_tolerances)
+    const CSection* section = m_model ? m_model->GetSection(modelSection) : nullptr;
+    return section ? FindToleranceSection(section->GetName()) : -1;
+}
+
+int CAnalysisFile::FindToleranceSection(const std::string& name) const
+{
+    if (!m_tolerances)
         return -1;
-    const CSection* section = m_model->GetSection(modelSection);
-    if (!section)
-        return -1;
-    const std::string name = section->GetName();
     for (int i = 0; i < m_tolerances->GetSectionCount(); ++i)
         if (m_tolerances->m_sections[static_cast<size_t>(i)].m_name == name)
             return i;

@@ -22,16 +22,6 @@ constexpr int kSectionWord = 10159;
 // The section point file could not take a section.
 constexpr int kBcsNotWritten = 10940;
 
-const CToleranceSection* FindToleranceSection(const CToleranceFile* tolerances, const std::string& name)
-{
-    if (!tolerances)
-        return nullptr;
-    for (const CToleranceSection& section : tolerances->m_sections)
-        if (section.m_name == name)
-            return &section;
-    return nullptr;
-}
-
 // An edge curve that can anchor an edge: present, not a point circle, with its
 // edge point set.
 bool UsableEdgeCurve(const CCurve* curve)
@@ -124,7 +114,8 @@ bool CAnalysisFile::PrepareSections(int& failedCount)
         SectionPreparation prep;
         prep.record = &record;
         prep.section = section;
-        prep.tolerance = FindToleranceSection(m_tolerances.get(), record.m_name);
+        const int ts = FindToleranceSection(record.m_name);
+        prep.tolerance = ts >= 0 ? &m_tolerances->m_sections[static_cast<size_t>(ts)] : nullptr;
         if (prep.tolerance) {
             prep.leSearchDistance = 1.5 * prep.tolerance->m_leChange;
             prep.teSearchDistance = 1.5 * prep.tolerance->m_teChange;
