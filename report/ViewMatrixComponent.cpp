@@ -204,6 +204,7 @@ double CViewMatrixComponent::GetHeight(int index, double, CDrawContext& dc, cons
     if (page.Height() <= 0 || page.Width() <= 0)
         return 0.0;
     const int h = FitAspect(index, dc, page);
+    m_aspectFromHeight[Slot(index)] = true;
     return static_cast<double>(GetExtent().height) * h / page.Height();
 }
 
@@ -347,9 +348,9 @@ void CViewMatrixComponent::Draw(int index, int, CDrawContext& dc, const DrawRect
     const bool printing = dc.IsPrinting();
     if (printing)
         m_autoOutputMode = 0;
-    // A matrix of fixed height was never asked for its height: fit its cell shape now,
-    // as GetHeight would for this page.
-    if (m_aspect[Slot(index)] <= 0.0 && page.Width() > 0 && page.Height() > 0)
+    // A matrix of fixed height is never asked for its height: fit its cell shape now, as
+    // GetHeight would for this page.
+    if (!m_aspectFromHeight[Slot(index)] && page.Width() > 0 && page.Height() > 0)
         FitAspect(index, dc, page);
     const Extent e = GetExtent();
     int w = rect.Width() / e.width;

@@ -14,8 +14,9 @@
 // drawings write each result cell's hit box (printing leaves them alone).
 //
 // The analysis is not owned and must outlive the component; only the cells' hit boxes
-// are written to it. The aspect of an index stays unset (0) until GetHeight or the first
-// drawing of that index computes it.
+// are written to it. The aspect of an index stays unset (0) until GetHeight or a drawing
+// of that index computes it; a matrix of fixed height (never asked for its height) fits
+// it anew at every drawing, as GetHeight would for that page.
 #include <array>
 #include <string>
 #include <vector>
@@ -81,6 +82,7 @@ private:
 
     CAnalysisFile* m_analysis;
     double m_aspect[2] = {0.0, 0.0};
+    bool m_aspectFromHeight[2] = {false, false}; // GetHeight wrote the aspect of the index
     int m_sectionCount = 0;
     int m_statisticCount = 0;
     int m_calcCount = 0;

@@ -498,6 +498,11 @@ TEST(MatrixComponent, FixedHeightMatrixTakesTheCellShapeGetHeightWouldGive)
     DrawMatrix(fixedHeight);
     EXPECT_GT(fixedHeight.GetAspect(0), 0.0);
     EXPECT_DOUBLE_EQ(fixedHeight.GetAspect(0), sized.GetAspect(0));
+    // Zoomed to a narrow page, the fixed matrix follows the page as GetHeight would.
+    const DrawRect narrow{0, 0, 400, 1300};
+    sized.GetHeight(0, 0.0, dc, narrow);
+    DrawMatrix(fixedHeight, DeviceKind::Screen, narrow);
+    EXPECT_DOUBLE_EQ(fixedHeight.GetAspect(0), sized.GetAspect(0));
 
     // Sizing on a printer ends automatic output too; a one-cell table does not divide by 0.
     auto tiny = MakeMatrixAnalysis(0, 0);
