@@ -39,10 +39,10 @@ int Code(const char* name)
 // band -0.01 .. 0.01 (all in tolerance), four decimals.
 std::unique_ptr<CAnalysisFile> MakeMatrixAnalysis(int sections, int calcs)
 {
-    std::vector<fixture::SectionSpec> specs;
+    std::vector<fixture::SectionSpec> rows;
     for (int s = 0; s < sections; ++s)
-        specs.push_back({"SEC" + std::to_string(s + 1), {}});
-    auto a = fixture::MakeAnalysis(specs, 0);
+        rows.push_back({"SEC" + std::to_string(s + 1), {}});
+    auto a = fixture::MakeAnalysis(rows, 0);
     a->m_calculated = 1;
     a->m_calcCount = calcs;
     static const char* const kNames[] = {"CHORD", "MAXTHK", "LERAD", "TERAD", "TWIST", "STACKX", "STACKY"};
