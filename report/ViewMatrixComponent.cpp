@@ -1,0 +1,544 @@
+#include "report/ViewMatrixComponent.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "airfoil/Section.h"
+#include "airfoil/Sorvi.h"
+#include "analysis/AnalysisFile.h"
+#include "datafiles/Keyword.h"
+#include "geometry/TextRoutines.h"
+#include "geometry/Transform.h"
+#include "platform/Messages.h"
+#include "platform/NumberText.h"
+#include "report/CellTolerance.h"
+
+namespace {
+
+enum {
+    kMsgUpperTol = 1107,
+    kMsgLowerTol = 1108,
+    kMsgAllInTol = 10099,
+    kMsgMeasured = 10118,
+    kMsgNominal = 10119,
+    kMsgLowerLimit = 10183,
+    kMsgUpperLimit = 10184,
+    kMsgName = 10227,
+    kMsgTip = 10248,
+    kMsgRoot = 10249,
+    kMsgMinimum = 10272, // .. 10276 range, in the order of the statistic kinds
+};
+
+constexpr int kKinds[CViewMatrixComponent::kMaxStatistics] = {1, 2, 4, 8, 16};
+constexpr double kBlankStatistic = 1e10;
+
+constexpr DrawColor kRed = MakeDrawColor(255, 0, 0);
+constexpr DrawColor kBlue = MakeDrawColor(0, 0, 255);
+constexpr DrawColor kBlack = MakeDrawColor(0, 0, 0);
+constexpr DrawColor kWhite = MakeDrawColor(255, 255, 255);
+
+bool IsAngle(const CAnalysisCell& cell)
+{
+    return cell.m_valid == 2 || cell.m_valid == -2;
+}
+
+void Line(CDrawContext& dc, int x1, int y1, int x2, int y2)
+{
+    dc.MoveTo(x1, y1);
+    dc.LineTo(x2, y2);
+}
+
+int CodeOf(const char* name)
+{
+    int index = -1, group = -1;
+    return FindKeyword(name, index, group) && group == KEYWORD_CHARACTERISTIC ? index : -1;
+}
+
+} // namespace
+
+std::string FormatMatrixAngle(double degrees)
+{
+    const char sign = degrees < 0.0 ? '-' : ' ';
+    const double a = std::fabs(degrees);
+    int whole = static_cast<int>(a);
+    double minutes = (a - whole) * 60.0;
+    if (minutes >= 59.5) {
+        ++whole;
+        minutes = 0.0;
+    }
+    return FormatText("%c%d %4.1f", sign, whole, minutes);
+}
+
+CViewMatrixComponent::CViewMatrixComponent(CAnalysisFile* analysis, int autoOutputMode)
+    : CViewComponent(autoOutputMode), m_analysis(analysis)
+{
+    if (m_analysis) {
+        m_sectionCount = std::max(0, std::min<int>(m_analysis->m_sectionCount, static_cast<int>(m_analysis->m_cells.size())));
+        m_calcCount = std::max(0, m_analysis->m_calcCount);
+        for (int s = 0; s < m_sectionCount; ++s)
+            m_calcCount = std::min<int>(m_calcCount, static_cast<int>(m_analysis->m_cells[static_cast<size_t>(s)].size()));
+    }
+    ComputeStatistics();
+    ChooseOrientation();
+}
+
+int CViewMatrixComponent::FlavorOption(int option) const
+{
+    if (!m_analysis || !m_analysis->m_flavor)
+        return 0;
+    return m_analysis->m_flavor->m_options[static_cast<size_t>(option)];
+}
+
+int CViewMatrixComponent::ReportOption() const
+{
+    const int report = FlavorOption(CFlavorFile::OPT_REPORT);
+    return report >= 0 && report <= 4 ? report : 0;
+}
+
+void CViewMatrixComponent::ComputeStatistics()
+{
+    const unsigned summary = m_analysis && m_analysis->m_flavor ? m_analysis->m_flavor->m_summary : 0u;
+    m_statistics.assign(static_cast<size_t>(m_calcCount), {});
+    for (int kind : kKinds) {
+        if (!(summary & static_cast<unsigned>(kind)))
+            continue;
+        const int k = m_statisticCount++;
+        m_statisticKinds[static_cast<size_t>(k)] = kind;
+        for (int j = 0; j < m_calcCount; ++j) {
+            double low = 1e20, high = -1e20, sum = 0.0;
+            int n = 0;
+            for (int s = 0; s < m_sectionCount; ++s) {
+                const CAnalysisCell& cell = m_analysis->m_cells[static_cast<size_t>(s)][static_cast<size_t>(j)];
+                if (cell.m_valid <= 0)
+                    continue;
+                const double d = cell.m_actual - cell.m_nominal;
+                low = std::min(low, d);
+                high = std::max(high, d);
+                sum += d;
+                ++n;
+            }
+            double value = 0.0;
+            switch (kind) {
+            case 1: value = low; break;
+            case 2: value = high; break;
+            case 4: value = n > 0 ? sum / n : 0.0; break;
+            case 8: value = sum; break;
+            default: value = low < high ? high - low : 0.0; break;
+            }
+            m_statistics[static_cast<size_t>(j)][static_cast<size_t>(k)] = value;
+        }
+    }
+}
+
+void CViewMatrixComponent::ChooseOrientation()
+{
+    const int columns = FlavorOption(CFlavorFile::OPT_COLUMNS);
+    if (columns == 1)
+        m_sectionsAcross = true;
+    else if (columns == 2)
+        m_sectionsAcross = false;
+    else
+        m_sectionsAcross = (m_sectionCount + m_statisticCount) * 10 + 25 < m_calcCount * 10 + 17;
+}
+
+CViewMatrixComponent::Extent CViewMatrixComponent::GetExtent() const
+{
+    const int entries = m_sectionCount + m_statisticCount;
+    Extent e;
+    if (m_sectionsAcross) {
+        e.width = entries * 10 + 25;
+        e.height = (m_calcCount * 3) / 2 + 3;
+        e.table = entries * 10 + 21;
+    } else {
+        e.width = m_calcCount * 10 + 17;
+        e.height = (entries * 3) / 2 + 5;
+        e.table = m_calcCount * 10 + 11;
+    }
+    if (FlavorOption(CFlavorFile::OPT_SHOWTOLS)) {
+        if (m_sectionsAcross) {
+            e.width += 20;
+            e.table += 20;
+        } else {
+            e.height += 3;
+        }
+    }
+    const int report = ReportOption();
+    if ((report == 3 || report == 4) && m_allInTolerance)
+        e.height = 5;
+    // A narrow table still sizes its characters for 40 across.
+    e.width = std::max(e.width, 40);
+    return e;
+}
+
+bool CViewMatrixComponent::IsAutoOutputReady()
+{
+    return AutoOutputReadyByMode(!m_allInTolerance);
+}
+
+void CViewMatrixComponent::GetName(std::string& text)
+{
+    text = FormatMessage(kMsgName);
+}
+
+int CViewMatrixComponent::FitAspect(int index, CDrawContext& dc, const DrawRect& page)
+{
+    const Extent e = GetExtent();
+    int w = page.Width() / e.width;
+    int h = page.Height() / e.height;
+    if (2 * h < 3 * w)
+        w = (2 * h) / 3;
+    else
+        h = (3 * w) / 2;
+    GetFontSize(dc.GetDeviceCaps(LOGPIXELSX), dc.GetDeviceCaps(LOGPIXELSY), h, w);
+    DrawSize size;
+    const CDrawFont previous = SelectFittingFont(dc, h, w, size);
+    m_aspect[Slot(index)] = h < 1 || w < 1 ? 1.0 : h * 0.999 / w;
+    dc.SelectFont(previous);
+    return h;
+}
+
+double CViewMatrixComponent::GetHeight(int index, double, CDrawContext& dc, const DrawRect& page)
+{
+    if (dc.IsPrinting())
+        m_autoOutputMode = 0;
+    if (page.Height() <= 0 || page.Width() <= 0)
+        return 0.0;
+    const int h = FitAspect(index, dc, page);
+    m_aspectFromHeight[Slot(index)] = true;
+    return static_cast<double>(GetExtent().height) * h / page.Height();
+}
+
+bool CViewMatrixComponent::SectionFails(int s, bool zeroDeviation) const
+{
+    const auto& row = m_analysis->m_cells[static_cast<size_t>(s)];
+    for (int j = 0; j < m_calcCount; ++j)
+        if (IsCellOutOfTolerance(row[static_cast<size_t>(j)], m_analysis->m_expandTol, zeroDeviation))
+            return true;
+    return false;
+}
+
+std::string CViewMatrixComponent::EntryTitle(int entry, bool& red) const
+{
+    red = false;
+    if (entry == -2)
+        return FormatMessage(kMsgUpperTol);
+    if (entry == -1)
+        return FormatMessage(kMsgLowerTol);
+    if (entry >= m_sectionCount) {
+        const int kind = m_statisticKinds[static_cast<size_t>(entry - m_sectionCount)];
+        for (int i = 0; i < kMaxStatistics; ++i)
+            if (kKinds[i] == kind)
+                return FormatMessage(kMsgMinimum + i);
+        return {};
+    }
+    const size_t s = static_cast<size_t>(entry);
+    std::string title;
+    if (s < m_analysis->m_rowTitles.size())
+        title = m_analysis->m_rowTitles[s];
+    else if (s < m_analysis->m_measRecords.size())
+        title = m_analysis->m_measRecords[s].m_name;
+    if (s < m_analysis->m_rowModelIndex.size()) {
+        const int model = m_analysis->m_rowModelIndex[s];
+        if (model >= 0 && model == m_analysis->m_tipSection)
+            title += FormatMessage(kMsgTip);
+        else if (model >= 0 && model == m_analysis->m_rootSection)
+            title += FormatMessage(kMsgRoot);
+    }
+    if (SectionFails(entry, ReportOption() == 1)) {
+        title += "*";
+        red = true;
+    }
+    return title;
+}
+
+std::string CViewMatrixComponent::ToleranceText(int entry, int j) const
+{
+    // Without sections there is no reference cell to take the tolerances from.
+    if (m_sectionCount < 1)
+        return {};
+    const CAnalysisCell& ref = m_analysis->m_cells[0][static_cast<size_t>(j)];
+    const bool upper = entry == -2;
+    const double value = upper ? ref.m_plusTol : ref.m_minusTol;
+    if (!upper && ref.m_minusTol == 0.0)
+        return {};
+    for (int s = 1; s < m_sectionCount; ++s) {
+        const CAnalysisCell& cell = m_analysis->m_cells[static_cast<size_t>(s)][static_cast<size_t>(j)];
+        if (cell.m_valid > 0 && (upper ? cell.m_plusTol : cell.m_minusTol) != value)
+            return {};
+    }
+    static const int minForm = CodeOf("MINFORM");
+    static const int maxForm = CodeOf("MAXFORM");
+    if (static_cast<size_t>(j) < m_analysis->m_calcCodes.size() && m_analysis->m_flavor) {
+        const int code = m_analysis->m_calcCodes[static_cast<size_t>(j)];
+        if ((code == minForm || code == maxForm) &&
+            m_analysis->m_flavor->m_characteristics[static_cast<size_t>(code)].method == 2)
+            return {};
+    }
+    if (FlavorOption(CFlavorFile::OPT_DMS) && IsAngle(ref))
+        return "  " + FormatMatrixAngle(value);
+    return FormatText("%9.*f", ref.m_decimals, value);
+}
+
+std::string CViewMatrixComponent::StatisticText(int k, int j) const
+{
+    const double v = m_statistics[static_cast<size_t>(j)][static_cast<size_t>(k)];
+    if (v > kBlankStatistic || v < -kBlankStatistic)
+        return {};
+    // The reference cell (section 0) gives decimals and angle form; without sections
+    // the analysis's length decimals stand in.
+    if (m_sectionCount < 1)
+        return FormatText("%9.*f", m_analysis->m_decimals, v);
+    const CAnalysisCell& ref = m_analysis->m_cells[0][static_cast<size_t>(j)];
+    if (FlavorOption(CFlavorFile::OPT_DMS) && IsAngle(ref))
+        return "  " + FormatMatrixAngle(v);
+    return FormatText("%9.*f", ref.m_decimals, v);
+}
+
+std::string CViewMatrixComponent::CellText(int s, int j, int report, DrawColor& color) const
+{
+    const CAnalysisCell& cell = m_analysis->m_cells[static_cast<size_t>(s)][static_cast<size_t>(j)];
+    const double d = report == 1 ? 0.0 : cell.m_actual - cell.m_nominal;
+    double beyond = 0.0;
+    char marker = ' ';
+    color = kBlue;
+    if (cell.m_extra == kCellNothingOutside) {
+        // In tolerance by its calculation's own judgement.
+    } else if (cell.m_extra == 0.0) {
+        if (!(cell.m_minusTol < cell.m_plusTol)) {
+            marker = '?';
+            color = kBlack;
+        } else if (GetBandExcess(d, cell.m_minusTol, cell.m_plusTol, m_analysis->m_expandTol, beyond)) {
+            marker = '*';
+            color = kRed;
+        }
+    } else {
+        marker = '*';
+        color = kRed;
+    }
+    if ((report == 3 || report == 4) && marker != '*')
+        return {};
+    double value = d;
+    if (report == 1) {
+        value = cell.m_nominal;
+        marker = ' ';
+        color = kBlack;
+    } else if (report == 2) {
+        value = cell.m_actual;
+    } else if (report == 4) {
+        value = beyond;
+    }
+    if (FlavorOption(CFlavorFile::OPT_DMS) && IsAngle(cell))
+        return FormatText("%c ", marker) + FormatMatrixAngle(value);
+    return FormatText("%c%8.*f", marker, cell.m_decimals, value);
+}
+
+void CViewMatrixComponent::Draw(int index, int, CDrawContext& dc, const DrawRect& page)
+{
+    const DrawRect rect = GetRect(index, page);
+    m_rect = rect;
+    dc.Rectangle(rect);
+    if (!m_analysis || !m_analysis->m_calculated)
+        return;
+
+    const int report = ReportOption();
+    m_allInTolerance = true;
+    for (int s = 0; s < m_sectionCount && m_allInTolerance; ++s)
+        m_allInTolerance = !SectionFails(s, false);
+
+    const bool printing = dc.IsPrinting();
+    if (printing)
+        m_autoOutputMode = 0;
+    // A matrix of fixed height is never asked for its height: fit its cell shape now, as
+    // GetHeight would for this page.
+    if (!m_aspectFromHeight[Slot(index)] && page.Width() > 0 && page.Height() > 0)
+        FitAspect(index, dc, page);
+    const Extent e = GetExtent();
+    int w = rect.Width() / e.width;
+    int h = rect.Height() / e.height;
+    const double a = m_aspect[Slot(index)] > 0.0 ? m_aspect[Slot(index)] : 1.0;
+    if (w * a > h)
+        w = static_cast<int>(h / a + 0.2);
+    else
+        h = static_cast<int>(w * a + 0.2);
+    GetFontSize(dc.GetDeviceCaps(LOGPIXELSX), dc.GetDeviceCaps(LOGPIXELSY), h, w);
+    if (printing)
+        ++w;
+    DrawSize cell;
+    const CDrawFont previous = SelectFittingFont(dc, h, w, cell);
+    const int X = cell.cx;
+    const int Y = cell.cy;
+
+    dc.SetTextColor(kBlack);
+    dc.SetBkColor(kWhite);
+    dc.SetTextAlign(TA_LEFT | TA_TOP);
+    dc.SetBkMode(BkMode::Transparent);
+
+    if ((report == 3 || report == 4) && m_allInTolerance) {
+        dc.SetTextAlign(TA_CENTER | TA_TOP);
+        dc.TextOut((rect.left + rect.right) / 2, (rect.top + rect.bottom - Y) / 2, FormatMessage(kMsgAllInTol));
+        dc.SelectFont(previous);
+        return;
+    }
+
+    const int x0 = printing ? rect.left + (rect.Width() - e.table * X) / 2 : rect.left + X / 2;
+    const int y0 = rect.top + Y / 2;
+    const int S = m_sectionCount;
+    const int K = m_statisticCount;
+    const int Q = m_calcCount;
+    const int e0 = FlavorOption(CFlavorFile::OPT_SHOWTOLS) ? -2 : 0;
+
+    auto title = [&](int x, int y, const std::string& text, DrawColor color) {
+        dc.SetTextColor(color);
+        dc.TextOut(x + X / 2, y + Y / 4, text);
+    };
+    auto entryTitle = [&](int entry, int x, int y) {
+        bool red = false;
+        const std::string text = EntryTitle(entry, red);
+        title(x, y, text, red ? kRed : kBlack);
+    };
+
+    // Cell corners of both orientations.
+    auto cellX = [&](int entry, int j) {
+        return m_sectionsAcross ? x0 + ((entry - e0) * 10 + 21) * X : x0 + (j * 10 + 13) * X;
+    };
+    auto cellY = [&](int entry, int j) {
+        return m_sectionsAcross ? y0 + ((j * 3 + 3) * Y) / 2 : y0 + ((entry - e0 + 2) * 3 * Y) / 2;
+    };
+
+    if (m_sectionsAcross) {
+        const int R = x0 + ((S + K - e0) * 10 + 21) * X;
+        const int B = y0 + ((Q * 3 + 3) * Y) / 2;
+        Line(dc, x0, y0 + (3 * Y) / 2, x0, B);
+        for (int entry = e0; entry <= S + K; ++entry) {
+            const int x = x0 + ((entry - e0) * 10 + 21) * X;
+            Line(dc, x, y0, x, B);
+            if (entry < S + K)
+                entryTitle(entry, x, y0);
+        }
+        dc.SetTextColor(kBlack);
+        Line(dc, x0 + 21 * X, y0, R, y0);
+        for (int j = 0; j <= Q; ++j) {
+            const int y = y0 + ((j * 3 + 3) * Y) / 2;
+            Line(dc, x0, y, R, y);
+            if (j < Q) {
+                std::string text = m_analysis->m_columnTitles.size() > static_cast<size_t>(j)
+                                       ? m_analysis->m_columnTitles[static_cast<size_t>(j)]
+                                       : std::string();
+                std::replace(text.begin(), text.end(), '\n', ' ');
+                title(x0, y, text, kBlack);
+            }
+        }
+    } else {
+        const int R = x0 + (Q * 10 + 13) * X;
+        const int B = y0 + ((S + K - e0 + 2) * 3 * Y) / 2;
+        Line(dc, x0, y0 + 3 * Y, x0, B);
+        for (int j = 0; j <= Q; ++j) {
+            const int x = x0 + (j * 10 + 13) * X;
+            Line(dc, x, y0, x, B);
+            if (j >= Q)
+                continue;
+            const std::string text = m_analysis->m_columnTitles.size() > static_cast<size_t>(j)
+                                         ? m_analysis->m_columnTitles[static_cast<size_t>(j)]
+                                         : std::string();
+            const size_t p = text.find('\n');
+            dc.SetTextColor(kBlack);
+            if (p != std::string::npos && p >= 1) {
+                dc.TextOut(x + X / 2, y0 + Y / 4, text.substr(0, p));
+                dc.TextOut(x + X / 2, y0 + (7 * Y) / 4, text.substr(p + 1));
+            } else {
+                dc.TextOut(x + X / 2, y0 + Y / 4, text);
+            }
+        }
+        Line(dc, x0 + 13 * X, y0, R, y0);
+        for (int entry = e0; entry <= S + K; ++entry) {
+            const int y = y0 + ((entry - e0 + 2) * 3 * Y) / 2;
+            Line(dc, x0, y, R, y);
+            if (entry < S + K)
+                entryTitle(entry, x0, y);
+        }
+    }
+
+    for (int entry = e0; entry < S + K; ++entry) {
+        for (int j = 0; j < Q; ++j) {
+            const int x = cellX(entry, j);
+            const int y = cellY(entry, j);
+            std::string text;
+            DrawColor color = kBlack;
+            if (entry < 0) {
+                text = ToleranceText(entry, j);
+            } else if (entry >= S) {
+                text = StatisticText(entry - S, j);
+            } else {
+                CAnalysisCell& c = m_analysis->m_cells[static_cast<size_t>(entry)][static_cast<size_t>(j)];
+                if (!printing)
+                    c.m_rect = {};
+                if (c.m_valid < 1)
+                    continue;
+                if (!printing)
+                    c.m_rect = {x + 1, y + 1, x + 10 * X - 2, y + (3 * Y) / 2 - 2};
+                text = CellText(entry, j, report, color);
+            }
+            if (!text.empty())
+                title(x, y, text, color);
+        }
+    }
+    dc.SelectFont(previous);
+}
+
+bool CViewMatrixComponent::OnMouseMove(unsigned, DrawPoint point, DrawPoint scroll, std::string& readout)
+{
+    const int px = point.x + scroll.x;
+    const int py = point.y + scroll.y;
+    if (!m_rect.Contains(px, py))
+        return false;
+    readout = " ";
+    if (!m_analysis || !m_analysis->m_model || !m_analysis->m_tolerances)
+        return true;
+    for (int s = 0; s < m_sectionCount; ++s) {
+        const size_t row = static_cast<size_t>(s);
+        const CSection* section = row < m_analysis->m_rowModelIndex.size()
+                                      ? m_analysis->m_model->GetSection(m_analysis->m_rowModelIndex[row])
+                                      : nullptr;
+        const CToleranceSection* tolerances = nullptr;
+        if (section) {
+            const std::string name = section->GetName();
+            for (const CToleranceSection& t : m_analysis->m_tolerances->m_sections)
+                if (t.m_name == name) {
+                    tolerances = &t;
+                    break;
+                }
+        }
+        if (!tolerances)
+            return true;
+        for (int j = 0; j < m_calcCount; ++j) {
+            const CAnalysisCell& cell = m_analysis->m_cells[row][static_cast<size_t>(j)];
+            const CellRect& box = cell.m_rect;
+            if (px < box.left || px >= box.right || py < box.top || py >= box.bottom)
+                continue;
+            if (s == m_hoveredSection && j == m_hoveredCalc) {
+                readout.clear();
+                return true;
+            }
+            m_hoveredSection = s;
+            m_hoveredCalc = j;
+            if (cell.m_valid < 1)
+                return true;
+            const int code = static_cast<size_t>(j) < m_analysis->m_calcCodes.size()
+                                 ? m_analysis->m_calcCodes[static_cast<size_t>(j)]
+                                 : -1;
+            ToleranceRecord record;
+            if (code >= 0 && code < kCharacteristicCount)
+                record = tolerances->m_tolerances[static_cast<size_t>(code)];
+            const bool limits = record.m_type == 1 || record.m_type == 3;
+            readout = FormatText("%s = %.4f  %s = %.4f  %s = %.4f  %s = %.4f", FormatMessage(kMsgNominal).c_str(),
+                                 cell.m_nominal,
+                                 FormatMessage(limits ? kMsgUpperLimit : kMsgUpperTol).c_str(),
+                                 limits ? record.m_upperLimit : record.m_plusTol,
+                                 FormatMessage(limits ? kMsgLowerLimit : kMsgLowerTol).c_str(),
+                                 limits ? record.m_lowerLimit : record.m_minusTol,
+                                 FormatMessage(kMsgMeasured).c_str(), cell.m_actual);
+            return true;
+        }
+    }
+    return true;
+}

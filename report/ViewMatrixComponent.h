@@ -1,0 +1,96 @@
+#pragma once
+// CViewMatrixComponent: the whole result of an analysis as one table, every section
+// against every calculation. Around the section entries stand optional tolerance entries
+// (recipe option SHOWTOLS: upper, then lower tolerance, when all sections share them) and
+// optional statistic entries (SUMMARY bits 1 minimum, 2 maximum, 4 mean, 8 sum, 16 range).
+// The longer of entries and calculations runs down the page (or as COLUMNS chooses).
+// A cell shows by REPORT its deviation, nominal, actual value or the amount beyond its
+// band; failing cells are red with "*", toleranced cells in tolerance blue, cells with
+// an empty band "?".
+//
+// Entries are numbered -2 (upper tolerance), -1 (lower tolerance), 0 .. S-1 (sections),
+// S .. S+K-1 (statistic lines). The statistics and the orientation are fixed at
+// construction; the all-in-tolerance flag is renewed by every drawing, and screen
+// drawings write each result cell's hit box (printing leaves them alone).
+//
+// The analysis is not owned and must outlive the component; only the cells' hit boxes
+// are written to it. The aspect of an index stays unset (0) until GetHeight or a drawing
+// of that index computes it; a matrix of fixed height (never asked for its height) fits
+// it anew at every drawing, as GetHeight would for that page.
+#include <array>
+#include <string>
+#include <vector>
+
+#include "report/ViewComponent.h"
+
+class CAnalysisFile;
+
+// The angle text of a matrix cell: "%c%d %4.1f", sign "-" for a negative value else a
+// blank, whole degrees and minutes; minutes of 59.5 or more carry into the degrees.
+std::string FormatMatrixAngle(double degrees);
+
+class CViewMatrixComponent : public CViewComponent {
+public:
+    static constexpr int kMaxStatistics = 5;
+
+    CViewMatrixComponent(CAnalysisFile* analysis, int autoOutputMode);
+    ~CViewMatrixComponent() override = default;
+
+    // Mode 2: ready when some cell was out of tolerance at the last drawing.
+    bool IsAutoOutputReady() override;
+    double GetHeight(int index, double runningBottom, CDrawContext& dc, const DrawRect& page) override;
+    void Draw(int index, int printPage, CDrawContext& dc, const DrawRect& page) override;
+    bool HasName() override { return true; }
+    void GetName(std::string& text) override;
+    // The status read-out of the hovered cell: nominal, tolerances (or limits) and actual.
+    bool OnMouseMove(unsigned keyFlags, DrawPoint point, DrawPoint scroll, std::string& readout) override;
+
+    bool IsSectionsAcross() const { return m_sectionsAcross; }
+    bool IsAllInTolerance() const { return m_allInTolerance; }
+    int GetStatisticCount() const { return m_statisticCount; }
+    // Kind of statistic line k: 1, 2, 4, 8 or 16.
+    int GetStatisticKind(int k) const { return m_statisticKinds[static_cast<size_t>(k)]; }
+    double GetStatistic(int calculation, int k) const
+    {
+        return m_statistics[static_cast<size_t>(calculation)][static_cast<size_t>(k)];
+    }
+    double GetAspect(int index) const { return m_aspect[Slot(index)]; }
+
+private:
+    struct Extent {
+        int width = 0;  // W: characters across, sizing the font
+        int height = 0; // H: lines down
+        int table = 0;  // T: characters the table takes across
+    };
+    struct Grid;
+
+    void ComputeStatistics();
+    void ChooseOrientation();
+    int ReportOption() const;
+    int FlavorOption(int option) const;
+    Extent GetExtent() const;
+    // Fits the character cell to the page as GetHeight does; sets the aspect of the index
+    // and returns the fitted cell height (the font is selected back).
+    int FitAspect(int index, CDrawContext& dc, const DrawRect& page);
+    bool SectionFails(int s, bool zeroDeviation) const;
+    std::string EntryTitle(int entry, bool& red) const;
+    // Text of a tolerance or statistic entry in calculation j; empty: nothing drawn.
+    std::string ToleranceText(int entry, int j) const;
+    std::string StatisticText(int k, int j) const;
+    // Text of section s in calculation j; empty: nothing drawn.
+    std::string CellText(int s, int j, int report, DrawColor& color) const;
+
+    CAnalysisFile* m_analysis;
+    double m_aspect[2] = {0.0, 0.0};
+    bool m_aspectFromHeight[2] = {false, false}; // GetHeight wrote the aspect of the index
+    int m_sectionCount = 0;
+    int m_statisticCount = 0;
+    int m_calcCount = 0;
+    int m_hoveredSection = -1;
+    int m_hoveredCalc = -1;
+    bool m_allInTolerance = false;
+    bool m_sectionsAcross = false;
+    DrawRect m_rect;
+    std::array<int, kMaxStatistics> m_statisticKinds{};
+    std::vector<std::array<double, kMaxStatistics>> m_statistics; // per calculation
+};

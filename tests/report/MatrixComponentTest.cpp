@@ -1,0 +1,567 @@
+// The deviation matrix: statistics, orientation, the tolerance rule of a cell, what the
+// cells and titles show under the REPORT choices, the tolerance lines, angle texts, the
+// pointer read-out, and a page drawn through Qt for a look.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "ComponentFixtures.h"
+#include "analysis/AnalysisCell.h"
+#include "datafiles/Keyword.h"
+#include "platform/Messages.h"
+#include "report/CellTolerance.h"
+#include "report/PageRender.h"
+#include "report/QtDrawContext.h"
+#include "report/ViewHeaderComponent.h"
+#include "report/ViewMatrixComponent.h"
+
+namespace {
+
+constexpr DrawColor kRed = MakeDrawColor(255, 0, 0);
+constexpr DrawColor kBlue = MakeDrawColor(0, 0, 255);
+constexpr DrawColor kBlack = MakeDrawColor(0, 0, 0);
+
+int Code(const char* name)
+{
+    int index = -1, group = -1;
+    FindKeyword(name, index, group);
+    return index;
+}
+
+// S sections by Q calculations; every cell valid with nominal 1, actual 1.002 and the
+// band -0.01 .. 0.01 (all in tolerance), four decimals.
+std::unique_ptr<CAnalysisFile> MakeMatrixAnalysis(int sections, int calcs)
+{
+    std::vector<fixture::SectionSpec> rows;
+    for (int s = 0; s < sections; ++s)
+        rows.push_back({"SEC" + std::to_string(s + 1), {}});
+    auto a = fixture::MakeAnalysis(rows, 0);
+    a->m_calculated = 1;
+    a->m_calcCount = calcs;
+    static const char* const kNames[] = {"CHORD", "MAXTHK", "LERAD", "TERAD", "TWIST", "STACKX", "STACKY"};
+    for (int j = 0; j < calcs; ++j) {
+        a->m_calcCodes.push_back(static_cast<uint8_t>(Code(kNames[j % 7])));
+        a->m_columnTitles.push_back(std::string(kNames[j % 7]) + "\nC" + std::to_string(j + 1));
+    }
+    CAnalysisCell cell;
+    cell.m_valid = 1;
+    cell.m_nominal = 1.0;
+    cell.m_actual = 1.002;
+    cell.m_minusTol = -0.01;
+    cell.m_plusTol = 0.01;
+    a->m_cells.assign(static_cast<size_t>(sections), std::vector<CAnalysisCell>(static_cast<size_t>(calcs), cell));
+    return a;
+}
+
+CAnalysisCell& Cell(CAnalysisFile& a, int s, int j)
+{
+    return a.m_cells[static_cast<size_t>(s)][static_cast<size_t>(j)];
+}
+
+void SetOption(CAnalysisFile& a, int option, int value)
+{
+    a.m_flavor->m_options[static_cast<size_t>(option)] = value;
+}
+
+// Draws the matrix filling a page on the given device; returns the recorded texts.
+std::vector<DrawCall> DrawMatrix(CViewMatrixComponent& matrix, DeviceKind kind = DeviceKind::Screen,
+                                 DrawRect page = {0, 0, 1000, 1300})
+{
+    CRecordingDrawContext dc(kind);
+    const int index = kind == DeviceKind::Screen ? 0 : 1;
+    matrix.SetLayout(index, 0.0, 0.0, 1.0, 1.0);
+    matrix.Draw(index, 1, dc, page);
+    return dc.Of(DrawCall::Text);
+}
+
+std::vector<std::string> Texts(const std::vector<DrawCall>& calls)
+{
+    std::vector<std::string> out;
+    for (const DrawCall& c : calls)
+        out.push_back(c.text);
+    return out;
+}
+
+const DrawCall* Find(const std::vector<DrawCall>& calls, const std::string& text)
+{
+    for (const DrawCall& c : calls)
+        if (c.text == text)
+            return &c;
+    return nullptr;
+}
+
+int Count(const std::vector<DrawCall>& calls, const std::string& text)
+{
+    return static_cast<int>(std::count_if(calls.begin(), calls.end(), [&](const DrawCall& c) { return c.text == text; }));
+}
+
+} // namespace
+
+TEST(MatrixTolerance, OneRuleJudgesEveryCell)
+{
+    struct Case {
+        double nominal, actual, lower, upper, excess, widening;
+        bool zeroDeviation;
+        bool fails;
+        const char* why;
+    };
+    const Case cases[] = {
+        {1.0, 1.005, -0.01, 0.01, 0.0, 0.0, false, false, "inside the band"},
+        {1.0, 1.02, -0.01, 0.01, 0.0, 0.0, false, true, "above the band"},
+        {1.0, 0.98, -0.01, 0.01, 0.0, 0.0, false, true, "below the band"},
+        {1.0, 1.01005, -0.01, 0.01, 0.0, 0.00005, false, false, "exactly on the widened edge"},
+        {1.0, 1.0101, -0.01, 0.01, 0.0, 0.00005, false, true, "beyond the widened edge"},
+        {1.0, 5.0, 0.01, 0.01, 0.0, 0.0, false, false, "upper equal to lower: no band"},
+        {1.0, 5.0, 0.02, 0.01, 0.0, 0.0, false, false, "upper below lower: no band"},
+        {1.0, 5.0, -0.01, 0.01, 1e20, 0.0, false, false, "nothing outside its zone"},
+        {1.0, 1.0, -0.01, 0.01, 0.3, 0.0, false, true, "excess value marks it"},
+        {1.0, 1.0, -0.01, 0.01, -0.3, 0.0, true, true, "excess value marks it with nominals shown"},
+        {1.0, 1.5, -0.01, 0.01, 0.0, 0.0, true, false, "nominals shown: deviation counts as 0"},
+    };
+    for (const Case& c : cases) {
+        CAnalysisCell cell;
+        cell.m_nominal = c.nominal;
+        cell.m_actual = c.actual;
+        cell.m_minusTol = c.lower;
+        cell.m_plusTol = c.upper;
+        cell.m_extra = c.excess;
+        EXPECT_EQ(IsCellOutOfTolerance(cell, c.widening, c.zeroDeviation), c.fails) << c.why;
+    }
+}
+
+TEST(MatrixComponent, OrientationByColumnsOrBySize)
+{
+    struct Case {
+        int sections, calcs;
+        unsigned summary;
+        int columns;
+        bool across;
+        const char* why;
+    };
+    const Case cases[] = {
+        {3, 20, 0, 0, true, "55 < 217: sections across"},
+        {30, 4, 0, 0, false, "325 is not below 57: calculations across"},
+        {5, 6, 0, 0, true, "75 < 77"},
+        {6, 6, 0, 0, false, "85 is not below 77"},
+        {3, 5, 31, 0, false, "statistic lines count: 105 is not below 67"},
+        {2, 5, 0, 0, true, "45 < 67"},
+        {30, 4, 0, 1, true, "COLUMNS SECTIONS"},
+        {3, 20, 0, 2, false, "COLUMNS CALCS"},
+    };
+    for (const Case& c : cases) {
+        auto a = MakeMatrixAnalysis(c.sections, c.calcs);
+        a->m_flavor->m_summary = c.summary;
+        SetOption(*a, CFlavorFile::OPT_COLUMNS, c.columns);
+        CViewMatrixComponent matrix(a.get(), 0);
+        EXPECT_EQ(matrix.IsSectionsAcross(), c.across) << c.why;
+    }
+}
+
+TEST(MatrixComponent, StatisticsAndTheirLines)
+{
+    auto a = MakeMatrixAnalysis(3, 4);
+    a->m_flavor->m_summary = 31;
+    // Column 0: deviations 0.002, -0.004, 0.007. Column 1: no valid cell. Column 2: one.
+    Cell(*a, 1, 0).m_actual = 0.996;
+    Cell(*a, 2, 0).m_actual = 1.007;
+    for (int s = 0; s < 3; ++s)
+        Cell(*a, s, 1).m_valid = 0;
+    Cell(*a, 0, 2).m_valid = 0;
+    Cell(*a, 2, 2).m_valid = -2;
+    Cell(*a, 1, 2).m_actual = 1.003;
+    SetOption(*a, CFlavorFile::OPT_COLUMNS, 2);
+    CViewMatrixComponent matrix(a.get(), 0);
+
+    ASSERT_EQ(matrix.GetStatisticCount(), 5);
+    for (int k = 0; k < 5; ++k)
+        EXPECT_EQ(matrix.GetStatisticKind(k), 1 << k);
+    EXPECT_NEAR(matrix.GetStatistic(0, 0), -0.004, 1e-12);
+    EXPECT_NEAR(matrix.GetStatistic(0, 1), 0.007, 1e-12);
+    EXPECT_NEAR(matrix.GetStatistic(0, 2), 0.005 / 3, 1e-12);
+    EXPECT_NEAR(matrix.GetStatistic(0, 3), 0.005, 1e-12);
+    EXPECT_NEAR(matrix.GetStatistic(0, 4), 0.011, 1e-12);
+    EXPECT_EQ(matrix.GetStatistic(1, 0), 1e20);
+    EXPECT_EQ(matrix.GetStatistic(1, 1), -1e20);
+    EXPECT_EQ(matrix.GetStatistic(1, 2), 0.0);
+    EXPECT_EQ(matrix.GetStatistic(1, 3), 0.0);
+    EXPECT_EQ(matrix.GetStatistic(1, 4), 0.0);
+    EXPECT_NEAR(matrix.GetStatistic(2, 0), 0.003, 1e-12);
+    EXPECT_EQ(matrix.GetStatistic(2, 4), 0.0) << "one valid cell has no range";
+
+    const auto texts = DrawMatrix(matrix);
+    // The five titles in kind order, one line below the other.
+    int previousY = -1;
+    for (int id = 10272; id <= 10276; ++id) {
+        const DrawCall* t = Find(texts, FormatMessage(id));
+        ASSERT_NE(t, nullptr) << id;
+        EXPECT_GT(t->from.y, previousY);
+        previousY = t->from.y;
+    }
+    // Column 1 (no valid cell): min and max blank; mean, sum and range 0.
+    const DrawCall* title1 = Find(texts, "MAXTHK");
+    ASSERT_NE(title1, nullptr);
+    std::vector<std::string> column1;
+    for (const DrawCall& c : texts)
+        if (c.from.x == title1->from.x && c.from.y > title1->from.y + 1 && c.text != "C2")
+            column1.push_back(c.text);
+    EXPECT_EQ(column1, (std::vector<std::string>{"   0.0000", "   0.0000", "   0.0000"}));
+}
+
+TEST(MatrixComponent, PlainTableStartsWithSectionZero)
+{
+    auto a = MakeMatrixAnalysis(4, 3);
+    a->m_tipSection = 3;
+    a->m_rootSection = 0;
+    SetOption(*a, CFlavorFile::OPT_COLUMNS, 2);
+    CViewMatrixComponent matrix(a.get(), 0);
+    const auto texts = DrawMatrix(matrix);
+    for (int id : {1107, 1108, 10272, 10273, 10274, 10275, 10276})
+        EXPECT_EQ(Find(texts, FormatMessage(id)), nullptr) << id;
+    // The first entry below the titles is section 0, with the ROOT mark; TIP on the last.
+    const DrawCall* first = Find(texts, "SEC1" + FormatMessage(10249));
+    const DrawCall* last = Find(texts, "SEC4" + FormatMessage(10248));
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(last, nullptr);
+    for (const DrawCall& c : texts) {
+        if (c.text.rfind("SEC", 0) == 0) {
+            EXPECT_GE(c.from.y, first->from.y);
+        }
+    }
+    EXPECT_EQ(Count(texts, "   0.0020"), 12) << "every cell: blank marker, deviation";
+    EXPECT_TRUE(matrix.IsAllInTolerance());
+}
+
+TEST(MatrixComponent, CellMarkersAndColours)
+{
+    auto a = MakeMatrixAnalysis(2, 4);
+    SetOption(*a, CFlavorFile::OPT_COLUMNS, 2);
+    Cell(*a, 0, 1).m_actual = 1.05;                       // out by deviation
+    Cell(*a, 0, 2).m_minusTol = Cell(*a, 0, 2).m_plusTol = 0.0; // no band
+    Cell(*a, 1, 3).m_extra = 1e20;                         // in by its calculation
+    Cell(*a, 1, 3).m_actual = 9.0;
+    Cell(*a, 1, 0).m_extra = 0.25;                         // out by excess
+    CViewMatrixComponent matrix(a.get(), 2);
+    auto texts = DrawMatrix(matrix);
+    const DrawCall* out = Find(texts, "*  0.0500");
+    ASSERT_NE(out, nullptr);
+    EXPECT_EQ(out->state.textColor, kRed);
+    const DrawCall* noBand = Find(texts, "?  0.0020");
+    ASSERT_NE(noBand, nullptr);
+    EXPECT_EQ(noBand->state.textColor, kBlack);
+    const DrawCall* inZone = Find(texts, "   8.0000");
+    ASSERT_NE(inZone, nullptr);
+    EXPECT_EQ(inZone->state.textColor, kBlue);
+    const DrawCall* byExcess = Find(texts, "*  0.0020");
+    ASSERT_NE(byExcess, nullptr);
+    EXPECT_EQ(byExcess->state.textColor, kRed);
+    const DrawCall* title = Find(texts, "SEC1*");
+    ASSERT_NE(title, nullptr);
+    EXPECT_EQ(title->state.textColor, kRed);
+    EXPECT_FALSE(matrix.IsAllInTolerance());
+    EXPECT_TRUE(matrix.IsAutoOutputReady());
+
+    // The band-less cell alone never fails.
+    Cell(*a, 0, 1).m_actual = 1.002;
+    Cell(*a, 1, 0).m_extra = 0.0;
+    texts = DrawMatrix(matrix);
+    EXPECT_TRUE(matrix.IsAllInTolerance());
+    EXPECT_FALSE(matrix.IsAutoOutputReady());
+    EXPECT_NE(Find(texts, "SEC1"), nullptr);
+}
+
+TEST(MatrixComponent, ReportOutAllInToleranceShowsOnlyTheMessage)
+{
+    for (int report : {3, 4}) {
+        auto a = MakeMatrixAnalysis(3, 5);
+        SetOption(*a, CFlavorFile::OPT_REPORT, report);
+        CViewMatrixComponent matrix(a.get(), 2);
+        CRecordingDrawContext dc;
+        const DrawRect page{0, 0, 1000, 1300};
+        matrix.SetLayout(0, 0.0, 0.0, 1.0, 1.0);
+        matrix.Draw(0, 1, dc, page);
+        const auto texts = dc.Of(DrawCall::Text);
+        ASSERT_EQ(texts.size(), 1u);
+        EXPECT_EQ(texts[0].text, FormatMessage(10099));
+        EXPECT_EQ(texts[0].state.textAlign & TA_CENTER, TA_CENTER);
+        EXPECT_EQ(texts[0].from.x, 500);
+        EXPECT_FALSE(matrix.IsAutoOutputReady());
+        // Five lines high once all is known in tolerance (ten with the table across).
+        const double height = matrix.GetHeight(0, 0.0, dc, page);
+
+        // One failing cell: only it is drawn, with its deviation or its amount beyond.
+        Cell(*a, 1, 2).m_actual = 1.03;
+        const auto shown = Texts(DrawMatrix(matrix));
+        EXPECT_EQ(std::count(shown.begin(), shown.end(), report == 3 ? "*  0.0300" : "*  0.0200"), 1);
+        EXPECT_EQ(std::count_if(shown.begin(), shown.end(), [](const std::string& t) { return t[0] == '*' || t[0] == ' '; }), 1);
+        EXPECT_TRUE(matrix.IsAutoOutputReady());
+        EXPECT_NEAR(height / matrix.GetHeight(0, 0.0, dc, page), 5.0 / 10.0, 1e-12);
+    }
+}
+
+TEST(MatrixComponent, ReportNomShowsNominalsButKeepsTitleMarks)
+{
+    auto a = MakeMatrixAnalysis(2, 3);
+    SetOption(*a, CFlavorFile::OPT_REPORT, 1);
+    SetOption(*a, CFlavorFile::OPT_COLUMNS, 2);
+    Cell(*a, 0, 0).m_extra = 0.5;   // marked by its excess value
+    Cell(*a, 1, 1).m_actual = 1.5;  // out by deviation: not counted when nominals are shown
+    CViewMatrixComponent matrix(a.get(), 0);
+    const auto texts = DrawMatrix(matrix);
+    EXPECT_EQ(Count(texts, "   1.0000"), 6);
+    for (const DrawCall& c : texts) {
+        if (c.text == "   1.0000") {
+            EXPECT_EQ(c.state.textColor, kBlack);
+        }
+    }
+    const DrawCall* first = Find(texts, "SEC1*");
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(first->state.textColor, kRed);
+    const DrawCall* second = Find(texts, "SEC2");
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->state.textColor, kBlack);
+}
+
+TEST(MatrixComponent, ToleranceLinesOnlyWhereAllSectionsAgree)
+{
+    auto a = MakeMatrixAnalysis(3, 4);
+    SetOption(*a, CFlavorFile::OPT_SHOWTOLS, 1);
+    SetOption(*a, CFlavorFile::OPT_COLUMNS, 2);
+    Cell(*a, 2, 1).m_plusTol = 0.02;   // differs: upper line blank in column 1
+    Cell(*a, 1, 2).m_plusTol = 0.05;   // differs, but the cell is not valid: ignored
+    Cell(*a, 1, 2).m_valid = 0;
+    for (int s = 0; s < 3; ++s)
+        Cell(*a, s, 3).m_minusTol = 0.0; // lower tolerance 0: no lower line
+    CViewMatrixComponent matrix(a.get(), 0);
+    const auto texts = DrawMatrix(matrix);
+    const DrawCall* upper = Find(texts, FormatMessage(1107));
+    const DrawCall* lower = Find(texts, FormatMessage(1108));
+    ASSERT_NE(upper, nullptr);
+    ASSERT_NE(lower, nullptr);
+    EXPECT_LT(upper->from.y, lower->from.y);
+    const DrawCall* sec1 = Find(texts, "SEC1");
+    ASSERT_NE(sec1, nullptr);
+    EXPECT_LT(lower->from.y, sec1->from.y);
+    int upperCount = 0, lowerCount = 0;
+    for (const DrawCall& c : texts) {
+        if (c.from.y == upper->from.y && c.text == "   0.0100")
+            ++upperCount;
+        if (c.from.y == lower->from.y && c.text == "  -0.0100")
+            ++lowerCount;
+    }
+    EXPECT_EQ(upperCount, 3) << "columns 0, 2 and 3";
+    EXPECT_EQ(lowerCount, 3) << "columns 0, 1 and 2";
+
+    // Without sections there is no reference cell: the lines stay empty.
+    auto empty = MakeMatrixAnalysis(0, 3);
+    SetOption(*empty, CFlavorFile::OPT_SHOWTOLS, 1);
+    CViewMatrixComponent none(empty.get(), 0);
+    const auto noTexts = DrawMatrix(none);
+    for (const DrawCall& c : noTexts)
+        EXPECT_EQ(c.text.find("0.0"), std::string::npos) << c.text;
+}
+
+TEST(MatrixComponent, AngleTextsInDegreesAndMinutes)
+{
+    struct Case {
+        double degrees;
+        const char* text;
+    };
+    const Case cases[] = {
+        {-0.99999, "-1  0.0"}, // 59.9994 minutes carry
+        {-0.99, "-0 59.4"},
+        {1.5, " 1 30.0"},
+        {0.0, " 0  0.0"},
+        {2.9916, " 2 59.5"}, // 59.496 minutes stay
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(FormatMatrixAngle(c.degrees), c.text) << c.degrees;
+
+    auto a = MakeMatrixAnalysis(2, 2);
+    SetOption(*a, CFlavorFile::OPT_DMS, 1);
+    SetOption(*a, CFlavorFile::OPT_SHOWTOLS, 1);
+    SetOption(*a, CFlavorFile::OPT_COLUMNS, 2);
+    for (int s = 0; s < 2; ++s) {
+        CAnalysisCell& c = Cell(*a, s, 0);
+        c.m_valid = 2;
+        c.m_nominal = 10.0;
+        c.m_actual = 10.0 - 0.99999;
+        c.m_minusTol = -2.0;
+        c.m_plusTol = 2.0;
+    }
+    Cell(*a, 1, 0).m_actual = 10.0 - 0.99;
+    CViewMatrixComponent matrix(a.get(), 0);
+    const auto texts = Texts(DrawMatrix(matrix));
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), "  -1  0.0"), 1);
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), "  -0 59.4"), 1);
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), "   2  0.0"), 1) << "upper tolerance line";
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), "  -2  0.0"), 1) << "lower tolerance line";
+}
+
+TEST(MatrixComponent, PointerReadOut)
+{
+    auto a = MakeMatrixAnalysis(2, 2);
+    SetOption(*a, CFlavorFile::OPT_COLUMNS, 2);
+    a->m_tolerances = std::make_unique<CToleranceFile>("/nonexistent/PART.TOL", "", "");
+    a->m_tolerances->m_sections.resize(2);
+    a->m_tolerances->m_sections[0].m_name = "SEC1";
+    a->m_tolerances->m_sections[1].m_name = "SEC2";
+    ToleranceRecord& tol = a->m_tolerances->m_sections[0].m_tolerances[a->m_calcCodes[0]];
+    tol.m_type = 0;
+    tol.m_plusTol = 0.01;
+    tol.m_minusTol = -0.01;
+    ToleranceRecord& lim = a->m_tolerances->m_sections[0].m_tolerances[a->m_calcCodes[1]];
+    lim.m_type = 3;
+    lim.m_upperLimit = 1.2;
+    lim.m_lowerLimit = 0.8;
+    Cell(*a, 1, 1).m_valid = 0;
+    CViewMatrixComponent matrix(a.get(), 0);
+    DrawMatrix(matrix);
+
+    auto centre = [&](int s, int j) {
+        const CellRect& r = Cell(*a, s, j).m_rect;
+        return DrawPoint{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+    };
+    ASSERT_GT(Cell(*a, 0, 0).m_rect.right, 0);
+    std::string text = "old";
+    // The scroll position is added to the point.
+    DrawPoint p = centre(0, 0);
+    EXPECT_TRUE(matrix.OnMouseMove(0, {p.x - 5, p.y - 7}, {5, 7}, text));
+    EXPECT_EQ(text, FormatMessage(10119) + " = 1.0000  " + FormatMessage(1107) + " = 0.0100  " + FormatMessage(1108) +
+                        " = -0.0100  " + FormatMessage(10118) + " = 1.0020");
+    text = "old";
+    EXPECT_TRUE(matrix.OnMouseMove(0, centre(0, 1), {0, 0}, text));
+    EXPECT_EQ(text, FormatMessage(10119) + " = 1.0000  " + FormatMessage(10184) + " = 1.2000  " + FormatMessage(10183) +
+                        " = 0.8000  " + FormatMessage(10118) + " = 1.0020");
+    // Onto the grid line left of the cell, then back onto the same cell.
+    const CellRect& r = Cell(*a, 0, 1).m_rect;
+    text = "old";
+    EXPECT_TRUE(matrix.OnMouseMove(0, {r.left - 1, r.top + 2}, {0, 0}, text));
+    EXPECT_EQ(text, " ");
+    text.clear();
+    EXPECT_TRUE(matrix.OnMouseMove(0, centre(0, 1), {0, 0}, text));
+    EXPECT_EQ(text, "") << "the same cell again: the blank status text stays";
+    // Another section's cell, without a tolerance record: its tolerances read 0.
+    text = "old";
+    EXPECT_TRUE(matrix.OnMouseMove(0, centre(1, 0), {0, 0}, text));
+    EXPECT_FALSE(text.empty());
+    EXPECT_NE(text, " ");
+    // Outside the component: not taken.
+    text = "old";
+    EXPECT_FALSE(matrix.OnMouseMove(0, {2000, 2000}, {0, 0}, text));
+    EXPECT_EQ(text, "old");
+    // A section without a tolerance section stops the read-out there.
+    a->m_tolerances->m_sections[1].m_name = "OTHER";
+    text = "old";
+    EXPECT_TRUE(matrix.OnMouseMove(0, centre(1, 0), {0, 0}, text));
+    EXPECT_EQ(text, " ");
+}
+
+TEST(MatrixComponent, PrintingKeepsHitBoxesAndEndsAutoOutput)
+{
+    auto a = MakeMatrixAnalysis(2, 3);
+    Cell(*a, 0, 0).m_actual = 2.0;
+    CViewMatrixComponent matrix(a.get(), 2);
+    DrawMatrix(matrix);
+    const CellRect screen = Cell(*a, 1, 2).m_rect;
+    ASSERT_GT(screen.right, screen.left);
+    EXPECT_TRUE(matrix.IsAutoOutputReady());
+    DrawMatrix(matrix, DeviceKind::Printer, {100, 100, 2300, 3300});
+    EXPECT_EQ(Cell(*a, 1, 2).m_rect.left, screen.left);
+    EXPECT_EQ(Cell(*a, 1, 2).m_rect.bottom, screen.bottom);
+    EXPECT_EQ(matrix.GetAutoOutputMode(), 0);
+    EXPECT_FALSE(matrix.IsAutoOutputReady());
+
+    // An analysis that is not complete: only the outline.
+    a->m_calculated = 0;
+    CRecordingDrawContext dc;
+    matrix.Draw(0, 1, dc, {0, 0, 1000, 1300});
+    EXPECT_TRUE(dc.Of(DrawCall::Text).empty());
+    EXPECT_EQ(dc.Of(DrawCall::Rectangle).size(), 1u);
+}
+
+TEST(MatrixComponent, FixedHeightMatrixTakesTheCellShapeGetHeightWouldGive)
+{
+    auto a = MakeMatrixAnalysis(5, 6);
+    const DrawRect page{0, 0, 1000, 1300};
+    CViewMatrixComponent sized(a.get(), 0);
+    CRecordingDrawContext dc;
+    sized.GetHeight(0, 0.0, dc, page);
+    CViewMatrixComponent fixedHeight(a.get(), 0);
+    EXPECT_EQ(fixedHeight.GetAspect(0), 0.0);
+    DrawMatrix(fixedHeight);
+    EXPECT_GT(fixedHeight.GetAspect(0), 0.0);
+    EXPECT_DOUBLE_EQ(fixedHeight.GetAspect(0), sized.GetAspect(0));
+    // Zoomed to a narrow page, the fixed matrix follows the page as GetHeight would.
+    const DrawRect narrow{0, 0, 400, 1300};
+    sized.GetHeight(0, 0.0, dc, narrow);
+    DrawMatrix(fixedHeight, DeviceKind::Screen, narrow);
+    EXPECT_DOUBLE_EQ(fixedHeight.GetAspect(0), sized.GetAspect(0));
+
+    // Sizing on a printer ends automatic output too; a one-cell table does not divide by 0.
+    auto tiny = MakeMatrixAnalysis(0, 0);
+    CViewMatrixComponent small(tiny.get(), 1);
+    CRecordingDrawContext printer(DeviceKind::Printer);
+    EXPECT_GT(small.GetHeight(1, 0.0, printer, page), 0.0);
+    EXPECT_EQ(small.GetAutoOutputMode(), 0);
+    std::string name;
+    small.GetName(name);
+    EXPECT_EQ(name, FormatMessage(10227));
+}
+
+TEST(MatrixComponentPage, ATenByTwelveMatrixUnderAHeader)
+{
+    auto a = MakeMatrixAnalysis(10, 12);
+    a->m_flavor->m_summary = 1 | 2 | 4 | 16;
+    SetOption(*a, CFlavorFile::OPT_SHOWTOLS, 1);
+    a->m_tipSection = 9;
+    a->m_rootSection = 0;
+    for (int s = 0; s < 10; ++s)
+        for (int j = 0; j < 12; ++j) {
+            CAnalysisCell& c = Cell(*a, s, j);
+            c.m_actual = 1.0 + 0.012 * std::sin(0.9 * s + 1.7 * j);
+            c.m_decimals = j == 4 ? 3 : 4;
+        }
+    Cell(*a, 3, 5).m_minusTol = Cell(*a, 3, 5).m_plusTol = 0.0;
+    Cell(*a, 6, 8).m_extra = 1e20;
+    Cell(*a, 7, 1).m_valid = 0;
+
+    std::vector<std::unique_ptr<CViewComponent>> page;
+    auto header = std::make_unique<CViewHeaderComponent>("", "Deviation matrix", "", false);
+    header->SetVariables({"OPERATOR"}, {"17"}, "BLADE-7", 1709800000);
+    header->SetLayout(0, 0.0, 0.0, 0.0, 1.0);
+    page.push_back(std::move(header));
+    auto matrix = std::make_unique<CViewMatrixComponent>(a.get(), 0);
+    matrix->SetLayout(0, -1.0, 0.0, 0.0, 1.0);
+    CViewMatrixComponent* m = matrix.get();
+    page.push_back(std::move(matrix));
+
+    const int width = 850, height = 1100;
+    QImage image(width, height, QImage::Format_RGB32);
+    image.fill(Qt::white);
+    {
+        QPainter painter(&image);
+        CQtDrawContext dc(painter, DeviceKind::Screen);
+        RenderPage(dc, page, 0, {0, 0, width, height}, 1, {0, 0});
+    }
+    EXPECT_FALSE(m->IsAllInTolerance());
+    EXPECT_LE(m->GetBottom(0), 1.0);
+    int red = 0, blue = 0;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const QRgb p = image.pixel(x, y);
+            red += p == qRgb(255, 0, 0);
+            blue += p == qRgb(0, 0, 255);
+        }
+    EXPECT_GT(red, 100);
+    EXPECT_GT(blue, 100);
+    const std::filesystem::path folder = SORVI_TEST_OUTPUT;
+    std::filesystem::create_directories(folder);
+    EXPECT_TRUE(image.save(QString::fromStdString((folder / "matrix-page.png").string()), "PNG"));
+}
