@@ -111,6 +111,15 @@ Refined RefineClosest(const CCurve& curve, const double* P, double a, double b, 
     return {T[best], false};
 }
 
+// Squared distance of two points: the samples of a search are only ranked, so
+// the root is not needed.
+double SquaredDistance(const double* a, const double* b)
+{
+    const double dx = a[0] - b[0];
+    const double dy = a[1] - b[1];
+    return dx * dx + dy * dy;
+}
+
 // Unit normal (d_y, -d_x) of the tangent d.
 void NormalOf(const double* d, double* N)
 {
@@ -173,7 +182,7 @@ double CCurve::ClosestPoint(const double* P, double* Q, double* t, double* d1, d
         hMax = 0.99 * (b - a) / n;
         // The n samples cover the first 99 % of the range; the same spacing
         // goes on to its end, so that a foot in the last part is found too.
-        double nearest = 0.0;
+        double nearest = 0.0;  // squared
         // (An empty or reversed range keeps its n samples.)
         const int count = hMax > 0.0 ? n + n / 99 + 2 : n;
         for (int i = 0; i < count; ++i) {
@@ -182,7 +191,7 @@ double CCurve::ClosestPoint(const double* P, double* Q, double* t, double* d1, d
                 break;
             double C[2];
             Evaluate(C, ti, nullptr, nullptr);
-            double dist = Distance(P, C, 2);
+            const double dist = SquaredDistance(P, C);
             if (i == 0 || dist < nearest) {
                 nearest = dist;
                 T0 = ti;
@@ -239,7 +248,7 @@ double CCurve::ClosestPointFacing(const double* P, const double* v, double* Q, d
             double ti = a + hMax / 2.0 + i * hMax;
             double C[2], d[2];
             Evaluate(C, ti, d, nullptr);
-            double dist = Distance(P, C, 2);
+            const double dist = SquaredDistance(P, C);
             if (nearestIndex < 0 || dist < nearest) {
                 nearest = dist;
                 nearestIndex = i;

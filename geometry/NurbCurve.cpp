@@ -1,6 +1,7 @@
 #include "geometry/NurbCurve.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <string>
 
@@ -74,14 +75,24 @@ int CNurbCurve::FindSpan(double t) const
     }
 }
 
-void CNurbCurve::BasisDerivatives(int span, double t, int k, double ders[][kMaxOrder]) const
+namespace {
+
+// The non-zero basis functions of a span and their derivatives (The NURBS Book
+// A2.3). A positive FixedP or a non-negative FixedK makes the degree or the
+// derivative count a constant, so that the compiler unrolls the loops of the
+// cubic curves every profile is; the operations and their order stay those of
+// the general case, so both give the same numbers to the last bit.
+template <int FixedP, int FixedK>
+void Basis(const double* U, int degree, int span, double t, int derivatives,
+           double ders[][CNurbCurve::kMaxOrder])
 {
-    const double* U = m_knots.data();
-    const int p = m_degree;
-    double ndu[kMaxOrder][kMaxOrder];
-    double a[2][kMaxOrder];
-    double left[kMaxOrder];
-    double right[kMaxOrder];
+    constexpr int kMax = CNurbCurve::kMaxOrder;
+    const int p = FixedP > 0 ? FixedP : degree;
+    const int k = FixedK >= 0 ? FixedK : derivatives;
+    double ndu[kMax][kMax];
+    double a[2][kMax];
+    double left[kMax];
+    double right[kMax];
 
     ndu[0][0] = 1.0;
     for (int j = 1; j <= p; ++j) {
@@ -137,6 +148,56 @@ void CNurbCurve::BasisDerivatives(int span, double t, int k, double ders[][kMaxO
     }
 }
 
+// Point and derivatives up to k at t of span: S[q] is derivative q (x, y).
+template <int FixedP, int FixedK>
+void SumControlPoints(const double* U, const double* control, int degree, int span, double t,
+                      int derivatives, double S[3][2])
+{
+    constexpr int kMax = CNurbCurve::kMaxOrder;
+    const int p = FixedP > 0 ? FixedP : degree;
+    const int k = FixedK >= 0 ? FixedK : derivatives;
+    double ders[kMax][kMax];
+    Basis<FixedP, FixedK>(U, p, span, t, k, ders);
+    const double* base = &control[3 * static_cast<size_t>(span - p)];
+    for (int q = 0; q <= k; ++q) {
+        double sx = 0.0, sy = 0.0;
+        for (int j = 0; j <= p; ++j) {
+            sx += ders[q][j] * base[3 * j];
+            sy += ders[q][j] * base[3 * j + 1];
+        }
+        S[q][0] = sx;
+        S[q][1] = sy;
+    }
+}
+
+}  // namespace
+
+void CNurbCurve::BasisDerivatives(int span, double t, int k, double ders[][kMaxOrder]) const
+{
+    Basis<0, -1>(m_knots.data(), m_degree, span, t, k, ders);
+}
+
+int CNurbCurve::SpanOf(double t) const
+{
+    // Evaluations come mostly in sweeps and searches that stay in one span or
+    // step into the next; the hint is checked against the knots as they are
+    // now, so it never needs resetting when they change.
+    const double* U = m_knots.data();
+    int s = m_spanHint.load(std::memory_order_relaxed);
+    if (s >= m_degree && s <= m_lastIndex && U[s] <= t) {
+        if (t < U[s + 1])
+            return s;
+        if (s < m_lastIndex && t < U[s + 2])
+            s += 1;
+        else
+            s = FindSpan(t);
+    } else {
+        s = FindSpan(t);
+    }
+    m_spanHint.store(s, std::memory_order_relaxed);
+    return s;
+}
+
 int CNurbCurve::Evaluate(double* point, double t, double* d1, double* d2) const
 {
     if (m_knots.empty())
@@ -154,20 +215,19 @@ int CNurbCurve::Evaluate(double* point, double t, double* d1, double* d2) const
         t = m_t1 - e;
 
     const int k = d2 ? 2 : (d1 ? 1 : 0);
-    const int span = FindSpan(t);
-    double ders[kMaxOrder][kMaxOrder];
-    BasisDerivatives(span, t, k, ders);
-
+    const int span = SpanOf(t);
+    const double* U = m_knots.data();
+    const double* P = m_control.data();
     double S[3][2] = {{0.0, 0.0}, {0.0, 0.0}, {0.0, 0.0}};
-    const double* base = &m_control[3 * static_cast<size_t>(span - m_degree)];
-    for (int q = 0; q <= k; ++q) {
-        double sx = 0.0, sy = 0.0;
-        for (int j = 0; j <= m_degree; ++j) {
-            sx += ders[q][j] * base[3 * j];
-            sy += ders[q][j] * base[3 * j + 1];
-        }
-        S[q][0] = sx;
-        S[q][1] = sy;
+    if (m_degree == 3) {
+        if (k == 0)
+            SumControlPoints<3, 0>(U, P, 3, span, t, 0, S);
+        else if (k == 1)
+            SumControlPoints<3, 1>(U, P, 3, span, t, 1, S);
+        else
+            SumControlPoints<3, 2>(U, P, 3, span, t, 2, S);
+    } else {
+        SumControlPoints<0, -1>(U, P, m_degree, span, t, k, S);
     }
     if (point) {
         point[0] = S[0][0];
