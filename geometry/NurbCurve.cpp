@@ -75,24 +75,14 @@ int CNurbCurve::FindSpan(double t) const
     }
 }
 
-namespace {
-
-// The non-zero basis functions of a span and their derivatives (The NURBS Book
-// A2.3). A positive FixedP or a non-negative FixedK makes the degree or the
-// derivative count a constant, so that the compiler unrolls the loops of the
-// cubic curves every profile is; the operations and their order stay those of
-// the general case, so both give the same numbers to the last bit.
-template <int FixedP, int FixedK>
-void Basis(const double* U, int degree, int span, double t, int derivatives,
-           double ders[][CNurbCurve::kMaxOrder])
+void CNurbCurve::BasisDerivatives(int span, double t, int k, double ders[][kMaxOrder]) const
 {
-    constexpr int kMax = CNurbCurve::kMaxOrder;
-    const int p = FixedP > 0 ? FixedP : degree;
-    const int k = FixedK >= 0 ? FixedK : derivatives;
-    double ndu[kMax][kMax];
-    double a[2][kMax];
-    double left[kMax];
-    double right[kMax];
+    const double* U = m_knots.data();
+    const int p = m_degree;
+    double ndu[kMaxOrder][kMaxOrder];
+    double a[2][kMaxOrder];
+    double left[kMaxOrder];
+    double right[kMaxOrder];
 
     ndu[0][0] = 1.0;
     for (int j = 1; j <= p; ++j) {
@@ -148,34 +138,85 @@ void Basis(const double* U, int degree, int span, double t, int derivatives,
     }
 }
 
-// Point and derivatives up to k at t of span: S[q] is derivative q (x, y).
-template <int FixedP, int FixedK>
-void SumControlPoints(const double* U, const double* control, int degree, int span, double t,
-                      int derivatives, double S[3][2])
+namespace {
+
+// Sum of the four control points of a cubic span weighted by b, in the order
+// of the general sum.
+inline void WeightedSum(const double* b, const double* base, double* out)
 {
-    constexpr int kMax = CNurbCurve::kMaxOrder;
-    const int p = FixedP > 0 ? FixedP : degree;
-    const int k = FixedK >= 0 ? FixedK : derivatives;
-    double ders[kMax][kMax];
-    Basis<FixedP, FixedK>(U, p, span, t, k, ders);
-    const double* base = &control[3 * static_cast<size_t>(span - p)];
-    for (int q = 0; q <= k; ++q) {
-        double sx = 0.0, sy = 0.0;
-        for (int j = 0; j <= p; ++j) {
-            sx += ders[q][j] * base[3 * j];
-            sy += ders[q][j] * base[3 * j + 1];
-        }
-        S[q][0] = sx;
-        S[q][1] = sy;
+    double sx = 0.0, sy = 0.0;
+    for (int j = 0; j < 4; ++j) {
+        sx += b[j] * base[3 * j];
+        sy += b[j] * base[3 * j + 1];
     }
+    out[0] = sx;
+    out[1] = sy;
+}
+
+// The basis of a cubic span written out: the same operations in the same order
+// as BasisDerivatives with degree 3, so the same numbers to the last bit,
+// without the loops and tables. Two identities keep it exact: a[0][0] is 1, so
+// the first derivative's quotients 1 / ndu[3][r] are shared, and -1 / x is
+// -(1 / x). S[q] is derivative q (x, y) for q up to k.
+void CubicSpan(const double* U, const double* base, int span, double t, int k, double S[3][2])
+{
+    const double L1 = t - U[span];
+    const double L2 = t - U[span - 1];
+    const double L3 = t - U[span - 2];
+    const double R1 = U[span + 1] - t;
+    const double R2 = U[span + 2] - t;
+    const double R3 = U[span + 3] - t;
+
+    // ndu[j][r] (j > r): knot spans; ndu[r][j] (r <= j): basis of degree j.
+    const double n10 = R1 + L1;
+    double temp = 1.0 / n10;
+    const double n01 = 0.0 + R1 * temp;
+    const double n11 = L1 * temp;
+
+    const double n20 = R1 + L2;
+    temp = n01 / n20;
+    const double n02 = 0.0 + R1 * temp;
+    double saved = L2 * temp;
+    const double n21 = R2 + L1;
+    temp = n11 / n21;
+    const double n12 = saved + R2 * temp;
+    const double n22 = L1 * temp;
+
+    const double n30 = R1 + L3;
+    temp = n02 / n30;
+    const double n03 = 0.0 + R1 * temp;
+    saved = L3 * temp;
+    const double n31 = R2 + L2;
+    temp = n12 / n31;
+    const double n13 = saved + R2 * temp;
+    saved = L2 * temp;
+    const double n32 = R3 + L1;
+    temp = n22 / n32;
+    const double n23 = saved + R3 * temp;
+    const double n33 = L1 * temp;
+
+    const double b0[4] = {n03, n13, n23, n33};
+    WeightedSum(b0, base, S[0]);
+    if (k < 1)
+        return;
+
+    const double i30 = 1.0 / n30;
+    const double i31 = 1.0 / n31;
+    const double i32 = 1.0 / n32;
+    const double b1[4] = {(0.0 + (-i30) * n02) * 3.0, (i30 * n02 + (-i31) * n12) * 3.0,
+                          (i31 * n12 + (-i32) * n22) * 3.0, (i32 * n22) * 3.0};
+    WeightedSum(b1, base, S[1]);
+    if (k < 2)
+        return;
+
+    const double b2[4] = {(0.0 + (i30 / n20) * n01) * 6.0,
+                          (0.0 + (((-i31) - i30) / n20) * n01 + (i31 / n21) * n11) * 6.0,
+                          ((i31 / n20) * n01 + (((-i32) - i31) / n21) * n11) * 6.0,
+                          ((i32 / n21) * n11) * 6.0};
+    WeightedSum(b2, base, S[2]);
 }
 
 }  // namespace
-
-void CNurbCurve::BasisDerivatives(int span, double t, int k, double ders[][kMaxOrder]) const
-{
-    Basis<0, -1>(m_knots.data(), m_degree, span, t, k, ders);
-}
 
 int CNurbCurve::SpanOf(double t) const
 {
@@ -198,6 +239,23 @@ int CNurbCurve::SpanOf(double t) const
     return s;
 }
 
+// Kept out of Evaluate, so that the cubic path does not carry the tables.
+[[gnu::noinline]] void CNurbCurve::SumSpan(const double* base, int span, double t, int k,
+                                           double S[3][2]) const
+{
+    double ders[kMaxOrder][kMaxOrder];
+    BasisDerivatives(span, t, k, ders);
+    for (int q = 0; q <= k; ++q) {
+        double sx = 0.0, sy = 0.0;
+        for (int j = 0; j <= m_degree; ++j) {
+            sx += ders[q][j] * base[3 * j];
+            sy += ders[q][j] * base[3 * j + 1];
+        }
+        S[q][0] = sx;
+        S[q][1] = sy;
+    }
+}
+
 int CNurbCurve::Evaluate(double* point, double t, double* d1, double* d2) const
 {
     if (m_knots.empty())
@@ -216,19 +274,12 @@ int CNurbCurve::Evaluate(double* point, double t, double* d1, double* d2) const
 
     const int k = d2 ? 2 : (d1 ? 1 : 0);
     const int span = SpanOf(t);
-    const double* U = m_knots.data();
-    const double* P = m_control.data();
     double S[3][2] = {{0.0, 0.0}, {0.0, 0.0}, {0.0, 0.0}};
-    if (m_degree == 3) {
-        if (k == 0)
-            SumControlPoints<3, 0>(U, P, 3, span, t, 0, S);
-        else if (k == 1)
-            SumControlPoints<3, 1>(U, P, 3, span, t, 1, S);
-        else
-            SumControlPoints<3, 2>(U, P, 3, span, t, 2, S);
-    } else {
-        SumControlPoints<0, -1>(U, P, m_degree, span, t, k, S);
-    }
+    const double* base = &m_control[3 * static_cast<size_t>(span - m_degree)];
+    if (m_degree == 3)
+        CubicSpan(m_knots.data(), base, span, t, k, S);
+    else
+        SumSpan(base, span, t, k, S);
     if (point) {
         point[0] = S[0][0];
         point[1] = S[0][1];
@@ -241,7 +292,8 @@ int CNurbCurve::Evaluate(double* point, double t, double* d1, double* d2) const
         d2[0] = S[2][0];
         d2[1] = S[2][1];
     }
-    ApplyTransform(point, d1, d2);
+    if (GetTransform())
+        ApplyTransform(point, d1, d2);
     return 1;
 }
 

@@ -130,6 +130,9 @@ private:
     // Sum of the integrals of one integrand over the knot spans that [a, b] covers.
     double IntegratePiecewise(int integrand, double a, double b) const;
     void ReadRecord(CBinaryReader& archive);
+    // Point and derivatives up to k (S[q], x and y) from the basis of any degree;
+    // base is the first control point of the span.
+    void SumSpan(const double* base, int span, double t, int k, double S[3][2]) const;
     // FindSpan, first trying the span of the last evaluation and the one after.
     int SpanOf(double t) const;
 
