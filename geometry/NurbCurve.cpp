@@ -60,19 +60,17 @@ int CNurbCurve::FindSpan(double t) const
             --n;
         return n;
     }
-    // U[low] <= t < U[high] holds throughout.
-    int low = p;
-    int high = n + 1;
-    int mid = (low + high) / 2;
-    for (;;) {
-        if (t < U[mid])
-            high = mid;
-        else if (t < U[mid + 1])
-            return mid;
-        else
-            low = mid;
-        mid = (low + high) / 2;
+    // The last knot at or below t among U[p] .. U[n + 1]: U[p] <= t < U[n + 1],
+    // so it starts a span of non-zero length. Halving without branches on
+    // the comparison, which a search in random order would mispredict.
+    const double* first = U + p;
+    int len = n + 2 - p;
+    while (len > 1) {
+        const int half = len / 2;
+        first = first[half] <= t ? first + half : first;
+        len -= half;
     }
+    return static_cast<int>(first - U);
 }
 
 void CNurbCurve::BasisDerivatives(int span, double t, int k, double ders[][kMaxOrder]) const
