@@ -1,8 +1,11 @@
 // NURBS fit and evaluation: closed fits through 100, 800 and 10,000 points of
-// a NACA 2412 section, a million evaluations, and the arc length and area of
-// an 800-point fit.
+// a NACA 2412 section, a million evaluations, point and first derivative in a
+// sweep and in random order on those fits (per_call: seconds per evaluation),
+// and the arc length and area of an 800-point fit.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <random>
 #include <vector>
 
 #include "geometry/NurbCurve.h"
@@ -65,6 +68,55 @@ void BM_Evaluate1MWithDerivatives(benchmark::State& state)
     state.SetItemsProcessed(state.iterations() * n);
 }
 BENCHMARK(BM_Evaluate1MWithDerivatives)->Unit(benchmark::kMillisecond);
+
+// Point and first derivative at n parameters in the given order.
+void EvaluateAt(benchmark::State& state, const CNurbCurve& c, const std::vector<double>& ts)
+{
+    for (auto _ : state) {
+        double sum = 0.0;
+        for (double t : ts) {
+            double p[2], d1[2];
+            c.Evaluate(p, t, d1, nullptr);
+            sum += p[0] + d1[1];
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    const double n = static_cast<double>(ts.size());
+    state.SetItemsProcessed(state.iterations() * static_cast<int64_t>(ts.size()));
+    state.counters["per_call"] = benchmark::Counter(
+        n, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+// 100,000 parameters, evenly spaced from the start to the end of the fit
+// through range(0) points: a sweep stays in a span for several calls.
+void BM_EvaluateSweep(benchmark::State& state)
+{
+    const CNurbCurve c = FitSection(NacaClosed(2412, static_cast<int>(state.range(0)), 60.0));
+    const int n = 100000;
+    const double t0 = c.GetStartParam();
+    const double step = (c.GetEndParam() - t0) / n;
+    std::vector<double> ts(n);
+    for (int i = 0; i < n; ++i)
+        ts[i] = t0 + i * step;
+    EvaluateAt(state, c, ts);
+}
+BENCHMARK(BM_EvaluateSweep)->Arg(100)->Arg(800)->Arg(10000)->Unit(benchmark::kMillisecond);
+
+// The same parameters shuffled: every call searches its span.
+void BM_EvaluateRandom(benchmark::State& state)
+{
+    const CNurbCurve c = FitSection(NacaClosed(2412, static_cast<int>(state.range(0)), 60.0));
+    const int n = 100000;
+    const double t0 = c.GetStartParam();
+    const double step = (c.GetEndParam() - t0) / n;
+    std::vector<double> ts(n);
+    for (int i = 0; i < n; ++i)
+        ts[i] = t0 + i * step;
+    std::mt19937 random(15);
+    std::shuffle(ts.begin(), ts.end(), random);
+    EvaluateAt(state, c, ts);
+}
+BENCHMARK(BM_EvaluateRandom)->Arg(100)->Arg(800)->Arg(10000)->Unit(benchmark::kMillisecond);
 
 void BM_ArcLength800(benchmark::State& state)
 {

@@ -17,10 +17,25 @@
 // - Failures are results (0, false, a distance plus 10000, -1 or -1e20); no
 //   operation throws.
 #include <cstdint>
+#include <vector>
 
 class CTransform;
 class CBinaryWriter;
 class CTextFile;
+
+class CCurve;
+
+// The sample points of a closest-point search: kept by a caller that searches
+// one curve over one range with one sample count again and again while the
+// curve stays as it is, so that the points are evaluated once. A search with
+// another curve, range or count refills it.
+struct CurveSamples {
+    const CCurve* curve = nullptr;
+    double a = 0.0;
+    double b = 0.0;
+    int n = 0;
+    std::vector<double> x, y;  // the sample points
+};
 
 class CCurve {
 public:
@@ -99,6 +114,9 @@ public:
     // Q, t and d1 are optional outputs; returns |P - Q|.
     double ClosestPoint(const double* P, double* Q, double* t, double* d1, double a, double b,
                         int n) const;
+    // The same, taking its samples from (or first putting them into) samples.
+    double ClosestPoint(const double* P, double* Q, double* t, double* d1, double a, double b,
+                        int n, CurveSamples* samples) const;
     // Closest point whose normal (C'y, -C'x) faces v; the distance plus 10000 when
     // the search failed (callers test against 1000).
     double ClosestPointFacing(const double* P, const double* v, double* Q, double* t, double* d1,

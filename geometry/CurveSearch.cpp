@@ -111,6 +111,15 @@ Refined RefineClosest(const CCurve& curve, const double* P, double a, double b, 
     return {T[best], false};
 }
 
+// Squared distance of two points: the samples of a search are only ranked, so
+// the root is not needed.
+double SquaredDistance(const double* a, const double* b)
+{
+    const double dx = a[0] - b[0];
+    const double dy = a[1] - b[1];
+    return dx * dx + dy * dy;
+}
+
 // Unit normal (d_y, -d_x) of the tangent d.
 void NormalOf(const double* d, double* N)
 {
@@ -155,6 +164,12 @@ void PutFoot(const double* C, const double* d, double result, double* Q, double*
 double CCurve::ClosestPoint(const double* P, double* Q, double* t, double* d1, double a, double b,
                             int n) const
 {
+    return ClosestPoint(P, Q, t, d1, a, b, n, nullptr);
+}
+
+double CCurve::ClosestPoint(const double* P, double* Q, double* t, double* d1, double a, double b,
+                            int n, CurveSamples* samples) const
+{
     double tGiven = t ? *t : 0.0;
     if (a == 0.0 && b == 0.0) {
         WholeRange(a, b);
@@ -173,20 +188,46 @@ double CCurve::ClosestPoint(const double* P, double* Q, double* t, double* d1, d
         hMax = 0.99 * (b - a) / n;
         // The n samples cover the first 99 % of the range; the same spacing
         // goes on to its end, so that a foot in the last part is found too.
-        double nearest = 0.0;
         // (An empty or reversed range keeps its n samples.)
         const int count = hMax > 0.0 ? n + n / 99 + 2 : n;
-        for (int i = 0; i < count; ++i) {
-            double ti = a + hMax / 2.0 + i * hMax;
+        auto sampleAt = [&](int i, double* C) {
+            const double ti = a + hMax / 2.0 + i * hMax;
             if (i >= n && !(ti <= b))
-                break;
-            double C[2];
+                return false;
             Evaluate(C, ti, nullptr, nullptr);
-            double dist = Distance(P, C, 2);
+            return true;
+        };
+        double nearest = 0.0;  // squared
+        auto rank = [&](int i, const double* C) {
+            const double dist = SquaredDistance(P, C);
             if (i == 0 || dist < nearest) {
                 nearest = dist;
-                T0 = ti;
+                T0 = a + hMax / 2.0 + i * hMax;
             }
+        };
+        if (samples) {
+            if (!(samples->curve == this && samples->a == a && samples->b == b &&
+                  samples->n == n)) {
+                samples->x.clear();
+                samples->y.clear();
+                double C[2];
+                for (int i = 0; i < count && sampleAt(i, C); ++i) {
+                    samples->x.push_back(C[0]);
+                    samples->y.push_back(C[1]);
+                }
+                samples->curve = this;
+                samples->a = a;
+                samples->b = b;
+                samples->n = n;
+            }
+            for (size_t i = 0; i < samples->x.size(); ++i) {
+                const double C[2] = {samples->x[i], samples->y[i]};
+                rank(static_cast<int>(i), C);
+            }
+        } else {
+            double C[2];
+            for (int i = 0; i < count && sampleAt(i, C); ++i)
+                rank(i, C);
         }
     }
 
@@ -239,7 +280,7 @@ double CCurve::ClosestPointFacing(const double* P, const double* v, double* Q, d
             double ti = a + hMax / 2.0 + i * hMax;
             double C[2], d[2];
             Evaluate(C, ti, d, nullptr);
-            double dist = Distance(P, C, 2);
+            const double dist = SquaredDistance(P, C);
             if (nearestIndex < 0 || dist < nearest) {
                 nearest = dist;
                 nearestIndex = i;

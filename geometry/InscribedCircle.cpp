@@ -40,7 +40,8 @@ double ClosestDistance(const CCurve* curve, const double* P, double a, double b)
 }  // namespace
 
 int InscribedCircle(const CCurve* A, const CCurve* B, double* centre, double* pA, double* pB,
-                    double* radius, double tA, double tb0, double tb1, double* tB)
+                    double* radius, double tA, double tb0, double tb1, double* tB,
+                    CurveSamples* samples)
 {
     if (!A || !B || !centre || !pA || !pB || !radius)
         return kInscribedNoConverge;
@@ -60,7 +61,7 @@ int InscribedCircle(const CCurve* A, const CCurve* B, double* centre, double* pA
 
     double dB[2] = {0.0, 0.0};
     double tBcur = b0;
-    B->ClosestPoint(pA, pB, &tBcur, dB, tb0, tb1, 50);
+    B->ClosestPoint(pA, pB, &tBcur, dB, tb0, tb1, 50, samples);
 
     // When B's nearest point is not across A's normal, the contact is nearer
     // where that normal meets B.
@@ -115,7 +116,7 @@ int InscribedCircle(const CCurve* A, const CCurve* B, double* centre, double* pA
     for (int k = 0; k < 30; ++k) {
         r1 = Distance(centre, pA, 2);
         *radius = r1;
-        r2 = B->ClosestPoint(centre, pB, &tBcur, dB, tb0, tb1, k == 0 ? 50 : -1);
+        r2 = B->ClosestPoint(centre, pB, &tBcur, dB, tb0, tb1, k == 0 ? 50 : -1, samples);
         // Stuck at an end of B's range: the circle wants to touch B beyond it.
         if (std::fabs(tBcur - tBPrev) < 1e-8 &&
             (std::fabs(tBcur - b0) < 1e-6 || std::fabs(tBcur - b1) < 1e-6))
@@ -221,12 +222,15 @@ int InscribedCircleChain(int n, const CCurve* A, const CCurve* B, double* x, dou
     int restarts = 0;
     int count = 0;
     double lastRadius = 0.0;
+    // Every circle searches B over [tb0, tb1] from 50 samples: the same points
+    // until the range is re-spaced.
+    CurveSamples samples;
 
     for (int i = 0; i < n; ++i) {
         t += step;
         double c[2], pA[2], pB[2];
         double r = 0.0;
-        const int code = InscribedCircle(A, B, c, pA, pB, &r, t, tb0, tb1);
+        const int code = InscribedCircle(A, B, c, pA, pB, &r, t, tb0, tb1, nullptr, &samples);
         if (code == kInscribedOffEdge) {
             DebugPrint(8, "OFF_EDGE");
             if (i == 0) {

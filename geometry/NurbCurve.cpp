@@ -1,6 +1,7 @@
 #include "geometry/NurbCurve.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <string>
 
@@ -59,19 +60,17 @@ int CNurbCurve::FindSpan(double t) const
             --n;
         return n;
     }
-    // U[low] <= t < U[high] holds throughout.
-    int low = p;
-    int high = n + 1;
-    int mid = (low + high) / 2;
-    for (;;) {
-        if (t < U[mid])
-            high = mid;
-        else if (t < U[mid + 1])
-            return mid;
-        else
-            low = mid;
-        mid = (low + high) / 2;
+    // The last knot at or below t among U[p] .. U[n + 1]: U[p] <= t < U[n + 1],
+    // so it starts a span of non-zero length. Halving without branches on
+    // the comparison, which a search in random order would mispredict.
+    const double* first = U + p;
+    int len = n + 2 - p;
+    while (len > 1) {
+        const int half = len / 2;
+        first = first[half] <= t ? first + half : first;
+        len -= half;
     }
+    return static_cast<int>(first - U);
 }
 
 void CNurbCurve::BasisDerivatives(int span, double t, int k, double ders[][kMaxOrder]) const
@@ -137,6 +136,124 @@ void CNurbCurve::BasisDerivatives(int span, double t, int k, double ders[][kMaxO
     }
 }
 
+namespace {
+
+// Sum of the four control points of a cubic span weighted by b, in the order
+// of the general sum.
+inline void WeightedSum(const double* b, const double* base, double* out)
+{
+    double sx = 0.0, sy = 0.0;
+    for (int j = 0; j < 4; ++j) {
+        sx += b[j] * base[3 * j];
+        sy += b[j] * base[3 * j + 1];
+    }
+    out[0] = sx;
+    out[1] = sy;
+}
+
+// The basis of a cubic span written out: the same operations in the same order
+// as BasisDerivatives with degree 3, so the same numbers to the last bit,
+// without the loops and tables. Two identities keep it exact: a[0][0] is 1, so
+// the first derivative's quotients 1 / ndu[3][r] are shared, and -1 / x is
+// -(1 / x). S[q] is derivative q (x, y) for q up to k.
+void CubicSpan(const double* U, const double* base, int span, double t, int k, double S[3][2])
+{
+    const double L1 = t - U[span];
+    const double L2 = t - U[span - 1];
+    const double L3 = t - U[span - 2];
+    const double R1 = U[span + 1] - t;
+    const double R2 = U[span + 2] - t;
+    const double R3 = U[span + 3] - t;
+
+    // ndu[j][r] (j > r): knot spans; ndu[r][j] (r <= j): basis of degree j.
+    const double n10 = R1 + L1;
+    double temp = 1.0 / n10;
+    const double n01 = 0.0 + R1 * temp;
+    const double n11 = L1 * temp;
+
+    const double n20 = R1 + L2;
+    temp = n01 / n20;
+    const double n02 = 0.0 + R1 * temp;
+    double saved = L2 * temp;
+    const double n21 = R2 + L1;
+    temp = n11 / n21;
+    const double n12 = saved + R2 * temp;
+    const double n22 = L1 * temp;
+
+    const double n30 = R1 + L3;
+    temp = n02 / n30;
+    const double n03 = 0.0 + R1 * temp;
+    saved = L3 * temp;
+    const double n31 = R2 + L2;
+    temp = n12 / n31;
+    const double n13 = saved + R2 * temp;
+    saved = L2 * temp;
+    const double n32 = R3 + L1;
+    temp = n22 / n32;
+    const double n23 = saved + R3 * temp;
+    const double n33 = L1 * temp;
+
+    const double b0[4] = {n03, n13, n23, n33};
+    WeightedSum(b0, base, S[0]);
+    if (k < 1)
+        return;
+
+    const double i30 = 1.0 / n30;
+    const double i31 = 1.0 / n31;
+    const double i32 = 1.0 / n32;
+    const double b1[4] = {(0.0 + (-i30) * n02) * 3.0, (i30 * n02 + (-i31) * n12) * 3.0,
+                          (i31 * n12 + (-i32) * n22) * 3.0, (i32 * n22) * 3.0};
+    WeightedSum(b1, base, S[1]);
+    if (k < 2)
+        return;
+
+    const double b2[4] = {(0.0 + (i30 / n20) * n01) * 6.0,
+                          (0.0 + (((-i31) - i30) / n20) * n01 + (i31 / n21) * n11) * 6.0,
+                          ((i31 / n20) * n01 + (((-i32) - i31) / n21) * n11) * 6.0,
+                          ((i32 / n21) * n11) * 6.0};
+    WeightedSum(b2, base, S[2]);
+}
+
+}  // namespace
+
+int CNurbCurve::SpanOf(double t) const
+{
+    // Evaluations come mostly in sweeps and searches that stay in one span or
+    // step into the next; the hint is checked against the knots as they are
+    // now, so it never needs resetting when they change.
+    const double* U = m_knots.data();
+    int s = m_spanHint.load(std::memory_order_relaxed);
+    if (s >= m_degree && s <= m_lastIndex && U[s] <= t) {
+        if (t < U[s + 1])
+            return s;
+        if (s < m_lastIndex && t < U[s + 2])
+            s += 1;
+        else
+            s = FindSpan(t);
+    } else {
+        s = FindSpan(t);
+    }
+    m_spanHint.store(s, std::memory_order_relaxed);
+    return s;
+}
+
+// Kept out of Evaluate, so that the cubic path does not carry the tables.
+[[gnu::noinline]] void CNurbCurve::SumSpan(const double* base, int span, double t, int k,
+                                           double S[3][2]) const
+{
+    double ders[kMaxOrder][kMaxOrder];
+    BasisDerivatives(span, t, k, ders);
+    for (int q = 0; q <= k; ++q) {
+        double sx = 0.0, sy = 0.0;
+        for (int j = 0; j <= m_degree; ++j) {
+            sx += ders[q][j] * base[3 * j];
+            sy += ders[q][j] * base[3 * j + 1];
+        }
+        S[q][0] = sx;
+        S[q][1] = sy;
+    }
+}
+
 int CNurbCurve::Evaluate(double* point, double t, double* d1, double* d2) const
 {
     if (m_knots.empty())
@@ -154,21 +271,13 @@ int CNurbCurve::Evaluate(double* point, double t, double* d1, double* d2) const
         t = m_t1 - e;
 
     const int k = d2 ? 2 : (d1 ? 1 : 0);
-    const int span = FindSpan(t);
-    double ders[kMaxOrder][kMaxOrder];
-    BasisDerivatives(span, t, k, ders);
-
+    const int span = SpanOf(t);
     double S[3][2] = {{0.0, 0.0}, {0.0, 0.0}, {0.0, 0.0}};
     const double* base = &m_control[3 * static_cast<size_t>(span - m_degree)];
-    for (int q = 0; q <= k; ++q) {
-        double sx = 0.0, sy = 0.0;
-        for (int j = 0; j <= m_degree; ++j) {
-            sx += ders[q][j] * base[3 * j];
-            sy += ders[q][j] * base[3 * j + 1];
-        }
-        S[q][0] = sx;
-        S[q][1] = sy;
-    }
+    if (m_degree == 3)
+        CubicSpan(m_knots.data(), base, span, t, k, S);
+    else
+        SumSpan(base, span, t, k, S);
     if (point) {
         point[0] = S[0][0];
         point[1] = S[0][1];
@@ -181,7 +290,8 @@ int CNurbCurve::Evaluate(double* point, double t, double* d1, double* d2) const
         d2[0] = S[2][0];
         d2[1] = S[2][1];
     }
-    ApplyTransform(point, d1, d2);
+    if (GetTransform())
+        ApplyTransform(point, d1, d2);
     return 1;
 }
 

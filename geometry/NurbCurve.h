@@ -8,6 +8,7 @@
 // double reference parameter, int16 control-point count, order, knot count,
 // periodic flag, polynomial flag, double t0, t1, min x, min y, max x, max y, the
 // knots, the control points (x, y, z each), and the weights with version 1001.
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -129,6 +130,11 @@ private:
     // Sum of the integrals of one integrand over the knot spans that [a, b] covers.
     double IntegratePiecewise(int integrand, double a, double b) const;
     void ReadRecord(CBinaryReader& archive);
+    // Point and derivatives up to k (S[q], x and y) from the basis of any degree;
+    // base is the first control point of the span.
+    void SumSpan(const double* base, int span, double t, int k, double S[3][2]) const;
+    // FindSpan, first trying the span of the last evaluation and the one after.
+    int SpanOf(double t) const;
 
     int m_lastIndex = 0;  // ncp - 1
     int m_degree = 0;     // order - 1
@@ -146,4 +152,7 @@ private:
     double m_t1 = 0.0;
     mutable double m_min[2] = {1.0, 1.0};
     mutable double m_max[2] = {0.0, 0.0};
+    // Span of the last evaluation: a hint only, checked against the knots before
+    // use. Atomic so that evaluating one curve stays a read-only affair.
+    mutable std::atomic<int> m_spanHint {-1};
 };

@@ -160,3 +160,44 @@ TEST(ClosestPointRangeTest, ProbesOffAClosedNacaFitMatchADenseSearch)
     }
     EXPECT_EQ(wrong, 0) << "worst by " << worst;
 }
+
+// Searches that keep their sample points give the results of fresh searches to
+// the last bit, also when the curve, the range or the sample count changes
+// between them (the kept points must then be taken again).
+TEST(ClosestPointRangeTest, KeptSamplesGiveTheSameResults)
+{
+    const CNurbCurve naca = FitClosed(NacaClosed(2412, 120, 60.0));
+    const CNurbCurve other = FitClosed(NacaClosed(4415, 90, 50.0));
+    ASSERT_TRUE(naca.IsValid() && other.IsValid());
+    const double s = naca.GetStartParam();
+    const double e = naca.GetEndParam();
+    struct Search {
+        const CNurbCurve* curve;
+        double a, b;
+        int n;
+    };
+    const Search searches[] = {{&naca, s, e, 50},          {&naca, s, e, 50},
+                               {&naca, s, 0.5 * (s + e), 50}, {&naca, s, 0.5 * (s + e), 20},
+                               {&other, s, e, 20},         {&naca, 0, 0, 50},
+                               {&naca, 0, 0, -1},          {&naca, s, e, 50}};
+    CurveSamples kept;
+    std::mt19937 random(7);
+    std::uniform_real_distribution<double> coordinate(-10.0, 70.0);
+    for (const Search& search : searches) {
+        for (int k = 0; k < 5; ++k) {
+            const double P[2] = {coordinate(random), 0.3 * coordinate(random)};
+            double Q1[2], Q2[2], d1[2], d2[2];
+            double t1 = 0.0, t2 = 0.0;
+            const double r1 =
+                search.curve->ClosestPoint(P, Q1, &t1, d1, search.a, search.b, search.n);
+            const double r2 =
+                search.curve->ClosestPoint(P, Q2, &t2, d2, search.a, search.b, search.n, &kept);
+            EXPECT_EQ(r1, r2);
+            EXPECT_EQ(t1, t2);
+            EXPECT_EQ(Q1[0], Q2[0]);
+            EXPECT_EQ(Q1[1], Q2[1]);
+            EXPECT_EQ(d1[0], d2[0]);
+            EXPECT_EQ(d1[1], d2[1]);
+        }
+    }
+}

@@ -325,6 +325,60 @@ TEST(NurbCurveTest, BasisDerivativesSumToOneAndZero)
     }
 }
 
+// Cubic curves are evaluated by a written-out basis and a remembered span; both
+// must give the numbers of the general basis to the last bit, whatever order
+// the parameters come in (a sweep, backwards, jumps, repeated knots).
+TEST(NurbCurveTest, CubicEvaluationMatchesGeneralBasisExactly)
+{
+    std::vector<double> control;
+    for (int i = 0; i < 8; ++i)
+        control.insert(control.end(), {std::cos(0.7 * i) * (1 + i), std::sin(1.3 * i) - 0.1 * i, 1});
+    const CNurbCurve repeated =
+        Read(MakeRecord(8, 4, {0, 0, 0, 0, 0.3, 1, 1, 1.7, 2.5, 2.5, 2.5, 2.5}, control));
+    const CNurbCurve fitted = FitClosed(NacaClosed(2412, 200, 60.0));
+    for (const CNurbCurve* c : {&repeated, &fitted}) {
+        ASSERT_TRUE(c->IsValid());
+        const double t0 = c->GetStartParam();
+        const double span = c->GetEndParam() - t0;
+        std::vector<double> ts;
+        for (int i = 1; i < 400; ++i)
+            ts.push_back(t0 + span * i / 400.0);
+        for (int i = 398; i > 0; i -= 3)
+            ts.push_back(t0 + span * i / 400.0);
+        for (int i = 0; i < 400; ++i)
+            ts.push_back(t0 + span * std::fmod(0.618034 * i * i, 1.0));
+        ts.push_back(t0 + 0.3);  // on a knot
+        ts.push_back(t0 + 1.0);  // on a double knot
+        for (double t : ts) {
+            if (!(t > t0 + 1e-9 && t < t0 + span - 1e-9))
+                continue;
+            double ders[CNurbCurve::kMaxOrder][CNurbCurve::kMaxOrder];
+            const int s = c->FindSpan(t);
+            c->BasisDerivatives(s, t, 2, ders);
+            double want[3][2];
+            for (int q = 0; q < 3; ++q) {
+                want[q][0] = want[q][1] = 0.0;
+                for (int j = 0; j < 4; ++j) {
+                    want[q][0] += ders[q][j] * c->GetControlPoint(s - 3 + j)[0];
+                    want[q][1] += ders[q][j] * c->GetControlPoint(s - 3 + j)[1];
+                }
+            }
+            double p[2], d1[2], d2[2], p0[2], p1[2], d11[2];
+            c->Evaluate(p, t, d1, d2);
+            c->Evaluate(p1, t, d11, nullptr);
+            c->Evaluate(p0, t, nullptr, nullptr);
+            for (int k = 0; k < 2; ++k) {
+                EXPECT_EQ(p[k], want[0][k]) << t;
+                EXPECT_EQ(d1[k], want[1][k]) << t;
+                EXPECT_EQ(d2[k], want[2][k]) << t;
+                EXPECT_EQ(p1[k], want[0][k]) << t;
+                EXPECT_EQ(d11[k], want[1][k]) << t;
+                EXPECT_EQ(p0[k], want[0][k]) << t;
+            }
+        }
+    }
+}
+
 TEST(NurbCurveTest, EvaluationClampsAndWraps)
 {
     const CNurbCurve open = Read(kBezier);
