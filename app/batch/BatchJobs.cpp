@@ -96,5 +96,20 @@ int AnalysisJob(const std::string& analysisPath)
         const MeasRecord& record = analysis.m_measRecords[static_cast<size_t>(i)];
         std::printf("  %s %d points\n", record.m_name.c_str(), record.m_pointCount);
     }
+    return CalculateStep(analysis);
+}
+
+int CalculateStep(CAnalysisFile& analysis)
+{
+    if (!analysis.Calculate()) {
+        std::fprintf(stderr, "sorvi-batch: %s\n", analysis.GetErrorText().c_str());
+        return kBatchFailed;
+    }
+    int valid = 0;
+    for (const auto& row : analysis.m_cells)
+        for (const CAnalysisCell& cell : row)
+            valid += cell.m_valid >= 1 ? 1 : 0;
+    std::printf("calculated: %d rows, %d columns, %d valid cells\n", analysis.m_sectionCount,
+                analysis.m_calcCount, valid);
     return kBatchOK;
 }

@@ -4,6 +4,8 @@
 // standard error, and returns the process exit status.
 #include <string>
 
+class CAnalysisFile;
+
 enum BatchExit { kBatchOK = 0, kBatchFailed = 1, kBatchUsage = 2 };
 
 struct BatchArguments {
@@ -24,5 +26,8 @@ int ConvertNominalJob(const std::string& nominalPath, const std::string& mathPat
 // A REV file into a nominal file beside it, then that into its math file.
 int ConvertRevJob(const std::string& revPath, const std::string& mathPath);
 // An analysis file, as the application opens a file named on its command line:
-// read, then its path and one line per kept section (name, points kept).
+// read, then its path and one line per kept section (name, points kept), then calculated.
 int AnalysisJob(const std::string& analysisPath);
+// The result matrix of an analysis already read (and prepared): rows, columns and
+// valid cells printed; a failed calculation prints why.
+int CalculateStep(CAnalysisFile& analysis);
