@@ -17,7 +17,8 @@ if(NOT rc EQUAL 0)
 endif()
 # TIP: 171 lines, one of them off the section's height; MID: two runs joined.
 foreach(expected "${WORK}/BLADE.RPT: 6 sections" "  HUB 159 points" "  S20 170 points" "  MID 169 points"
-                 "  S70 170 points" "  S90 170 points" "  TIP 170 points")
+                 "  S70 170 points" "  S90 170 points" "  TIP 170 points"
+                 "calculated: 6 rows, 8 columns")
   string(FIND "${out}" "${expected}" at)
   if(at EQUAL -1)
     message(FATAL_ERROR "sorvi-batch did not print: ${expected}")

@@ -142,10 +142,10 @@ TEST(ChordAngleTest, PartialEndsAndMissingToleranceSection)
     EXPECT_FALSE(a->GetChordAngles(3, 0, n, m));
 }
 
-TEST(ChordAngleTest, TangentChordTouchesTheProfileAndIgnoresAShift)
+// A pure shift moves the tip and the gauge point alike: the angle stays; the chord
+// touches the nose.
+void CheckTangentChord(CAnalysisFile* a)
 {
-    // A pure shift moves the tip and the gauge point alike: the angle stays.
-    auto a = Chord(1, 5, Motion(0.0, 0.7, -0.4));
     double n = 0, m = 0;
     ASSERT_TRUE(a->GetChordAngles(0, 0, n, m));
     EXPECT_NEAR(m, n, 1e-6);
@@ -197,6 +197,12 @@ TEST(ChordAngleTest, TangentChordTouchesTheProfileAndIgnoresAShift)
     while (tangent - n < -90.0)
         tangent += 180.0;
     EXPECT_NEAR(tangent, n, 0.5);
+}
+
+TEST(ChordAngleTest, TangentChordTouchesTheProfileAndIgnoresAShift)
+{
+    auto a = Chord(1, 5, Motion(0.0, 0.7, -0.4));
+    CheckTangentChord(a.get());
 }
 
 }  // namespace
