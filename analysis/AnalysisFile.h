@@ -66,6 +66,11 @@ extern uint8_t HandedInFlag;
 void ReadVtlFile(const std::string& path, const std::string& name, int& n1, std::vector<double>& x1,
                  std::vector<double>& y1, int& n2, std::vector<double>& x2, std::vector<double>& y2);
 
+// The trace line of a computed cell: section, keyword, actual, nominal, tolerances and
+// limits, then the share of the zone below the nominal ("P 50 %") or "Bad Zone" when
+// the plus tolerance is not above the minus tolerance.
+std::string FormatCellTrace(const std::string& section, const std::string& keyword, const CAnalysisCell& cell);
+
 class CAnalysisFile : public CParserFile {
 public:
     static constexpr double kUnset = -1e20;
@@ -162,6 +167,78 @@ public:
     // The one-line label of the column for the row; a recipe label is cut to
     // maxLength characters, a built one never.
     void GetCalcLabel(int row, int column, int maxLength, std::string& text) const;
+
+    // === Calculation driver, cell frame, chord angles (AnalysisCalculate.cpp,
+    //     AnalysisCellFrame.cpp, AnalysisChordAngles.cpp) ===================================
+
+    // What the cell frame prepares for a characteristic: the inputs looked up once
+    // per cell. Without a fit in the calculation's fit group, fit and fitTransform
+    // are null and the zone statistics and counts unset (-1e20).
+    struct CellContext {
+        int row = -1;
+        int column = -1;
+        int modelSection = -1;
+        int toleranceSection = -1;
+        int code = -1;
+        CSection* section = nullptr;
+        CToleranceSection* tolerance = nullptr;
+        CAnalysisCell* cell = nullptr;
+        ToleranceRecord* record = nullptr;
+        int toleranceType = -1;
+        int method = 0;
+        int fitGroup = 0;
+        int fitIndex = -1;
+        CBestFit* fit = nullptr;
+        CTransform* fitTransform = nullptr;
+        double zoneMin[4] = {kUnset, kUnset, kUnset, kUnset};
+        double zoneMax[4] = {kUnset, kUnset, kUnset, kUnset};
+        double zoneRange[4] = {kUnset, kUnset, kUnset, kUnset};
+        double fitCounts[2] = {kUnset, kUnset};
+        bool chainResult = false;
+        uint8_t chained = 0;
+        uint8_t first = 0;
+        bool ownTolerance = false;  // the characteristic set the nominal and tolerances itself
+    };
+    // A family of characteristics: sets the cell's nominal, actual and validity
+    // (and, for a few, its tolerances and extra value). False leaves the cell invalid.
+    using CellFamily = bool (CAnalysisFile::*)(CellContext& context);
+
+    // Computes every cell: the reference rows' fits first, their bow points, the
+    // reference chord angles, then every row's cells and the titles. False, with
+    // m_calculated 0 and no cells, when a row's section is not in the model.
+    bool Calculate();
+    // One cell: reset, the frame's inputs, the characteristic's family, then validity,
+    // tolerance (the record's nominal replaced in place), MULTIPLIER and OFFSET.
+    // True when the cell was computed.
+    bool CalculateCell(int row, int column, int modelSection, int toleranceSection);
+    // The frame's two halves. PrepareCell resets the cell and fills the context; false
+    // when the cell cannot be computed (no tolerance section, missing tolerance and no
+    // proper variable band, a code outside the list). FinishCell: validity (an actual
+    // beyond 1e10 or a non-finite value invalidates), the tolerance record, scaling.
+    bool PrepareCell(int row, int column, int modelSection, int toleranceSection, CellContext& context);
+    bool FinishCell(CellContext& context);
+    // Nominal and measured chord angle of the model section in degrees, in [-90, 90],
+    // by the column's method word, with the root angle and the sign rule of limits.
+    bool GetChordAngles(int modelSection, int column, double& nominal, double& measured);
+    // The chord from the profile's tip point towards -x to the gauge point on side B
+    // (VORST); the column is not used.
+    bool GetTangentChordAngles(int modelSection, int column, double& nominal, double& measured);
+    // The family of a calculation code; null while that family is not built (the
+    // cell then stays invalid) and for a code outside the list.
+    static CellFamily GetCellFamily(int code);
+
+private:
+    // The row's bow points: the group-0 shift (given), the side-curve crossings of the
+    // bow plane (side 1 A, 2 B) or the centroid difference. Unset crossings stay -1e20.
+    void GetBowPoints(const CSection& section, const double* shift, int bowSide, bool centroidBow,
+                      std::array<double, 3>& bow, std::array<double, 3>& meaCross,
+                      std::array<double, 3>& nomCross) const;
+    // The chord direction of set 0 nominal / 1 measured by method word m (bits 0-2 0 to 4).
+    bool GetChordDirection(const CSection& section, const CToleranceSection& tolerance, int set, int method,
+                           double* direction) const;
+
+public:
+    // === End of the calculation block ===================================================
 
     // --- Members ----------------------------------------------------------------------
     std::unique_ptr<CFlavorFile> m_flavor;

@@ -21,7 +21,7 @@ endif()
 foreach(expected "${WORK}/BLADE.RPT: 6 sections" "  HUB 159 points, 159 compensated, LE "
                  "  S20 170 points, 168 compensated, LE " "  MID 169 points, 169 compensated, LE "
                  "  S70 170 points, 170 compensated, LE " "  S90 170 points, 170 compensated, LE "
-                 "  TIP 170 points, 170 compensated, LE ")
+                 "  TIP 170 points, 170 compensated, LE " "calculated: 6 rows, 8 columns")
   string(FIND "${out}" "${expected}" at)
   if(at EQUAL -1)
     message(FATAL_ERROR "sorvi-batch did not print: ${expected}")

@@ -115,5 +115,20 @@ int AnalysisJob(const std::string& analysisPath)
                                        record.m_tePoint[0], record.m_tePoint[1])
                                .c_str());
     }
+    return CalculateStep(analysis);
+}
+
+int CalculateStep(CAnalysisFile& analysis)
+{
+    if (!analysis.Calculate()) {
+        std::fprintf(stderr, "sorvi-batch: %s\n", analysis.GetErrorText().c_str());
+        return kBatchFailed;
+    }
+    int valid = 0;
+    for (const auto& row : analysis.m_cells)
+        for (const CAnalysisCell& cell : row)
+            valid += cell.m_valid >= 1 ? 1 : 0;
+    std::printf("calculated: %d rows, %d columns, %d valid cells\n", analysis.m_sectionCount,
+                analysis.m_calcCount, valid);
     return kBatchOK;
 }

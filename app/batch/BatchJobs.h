@@ -4,6 +4,8 @@
 // standard error, and returns the process exit status.
 #include <string>
 
+class CAnalysisFile;
+
 enum BatchExit { kBatchOK = 0, kBatchFailed = 1, kBatchUsage = 2 };
 
 struct BatchArguments {
@@ -25,6 +27,9 @@ int ConvertNominalJob(const std::string& nominalPath, const std::string& mathPat
 int ConvertRevJob(const std::string& revPath, const std::string& mathPath);
 // An analysis file, as the application opens a file named on its command line:
 // read and prepared, then its path and one line per kept section (name, points
-// kept when read, compensated points, measured LE and TE points). Sections
-// whose compensation failed are reported (message 10146) and the run goes on.
+// kept when read, compensated points, measured LE and TE points), then calculated.
+// Sections whose compensation failed are reported (message 10146) and the run goes on.
 int AnalysisJob(const std::string& analysisPath);
+// The result matrix of an analysis already read (and prepared): rows, columns and
+// valid cells printed; a failed calculation prints why.
+int CalculateStep(CAnalysisFile& analysis);
