@@ -319,7 +319,7 @@ TEST_F(PlotMarksTest, LabelledRecordsByLabelMode)
         {rec0, 1, nullptr, {Box(2200, 1700, kR)},
          FormatText("T %d %d %d Measured X 2.0000 Y 3.0000", 2200 - w / 2, 1700 + h / 2, right)},
         {rec0, 1, &fit, {Box(2200, 1700, kR)},
-         FormatText("T %d %d %d Measured, fitted X 2.0000 Y 3.0000", 2200 - w / 2, 1700 + h / 2, right)},
+         FormatText("T %d %d %d Best fit X 2.0000 Y 3.0000", 2200 - w / 2, 1700 + h / 2, right)},
         {rec0, 2, &fit, {Box(2100, 1900, kR)},
          FormatText("T %d %d %d Nominal X 1.0000 Y 1.0000", 2100 - w / 2, 1900 + h / 2, right)},
         {rec2, 0, nullptr,
