@@ -74,6 +74,10 @@ bool CParserFile::ReadRawLine(std::string& line, CTextFile& file)
 {
     if (!file.ReadString(line))
         return false;
+    // A line ends at a NUL byte, as the text the writers print back would: a
+    // value read past one could not be written out and read again alike.
+    if (const size_t nul = line.find('\0'); nul != std::string::npos)
+        line.resize(nul);
     // One stray control character at the end (a CR, a tab) is dropped.
     if (!line.empty() && static_cast<unsigned char>(line.back()) < 32)
         line.pop_back();

@@ -42,6 +42,20 @@ TEST(ParserFile, RawLineDropsOneTrailingControlCharacter)
     EXPECT_EQ(line, "ABC\t");
 }
 
+TEST(ParserFile, RawLineEndsAtANulByte)
+{
+    // The tolerance file's ROOTANGSECT "\x01\0xS1" was read whole but written back as
+    // "\x01", which then read as a blank name: a line ends at its NUL.
+    std::string path = WriteTestFile("nul.txt", std::string("ROOTANGSECT \x01\0xS1\nNEXT\n", 23));
+    CTextFile f;
+    ASSERT_TRUE(f.Open(path, CTextFile::Mode::Read));
+    std::string line;
+    ASSERT_TRUE(CParserFile::ReadRawLine(line, f));
+    EXPECT_EQ(line, "ROOTANGSECT ");
+    ASSERT_TRUE(CParserFile::ReadRawLine(line, f));
+    EXPECT_EQ(line, "NEXT");
+}
+
 TEST(ParserFile, SplitKeyword)
 {
     struct Case { std::string line; bool ok; const char* keyword; const char* value; };
