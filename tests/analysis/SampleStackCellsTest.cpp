@@ -4,6 +4,7 @@
 // then shifted), to the accuracy of the probe compensation and the fit.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <numbers>
@@ -79,21 +80,28 @@ TEST(SampleStackCellsTest, StackTwistCentroidAndAreaFollowTheMotions)
         // mode 0 the shift is offset - origin = R(-turn) (origin - d) - origin.
         const CBestFit* fit = s.GetBestFit(a.m_rowFitIndex[static_cast<size_t>(row)][0]);
         ASSERT_NE(fit, nullptr);
+        // The fit's accuracy: the largest deviation it leaves (the compensated profile
+        // of HUB's square tail leaves about 0.03, the others below 0.002).
+        double residual = 0.0;
+        for (int z = 0; z < 4; ++z)
+            residual = std::max({residual, std::fabs(fit->m_zoneMin[z]), std::fabs(fit->m_zoneMax[z])});
+        const double lengthTol = 2e-3 + 1.5 * residual;
+        const double angleTol = 5e-3 + residual / 20 * 180 / std::numbers::pi;  // over a 20 mm lever
         const double* o = fit->GetTransformObject()->m_origin;
         const double t = -m.turnDeg * std::numbers::pi / 180;
         const double sx = std::cos(t) * (o[0] - m.dx) - std::sin(t) * (o[1] - m.dy) - o[0];
         const double sy = std::sin(t) * (o[0] - m.dx) + std::cos(t) * (o[1] - m.dy) - o[1];
-        EXPECT_NEAR(cells[0].m_actual, sx, 2e-3);
-        EXPECT_NEAR(cells[1].m_actual, sy, 2e-3);
-        EXPECT_NEAR(cells[2].m_actual, 2 * std::hypot(sx, sy), 4e-3);
-        EXPECT_NEAR(cells[3].m_actual, -m.turnDeg, 5e-3);
+        EXPECT_NEAR(cells[0].m_actual, sx, lengthTol);
+        EXPECT_NEAR(cells[1].m_actual, sy, lengthTol);
+        EXPECT_NEAR(cells[2].m_actual, 2 * std::hypot(sx, sy), 2 * lengthTol);
+        EXPECT_NEAR(cells[3].m_actual, -m.turnDeg, angleTol);
         EXPECT_EQ(cells[3].m_valid, 2);
 
         // The measured centroid is the nominal one moved; the area is kept.
         const double n[2] = {cells[4].m_nominal, cells[5].m_nominal};
         const double u = m.turnDeg * std::numbers::pi / 180;
-        EXPECT_NEAR(cells[4].m_actual, std::cos(u) * n[0] - std::sin(u) * n[1] + m.dx, 2e-3);
-        EXPECT_NEAR(cells[5].m_actual, std::sin(u) * n[0] + std::cos(u) * n[1] + m.dy, 2e-3);
+        EXPECT_NEAR(cells[4].m_actual, std::cos(u) * n[0] - std::sin(u) * n[1] + m.dx, lengthTol);
+        EXPECT_NEAR(cells[5].m_actual, std::sin(u) * n[0] + std::cos(u) * n[1] + m.dy, lengthTol);
         EXPECT_GT(cells[6].m_nominal, 0.0);
         EXPECT_NEAR(cells[6].m_actual / cells[6].m_nominal, 1.0, 1e-3);
     }
