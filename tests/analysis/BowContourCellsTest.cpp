@@ -75,6 +75,8 @@ TEST(BowCellsTest, OptionsAndReferenceRowsOnGivenBowPoints)
          true, 1, 0, 0.02},
         {"quarter height", kBowX, 0, 1, {0.0, 0.0, 0}, {0.04, 0.0, 40}, {0.02, 0.0, 10}, none, none, none, true, 1, 0,
          0.01},
+        {"CENTROID counts as STACK", kBowT, 6, 1, {0.0, 0.0, 0}, {0.04, 0.0, 40}, {0.02, 0.01, 10}, {0, 0, 0},
+         {0, 0, 40}, {0, 0, 10}, true, 1, 0, 2 * std::hypot(0.01, 0.01)},
         {"no tip row: root still valid", kBowX, 1, 0, {0.02, 0.01, 0}, none, none, none, none, none, false, 1, 0, 0.02},
         {"no tip row: middle invalid", kBowX, 0, 1, {0.02, 0.01, 0}, none, {0.03, 0.02, 10}, none, none, none, false,
          0, 0, 0},
