@@ -175,6 +175,16 @@ TEST(StackCellsTest, RelativeToTheRefsectRow)
             EXPECT_EQ(CellOf(*a, row, kRelTwist).m_valid, 2);
             EXPECT_EQ(CellOf(*a, row, kRelTwist2).m_actual, CellOf(*a, row, kRelTwist).m_actual);
         }
+        // A tolerance that gives the nominal shifts the relative twist by it, the REFSECT row's too.
+        if (k.method == 1 && *k.refName) {
+            for (int row : {1, 2}) {
+                SetTolerance(*a, row, kRelTwist, 2, -0.5, 0.5, 5.0);
+                const double before = CellOf(*a, row, kRelTwist).m_actual;
+                ASSERT_TRUE(a->CalculateCell(row, 3, row, row));
+                EXPECT_EQ(CellOf(*a, row, kRelTwist).m_nominal, 5.0);
+                EXPECT_NEAR(CellOf(*a, row, kRelTwist).m_actual, before + 5.0, 1e-12);
+            }
+        }
     }
 }
 
