@@ -701,7 +701,7 @@ public:
     double Offset(double t) const
     {
         const double u = (t - GetStartParam()) / (GetEndParam() - GetStartParam());
-        return 0.003 * std::sin(2 * std::acos(-1.0) * 5 * u) + 0.001;
+        return 0.06 * std::sin(2 * std::acos(-1.0) * 5 * u) + 0.01;
     }
     int GetType() const override { return kNurbs; }
     int Evaluate(double* point, double t, double* d1, double* d2) const override
@@ -792,7 +792,7 @@ TEST(FormPlot, ASampleSectionAtMagnificationFifty)
         s.GetNominalBounds(-1, lo, hi);
         ASSERT_TRUE(map.Init(&s, {20, 20, width - 20, height - 20}, lo, hi, qdc, 0.0));
         const int sides[4] = {1, 1, 1, 1};
-        s.DrawFormPlot(qdc, map, 0.003, -0.002, 0.0, 50.0, 50.0, &fit, sides, out, 1, {}, 0, {}, {}, {}, {},
+        s.DrawFormPlot(qdc, map, 0.05, -0.04, 0.0, 50.0, 50.0, &fit, sides, out, 1, {}, 0, {}, {}, {}, {},
                        false, 0, 0, 0);
         s.DrawAxes(qdc, map, 0.0);
     }
