@@ -21,6 +21,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -338,6 +339,35 @@ public:
     // (A, B, LE, TE), nonzero where the boundary is drawn. Setting SegmentsPerCurve.
     void DrawCurveDeviations(CDrawContext& dc, const int* sideFlags, const CPlotTransform& map,
                              double sideMag, double edgeMag, const CCurve* curve) const;
+    // The form plot of the measured section through map (set up by the caller): the
+    // nominal curves, the tolerance band (the fit's tolerance or form zone when it has
+    // one), the stock along the camber line, the measured curve, the measured points
+    // with deviation legs and value labels, the whisker values, the zone-form markers or
+    // the per-point tolerance bars, the thickness lines and the side labels.
+    //   plusTol, minusTol: the contour's band (minusTol normally negative); widening:
+    //     added to every in/out test, never to the drawn band;
+    //   sideMag, edgeMag: deviation magnification on sides A, B and on LE, TE;
+    //   fit: the fit shown (null: everything measured is left out);
+    //   sideFlags: four entries (A, B, LE, TE), nonzero where the plot shows the side;
+    //   outOfTolerance: set when a shown point lies outside its tolerance or zone;
+    //   whiskerMode: 0 no value labels, 1 labels at points out of tolerance, 2 labels of
+    //     whiskerValues (one per nominal point; only the entries given are read, none:
+    //     no labels);
+    //   markerCount, markerX .. markerDirY: the zone-form markers (count 2 or more draws
+    //     them; only entries every span holds are read);
+    //   zoneForm: tolerances come from the nominal points' pairs;
+    //   thicknessIndex: -2 every LE thickness line, 1..10 that station's LE and TE lines;
+    //   stockMinMax: label the zone extremes of the stock; stockPlot: tens digit the stock
+    //     value mode, units digit the stock label mode (0: no stock).
+    // Settings "Sorvi": the colours and switches of the form plot, read on every call.
+    // The context's state is the same afterwards.
+    void DrawFormPlot(CDrawContext& dc, const CPlotTransform& map, double plusTol, double minusTol,
+                      double widening, double sideMag, double edgeMag, const CBestFit* fit,
+                      const int* sideFlags, bool& outOfTolerance, int whiskerMode,
+                      std::span<const double> whiskerValues, int markerCount,
+                      std::span<const double> markerX, std::span<const double> markerY,
+                      std::span<const double> markerDirX, std::span<const double> markerDirY,
+                      bool zoneForm, int thicknessIndex, int stockMinMax, int stockPlot) const;
     // One axis tick with its value at (x, y): on the y axis when x is 0, else on the
     // x axis (text turned upright). False when the point does not map or lies within two
     // label widths of the plot's edges across the axis.

@@ -80,6 +80,12 @@ void CDrawContext::Rectangle(const DrawRect& rect)
     DrawRectangle(rect);
 }
 
+void CDrawContext::Circle(int x, int y, int radius)
+{
+    if (radius > 0)
+        DrawCircle({x, y}, radius);
+}
+
 void CDrawContext::TextOut(int x, int y, std::string_view text)
 {
     if (text.empty())

@@ -159,6 +159,9 @@ public:
     // Outline with the pen inside the rectangle, filled with the brush.
     void Rectangle(const DrawRect& rect);
     void Rectangle(int left, int top, int right, int bottom) { Rectangle(DrawRect{left, top, right, bottom}); }
+    // A circle outlined with the pen around (x, y); the inside is not filled, so what
+    // lies under it stays visible (the end markers of a plot's curves).
+    void Circle(int x, int y, int radius);
     // The text at the reference point (x, y) by the text alignment; an opaque background
     // mode fills the text cell with the background colour first.
     void TextOut(int x, int y, std::string_view text);
@@ -179,6 +182,7 @@ protected:
     // Drawing primitives in logical coordinates, with the state in force (GetState()).
     virtual void DrawLine(DrawPoint from, DrawPoint to) = 0;
     virtual void DrawRectangle(const DrawRect& rect) = 0;
+    virtual void DrawCircle(DrawPoint centre, int radius) = 0;
     // at: the reference point; extent: as GetTextExtent measured it.
     virtual void DrawText(DrawPoint at, std::string_view text, DrawSize extent) = 0;
     // The text measurement of the report fonts; a test double may replace it.

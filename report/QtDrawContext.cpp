@@ -103,6 +103,14 @@ void CQtDrawContext::DrawRectangle(const DrawRect& rect)
     }
 }
 
+void CQtDrawContext::DrawCircle(DrawPoint centre, int radius)
+{
+    PreparePainter();
+    m_painter.setPen(MakePen());
+    m_painter.setBrush(Qt::NoBrush);
+    m_painter.drawEllipse(QPoint(centre.x, centre.y), radius, radius);
+}
+
 void CQtDrawContext::DrawText(DrawPoint at, std::string_view text, DrawSize extent)
 {
     PreparePainter();

@@ -25,6 +25,7 @@ public:
 protected:
     void DrawLine(DrawPoint from, DrawPoint to) override;
     void DrawRectangle(const DrawRect& rect) override;
+    void DrawCircle(DrawPoint centre, int radius) override;
     void DrawText(DrawPoint at, std::string_view text, DrawSize extent) override;
 
 private:

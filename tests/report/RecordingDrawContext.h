@@ -9,11 +9,11 @@
 #include "report/DrawContext.h"
 
 struct DrawCall {
-    enum Kind { Line, Rectangle, Text, Measure };
+    enum Kind { Line, Rectangle, Text, Measure, Circle };
     Kind kind;
-    DrawPoint from;     // Line: start; Text: reference point
+    DrawPoint from;     // Line: start; Text: reference point; Circle: centre
     DrawPoint to;       // Line: end
-    DrawRect rect;      // Rectangle
+    DrawRect rect;      // Rectangle; Circle: the circle's bounding square
     std::string text;   // Text, Measure
     DrawSize extent;    // Text, Measure: as measured
     DrawState state;    // Measure: the font measured is state.font
@@ -56,6 +56,10 @@ protected:
     void DrawRectangle(const DrawRect& rect) override
     {
         calls.push_back({DrawCall::Rectangle, {}, {}, rect, {}, {}, GetState()});
+    }
+    void DrawCircle(DrawPoint c, int r) override
+    {
+        calls.push_back({DrawCall::Circle, c, {}, {c.x - r, c.y - r, c.x + r, c.y + r}, {}, {}, GetState()});
     }
     void DrawText(DrawPoint at, std::string_view text, DrawSize extent) override
     {
