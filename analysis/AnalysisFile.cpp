@@ -59,6 +59,9 @@ void CAnalysisFile::Init(int writeOutputs)
     m_writeOutputs = static_cast<uint8_t>(writeOutputs);
     m_calculated = 0;
     m_outputsWritten = 0;
+    m_filesWritten.clear();
+    m_outputFailures.clear();
+    m_cmmReportWritten = false;
     m_angleDecimals = 1;
     m_decimals = 4;
     m_sectionCount = 0;

@@ -253,6 +253,38 @@ private:
 public:
     // === End of the calculation block ===================================================
 
+    // === Result outputs (defined in output/, library sorvi_output) ========================
+    // A result file the run was asked for but could not write, and why.
+    struct OutputFailure {
+        std::string path;
+        std::string reason;
+    };
+    // Every result output the flavor's options ask for, in the fixed order of the
+    // dispatcher, at most once per object; nothing when the calculation did not complete.
+    void WriteOutputs();
+    // The CMM text report (base ".CMM"): grouped by section, or by calculation when
+    // the flavor's CALCCMM switch is set.
+    void WriteCmmReport();
+    void WriteCmmReportByCalc();
+    // Nominal points of the row's section outside their band (with ZAV's wide-band rule);
+    // 0 for a row without nominal-point deviations.
+    int CountPointsOutOfTolerance(int row) const;
+    // The point-exception report (ZONEFORM 2 only), after this run's CMM report or in a
+    // new ".CMM" file with its own header.
+    void WritePointExceptionReport();
+    // The CSV table (base ".CSV"), or for customer JEB the correction table.
+    void WriteCsvFile();
+    void WriteCorrectionCsvFile();
+    // The BSF table (base ".BSF"), in the SAVEDPPLUS folder when one is given.
+    void WriteBsfFile();
+
+    // What the writers of this object did: the files written, in order, and the files
+    // asked for that could not be written. The dispatcher never stops at a failure.
+    std::vector<std::string> m_filesWritten;
+    std::vector<OutputFailure> m_outputFailures;
+    // This run wrote the CMM report, so the point exceptions may follow it in the file.
+    bool m_cmmReportWritten = false;
+
     // --- Members ----------------------------------------------------------------------
     std::unique_ptr<CFlavorFile> m_flavor;
     std::string m_line;     // current line, left-trimmed, commas turned into blanks

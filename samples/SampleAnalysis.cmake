@@ -1,6 +1,7 @@
 # The sample's analysis as the README runs it: the nominal file converted into
 # WORK/BLADE.MTH, the analysis file with its recipe and tolerance file copied
-# beside it, and sorvi-batch reading and preparing BLADE.RPT there. Checks the
+# beside it, and sorvi-batch reading, preparing and calculating BLADE.RPT there and
+# writing its result files. Checks the
 # exit status and that every section of the sample is listed with the points it
 # kept and the points its probe compensation gave back.
 file(REMOVE_RECURSE ${WORK})
@@ -21,9 +22,23 @@ endif()
 foreach(expected "${WORK}/BLADE.RPT: 6 sections" "  HUB 159 points, 159 compensated, LE "
                  "  S20 170 points, 168 compensated, LE " "  MID 169 points, 169 compensated, LE "
                  "  S70 170 points, 170 compensated, LE " "  S90 170 points, 170 compensated, LE "
-                 "  TIP 170 points, 170 compensated, LE " "calculated: 6 rows, 8 columns")
+                 "  TIP 170 points, 170 compensated, LE " "calculated: 6 rows, 15 columns"
+                 "written: ${WORK}/BLADE.CMM" "written: ${WORK}/BLADE.CSV")
   string(FIND "${out}" "${expected}" at)
   if(at EQUAL -1)
     message(FATAL_ERROR "sorvi-batch did not print: ${expected}")
   endif()
 endforeach()
+# The result files the recipe asks for (SAVECMM, SAVECSV), beside the analysis file.
+file(READ ${WORK}/BLADE.CMM cmm)
+file(READ ${WORK}/BLADE.CSV csv)
+foreach(expected "Section TIP" "Root length")
+  string(FIND "${cmm}" "${expected}" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "BLADE.CMM does not hold: ${expected}")
+  endif()
+endforeach()
+string(FIND "${csv}" "SAMPLE-BLADE,2024,7,17,14,30,5" at)
+if(NOT at EQUAL 0)
+  message(FATAL_ERROR "BLADE.CSV does not start with the part line")
+endif()

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Set-up, build and the main job on the bundled sample: sorvi-batch converts the
-# sample blade's nominal file into its math file, then reads and prepares the
-# sample's analysis file and lists its measured sections. Everything it writes goes to
+# sample blade's nominal file into its math file, then runs the sample's analysis
+# (read, prepared, calculated) and writes the result files its recipe asks for,
+# and the first lines of the CMM report and the CSV table are shown. Everything it writes goes to
 # build/samples/ (the analysis file, its recipe and tolerance file are copied
 # there), never into the source tree.
 set -euo pipefail
@@ -14,3 +15,7 @@ mkdir -p build/samples
 build/bin/sorvi-batch samples/BLADE.NOM build/samples/BLADE.MTH
 cp samples/BLADE.RPT samples/BLADE.FLV samples/BLADE.TOL build/samples/
 build/bin/sorvi-batch build/samples/BLADE.RPT
+echo "--- build/samples/BLADE.CMM (first lines)"
+head -n 30 build/samples/BLADE.CMM
+echo "--- build/samples/BLADE.CSV (first lines)"
+head -n 20 build/samples/BLADE.CSV

@@ -120,15 +120,29 @@ int AnalysisJob(const std::string& analysisPath)
 
 int CalculateStep(CAnalysisFile& analysis)
 {
+    bool ok = true;
     if (!analysis.Calculate()) {
+        // As the application's load step: a failed calculation does not stop the
+        // load, and the dispatcher then writes nothing.
         std::fprintf(stderr, "sorvi-batch: %s\n", analysis.GetErrorText().c_str());
-        return kBatchFailed;
+        ok = false;
+    } else {
+        int valid = 0;
+        for (const auto& row : analysis.m_cells)
+            for (const CAnalysisCell& cell : row)
+                valid += cell.m_valid >= 1 ? 1 : 0;
+        std::printf("calculated: %d rows, %d columns, %d valid cells\n", analysis.m_sectionCount,
+                    analysis.m_calcCount, valid);
     }
-    int valid = 0;
-    for (const auto& row : analysis.m_cells)
-        for (const CAnalysisCell& cell : row)
-            valid += cell.m_valid >= 1 ? 1 : 0;
-    std::printf("calculated: %d rows, %d columns, %d valid cells\n", analysis.m_sectionCount,
-                analysis.m_calcCount, valid);
-    return kBatchOK;
+    return WriteOutputsStep(analysis) == kBatchOK && ok ? kBatchOK : kBatchFailed;
+}
+
+int WriteOutputsStep(CAnalysisFile& analysis)
+{
+    analysis.WriteOutputs();
+    for (const std::string& path : analysis.m_filesWritten)
+        std::printf("written: %s\n", path.c_str());
+    for (const CAnalysisFile::OutputFailure& failure : analysis.m_outputFailures)
+        std::fprintf(stderr, "sorvi-batch: not written: %s: %s\n", failure.path.c_str(), failure.reason.c_str());
+    return analysis.m_outputFailures.empty() ? kBatchOK : kBatchFailed;
 }

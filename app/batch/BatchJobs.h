@@ -31,5 +31,9 @@ int ConvertRevJob(const std::string& revPath, const std::string& mathPath);
 // Sections whose compensation failed are reported (message 10146) and the run goes on.
 int AnalysisJob(const std::string& analysisPath);
 // The result matrix of an analysis already read (and prepared): rows, columns and
-// valid cells printed; a failed calculation prints why.
+// valid cells printed; a failed calculation prints why. Then the result outputs;
+// kBatchFailed when the calculation or any output asked for failed.
 int CalculateStep(CAnalysisFile& analysis);
+// The result outputs of the analysis: every file written is printed, every file
+// that could not be written goes to standard error with its reason (then kBatchFailed).
+int WriteOutputsStep(CAnalysisFile& analysis);

@@ -127,9 +127,10 @@ std::string FlavorText()
 {
     return "! Sample recipe: what the analysis of the sample blade calculates.\n"
            "! Made by samples/generate/MakeSampleBlade.cpp; do not edit by hand.\n"
-           "CALCS 8\nBOWX\nBOWY\nMAXTHK\nCHORD\nCHDANG\nLERAD\nTERAD\nTWIST\n"
+           "CALCS 15\nBOWX\nBOWY\nMAXTHK\nCHORD\nCHDANG\nLERAD\nTERAD\nTWIST\n"
+           "STACKX\nSTACKY\nSTACKT\nCENTROIDX\nCENTROIDY\nCENTROIDT\nAREA\n"
            "BESTFIT1 LSQ CV CC LE TE\n"
-           "ZONEFORM ON\nREPORT DEV\nSAVECSV OFF\n";
+           "ZONEFORM ON\nREPORT DEV\nSAVECSV ON\nSAVECMM ON\n";
 }
 
 std::string ToleranceText(const std::vector<sample::NomSection>& blade)
@@ -140,6 +141,8 @@ std::string ToleranceText(const std::vector<sample::NomSection>& blade)
         "UNITS MM\nROOTSECT HUB\nTIPSECT TIP\nLE_OFFSET 1.0\nTE_OFFSET 1.0\n"
         "SETTOL BOWX -0.1 0.1\nSETTOL BOWY -0.1 0.1\nSETTOL MAXTHK -0.05 0.05\nSETTOL CHORD -0.1 0.1\n"
         "SETTOL CHDANG -0.25 0.25\nSETTOL LERAD -0.05 0.05\nSETTOL TERAD -0.05 0.05\nSETTOL TWIST -0.2 0.2\n"
+        "SETTOL STACKX -0.1 0.1\nSETTOL STACKY -0.1 0.1\nSETTOL STACKT 0 0.2\nSETTOL CENTROIDX -0.1 0.1\n"
+        "SETTOL CENTROIDY -0.1 0.1\nSETTOL CENTROIDT 0 0.2\nSETTOL AREA -1 1\n"
         "NUM_SECT " + std::to_string(blade.size()) + "\n";
     for (const sample::NomSection& s : blade)
         text += "SECTION " + s.name + "\n";

@@ -672,7 +672,7 @@ TEST(AnalysisSampleTest, ReadsTheSampleBlade)
     }
     EXPECT_EQ(a.m_measRecords[5].m_pointCount, 170);  // 171 lines, one off the height
     EXPECT_GT(a.m_measRecords[2].m_leJoinIndex, 0);    // two runs joined
-    EXPECT_EQ(a.m_calcCount, 8);
+    EXPECT_EQ(a.m_calcCount, 15);  // the eight of the first recipe, then stack, centroid and area
     EXPECT_EQ(a.m_textKeys, (std::vector<std::string>{"OPERATOR", "LOTID"}));
 }
 
