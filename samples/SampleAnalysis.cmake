@@ -11,7 +11,9 @@ if(NOT rc EQUAL 0)
   message(FATAL_ERROR "the sample's conversion failed (${rc})")
 endif()
 file(COPY ${SAMPLES}/BLADE.RPT ${SAMPLES}/BLADE.FLV ${SAMPLES}/BLADE.TOL DESTINATION ${WORK})
-execute_process(COMMAND ${BATCH} ${WORK}/BLADE.RPT
+# Run from the analysis folder, as a user would: names the analysis file gives
+# without a folder are looked for in the working folder first.
+execute_process(COMMAND ${BATCH} ${WORK}/BLADE.RPT WORKING_DIRECTORY ${WORK}
   RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
 message("${out}${err}")
 if(NOT rc EQUAL 0)
