@@ -28,9 +28,9 @@ constexpr FamilyEntry kFamilies[] = {
     {0, 2, &CAnalysisFile::CalcBowCell},        // BOWX, BOWY, BOWT
     {3, 6, &CAnalysisFile::CalcContourCell},    // LECONT, TECONT, CVCONT, CCCONT
     {7, 26, nullptr},   // LETHCK .. LETHCK10, TETHCK .. TETHCK10
-    {27, 37, nullptr},  // MAXTHK, CHORD, CHDANG, RELCHDANG, ADJCHDANG, LEPOS .. TEPOS2, LERAD, TERAD
-    {38, 48, &CAnalysisFile::CalcStackCell},   // STACKX .. STACKV, TWIST, RELSTACKX .. RELTWIST2
-    {49, 50, nullptr},  // LEANGLE, TEANGLE
+    {27, 37, &CAnalysisFile::CalcChordFamily},  // MAXTHK, CHORD, CHDANG, RELCHDANG, ADJCHDANG, LEPOS .. TEPOS2, LERAD, TERAD
+    {38, 48, &CAnalysisFile::CalcStackCell},    // STACKX .. STACKV, TWIST, RELSTACKX .. RELTWIST2
+    {49, 50, &CAnalysisFile::CalcEdgeAngleFamily},  // LEANGLE, TEANGLE
     {51, 60, nullptr},  // MINFORM, MAXFORM, CVMIN .. TEMAX
     {61, 66, nullptr},  // NUMOUTTOL, PERCOUTTOL, EXTREME .. EXTREME4
     {67, 70, &CAnalysisFile::CalcAdjStackCell}, // ADJSTACKX, ADJSTACKY, ADJSTACKT, ADJTWIST

@@ -239,6 +239,15 @@ public:
     bool CalcAdjStackCell(CellContext& context);
     // CENTROIDX .. ADJCENTROIDT and AREA: the profiles' centroids and areas.
     bool CalcCentroidCell(CellContext& context);
+    // --- Thickness, chord, chord angles, edge positions, radii, edge angles
+    //     (AnalysisCellsChord.cpp) ---
+    // Codes 27 to 37: MAXTHK, CHORD, CHDANG, RELCHDANG, ADJCHDANG, LEPOS, LEPOS2, TEPOS,
+    // TEPOS2, LERAD, TERAD. ADJCHDANG keeps the row's chord angles in
+    // m_prevNomChordAngle and m_prevMeaChordAngle for the next row of its chain.
+    bool CalcChordFamily(CellContext& context);
+    // Codes 49 and 50: LEANGLE, TEANGLE. A BESTFIT angle hangs the fit's transform on
+    // the measured edge curve and camber line only while it is computed.
+    bool CalcEdgeAngleFamily(CellContext& context);
 
 private:
     // The row's bow points: the group-0 shift (given), the side-curve crossings of the
