@@ -170,7 +170,9 @@ TEST(StockCellsTest, AnotherFitGroupReevaluatesOnlyItsEdgeZone)
 TEST(StockCellsTest, SectionOffsetOutwardThroughTheDriver)
 {
     // Every form and zone extreme near d, every stock near 2 d, all computed by the
-    // calculation driver with its own fits.
+    // calculation driver with its own fits. Across the curved path near the edges the
+    // thickness line crosses the offset profile obliquely, so the stock there is a few
+    // thousandths above 2 d.
     const double d = 0.02;
     auto a = MakeAnalysis();
     a->m_measRecords.assign(1, MeasRecord());
@@ -191,9 +193,14 @@ TEST(StockCellsTest, SectionOffsetOutwardThroughTheDriver)
         SCOPED_TRACE(code);
         const CAnalysisCell& cell = Cell(*a, static_cast<int>(c));
         EXPECT_EQ(cell.m_valid, 1);
-        EXPECT_NEAR(cell.m_actual, code <= 60 ? d : 2 * d, code <= 60 ? 0.005 : 0.01);
+        EXPECT_NEAR(cell.m_actual, code <= 60 ? d : 2 * d, code <= 60 ? 0.0005 : 0.008);
         EXPECT_EQ(cell.m_nominal, 0.0);
     }
+    const CMclStock* stock = SectionOf(*a).GetMclStock();
+    ASSERT_NE(stock, nullptr);
+    ASSERT_GT(stock->GetCount(), 20);
+    for (int i = 0; i < stock->GetCount(); ++i)
+        EXPECT_NEAR(stock->GetStock(i), 2 * d, 0.008) << "station " << i;
 }
 
 }  // namespace
