@@ -25,17 +25,17 @@ struct FamilyEntry {
     CAnalysisFile::CellFamily compute;
 };
 constexpr FamilyEntry kFamilies[] = {
-    {0, 2, nullptr},    // BOWX, BOWY, BOWT
-    {3, 6, nullptr},    // LECONT, TECONT, CVCONT, CCCONT
+    {0, 2, &CAnalysisFile::CalcBowCell},        // BOWX, BOWY, BOWT
+    {3, 6, &CAnalysisFile::CalcContourCell},    // LECONT, TECONT, CVCONT, CCCONT
     {7, 26, nullptr},   // LETHCK .. LETHCK10, TETHCK .. TETHCK10
     {27, 37, nullptr},  // MAXTHK, CHORD, CHDANG, RELCHDANG, ADJCHDANG, LEPOS .. TEPOS2, LERAD, TERAD
-    {38, 48, nullptr},  // STACKX .. STACKV, TWIST, RELSTACKX .. RELTWIST2
+    {38, 48, &CAnalysisFile::CalcStackCell},   // STACKX .. STACKV, TWIST, RELSTACKX .. RELTWIST2
     {49, 50, nullptr},  // LEANGLE, TEANGLE
-    {51, 60, &CAnalysisFile::CalcFormCell},  // MINFORM, MAXFORM, CVMIN .. TEMAX
+    {51, 60, &CAnalysisFile::CalcFormCell},      // MINFORM, MAXFORM, CVMIN .. TEMAX
     {61, 66, &CAnalysisFile::CalcOutOfTolCell},  // NUMOUTTOL, PERCOUTTOL, EXTREME .. EXTREME4
-    {67, 70, nullptr},  // ADJSTACKX, ADJSTACKY, ADJSTACKT, ADJTWIST
-    {71, 76, &CAnalysisFile::CalcStockCell},  // MINSTOCK .. MAXSTOCKTE
-    {77, 86, nullptr},  // CENTROIDX .. ADJCENTROIDT, AREA
+    {67, 70, &CAnalysisFile::CalcAdjStackCell}, // ADJSTACKX, ADJSTACKY, ADJSTACKT, ADJTWIST
+    {71, 76, &CAnalysisFile::CalcStockCell},     // MINSTOCK .. MAXSTOCKTE
+    {77, 86, &CAnalysisFile::CalcCentroidCell}, // CENTROIDX .. ADJCENTROIDT, AREA
     {87, 91, nullptr},  // CVWAVINESS .. WAVINESS
 };
 

@@ -227,6 +227,19 @@ public:
     // The family of a calculation code; null while that family is not built (the
     // cell then stays invalid) and for a code outside the list.
     static CellFamily GetCellFamily(int code);
+    // --- Bow, contour, stack, twist, centroid and area (AnalysisCellsBow.cpp,
+    //     AnalysisCellsStack.cpp) ----------------------------------------------------------
+    // BOWX, BOWY, BOWT: the row's bow point off the root-tip line, by section height.
+    bool CalcBowCell(CellContext& context);
+    // LECONT, TECONT, CVCONT, CCCONT: the zone range of the section fit.
+    bool CalcContourCell(CellContext& context);
+    // STACKX .. TWIST and RELSTACKX .. RELTWIST2: the section fit's result, alone or
+    // against the REFSECT row.
+    bool CalcStackCell(CellContext& context);
+    // ADJSTACKX .. ADJTWIST: the fit's result against the previous section of the chain.
+    bool CalcAdjStackCell(CellContext& context);
+    // CENTROIDX .. ADJCENTROIDT and AREA: the profiles' centroids and areas.
+    bool CalcCentroidCell(CellContext& context);
 
     // --- Form and zone extremes, out-of-tolerance counts and extreme points, stock
     //     (AnalysisCellsForm.cpp, AnalysisCellsOutOfTol.cpp, AnalysisCellsStock.cpp) ------
