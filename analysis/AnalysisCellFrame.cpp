@@ -31,10 +31,10 @@ constexpr FamilyEntry kFamilies[] = {
     {27, 37, &CAnalysisFile::CalcChordFamily},  // MAXTHK, CHORD, CHDANG, RELCHDANG, ADJCHDANG, LEPOS .. TEPOS2, LERAD, TERAD
     {38, 48, &CAnalysisFile::CalcStackCell},    // STACKX .. STACKV, TWIST, RELSTACKX .. RELTWIST2
     {49, 50, &CAnalysisFile::CalcEdgeAngleFamily},  // LEANGLE, TEANGLE
-    {51, 60, nullptr},  // MINFORM, MAXFORM, CVMIN .. TEMAX
-    {61, 66, nullptr},  // NUMOUTTOL, PERCOUTTOL, EXTREME .. EXTREME4
+    {51, 60, &CAnalysisFile::CalcFormCell},      // MINFORM, MAXFORM, CVMIN .. TEMAX
+    {61, 66, &CAnalysisFile::CalcOutOfTolCell},  // NUMOUTTOL, PERCOUTTOL, EXTREME .. EXTREME4
     {67, 70, &CAnalysisFile::CalcAdjStackCell}, // ADJSTACKX, ADJSTACKY, ADJSTACKT, ADJTWIST
-    {71, 76, nullptr},  // MINSTOCK .. MAXSTOCKTE
+    {71, 76, &CAnalysisFile::CalcStockCell},     // MINSTOCK .. MAXSTOCKTE
     {77, 86, &CAnalysisFile::CalcCentroidCell}, // CENTROIDX .. ADJCENTROIDT, AREA
     {87, 91, nullptr},  // CVWAVINESS .. WAVINESS
 };

@@ -39,6 +39,7 @@
 #include "geometry/Matrix.h"
 #include "platform/Progress.h"
 
+class CMclStock;
 class CTextFile;
 struct SectionPreparation;  // working values of one section's preparation
 
@@ -248,6 +249,33 @@ public:
     // Codes 49 and 50: LEANGLE, TEANGLE. A BESTFIT angle hangs the fit's transform on
     // the measured edge curve and camber line only while it is computed.
     bool CalcEdgeAngleFamily(CellContext& context);
+
+    // --- Form and zone extremes, out-of-tolerance counts and extreme points, stock
+    //     (AnalysisCellsForm.cpp, AnalysisCellsOutOfTol.cpp, AnalysisCellsStock.cpp) ------
+    // MINFORM .. TEMAX: the zone statistics of the section fit, or the form zone / LE
+    // envelope attached to the fit once (own tolerances, the zone excess in the extra value),
+    // or the nominal points' bands (NOMFILE).
+    bool CalcFormCell(CellContext& context);
+    // NUMOUTTOL, PERCOUTTOL and EXTREME .. EXTREME4.
+    bool CalcOutOfTolCell(CellContext& context);
+    // MINSTOCK .. MAXSTOCKTE from the section's stock calculator (GetSectionStock); hands the
+    // code's tolerances to the calculator's zone.
+    bool CalcStockCell(CellContext& context);
+    // The section's stock calculator for `zone` (0 middle, 2 LE, 3 TE) under transform: made,
+    // set up from the tolerance section ("LE_CHANGE", "TE_CHANGE", "MINSTOCKDIST",
+    // "LE_OFFSET10", "TE_OFFSET10"), computed and kept in the section on first use (created
+    // true); later calls re-evaluate only an edge zone asked for under another transform.
+    // Null, the section keeping no calculator, without the nominal or measured curves it
+    // needs or when the set-up fails.
+    static CMclStock* GetSectionStock(CSection& section, const CToleranceSection& tolerance, int zone,
+                                      const CTransform* transform, bool& created);
+    // The counts of the row's nominal points against their bands (NUMOUTTOL, PERCOUTTOL):
+    // points taking part and points out. zavRule: a (-1, 1)-wide band of CustomerID "ZAV"
+    // counts as none. False when the row has no nominal-point deviations.
+    bool CountNominalPointsOut(int row, const CSection& section, bool zavRule, int& taking, int& out) const;
+    // The row holds one nominal-point deviation per nominal point of the section, made
+    // under its group-0 fit.
+    bool HasNominalPointDeviations(int row, const CSection& section) const;
 
 private:
     // The row's bow points: the group-0 shift (given), the side-curve crossings of the

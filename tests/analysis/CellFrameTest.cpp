@@ -59,7 +59,7 @@ TEST(CellFrameTest, MissingToleranceOnlyForFormAndLeExtremesWithProperBands)
         EXPECT_EQ(a->PrepareCell(0, 0, 0, 0, context), c.prepared);
         EXPECT_EQ(a->m_cells[0][0].m_valid, 0);
         EXPECT_EQ(a->m_cells[0][0].m_decimals, 3);
-        // No family is built yet: the whole call leaves the cell invalid.
+        // The cell has no section fit here, so even a prepared cell stays invalid.
         EXPECT_FALSE(a->CalculateCell(0, 0, 0, 0));
     }
 }
