@@ -226,6 +226,14 @@ public:
     // The family of a calculation code; null while that family is not built (the
     // cell then stays invalid) and for a code outside the list.
     static CellFamily GetCellFamily(int code);
+    // Edge thickness stations and waviness (AnalysisCellsEdgeThickness.cpp, AnalysisCellsWaviness.cpp).
+    // LETHCK .. TETHCK10: the thickness line at the code's station, nominal then measured,
+    // each line kept in the section; false (cell invalid) when a curve, the station or
+    // the line's ends are missing.
+    bool CalcEdgeThicknessCell(CellContext& context);
+    // CVWAVINESS .. WAVINESS: nominal 0, actual the section fit's zone span over the
+    // code's window and WAVEWIDTH; false without a fit or the window's curve.
+    bool CalcWavinessCell(CellContext& context);
 
 private:
     // The row's bow points: the group-0 shift (given), the side-curve crossings of the
