@@ -296,12 +296,12 @@ bool StationPass(const StationSetup& st, const PassCurves& c, bool measured, con
     }
     case kStackX:
         lineStation = true;
-        Lp[0] = M + (measured ? fitShift[0] : 0.0);
+        Lp[0] = M - (measured ? fitShift[0] : 0.0);
         Ld[1] = 1.0;
         break;
     case kStackY:
         lineStation = true;
-        Lp[1] = M + (measured ? fitShift[1] : 0.0);
+        Lp[1] = M - (measured ? fitShift[1] : 0.0);
         Ld[0] = 1.0;
         break;
     case kEndX:
@@ -520,7 +520,9 @@ bool CAnalysisFile::CalcEdgeThicknessCell(CellContext& ctx)
         st.u[1] = 1.0;
     }
 
-    // The measured STACKX / STACKY line follows the shift of the section fit.
+    // The measured STACKX / STACKY line follows the section fit's shift. That shift
+    // carries the measured section onto the nominal one, so the measured station lies
+    // back against it: x = M - sx (a section placed 1 further along x is cut 1 further on).
     double shift[2] = {0.0, 0.0};
     if (ctx.fitIndex >= 0 && ctx.fit) {
         double rotation = 0.0;

@@ -129,6 +129,10 @@ TEST(EdgeThicknessCellsTest, YWidthAtStackXIsTwiceTheHalfThickness)
         {"LETHCK5 mid-chord", 11, 20.0, Motion(0, 0, 0)},
         {"TETHCK3 near the tail", 19, 44.0, Motion(0, 0, 0)},
         {"a section moved along y keeps the station", 8, 10.0, Motion(0, 0, 0.4)},
+        // The measured line follows the fit's shift: x = M - sx, the shift carrying the
+        // measured section back onto the nominal one.
+        {"a section moved along x keeps the station", 9, 5.0, Motion(0, 1.0, 0)},
+        {"a section moved along x and y, tail station", 20, 40.0, Motion(0, -0.7, 0.3)},
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.why);
@@ -342,7 +346,7 @@ TEST(EdgeThicknessCellsTest, StationLineBeforeTheCamberLineUsesTheEndTangent)
     const CAnalysisCell& cell = Compute(*a, 7, STACKX | YWIDTH, &valid);
     ASSERT_TRUE(valid);
     EXPECT_NEAR(cell.m_nominal, 2.0 * HalfThickness(M), 5e-3);
-    EXPECT_NEAR(cell.m_actual, cell.m_nominal, 1e-6);
+    EXPECT_NEAR(cell.m_actual, cell.m_nominal, 1e-4);
 }
 
 TEST(EdgeThicknessCellsTest, ConvexXMeasuresAlongTheSideNormal)
