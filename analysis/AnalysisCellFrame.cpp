@@ -27,7 +27,7 @@ struct FamilyEntry {
 constexpr FamilyEntry kFamilies[] = {
     {0, 2, &CAnalysisFile::CalcBowCell},        // BOWX, BOWY, BOWT
     {3, 6, &CAnalysisFile::CalcContourCell},    // LECONT, TECONT, CVCONT, CCCONT
-    {7, 26, nullptr},   // LETHCK .. LETHCK10, TETHCK .. TETHCK10
+    {7, 26, &CAnalysisFile::CalcEdgeThicknessCell},  // LETHCK .. LETHCK10, TETHCK .. TETHCK10
     {27, 37, &CAnalysisFile::CalcChordFamily},  // MAXTHK, CHORD, CHDANG, RELCHDANG, ADJCHDANG, LEPOS .. TEPOS2, LERAD, TERAD
     {38, 48, &CAnalysisFile::CalcStackCell},    // STACKX .. STACKV, TWIST, RELSTACKX .. RELTWIST2
     {49, 50, &CAnalysisFile::CalcEdgeAngleFamily},  // LEANGLE, TEANGLE
@@ -36,7 +36,7 @@ constexpr FamilyEntry kFamilies[] = {
     {67, 70, &CAnalysisFile::CalcAdjStackCell}, // ADJSTACKX, ADJSTACKY, ADJSTACKT, ADJTWIST
     {71, 76, &CAnalysisFile::CalcStockCell},     // MINSTOCK .. MAXSTOCKTE
     {77, 86, &CAnalysisFile::CalcCentroidCell}, // CENTROIDX .. ADJCENTROIDT, AREA
-    {87, 91, nullptr},  // CVWAVINESS .. WAVINESS
+    {87, 91, &CAnalysisFile::CalcWavinessCell},  // CVWAVINESS .. WAVINESS
 };
 
 bool ProperBand(const CToleranceSection::ValuePair& band) { return band[1] > band[0]; }

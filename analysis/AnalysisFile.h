@@ -224,8 +224,8 @@ public:
     // The chord from the profile's tip point towards -x to the gauge point on side B
     // (VORST); the column is not used.
     bool GetTangentChordAngles(int modelSection, int column, double& nominal, double& measured);
-    // The family of a calculation code; null while that family is not built (the
-    // cell then stays invalid) and for a code outside the list.
+    // The family of a calculation code; null for a code outside the list (the cell
+    // then stays invalid).
     static CellFamily GetCellFamily(int code);
     // --- Bow, contour, stack, twist, centroid and area (AnalysisCellsBow.cpp,
     //     AnalysisCellsStack.cpp) ----------------------------------------------------------
@@ -276,6 +276,14 @@ public:
     // The row holds one nominal-point deviation per nominal point of the section, made
     // under its group-0 fit.
     bool HasNominalPointDeviations(int row, const CSection& section) const;
+    // Edge thickness stations and waviness (AnalysisCellsEdgeThickness.cpp, AnalysisCellsWaviness.cpp).
+    // LETHCK .. TETHCK10: the thickness line at the code's station, nominal then measured,
+    // each line kept in the section; false (cell invalid) when a curve, the station or
+    // the line's ends are missing.
+    bool CalcEdgeThicknessCell(CellContext& context);
+    // CVWAVINESS .. WAVINESS: nominal 0, actual the section fit's zone span over the
+    // code's window and WAVEWIDTH; false without a fit or the window's curve.
+    bool CalcWavinessCell(CellContext& context);
 
 private:
     // The row's bow points: the group-0 shift (given), the side-curve crossings of the
