@@ -3,7 +3,9 @@
 // every point line, the height window and the alignment of every section.
 // Reports the time per read, the file size and the peak memory of the process
 // (resident set, kB; the files are made first, so the figure bounds the read's
-// own peak from above).
+// own peak from above). Beside it, the whole unattended run of the same file as
+// sorvi-batch does it (read, prepare, calculate, write the CMM report and the CSV
+// table), so the two times compare in one run.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -17,14 +19,30 @@ namespace {
 
 constexpr int kSections = 20;
 
-// The model's nominal sections and the analysis file that measures them.
-std::string MakeAnalysisFiles()
+// The sample recipe's characteristics, each with a tolerance, and the result files.
+constexpr const char* kRunFlavor =
+    "CALCS 15\nBOWX\nBOWY\nMAXTHK\nCHORD\nCHDANG\nLERAD\nTERAD\nTWIST\nSTACKX\nSTACKY\nSTACKT\n"
+    "CENTROIDX\nCENTROIDY\nCENTROIDT\nAREA\nBESTFIT1 LSQ CV CC LE TE\nZONEFORM ON\nREPORT DEV\n"
+    "SAVECSV ON\nSAVECMM ON\n";
+constexpr const char* kRunTolerances =
+    "ROOTSECT B1\nTIPSECT B20\nLE_OFFSET 1.0\nTE_OFFSET 1.0\nSETTOL BOWX -0.1 0.1\nSETTOL BOWY -0.1 0.1\n"
+    "SETTOL MAXTHK -0.05 0.05\nSETTOL CHORD -0.1 0.1\nSETTOL CHDANG -0.25 0.25\nSETTOL LERAD -0.05 0.05\n"
+    "SETTOL TERAD -0.05 0.05\nSETTOL TWIST -0.2 0.2\nSETTOL STACKX -0.1 0.1\nSETTOL STACKY -0.1 0.1\n"
+    "SETTOL STACKT 0 0.2\nSETTOL CENTROIDX -0.1 0.1\nSETTOL CENTROIDY -0.1 0.1\nSETTOL CENTROIDT 0 0.2\n"
+    "SETTOL AREA -1 1\n";
+
+// The model's nominal sections and the analysis file that measures them; with
+// `wholeRun` the recipe and tolerances of a full run (BENCHRUN.*), else the
+// reading bench's two characteristics (BENCH20.*).
+std::string MakeAnalysisFiles(bool wholeRun = false)
 {
     const std::string folder = GetTempFolder();
+    const std::string stem = wholeRun ? "BENCHRUN" : "BENCH";
     std::vector<sample::NomSection> nominal;
-    std::string tolerance = "UNITS MM\nNUM_SECT " + std::to_string(kSections) + "\n";
-    std::string analysis = "FLAVOR BENCH.FLV\nPART BENCH\nDATE 01/02/24 10:00:00\nNOMINAL BENCH20.MTH\n"
-                           "TOLERANCE BENCH.TOL\nRADIUS 0.5\nNUM_SECT " + std::to_string(kSections) + "\n";
+    std::string tolerance = std::string("UNITS MM\n") + (wholeRun ? kRunTolerances : "") + "NUM_SECT " +
+                            std::to_string(kSections) + "\n";
+    std::string analysis = "FLAVOR " + stem + ".FLV\nPART BENCH\nDATE 01/02/24 10:00:00\nNOMINAL BENCH20.MTH\n"
+                           "TOLERANCE " + stem + ".TOL\nRADIUS 0.5\nNUM_SECT " + std::to_string(kSections) + "\n";
     for (int i = 0; i < kSections; ++i) {
         sample::NomSection s;
         s.name = "B" + std::to_string(i + 1);
@@ -58,10 +76,11 @@ std::string MakeAnalysisFiles()
     CNominalFile converted(folder + "BENCH20.NOM", nullptr, "", math);
     if (!converted.IsOK())
         return {};
-    WriteFileAtomic(folder + "BENCH.FLV", "CALCS 2\nCHORD\nMAXTHK\n");
-    WriteFileAtomic(folder + "BENCH.TOL", tolerance);
-    WriteFileAtomic(folder + "BENCH20.RPT", analysis);
-    return folder + "BENCH20.RPT";
+    WriteFileAtomic(folder + stem + ".FLV", wholeRun ? kRunFlavor : "CALCS 2\nCHORD\nMAXTHK\n");
+    WriteFileAtomic(folder + stem + ".TOL", tolerance);
+    const std::string path = folder + (wholeRun ? "BENCHRUN.RPT" : "BENCH20.RPT");
+    WriteFileAtomic(path, analysis);
+    return path;
 }
 
 void BM_ReadAnalysisFile(benchmark::State& state)
@@ -93,5 +112,35 @@ void BM_ReadAnalysisFile(benchmark::State& state)
     state.counters["peak_kB"] = static_cast<double>(PeakKilobytes());
 }
 BENCHMARK(BM_ReadAnalysisFile)->Unit(benchmark::kMillisecond);
+
+// What sorvi-batch does with the file: read, prepare, calculate, write the outputs.
+void BM_WholeRun(benchmark::State& state)
+{
+    StartBench();
+    const std::string path = MakeAnalysisFiles(true);
+    if (path.empty()) {
+        state.SkipWithError("the bench model could not be made");
+        return;
+    }
+    int valid = 0, files = 0;
+    for (auto _ : state) {
+        CAnalysisFile analysis(path, 1);
+        int failed = 0;
+        if (!analysis.Read() || !analysis.PrepareSections(failed) || !analysis.Calculate()) {
+            state.SkipWithError(analysis.GetErrorText().c_str());
+            return;
+        }
+        analysis.WriteOutputs();
+        files = static_cast<int>(analysis.m_filesWritten.size());
+        valid = 0;
+        for (const auto& row : analysis.m_cells)
+            for (const CAnalysisCell& cell : row)
+                valid += cell.m_valid >= 1;
+    }
+    state.counters["valid cells"] = valid;
+    state.counters["files"] = files;
+    state.counters["peak_kB"] = static_cast<double>(PeakKilobytes());
+}
+BENCHMARK(BM_WholeRun)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 }  // namespace
