@@ -36,6 +36,18 @@ constexpr int kEnvelopePoints = 30;
 // Side lists of the form-zone side file are used only when both are longer.
 constexpr int kVtlMinPoints = 20;
 
+// A zone's own band replaces the tolerance: the cell carries how far the zone's
+// deviations pass it on the code's side, or no excess.
+void SetZoneExcess(CAnalysisCell& cell, bool isMin, double low, double high)
+{
+    cell.m_extra = kNoExcess;
+    cell.m_minusTol = cell.m_plusTol = 0.0;
+    if (isMin && low < 0.0)
+        cell.m_extra = low;
+    if (!isMin && high > 0.0)
+        cell.m_extra = high;
+}
+
 double ChordOf(const CCurve& c)
 {
     double a[2], b[2];
@@ -186,12 +198,7 @@ bool CAnalysisFile::CalcFormCell(CellContext& c)
                 c.fit->SetFormZone(std::move(zone));
                 c.fit->CalcFormZoneDeviations(low, high);
             }
-            cell.m_extra = kNoExcess;
-            cell.m_minusTol = cell.m_plusTol = 0.0;
-            if (isMin && low < 0.0)
-                cell.m_extra = low;
-            if (!isMin && high > 0.0)
-                cell.m_extra = high;
+            SetZoneExcess(cell, isMin, low, high);
             double actual = isMin ? 1e20 : -1e20;
             for (int z = 0; z < 4; ++z) {
                 if (isMin && c.zoneMin[z] < actual)
@@ -230,12 +237,7 @@ bool CAnalysisFile::CalcFormCell(CellContext& c)
             c.fit->SetToleranceZone(std::move(zone));
             c.fit->CalcToleranceZoneDeviations(low, high);
         }
-        cell.m_extra = kNoExcess;
-        cell.m_minusTol = cell.m_plusTol = 0.0;
-        if (isMin && low < 0.0)
-            cell.m_extra = low;
-        if (!isMin && high > 0.0)
-            cell.m_extra = high;
+        SetZoneExcess(cell, isMin, low, high);
     }
     // CVMIN .. TEMAX: zone z = (code - 53) / 2, minima on the odd codes.
     const int zone = (c.code - 53) / 2;
