@@ -647,7 +647,7 @@ TEST(FormPlotComponent, APageWithTwoFormPlots)
     Blade a("FPLEFT");
     std::unique_ptr<CSorvi> model = std::make_unique<CSorvi>(NacaMath("FPRIGHT", 0.02, 0.09, 25.0));
     CSection& right = *model->GetSection(0);
-    MakeMeasuredSet(right, Motion(0.5, 0.05, -0.03), -0.015);
+    MakeMeasuredSet(right, Motion(0.0, 0.0, 0.0), -0.003);
     std::vector<FitPoint> pa, pb;
     for (int i = 0; i < 30; ++i) {
         const double u = (i + 0.5) / 30.0;
