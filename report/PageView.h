@@ -15,4 +15,7 @@ public:
     // A context of the view's screen for measuring outside a drawing (text extents,
     // resolution); null when the view has no window.
     virtual std::unique_ptr<CDrawContext> GetScreenContext() = 0;
+    // Shows a rubber band over the window (client coordinates), as a zoom box is dragged;
+    // null hides it. Drawn by the view over its painting, so nothing is erased by hand.
+    virtual void ShowRubberBand(const DrawRect* clientRect) { (void)clientRect; }
 };
