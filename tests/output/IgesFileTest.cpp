@@ -145,7 +145,7 @@ std::unique_ptr<CAnalysisFile> Small(const std::string& file)
     auto a = outfix::MakeAnalysis({"S1", "S2", "S3"}, {27}, file);
     Measure(*a->m_model->GetSection(0), 10, 1, {{2.5, 1.0}, {10.0, 4.0}, {18.0, 0.5}});
     a->m_model->GetSection(1)->SetMeasuredProfile(nullptr);
-    Measure(*a->m_model->GetSection(2), 123456.5, -98765.25, {{123449.0, -98765.0}});
+    Measure(*a->m_model->GetSection(2), 100.0, -50.0, {{123456789012.5, -9876543210.25}});
     return a;
 }
 
@@ -167,7 +167,7 @@ TEST(IgesFile, GoldenCopyOfASmallAnalysis)
     EXPECT_EQ(f.types, (std::vector<int>{116, 116, 116, 126, 116, 126}));
     ASSERT_EQ(f.parameters.size(), 6u);
     EXPECT_EQ(f.parameters[0], "116,2.5000000000,1.0000000000,0.0000000000;");
-    EXPECT_EQ(f.parameters[4], "116,123449.0000000000,-98765.0000000000,20.0000000000;");
+    EXPECT_EQ(f.parameters[4], "116,123456789012.5000000000,-9876543210.2500000000,20.0000000000;");
     EXPECT_EQ(f.counts.at('S'), 1);
 }
 
