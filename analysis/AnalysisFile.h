@@ -342,6 +342,21 @@ public:
     // from the one nearest the LE probe-centre point backwards (ma), else 112 points
     // distributed along the raw profile. False when they cannot be made.
     bool GetSectionCoordinates(CMatrix& coordinates, int count, int row, int modelSection, bool ma);
+    // Point lists, stock and deviation lists, camber-line and best-fit files
+    // (output/PointLists.cpp, output/StockLists.cpp, output/CamberFiles.cpp).
+    // The point list (base ".XYZ", ".DAT" for customer QOR) in the recipe's XYZFORMAT
+    // layout: 0 the measured points, 1 the nominal-point deviation table, 2 the
+    // best-fit deviations by side.
+    void WriteXyzFile();
+    void WriteXyzDeviationTable();
+    void WriteXyzSideTable();
+    // The stock list (base ".STK", removed when no section has stock) and, for
+    // customer QOT, the deviation list (base ".DEV") of the sections with stock.
+    void WriteStackFile();
+    void WriteDeviationFile();
+    // The camber lines of every row (base ".MCL") and the group-0 fit results (".BFT").
+    void WriteMclFile();
+    void WriteBestFitFile();
 
     // What the writers of this object did: the files written, in order, and the files
     // asked for that could not be written. The dispatcher never stops at a failure.

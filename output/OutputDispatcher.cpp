@@ -16,18 +16,18 @@ constexpr int kAlways = -1;
 const OutputStep kSteps[] = {
     {kAlways, 0, nullptr, "WriteLotStatistics"},
     {CFlavorFile::OPT_SAVEAS, 0, &CAnalysisFile::WriteAirfoilFileStep, "WriteAirfoilFile"},
-    {CFlavorFile::OPT_SAVEXYZ, 0, nullptr, "WriteXyzFile"},
+    {CFlavorFile::OPT_SAVEXYZ, 0, &CAnalysisFile::WriteXyzFile, "WriteXyzFile"},
     {CFlavorFile::OPT_SAVEIGES, 0, &CAnalysisFile::WriteIgesFile, "WriteIgesFile"},
     {CFlavorFile::OPT_SAVEDP, 0, nullptr, "SaveToDatabase"},
     {CFlavorFile::OPT_SAVEDPPLUS, 0, &CAnalysisFile::WriteBsfFile, "WriteBsfFile"},
     {CFlavorFile::OPT_SAVECMM, 0, &CAnalysisFile::WriteCmmReport, "WriteCmmReport"},
     {CFlavorFile::OPT_POINTEXCEPT, 0, &CAnalysisFile::WritePointExceptionReport, "WritePointExceptionReport"},
     {CFlavorFile::OPT_SAVECSV, 0, &CAnalysisFile::WriteCsvFile, "WriteCsvFile"},
-    {CFlavorFile::OPT_SAVEMCL, 0, nullptr, "WriteMclFile"},
-    {CFlavorFile::OPT_SAVEBESTFIT, 0, nullptr, "WriteBestFitFile"},
+    {CFlavorFile::OPT_SAVEMCL, 0, &CAnalysisFile::WriteMclFile, "WriteMclFile"},
+    {CFlavorFile::OPT_SAVEBESTFIT, 0, &CAnalysisFile::WriteBestFitFile, "WriteBestFitFile"},
     {CFlavorFile::OPT_SAVEAVG, 1, nullptr, "WriteAverageFile"},
     {CFlavorFile::OPT_SAVEAVG, 2, nullptr, "WriteAverageFileByDistribution"},
-    {kAlways, 0, nullptr, "WriteStackFile"},
+    {kAlways, 0, &CAnalysisFile::WriteStackFile, "WriteStackFile"},
 };
 
 bool StepAsked(const CFlavorFile& flavor, const OutputStep& step)
