@@ -322,6 +322,12 @@ public:
     void WriteCorrectionCsvFile();
     // The BSF table (base ".BSF"), in the SAVEDPPLUS folder when one is given.
     void WriteBsfFile();
+    // Averaging files (base ".AVG"): WriteAverageFile samples the measured profile along
+    // the nominal normals (NOM); WriteAverageFileByDistribution at the stations of a
+    // distribution file (DIST), the flavor's SAVEAVG text when none is given.
+    void WriteAverageFile();
+    void WriteAverageFileByDistribution();
+    void WriteAverageFileByDistribution(const std::string& distributionFile);
 
     // What the writers of this object did: the files written, in order, and the files
     // asked for that could not be written. The dispatcher never stops at a failure.
