@@ -357,6 +357,12 @@ public:
     // The camber lines of every row (base ".MCL") and the group-0 fit results (".BFT").
     void WriteMclFile();
     void WriteBestFitFile();
+    // Averaging files (base ".AVG"): WriteAverageFile samples the measured profile along
+    // the nominal normals (NOM); WriteAverageFileByDistribution at the stations of a
+    // distribution file (DIST), the flavor's SAVEAVG text when none is given.
+    void WriteAverageFile();
+    void WriteAverageFileByDistribution();
+    void WriteAverageFileByDistribution(const std::string& distributionFile);
 
     // What the writers of this object did: the files written, in order, and the files
     // asked for that could not be written. The dispatcher never stops at a failure.

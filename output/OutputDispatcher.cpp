@@ -25,8 +25,8 @@ const OutputStep kSteps[] = {
     {CFlavorFile::OPT_SAVECSV, 0, &CAnalysisFile::WriteCsvFile, "WriteCsvFile"},
     {CFlavorFile::OPT_SAVEMCL, 0, &CAnalysisFile::WriteMclFile, "WriteMclFile"},
     {CFlavorFile::OPT_SAVEBESTFIT, 0, &CAnalysisFile::WriteBestFitFile, "WriteBestFitFile"},
-    {CFlavorFile::OPT_SAVEAVG, 1, nullptr, "WriteAverageFile"},
-    {CFlavorFile::OPT_SAVEAVG, 2, nullptr, "WriteAverageFileByDistribution"},
+    {CFlavorFile::OPT_SAVEAVG, 1, &CAnalysisFile::WriteAverageFile, "WriteAverageFile"},
+    {CFlavorFile::OPT_SAVEAVG, 2, &CAnalysisFile::WriteAverageFileByDistribution, "WriteAverageFileByDistribution"},
     {kAlways, 0, &CAnalysisFile::WriteStackFile, "WriteStackFile"},
 };
 

@@ -1,0 +1,55 @@
+// The execution transaction file byte for byte: CR LF line ends, eight decimals,
+// the blank before ">" of the trace field, escaped texts, the local time as 100 ns
+// intervals since 1601, and nothing written when the file cannot be created.
+#include <gtest/gtest.h>
+
+#include "output/ExecutionXmlFile.h"
+#include "tests/output/OutputFixtures.h"
+
+namespace {
+
+TEST(ExecutionXmlFile, WritesTheTransactionByteForByte)
+{
+    const std::string path = TestPath("RUN.XML");
+    {
+        CExecutionXmlFile xml(path);
+        ASSERT_TRUE(xml.IsOpen());
+        xml.BeginTransaction(outfix::SampleDate());
+        xml.WritePartData("BLADE.RPT", "P-100");
+        xml.WriteTraceField("Operator", "A & B <x> \"q\"");
+        xml.WriteVariable("S1 MAXTHK", 1.5, 1.50000004, 0.005, -0.005);
+        xml.EndTransaction();
+    }
+    EXPECT_EQ(ReadTestFile(path),
+              "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\" ?>\r\n"
+              "<ExecutionTransaction DateTime=\"133657002050000000\">\r\n"
+              "<PartData SourceFileName=\"BLADE.RPT\" WorkPieceName=\"P-100\" />\r\n"
+              "<Command Type=\"Trace Field\" CTN=\"191\" >\r\n"
+              "<DataField Description=\"Name\" Value=\"Operator\" DTN=\"257\" />\r\n"
+              "<DataField Description=\"Value\" Value=\"A &amp; B &lt;x&gt; &quot;q&quot;\" DTN=\"258\" />\r\n"
+              "</Command>\r\n"
+              "<Command Type=\"Variable\" CTN=\"5000\">\r\n"
+              "<DataField Description=\"Id\" Value=\"S1 MAXTHK\" DTN=\"1\" />\r\n"
+              "<DataField Description=\"Nominal\" Value=\"1.50000000\" DTN=\"166\" />\r\n"
+              "<DataField Description=\"Measured\" Value=\"1.50000004\" DTN=\"328\" />\r\n"
+              "<DataField Description=\"Plus Tolerance\" Value=\"0.00500000\" DTN=\"167\" />\r\n"
+              "<DataField Description=\"Minus Tolerance\" Value=\"-0.00500000\" DTN=\"168\" />\r\n"
+              "</Command>\r\n"
+              "</ExecutionTransaction>\r\n");
+}
+
+TEST(ExecutionXmlFile, NothingIsWrittenWhenTheFileCannotBeCreated)
+{
+    const std::string path = TestPath("no-such-folder/RUN.XML");
+    {
+        CExecutionXmlFile xml(path);
+        EXPECT_FALSE(xml.IsOpen());
+        xml.BeginTransaction(outfix::SampleDate());
+        xml.WriteVariable("X", 1.0, 1.0, 0.1, -0.1);
+        xml.EndTransaction();
+    }
+    EXPECT_FALSE(FileExists(path));
+    EXPECT_FALSE(FileExists(TestPath("no-such-folder")));
+}
+
+}  // namespace
