@@ -218,19 +218,19 @@ bool CResultDatabase::Open(const std::string& folder)
     if (rc == SQLITE_OK) {
         sqlite3_extended_result_codes(m_db, 1);
         sqlite3_busy_timeout(m_db, m_busyTimeoutMs);
-        int appId = 0, version = 0;
-        {
-            Statement id(*this, "PRAGMA application_id");
-            if (id.Step() == SQLITE_ROW)
-                appId = static_cast<int>(id.Int(0));
-            else
+        // Looked at with the library's own calls: a file that is no database is
+        // reported once, as not opened.
+        auto pragma = [&](const char* sql, int& value) {
+            sqlite3_stmt* stmt = nullptr;
+            if (sqlite3_prepare_v2(m_db, sql, -1, &stmt, nullptr) == SQLITE_OK && sqlite3_step(stmt) == SQLITE_ROW)
+                value = sqlite3_column_int(stmt, 0);
+            else if (why.empty())
                 why = sqlite3_errmsg(m_db);
-        }
-        {
-            Statement v(*this, "PRAGMA user_version");
-            if (v.Step() == SQLITE_ROW)
-                version = static_cast<int>(v.Int(0));
-        }
+            sqlite3_finalize(stmt);
+        };
+        int appId = 0, version = 0;
+        pragma("PRAGMA application_id", appId);
+        pragma("PRAGMA user_version", version);
         if (why.empty() && appId != kResultDatabaseApplicationId)
             why = "not a results database";
         else if (why.empty() && version != kResultDatabaseSchemaVersion)
