@@ -162,6 +162,7 @@ bool SaveRun(CAnalysisFile& a, const std::string& folder, std::string& error, in
         error = FormatMessage(message, {a.m_partName, folder});
         return false;
     }
+    a.m_filesWritten.push_back(db.GetFilePath());
     return true;
 }
 

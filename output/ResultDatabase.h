@@ -62,6 +62,8 @@ public:
     // Rolls back an open write transaction, ends read locks and closes the file.
     void Close();
     bool IsOpen() const { return m_open != 0; }
+    // The database file of the open database.
+    const std::string& GetFilePath() const { return m_filePath; }
     // Which file the folder holds; false with message 10037 (the old file's path) when none.
     bool CheckFiles(const std::string& folder);
     static bool FileExists(const std::string& path);
