@@ -363,6 +363,14 @@ public:
     void WriteAverageFile();
     void WriteAverageFileByDistribution();
     void WriteAverageFileByDistribution(const std::string& distributionFile);
+    // Results database (output/DatabaseSave.cpp): the folder of the SAVEDP option or the
+    // setting Database, then WriteDatabase; a failure is shown and kept as an output failure.
+    void SaveToDatabase();
+    // Stores the part, the run of the analysis's date, its TEXT pairs (upper-cased here,
+    // in place, for every later output) and every valid cell as a characteristic with its
+    // measurement, in one write transaction. False with error set to the message, nothing
+    // stored then.
+    bool WriteDatabase(const std::string& folder, std::string& error);
 
     // What the writers of this object did: the files written, in order, and the files
     // asked for that could not be written. The dispatcher never stops at a failure.

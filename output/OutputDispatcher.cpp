@@ -18,7 +18,7 @@ const OutputStep kSteps[] = {
     {CFlavorFile::OPT_SAVEAS, 0, &CAnalysisFile::WriteAirfoilFileStep, "WriteAirfoilFile"},
     {CFlavorFile::OPT_SAVEXYZ, 0, &CAnalysisFile::WriteXyzFile, "WriteXyzFile"},
     {CFlavorFile::OPT_SAVEIGES, 0, &CAnalysisFile::WriteIgesFile, "WriteIgesFile"},
-    {CFlavorFile::OPT_SAVEDP, 0, nullptr, "SaveToDatabase"},
+    {CFlavorFile::OPT_SAVEDP, 0, &CAnalysisFile::SaveToDatabase, "SaveToDatabase"},
     {CFlavorFile::OPT_SAVEDPPLUS, 0, &CAnalysisFile::WriteBsfFile, "WriteBsfFile"},
     {CFlavorFile::OPT_SAVECMM, 0, &CAnalysisFile::WriteCmmReport, "WriteCmmReport"},
     {CFlavorFile::OPT_POINTEXCEPT, 0, &CAnalysisFile::WritePointExceptionReport, "WritePointExceptionReport"},

@@ -11,6 +11,16 @@ if(NOT rc EQUAL 0)
   message(FATAL_ERROR "the sample's conversion failed (${rc})")
 endif()
 file(COPY ${SAMPLES}/BLADE.RPT ${SAMPLES}/BLADE.FLV ${SAMPLES}/BLADE.TOL DESTINATION ${WORK})
+# The recipe saves into the results database DATABASE/ of the working folder.
+execute_process(COMMAND ${BATCH} --create-database ${WORK}/DATABASE RESULT_VARIABLE rc)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "sorvi-batch --create-database failed (${rc})")
+endif()
+execute_process(COMMAND ${BATCH} --create-database ${WORK}/DATABASE RESULT_VARIABLE rc ERROR_VARIABLE err)
+if(rc EQUAL 0 OR NOT err MATCHES "exists already")
+  message(FATAL_ERROR "sorvi-batch --create-database replaced a database (${rc}): ${err}")
+endif()
+file(SIZE ${WORK}/DATABASE/kelvos6.db emptysize)
 # Run from the analysis folder, as a user would: names the analysis file gives
 # without a folder are looked for in the working folder first.
 execute_process(COMMAND ${BATCH} ${WORK}/BLADE.RPT WORKING_DIRECTORY ${WORK}
@@ -25,7 +35,7 @@ foreach(expected "${WORK}/BLADE.RPT: 6 sections" "  HUB 159 points, 159 compensa
                  "  S20 170 points, 168 compensated, LE " "  MID 169 points, 169 compensated, LE "
                  "  S70 170 points, 170 compensated, LE " "  S90 170 points, 170 compensated, LE "
                  "  TIP 170 points, 170 compensated, LE " "calculated: 6 rows, 15 columns"
-                 "written: ${WORK}/BLADE.CMM" "written: ${WORK}/BLADE.CSV")
+                 "written: ${WORK}/BLADE.CMM" "written: ${WORK}/BLADE.CSV" "written: DATABASE/kelvos6.db")
   string(FIND "${out}" "${expected}" at)
   if(at EQUAL -1)
     message(FATAL_ERROR "sorvi-batch did not print: ${expected}")
@@ -40,6 +50,11 @@ foreach(expected "Section TIP" "Root length")
     message(FATAL_ERROR "BLADE.CMM does not hold: ${expected}")
   endif()
 endforeach()
+# The run is in the database: its file grew past the empty one.
+file(SIZE ${WORK}/DATABASE/kelvos6.db dbsize)
+if(NOT dbsize GREATER emptysize)
+  message(FATAL_ERROR "the results database holds no run (${dbsize} bytes)")
+endif()
 string(FIND "${csv}" "SAMPLE-BLADE,2024,7,17,14,30,5" at)
 if(NOT at EQUAL 0)
   message(FATAL_ERROR "BLADE.CSV does not start with the part line")

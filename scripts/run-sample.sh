@@ -14,7 +14,10 @@ cmake --build build --parallel "$(nproc)" --target sorvi-batch
 mkdir -p build/samples
 build/bin/sorvi-batch samples/BLADE.NOM build/samples/BLADE.MTH
 cp samples/BLADE.RPT samples/BLADE.FLV samples/BLADE.TOL build/samples/
-build/bin/sorvi-batch build/samples/BLADE.RPT
+# The recipe saves into the results database build/samples/DATABASE/ (SAVEDP DATABASE,
+# a folder of the working folder): made empty on the first run.
+[ -f build/samples/DATABASE/kelvos6.db ] || build/bin/sorvi-batch --create-database build/samples/DATABASE
+(cd build/samples && ../bin/sorvi-batch BLADE.RPT)
 echo "--- build/samples/BLADE.CMM (first lines)"
 head -n 30 build/samples/BLADE.CMM
 echo "--- build/samples/BLADE.CSV (first lines)"

@@ -3,7 +3,8 @@
 set -euo pipefail
 
 # clang and its runtime libraries (libFuzzer, the sanitizers) build the fuzz harnesses.
-packages=(g++ cmake ninja-build libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev qt6-base-dev fonts-liberation)
+# SQLite holds the results database.
+packages=(g++ cmake ninja-build libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev qt6-base-dev fonts-liberation libsqlite3-dev)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -7,6 +7,7 @@
 #include "datafiles/NominalFile.h"
 #include "datafiles/RevFile.h"
 #include "geometry/Settings.h"
+#include "output/ResultDatabase.h"
 #include "platform/Messages.h"
 #include "platform/NumberText.h"
 
@@ -16,9 +17,11 @@ void PrintUsage()
 {
     std::fprintf(stderr,
                  "usage: sorvi-batch FILE [MATHFILE]\n"
+                 "       sorvi-batch --create-database FOLDER\n"
                  "  FILE       a nominal file (.NOM), a UA file (.UA, .UAF) or a REV file (.REV)\n"
                  "             to convert, or any other file: an analysis file to read\n"
-                 "  MATHFILE   the math file of a conversion (default: FILE with the extension .MTH)\n");
+                 "  MATHFILE   the math file of a conversion (default: FILE with the extension .MTH)\n"
+                 "  FOLDER     a results database folder: an empty database is created in it\n");
 }
 
 }  // namespace
@@ -37,7 +40,11 @@ bool StartBatch()
 
 bool ParseBatchArguments(int argc, char** argv, BatchArguments& args)
 {
-    if (argc < 2 || argc > 3 || argv[1][0] == '\0') {
+    if (argc == 3 && std::string(argv[1]) == "--create-database" && argv[2][0] != '\0') {
+        args.createDatabase = argv[2];
+        return true;
+    }
+    if (argc < 2 || argc > 3 || argv[1][0] == '\0' || std::string(argv[1]).rfind("--", 0) == 0) {
         PrintUsage();
         return false;
     }
@@ -48,6 +55,8 @@ bool ParseBatchArguments(int argc, char** argv, BatchArguments& args)
 
 int RunBatchJob(const BatchArguments& args)
 {
+    if (!args.createDatabase.empty())
+        return CreateDatabaseJob(args.createDatabase);
     const std::string ext = GetUpperExtension(args.input);
     if (ext == "REV")
         return ConvertRevJob(args.input, args.output);
@@ -58,6 +67,17 @@ int RunBatchJob(const BatchArguments& args)
         return kBatchUsage;
     }
     return AnalysisJob(args.input);
+}
+
+int CreateDatabaseJob(const std::string& folder)
+{
+    std::string error;
+    if (!CResultDatabase::CreateDatabase(folder, error)) {
+        std::fprintf(stderr, "sorvi-batch: %s\n", FormatMessage(10995, {folder, error}).c_str());
+        return kBatchFailed;
+    }
+    std::printf("%s: results database created\n", folder.c_str());
+    return kBatchOK;
 }
 
 int ConvertNominalJob(const std::string& nominalPath, const std::string& mathPath)

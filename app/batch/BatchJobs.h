@@ -11,13 +11,17 @@ enum BatchExit { kBatchOK = 0, kBatchFailed = 1, kBatchUsage = 2 };
 struct BatchArguments {
     std::string input;   // the file named on the command line
     std::string output;  // the math file of a conversion; empty: named after the input
+    std::string createDatabase;  // --create-database FOLDER
 };
 
 // Loads the message table and the process settings and installs the message
 // sink of unattended runs. False when the message table is missing.
 bool StartBatch();
-// FILE [MATH]; false (usage printed) on anything else.
+// FILE [MATH] or --create-database FOLDER; false (usage printed) on anything else.
 bool ParseBatchArguments(int argc, char** argv, BatchArguments& args);
+// An empty results database in the folder (made when missing); refuses a folder that
+// holds one already.
+int CreateDatabaseJob(const std::string& folder);
 // Picks the job by the input's extension.
 int RunBatchJob(const BatchArguments& args);
 

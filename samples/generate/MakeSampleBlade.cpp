@@ -130,7 +130,8 @@ std::string FlavorText()
            "CALCS 15\nBOWX\nBOWY\nMAXTHK\nCHORD\nCHDANG\nLERAD\nTERAD\nTWIST\n"
            "STACKX\nSTACKY\nSTACKT\nCENTROIDX\nCENTROIDY\nCENTROIDT\nAREA\n"
            "BESTFIT1 LSQ CV CC LE TE\n"
-           "ZONEFORM ON\nREPORT DEV\nSAVECSV ON\nSAVECMM ON\nSAVEMCL ON\nSAVEBESTFIT ON\n";
+           "ZONEFORM ON\nREPORT DEV\nSAVECSV ON\nSAVECMM ON\nSAVEMCL ON\nSAVEBESTFIT ON\n"
+           "SAVEDP DATABASE\n";  // the results database in DATABASE/ of the working folder
 }
 
 std::string ToleranceText(const std::vector<sample::NomSection>& blade)

@@ -171,6 +171,7 @@ TEST(AverageRun, SampleAveragesBackIntoAnAnalysisThatRuns)
     ASSERT_TRUE(a.PrepareSections(failed)) << a.GetErrorText();
     a.Calculate();
     a.m_flavor->m_options[CFlavorFile::OPT_SAVEAVG] = 1;
+    a.m_flavor->m_options[CFlavorFile::OPT_SAVEDP] = 0;  // no results database here
     a.WriteOutputs();
     ASSERT_TRUE(a.m_outputFailures.empty());
     const std::string avg = folder + "BLADE.AVG";

@@ -8,6 +8,7 @@
 #include <map>
 #include <sstream>
 
+#include "output/ResultDatabase.h"
 #include "platform/NumberText.h"
 #include "tests/output/OutputFixtures.h"
 
@@ -63,6 +64,10 @@ TEST(SampleOutputs, CsvCarriesStackTwistCentroidAndAreaOfEverySection)
 
     CAnalysisFile a(folder + "BLADE.RPT", 1);
     ASSERT_TRUE(a.Read()) << a.GetErrorText();
+    // The recipe's results database (SAVEDP), here beside the test's copy.
+    std::string error;
+    ASSERT_TRUE(CResultDatabase::CreateDatabase(folder + "DATABASE", error)) << error;
+    a.m_flavor->m_databaseFolder = folder + "DATABASE";
     int failed = 0;
     ASSERT_TRUE(a.PrepareSections(failed)) << a.GetErrorText();
     a.Calculate();
