@@ -322,6 +322,10 @@ public:
     void WriteCorrectionCsvFile();
     // The BSF table (base ".BSF"), in the SAVEDPPLUS folder when one is given.
     void WriteBsfFile();
+    // Lot statistics: this part's values added to the lot's STAT file beside the nominal
+    // file; an unattended run that completes the lot hands the file to the lot chart program.
+    void WriteLotStatistics();
+    void LaunchMirvane();
 
     // What the writers of this object did: the files written, in order, and the files
     // asked for that could not be written. The dispatcher never stops at a failure.
