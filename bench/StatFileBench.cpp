@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "airfoil/Sorvi.h"
 #include "bench/BenchFiles.h"
 #include "output/StatFile.h"
 #include "platform/NumberText.h"

@@ -54,6 +54,8 @@ public:
     const std::string& GetError() const { return m_error; }
     // 0 no file was read, 1 read whole, -1 incomplete, -2 invalid or unreadable.
     int GetReadResult() const { return m_readResult; }
+    int GetSectionCount() const { return m_numSections; }
+    int GetParamCount() const { return m_numParams; }
     const std::string& GetTitle() const { return m_title; }
     const std::vector<std::string>& GetSerials() const { return m_serials; }
     const std::vector<StatCell>& GetCells() const { return m_cells; }
