@@ -47,7 +47,7 @@ int StatCodeOf(int calcCode)
 
 // A PART or LOTID value that names the STAT file: it must keep the file in the
 // nominal file's folder, and a LOTID must make a serial label that reads back as
-// one word (else every rerun would add a column).
+// one word of at most 99 characters (else every rerun would add a column).
 bool IsSafeLotName(const std::string& value, bool lotId)
 {
     if (value.empty() || value.find_first_of("/\\") != std::string::npos || value.find("..") != std::string::npos)
@@ -57,7 +57,7 @@ bool IsSafeLotName(const std::string& value, bool lotId)
     for (char c : value)
         if (IsSpaceChar(c))
             return false;
-    return value.size() + 4 <= kMaxSerialLabel;  // "." and three digits
+    return true;
 }
 
 int TextInt(const std::string& text, int fallback)
@@ -85,7 +85,9 @@ void CAnalysisFile::WriteLotStatistics()
         ShowMessage(kUnsafeLotName, {GetPathName(), "PART", m_partName}, MessageKind::Warning);
         return;
     }
-    if (!IsSafeLotName(lotId, true)) {
+    const int seq = TextInt(m_textValues[static_cast<size_t>(m_lotSeqIndex)], 0);
+    const std::string serial = FormatText("%s.%03d", lotId.c_str(), seq);
+    if (!IsSafeLotName(lotId, true) || serial.size() > kMaxSerialLabel) {
         ShowMessage(kUnsafeLotName, {GetPathName(), "LOTID", lotId}, MessageKind::Warning);
         return;
     }
@@ -102,8 +104,6 @@ void CAnalysisFile::WriteLotStatistics()
                 codes.push_back(code);
                 columns.push_back(c);
             }
-        const int seq = TextInt(m_textValues[static_cast<size_t>(m_lotSeqIndex)], 0);
-        const std::string serial = FormatText("%s.%03d", lotId.c_str(), seq);
         const int rows = std::min({m_sectionCount, static_cast<int>(m_rowModelIndex.size()),
                                    static_cast<int>(m_cells.size())});
         const int params = static_cast<int>(codes.size());

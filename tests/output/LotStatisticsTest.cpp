@@ -137,6 +137,8 @@ TEST(LotStatistics, WritesNothingWithoutALotOrASafeName)
         {"a LOTID with a backslash", folder + "/P-100.MTH", {"A\\12", "7", "40", "5"}, "P-100", true},
         {"a LOTID with a blank", folder + "/P-100.MTH", {"A 12", "7", "40", "5"}, "P-100", true},
         {"a LOTID of dots", folder + "/P-100.MTH", {"..", "7", "40", "5"}, "P-100", true},
+        {"a serial label too long to read back", folder + "/P-100.MTH", {std::string(96, 'A'), "7", "40", "5"}, "P-100",
+         true},
         {"a PART with a folder", folder + "/P-100.MTH", {}, "x/P-100", true},
         {"an empty PART", folder + "/P-100.MTH", {}, "", true},
     };
