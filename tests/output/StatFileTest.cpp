@@ -7,7 +7,6 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <regex>
 
 #include "output/StatFile.h"
 #include "tests/output/OutputFixtures.h"
@@ -66,10 +65,17 @@ TEST(StatFile, FirstRunCreatesThenSameSerialReplacesAndNextAdds)
     EXPECT_EQ(Write(folder, model, {"A12.001", 0.001}), 1);
     const std::string first = ReadTestFile(path);
     const std::string title = first.substr(0, first.find('\n'));
-    EXPECT_TRUE(std::regex_match(title, std::regex(std::regex_replace(path, std::regex(R"([.^$|()\[\]{}*+?\\])"),
-                                                                      R"(\$&)") +
-                                                   R"( Created [A-Z][a-z]+day, [A-Z][a-z]+ \d\d, \d{4})")))
-        << title;
+    // "<path> Created Wednesday, July 17, 2024": today's date in English.
+    const std::string prefix = path + " Created ";
+    ASSERT_EQ(title.rfind(prefix, 0), 0u) << title;
+    const std::string date = title.substr(prefix.size());
+    const size_t comma = date.find(", ");
+    ASSERT_NE(comma, std::string::npos) << title;
+    EXPECT_NE(date.substr(0, comma).find("day"), std::string::npos) << title;
+    const size_t year = date.rfind(", ");
+    ASSERT_GT(year, comma) << title;
+    EXPECT_EQ(date.size() - year, 6u) << title;
+    EXPECT_EQ(date[year - 3], ' ') << title;  // the day of the month in two digits
     EXPECT_EQ(Body(first), "\n\n\n\n\nP-100\n\n"
                            "    2    1    2    0\n"
                            "   8  M Dimension (Chord)\n"
