@@ -371,6 +371,10 @@ public:
     // measurement, in one write transaction. False with error set to the message, nothing
     // stored then.
     bool WriteDatabase(const std::string& folder, std::string& error);
+    // Lot statistics: this part's values added to the lot's STAT file beside the nominal
+    // file; an unattended run that completes the lot hands the file to the lot chart program.
+    void WriteLotStatistics();
+    void LaunchMirvane();
 
     // What the writers of this object did: the files written, in order, and the files
     // asked for that could not be written. The dispatcher never stops at a failure.

@@ -14,7 +14,7 @@ constexpr int kAlways = -1;
 // the averaged files and the stock file come with their own writers; their places
 // stand here so the order never changes.
 const OutputStep kSteps[] = {
-    {kAlways, 0, nullptr, "WriteLotStatistics"},
+    {kAlways, 0, &CAnalysisFile::WriteLotStatistics, "WriteLotStatistics"},
     {CFlavorFile::OPT_SAVEAS, 0, &CAnalysisFile::WriteAirfoilFileStep, "WriteAirfoilFile"},
     {CFlavorFile::OPT_SAVEXYZ, 0, &CAnalysisFile::WriteXyzFile, "WriteXyzFile"},
     {CFlavorFile::OPT_SAVEIGES, 0, &CAnalysisFile::WriteIgesFile, "WriteIgesFile"},

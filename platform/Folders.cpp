@@ -45,6 +45,40 @@ std::string GetProgramFolder()
     return slash == std::string::npos ? "./" : path.substr(0, slash + 1);
 }
 
+namespace {
+
+std::string& StartFolder()
+{
+    static std::string folder;
+    return folder;
+}
+
+std::string CurrentFolder()
+{
+    std::string buf(4096, '\0');
+    if (!getcwd(buf.data(), buf.size()))
+        return "./";
+    buf.resize(buf.find('\0'));
+    return buf;
+}
+
+}  // namespace
+
+void RecordStartFolder() { SetStartFolder(CurrentFolder()); }
+
+void SetStartFolder(const std::string& folder)
+{
+    StartFolder() = folder.empty() || folder.back() == '/' ? folder : folder + '/';
+}
+
+std::string GetStartFolder()
+{
+    if (!StartFolder().empty())
+        return StartFolder();
+    std::string folder = CurrentFolder();
+    return folder.back() == '/' ? folder : folder + '/';
+}
+
 std::string GetFileNamePart(const std::string& path)
 {
     size_t slash = path.rfind('/');

@@ -7,6 +7,11 @@
 
 std::string GetTempFolder();
 std::string GetProgramFolder();
+// The start folder: the current folder recorded at the end of start-up
+// (RecordStartFolder); the current folder at the call when none was recorded.
+void RecordStartFolder();
+void SetStartFolder(const std::string& folder);
+std::string GetStartFolder();
 // The part of a path after its last '/' (the whole path when it has none).
 std::string GetFileNamePart(const std::string& path);
 // The path up to the last '.' of its file-name part; the whole path when that part has no '.'.

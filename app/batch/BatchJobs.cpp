@@ -8,6 +8,7 @@
 #include "datafiles/RevFile.h"
 #include "geometry/Settings.h"
 #include "output/ResultDatabase.h"
+#include "platform/Folders.h"
 #include "platform/Messages.h"
 #include "platform/NumberText.h"
 
@@ -33,6 +34,8 @@ bool StartBatch()
         return false;
     }
     InitProcessSettings();
+    // The lot chart program is started from the folder the run started in.
+    RecordStartFolder();
     // Messages keep the default sink: one line on standard error each, so an
     // unattended run never waits.
     return true;
