@@ -15,4 +15,7 @@ public:
     // A context of the view's screen for measuring outside a drawing (text extents,
     // resolution); null when the view has no window.
     virtual std::unique_ptr<CDrawContext> GetScreenContext() = 0;
+    // Sheets the view prints for its page (the largest page count of its components);
+    // 0 while it has not counted them.
+    virtual int GetPrintPageCount() const { return 0; }
 };
