@@ -10,6 +10,7 @@
 // drawn alone; a section whose points fill more than a sheet continues on the next.
 //
 // The analysis is not owned and must outlive the component; it is only read.
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>

@@ -66,7 +66,7 @@ std::unique_ptr<CAnalysisFile> MakeCmmAnalysis(int sections, int calcs, int dime
         for (int j = 0; j < calcs; ++j) {
             CAnalysisCell& c = a->m_cells[static_cast<size_t>(s)][static_cast<size_t>(j)];
             c.m_valid = 1;
-            c.m_nominal = 1000.0 + s * 1000 + j;
+            c.m_nominal = 1.0 + 0.5 * s + 0.001 * j;
             c.m_actual = c.m_nominal + 0.004 * std::sin(s + 0.7 * j);
             c.m_minusTol = -0.01;
             c.m_plusTol = 0.01;
