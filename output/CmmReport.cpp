@@ -6,6 +6,7 @@
 #include "datafiles/ParserFile.h"
 #include "geometry/Settings.h"
 #include "geometry/TextRoutines.h"
+#include "output/CmmLines.h"
 #include "output/OutputFiles.h"
 #include "platform/Messages.h"
 #include "platform/NumberText.h"
@@ -20,32 +21,9 @@ constexpr int kEndsEarly = 10982;
 constexpr int kHeadings[6] = {10067, 1105, 1106, 1107, 1108, 1109};
 constexpr double kExtraBlank = 1e20;
 
-std::string Number(double value, int decimals) { return FormatText(" %9.*f", decimals, value); }
-
-// " %9.*f", or the angle in degrees, minutes and seconds.
-std::string Value(double value, int decimals, bool angle)
+void ResultLine(CTextFile& file, const std::string& label, const CmmFields& fields)
 {
-    if (!angle)
-        return Number(value, decimals);
-    std::string text;
-    FormatAngleDMS(value, text);
-    return text;
-}
-
-// " ---------" with '*' at bar position k (0 .. 8) of (deviation - minus) / (plus - minus).
-std::string Bar(double deviation, double minus, double plus)
-{
-    int k = static_cast<int>((deviation - minus) * 9.0 / (plus - minus));
-    k = k < 0 ? 0 : k > 8 ? 8 : k;
-    std::string bar = " ---------";
-    bar[static_cast<size_t>(k) + 1] = '*';
-    return bar;
-}
-
-void ResultLine(CTextFile& file, const std::string& label, const std::string (&fields)[6])
-{
-    FilePrintf(file, "%-20s%10s%10s%10s%10s%10s%10s\n", label.c_str(), fields[0].c_str(), fields[1].c_str(),
-               fields[2].c_str(), fields[3].c_str(), fields[4].c_str(), fields[5].c_str());
+    FilePrintf(file, "%s\n", CmmLine(20, label, fields).c_str());
 }
 
 void CellLine(CTextFile& file, const std::string& label, const CAnalysisCell& cell, bool dms)
@@ -56,26 +34,26 @@ void CellLine(CTextFile& file, const std::string& label, const CAnalysisCell& ce
     const int d = cell.m_decimals;
     const double deviation = valid ? cell.m_actual - cell.m_nominal : 0.0;
     const double plus = cell.m_plusTol, minus = cell.m_minusTol;
-    std::string f[6];
-    f[0] = valid ? Value(cell.m_actual, d, angle) : blank;
-    f[1] = cell.m_nominal < -1e10 ? blank : Value(cell.m_nominal, d, angle);
-    f[2] = valid ? Value(deviation, d, angle) : blank;
-    f[3] = plus < -1e10 ? blank : Value(plus, d, angle);
-    f[4] = minus < -1e10 ? blank : Value(minus, d, angle);
+    CmmFields f;
+    f[0] = valid ? CmmValue(cell.m_actual, d, angle) : blank;
+    f[1] = cell.m_nominal < -1e10 ? blank : CmmValue(cell.m_nominal, d, angle);
+    f[2] = valid ? CmmValue(deviation, d, angle) : blank;
+    f[3] = plus < -1e10 ? blank : CmmValue(plus, d, angle);
+    f[4] = minus < -1e10 ? blank : CmmValue(minus, d, angle);
     if (!valid)
         f[5] = blank;
     else if (cell.m_extra == kExtraBlank)
         f[5] = std::string(10, ' ');
     else if (cell.m_extra != 0.0)
-        f[5] = Value(cell.m_extra, d, angle);
+        f[5] = CmmValue(cell.m_extra, d, angle);
     else if (plus <= minus)
         f[5] = " ?????????";
     else if (minus > deviation)
-        f[5] = Value(deviation - minus, d, angle);
+        f[5] = CmmValue(deviation - minus, d, angle);
     else if (plus < deviation)
-        f[5] = Value(deviation - plus, d, angle);
+        f[5] = CmmValue(deviation - plus, d, angle);
     else
-        f[5] = Bar(deviation, minus, plus);
+        f[5] = CmmBar(deviation, minus, plus);
     ResultLine(file, label, f);
 }
 
@@ -87,16 +65,16 @@ void DimensionLines(CTextFile& file, const CAnalysisFile& a)
         const int d = cell.m_decimals;
         const double deviation = cell.m_actual - cell.m_nominal;
         const double plus = cell.m_plusTol, minus = cell.m_minusTol;
-        std::string f[6] = {Number(cell.m_actual, d), Number(cell.m_nominal, d), Number(deviation, d),
-                            Number(plus, d), Number(minus, d)};
+        CmmFields f = {CmmNumber(cell.m_actual, d), CmmNumber(cell.m_nominal, d), CmmNumber(deviation, d),
+                    CmmNumber(plus, d), CmmNumber(minus, d)};
         if (minus - e > deviation)
-            f[5] = Number(deviation - minus, d);
+            f[5] = CmmNumber(deviation - minus, d);
         else if (plus + e < deviation)
-            f[5] = Number(deviation - plus, d);
+            f[5] = CmmNumber(deviation - plus, d);
         else if (plus == minus)
             f[5] = " ?????????";
         else
-            f[5] = Bar(deviation, minus, plus);
+            f[5] = CmmBar(deviation, minus, plus);
         ResultLine(file, cell.m_label.substr(0, 20), f);
     }
 }

@@ -18,4 +18,7 @@ public:
     // Shows a rubber band over the window (client coordinates), as a zoom box is dragged;
     // null hides it. Drawn by the view over its painting, so nothing is erased by hand.
     virtual void ShowRubberBand(const DrawRect* clientRect) { (void)clientRect; }
+    // Sheets the view prints for its page (the largest page count of its components);
+    // 0 while it has not counted them.
+    virtual int GetPrintPageCount() const { return 0; }
 };
