@@ -39,6 +39,7 @@
 #include "geometry/Matrix.h"
 #include "platform/Progress.h"
 
+class CASSection;  // a section of the nominal file as the airfoil section data file sees it
 class CMclStock;
 class CTextFile;
 struct SectionPreparation;  // working values of one section's preparation
@@ -326,6 +327,25 @@ public:
     void WriteCorrectionCsvFile();
     // The BSF table (base ".BSF"), in the SAVEDPPLUS folder when one is given.
     void WriteBsfFile();
+    // IGES file and airfoil section data files MA, AS (output/IgesFile.cpp, output/AirfoilFile.cpp).
+    // The IGES file (base ".IGES"): every measured point as an entity 116 and every
+    // measured profile as an entity 126; the global section dated now.
+    void WriteIgesFile();
+    // The same dated `now` (the global section's date and time of writing).
+    void WriteIgesFileAt(std::time_t now);
+    // The airfoil section data file (base "MA" or "AS"); false when nothing was written.
+    bool WriteAirfoilFile();
+    // The dispatcher's step: WriteAirfoilFile, its result dropped.
+    void WriteAirfoilFileStep() { WriteAirfoilFile(); }
+    // The section structure of the nominal file (m_nominalFile with extension ".NOM"):
+    // count gets its NUM_SECT, sections one entry per SECTION read. False unless all were
+    // read whole; why, when given, then says which file and line.
+    bool ReadNomFile(int& count, std::vector<CASSection>& sections, std::string* why = nullptr);
+    // The output coordinates of the model section `modelSection` measured by `row`
+    // into the first three columns of `count` rows of coordinates: the raw points
+    // from the one nearest the LE probe-centre point backwards (ma), else 112 points
+    // distributed along the raw profile. False when they cannot be made.
+    bool GetSectionCoordinates(CMatrix& coordinates, int count, int row, int modelSection, bool ma);
 
     // What the writers of this object did: the files written, in order, and the files
     // asked for that could not be written. The dispatcher never stops at a failure.

@@ -15,9 +15,9 @@ constexpr int kAlways = -1;
 // stand here so the order never changes.
 const OutputStep kSteps[] = {
     {kAlways, 0, nullptr, "WriteLotStatistics"},
-    {CFlavorFile::OPT_SAVEAS, 0, nullptr, "WriteAirfoilFile"},
+    {CFlavorFile::OPT_SAVEAS, 0, &CAnalysisFile::WriteAirfoilFileStep, "WriteAirfoilFile"},
     {CFlavorFile::OPT_SAVEXYZ, 0, nullptr, "WriteXyzFile"},
-    {CFlavorFile::OPT_SAVEIGES, 0, nullptr, "WriteIgesFile"},
+    {CFlavorFile::OPT_SAVEIGES, 0, &CAnalysisFile::WriteIgesFile, "WriteIgesFile"},
     {CFlavorFile::OPT_SAVEDP, 0, nullptr, "SaveToDatabase"},
     {CFlavorFile::OPT_SAVEDPPLUS, 0, &CAnalysisFile::WriteBsfFile, "WriteBsfFile"},
     {CFlavorFile::OPT_SAVECMM, 0, &CAnalysisFile::WriteCmmReport, "WriteCmmReport"},

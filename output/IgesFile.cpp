@@ -1,0 +1,196 @@
+// The IGES file of the measured sections: every measured point as a point entity
+// (type 116) and every measured profile as a rational B-spline curve (type 126), in
+// the fixed 80-column form with start, global, directory-entry, parameter-data and
+// terminate sections.
+//
+// The directory entries go straight into the file; the parameter lines, which
+// follow all of them, are collected in a scratch file of the private temporary
+// folder (the curves write theirs into a text file) and copied in at the end.
+#include <unistd.h>
+
+#include <cstdio>
+#include <ctime>
+#include <string>
+
+#include "analysis/AnalysisFile.h"
+#include "geometry/Curve.h"
+#include "geometry/Transform.h"
+#include "output/OutputFiles.h"
+#include "platform/Folders.h"
+#include "platform/NumberText.h"
+#include "platform/TextFile.h"
+
+namespace {
+
+constexpr size_t kGlobalWidth = 72;     // text columns of a start or global line
+constexpr size_t kParameterWidth = 64;  // text columns of a parameter line
+constexpr size_t kFieldWidth = 8;       // a directory field (the entity label)
+constexpr int kPointEntity = 116;
+constexpr int kCurveEntity = 126;
+
+// The file name of the path: after its last '\', else its last '/', else the whole path.
+std::string IgesFileName(const std::string& path)
+{
+    size_t cut = path.rfind('\\');
+    if (cut == std::string::npos)
+        cut = path.rfind('/');
+    return cut == std::string::npos ? path : path.substr(cut + 1);
+}
+
+std::string GlobalText(const std::string& igesPath, bool inch, std::time_t now)
+{
+    const std::string name = IgesFileName(igesPath);
+    std::tm local {};
+    if (!::localtime_r(&now, &local))
+        local = std::tm {};
+    char date[32];
+    if (std::strftime(date, sizeof date, "%y%m%d.%H%M%S", &local) == 0)
+        date[0] = '\0';
+    std::string text = "1H,,1H;";
+    text += ",23HSorvi Analysis Software";
+    text += FormatText(",%dH%s", static_cast<int>(name.size()), name.c_str());
+    text += ",23HSorvi Analysis Software";
+    text += ",3H1.0,16,38,7,38,14,8HZODEZAZE,1.0";
+    text += inch ? ",1,4HINCH" : ",2,2HMM";
+    text += ",1000,1.0";
+    text += FormatText(",13H%s", date);
+    text += ",0.001,1000.0,13HDorin Malveth,13HPenrow Assoc.,4,0;";
+    return text;
+}
+
+// The two lines of a directory entry; `sequence` is the number of its first line.
+void DirectoryEntry(CTextFile& file, int type, int parameterPointer, int level, int lineCount,
+                    const std::string& label, int sequence)
+{
+    FilePrintf(file, "%8d%8d%8d%8d%8d%8d%8d%8d%08dD%7d\n", type, parameterPointer, 0, 1, level, 0, 0, 0, 0,
+               sequence);
+    // A longer label would push the line past 80 columns.
+    const std::string field = label.substr(0, kFieldWidth);
+    FilePrintf(file, "%8d%8d%8d%8d%8d%8s%8s%8s%8dD%7d\n", type, 0, 0, lineCount, 0, " ", " ", field.c_str(), 0,
+               sequence + 1);
+}
+
+// The parameter lines of one point entity, cut into 64-column pieces; their number.
+int PointParameters(CTextFile& scratch, const double* p, int directoryLine, int linesBefore)
+{
+    const std::string text = FormatText("116,%.10f,%.10f,%.10f;", p[0], p[1], p[2]);
+    int lines = 0;
+    for (size_t at = 0; at < text.size(); at += kParameterWidth) {
+        FilePrintf(scratch, "%-64s%8dP%7d\n", text.substr(at, kParameterWidth).c_str(), directoryLine,
+                   linesBefore + lines + 1);
+        ++lines;
+    }
+    return lines;
+}
+
+// Copies the scratch file's lines into the IGES file, trailing blanks removed; the
+// number copied, -1 when the scratch file cannot be read.
+int CopyParameterLines(const std::string& scratchPath, CTextFile& file, std::string& reason)
+{
+    CTextFile scratch;
+    if (!scratch.Open(scratchPath, CTextFile::Mode::Read)) {
+        reason = scratch.GetErrorReason();
+        return -1;
+    }
+    int lines = 0;
+    std::string line;
+    while (scratch.ReadString(line)) {
+        const size_t end = line.find_last_not_of(" \t\r");
+        line.erase(end == std::string::npos ? 0 : end + 1);
+        line += '\n';
+        file.WriteString(line);
+        ++lines;
+    }
+    if (scratch.Failed()) {
+        reason = scratch.GetErrorReason();
+        return -1;
+    }
+    scratch.Close();
+    return lines;
+}
+
+}  // namespace
+
+void CAnalysisFile::WriteIgesFile() { WriteIgesFileAt(std::time(nullptr)); }
+
+void CAnalysisFile::WriteIgesFileAt(std::time_t now)
+{
+    if (!m_model)
+        return;
+    const std::string path = GetResultFilePath(*this, ".IGES");
+    CTextFile file;
+    if (!OpenResultFile(*this, path, CTextFile::Mode::Write, file))
+        return;
+    // The scratch file lives in the user's private folder, never beside the result.
+    const std::string scratchPath = GetTempFolder() + FormatText("iges-%d.P", static_cast<int>(::getpid()));
+    CTextFile scratch;
+    if (!scratch.Open(scratchPath, CTextFile::Mode::Write)) {
+        AddOutputFailure(*this, path, scratch.GetErrorReason());
+        file.Abandon();
+        return;
+    }
+
+    FilePrintf(file, "%-72sS      1\n", "IGES FILE FROM SORVI ANALYSIS");
+    const std::string global = GlobalText(path, m_model->IsInch(), now);
+    int globalLines = 0;
+    for (size_t at = 0; at < global.size(); at += kGlobalWidth) {
+        ++globalLines;
+        const std::string piece = global.substr(at, kGlobalWidth);
+        if (at + kGlobalWidth < global.size())
+            FilePrintf(file, "%sG %6d\n", piece.c_str(), globalLines);
+        else
+            FilePrintf(file, "%-72sG %6d\n", piece.c_str(), globalLines);
+    }
+
+    // Every parameter line written advances the parameter counter, every entity the
+    // directory counter by its two lines, so each pointer names the line it means.
+    int directoryLines = 0;
+    int parameterLines = 0;
+    for (int s = 0; s < m_model->GetSectionCount(); ++s) {
+        const CSection* section = m_model->GetSection(s);
+        const CCurve* profile = section ? section->GetMeasuredProfile() : nullptr;
+        if (!profile)
+            continue;
+        const CTransform* frame = section->GetFrame();
+        for (int i = 0; i < section->GetMeasuredPointCount(); ++i) {
+            double p[3] = {0.0, 0.0, 0.0};
+            if (!section->GetMeasuredPoint(i, p))
+                continue;
+            if (frame) {
+                const double in[3] = {p[0], p[1], p[2]};
+                frame->InverseTransform(in, 1, p);
+            }
+            const int entry = directoryLines + 1;
+            const int lines = PointParameters(scratch, p, entry, parameterLines);
+            DirectoryEntry(file, kPointEntity, parameterLines + 1, 1, lines, FormatText("P%d_%d", s + 1, i + 1),
+                           entry);
+            directoryLines += 2;
+            parameterLines += lines;
+        }
+        // The curve lies at the section's height, in the section's own plane.
+        const int entry = directoryLines + 1;
+        const int lines = profile->WriteIges(parameterLines, entry, section->GetZ(), scratch);
+        if (lines < 1)
+            continue;  // a curve kind without parameter data gets no entity pointing nowhere
+        DirectoryEntry(file, kCurveEntity, parameterLines + 1, 2, lines, FormatText("C%d", s + 1), entry);
+        directoryLines += 2;
+        parameterLines += lines;
+    }
+
+    std::string reason;
+    int copied = -1;
+    if (!scratch.Close())
+        reason = scratch.GetErrorReason();
+    else
+        copied = CopyParameterLines(scratchPath, file, reason);
+    std::remove(scratchPath.c_str());
+    if (copied != parameterLines) {
+        if (reason.empty())
+            reason = "the parameter lines were not all copied";
+        AddOutputFailure(*this, path, reason);
+        file.Abandon();
+        return;
+    }
+    FilePrintf(file, "S%7dG%7dD%7dP%7d%40sT0000001\n", 1, globalLines, directoryLines, parameterLines, "");
+    CloseResultFile(*this, file);
+}
