@@ -17,14 +17,13 @@
 #include <utility>
 #include <vector>
 
+#include "geometry/BestFit.h"
 #include "report/ViewComponent.h"
 
 class CAnalysisFile;
-class CBestFit;
 class CSection;
 class CToleranceSection;
 class CViewFormPlotComponent;
-struct BestFitRecord;
 struct FlavorBestFit;
 
 // The per-zone plot set-up of one row for one column, zones in the order convex side (0),

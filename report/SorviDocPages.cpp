@@ -9,10 +9,12 @@
 #include "geometry/Settings.h"
 #include "platform/Messages.h"
 #include "report/SorviDoc.h"
+#include "report/ViewDrillComponent.h"
 #include "report/ViewFooterComponent.h"
 #include "report/ViewFormPlotComponent.h"
 #include "report/ViewHeaderComponent.h"
 #include "report/ViewMatrixComponent.h"
+#include "report/ViewPlatformComponent.h"
 #include "report/ViewTerminatorComponent.h"
 #include "report/ViewZoneFormComponent.h"
 
@@ -382,12 +384,11 @@ void CSorviDoc::ComposeSummaryPage(const Composition& c)
     const int zoneForm = Option(CFlavorFile::OPT_ZONEFORM);
     if (zoneForm > 0 && zoneForm != kZoneFormNominal)
         Append(std::make_unique<CViewZoneFormComponent>(&a), 0, 0, 0, 1);
-    if (a.m_platformCount > 0) {
-        // CViewPlatformComponent (platform table, REPORT value) goes here: fractions 0, 0, 0, 1.
-    }
-    if (Option(CFlavorFile::OPT_DRILL) != 0 && a.m_sectionCount == 3) {
-        // CViewDrillComponent (analysis) goes here: fractions 0, 0, 0, 1.
-    }
+    if (a.m_platformCount > 0)
+        Append(std::make_unique<CViewPlatformComponent>(a.m_platform.get(), Option(CFlavorFile::OPT_REPORT)), 0, 0,
+               0, 1);
+    if (Option(CFlavorFile::OPT_DRILL) != 0 && a.m_sectionCount == 3)
+        Append(std::make_unique<CViewDrillComponent>(&a), 0, 0, 0, 1);
 }
 
 double CSorviDoc::MatrixHeight() const

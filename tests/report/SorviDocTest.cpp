@@ -16,10 +16,12 @@
 #include "geometry/Line.h"
 #include "platform/Messages.h"
 #include "report/SorviDoc.h"
+#include "report/ViewDrillComponent.h"
 #include "report/ViewFooterComponent.h"
 #include "report/ViewFormPlotComponent.h"
 #include "report/ViewHeaderComponent.h"
 #include "report/ViewMatrixComponent.h"
+#include "report/ViewPlatformComponent.h"
 #include "report/ViewZoneFormComponent.h"
 
 namespace {
@@ -51,6 +53,10 @@ std::string KindOf(CViewComponent* c)
         return "Plot";
     if (dynamic_cast<CViewMatrixComponent*>(c))
         return "Matrix";
+    if (dynamic_cast<CViewDrillComponent*>(c))
+        return "Drill";
+    if (dynamic_cast<CViewPlatformComponent*>(c))
+        return "Platform";
     return "?";
 }
 
@@ -247,6 +253,7 @@ TEST(SorviDocSectionPages, OnePagePerRowWithAToleranceSection)
 {
     Analysis an(4, {kStackX, kCvCont}, {"S0", "S1", "S3"});
     an.Option(CFlavorFile::OPT_AUTOPLOT) = 1;
+    an.Option(CFlavorFile::OPT_PLOTEDGES) = 0;
     auto doc = an.Compose();
     const std::vector<Placed> page = {kHeader, kFooter, kSinglePlot, kBreak};
     std::vector<Placed> expected;
@@ -557,6 +564,31 @@ TEST(SorviDocSummaryPages, MatrixAndPlotsAskForOutputOnlyInUnattendedRuns)
     }
 }
 
+TEST(SorviDocSummaryPages, PlatformAndDrillBoxes)
+{
+    struct Case {
+        int rows, drill, platformPoints;
+        std::vector<Placed> list;
+    };
+    const Placed platform{"Platform", 0, 0, 0, 1}, drill{"Drill", 0, 0, 0, 1};
+    const Case cases[] = {
+        {3, 1, 0, {kHeader, kSummaryMatrix, drill}},
+        {4, 1, 0, {kHeader, kSummaryMatrix}},
+        {3, 0, 2, {kHeader, kSummaryMatrix, platform}},
+        {3, 1, 2, {kHeader, kSummaryMatrix, platform, drill}},
+    };
+    for (const Case& c : cases) {
+        Analysis an(c.rows, {kCvCont});
+        an.Option(CFlavorFile::OPT_DRILL) = c.drill;
+        if (c.platformPoints > 0) {
+            an.a->m_platformCount = c.platformPoints;
+            an.a->m_platform = std::make_unique<CMatrix>(c.platformPoints, 8);
+        }
+        auto doc = an.Compose();
+        EXPECT_EQ(Describe(*doc), c.list) << c.rows << " rows, drill " << c.drill;
+    }
+}
+
 TEST(SorviDocSummaryPages, NoColumnsNoSummaryPage)
 {
     Analysis an(2, {});
@@ -584,7 +616,8 @@ protected:
         for (const char* f : {"BLADE.RPT", "BLADE.FLV", "BLADE.TOL"})
             std::filesystem::copy_file(samples + f, TestPath(std::string("sample/") + f),
                                        std::filesystem::copy_options::overwrite_existing);
-        CNominalFile nominal(samples + "BLADE.NOM", nullptr, "", TestPath("sample/BLADE.MTH"));
+        std::string math = TestPath("sample/BLADE.MTH");
+        CNominalFile nominal(samples + "BLADE.NOM", nullptr, "", math);
         ASSERT_TRUE(nominal.IsOK()) << nominal.GetErrorText();
         std::filesystem::create_directories(TestPath("log"));
         std::filesystem::remove(TestPath("log/Sorvi.Log"));
