@@ -58,6 +58,10 @@ unsigned GetAlignmentFlags(const CSection& section);
 // names a file or another instance hands one over. Only then may an OVERRIDE
 // CALCS list of the analysis file stand; every Read clears it.
 extern uint8_t HandedInFlag;
+// Write-outputs flag (process-wide): set while the application opens a file named on its
+// command line or handed over by another instance, so that the analysis document writes
+// the result files and the log line of an unattended run. The document only reads it.
+extern uint8_t WriteOutputsFlag;
 
 // === Form-zone side file (AnalysisFitChain.cpp) ===========================================
 // Reads the two boundary lists of section `name` from the side file at path: after a

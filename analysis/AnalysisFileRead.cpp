@@ -12,6 +12,7 @@
 #include "platform/NumberText.h"
 
 uint8_t HandedInFlag = 0;
+uint8_t WriteOutputsFlag = 0;
 
 namespace {
 

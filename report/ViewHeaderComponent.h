@@ -42,6 +42,7 @@ public:
     const std::string& GetCell(int row, int column) const { return m_cells[static_cast<size_t>(row * 3 + column)]; }
     bool IsPlainForm() const { return m_plainForm; }
     bool HasLegend() const { return m_legend; }
+    const std::string& GetTitle() const { return m_title; }
     // The first line of the plain form.
     std::string GetPlainLine() const;
 

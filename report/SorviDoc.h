@@ -1,0 +1,127 @@
+#pragma once
+// CSorviDoc: the analysis document, one per opened analysis file. Loading runs the
+// analysis (read, prepare, calculate, outputs of an unattended run) and composes the whole
+// report as one ordered list of components, page after page, each page but the last closed
+// by a page break. The document never saves.
+//
+// Ownership: the document owns the analysis object for its whole life, and the components
+// until a page view takes them out of the list; components still in the list when the
+// document goes are deleted with it. Components point into the analysis, which therefore
+// outlives every view of the document.
+//
+// The document reads the process-wide write-outputs flag (WriteOutputsFlag) and never
+// writes it. Windows-only automation scaffolding has no place here: there is no OLE.
+#include <array>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "geometry/BestFit.h"
+#include "report/ViewComponent.h"
+
+class CAnalysisFile;
+class CSection;
+class CToleranceSection;
+class CViewFormPlotComponent;
+struct FlavorBestFit;
+
+// The per-zone plot set-up of one row for one column, zones in the order convex side (0),
+// concave side (1), leading edge (2), trailing edge (3).
+struct RowTolerances {
+    std::array<CBestFit*, 4> fits{};          // may be null: the row has no such fit
+    std::array<int, 4> fitIndices{-1, -1, -1, -1};  // the best-fit set-up of the zone's fit
+    std::array<int, 4> columns{-1, -1, -1, -1};     // the column whose band applies
+    std::array<double, 4> lower{};
+    std::array<double, 4> upper{};
+};
+
+// The best-fit record a footer describes, from flavor set-up `setup` and the row's
+// tolerance section (LEARC takes its distance window from it; may be null).
+BestFitRecord TranslateFitRecord(const FlavorBestFit& setup, const CToleranceSection* tolerance);
+
+class CSorviDoc {
+public:
+    using ComponentList = std::vector<std::unique_ptr<CViewComponent>>;
+
+    CSorviDoc();
+    ~CSorviDoc();
+    CSorviDoc(const CSorviDoc&) = delete;
+    CSorviDoc& operator=(const CSorviDoc&) = delete;
+
+    // The load path: the analysis of the file at path is read, prepared and calculated,
+    // its outputs written when the write-outputs flag is set, and the report composed.
+    // Failures are shown through the message sink and leave the component list empty.
+    void Load(const std::string& path);
+    // Storing a document writes nothing.
+    void Store() {}
+
+    CAnalysisFile* GetAnalysis() const { return m_analysis.get(); }
+    // Hands an analysis object to the document (replacing any); used by Load and by
+    // callers that fill an analysis themselves before composing.
+    void SetAnalysis(std::unique_ptr<CAnalysisFile> analysis);
+
+    // The report of the computed analysis into the component list (emptied first):
+    // section pages or kept rows by AUTOPLOT, then the summary pages. writeOutputs is the
+    // flag value the plots and the matrix take for automatic output.
+    void Compose(int writeOutputs);
+
+    // Appends "<analysis path> <code>" to "Sorvi.Log" in the log folder: code 1 for a
+    // composed report, 0 for a failed load. Nothing without an analysis; an unwritable
+    // log is ignored.
+    void AppendLog(int code) const;
+    // The folder of "Sorvi.Log", ending with '/': the program folder unless set.
+    void SetLogFolder(std::string folder) { m_logFolder = std::move(folder); }
+    const std::string& GetLogFolder() const { return m_logFolder; }
+
+    // The fits, fit set-ups, band columns and bands of the four zones for (row, column);
+    // returns the zone of the column's characteristic (0-3), or -1 for none. An index out
+    // of range gives -1 and empty zones.
+    int GetRowTolerances(int row, int column, RowTolerances& out) const;
+
+    // Page after page; the page views take components out of it.
+    ComponentList m_components;
+    // Raised by the PDF output once per PDF job of this document.
+    int m_pdfCounter = 0;
+
+private:
+    // The working state of one composition.
+    struct Composition {
+        int writeOutputs = 0;
+        std::array<int, 4> zoneFlags{};
+        int mainColumn = -1;
+        std::vector<std::pair<int, int>> keptRows;  // (row, main column), at most 100
+        bool anyPage = false;
+    };
+    static constexpr size_t kMaxKeptRows = 100;
+
+    template <class T>
+    T* Append(std::unique_ptr<T> component, double top, double left, double bottom, double right);
+    void AppendPageBreak();
+
+    int Option(int option) const;
+    // Built-in section pages (or kept rows) in row order.
+    void ComposeSectionPages(Composition& c);
+    void ComposeSectionPage(Composition& c, int row, const RowTolerances& tol, const CToleranceSection& tolSection);
+    void ComposeSectionPlots(Composition& c, int row, const RowTolerances& tol, const CToleranceSection& tolSection);
+    // A form plot with the common section-plot settings; the summary grid overrides some.
+    CViewFormPlotComponent* AppendSectionPlot(int row, const RowTolerances& tol, const CToleranceSection& tolSection,
+                                              int fitZone, int autoOutput, const std::array<int, 4>& zonesOn,
+                                              int bandZone, double top, double left, double bottom, double right);
+    // Whether the row's main cell earns a page in the OUT mode.
+    bool IsOutOfTolerance(int row, int column) const;
+    // Summary pages after the section pages.
+    void ComposeSummaryPages(Composition& c);
+    void ComposeZoneFormPage();
+    void ComposeSummaryPage(const Composition& c);
+    void ComposePlotGrid(const Composition& c, double matrixBottom);
+    // The page header of the summary pages (no section name, no legend).
+    void AppendSummaryHeader(const std::string& title, double bottom);
+    // Bottom fraction of the matrix above the plot grid, page height parts.
+    double MatrixHeight() const;
+    const CSection* RowSection(int row) const;
+    const CToleranceSection* RowToleranceSection(int row) const;
+
+    std::unique_ptr<CAnalysisFile> m_analysis;
+    std::string m_logFolder;
+};
