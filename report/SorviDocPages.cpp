@@ -9,12 +9,14 @@
 #include "geometry/Settings.h"
 #include "platform/Messages.h"
 #include "report/SorviDoc.h"
+#include "report/ViewCmmComponent.h"
 #include "report/ViewDrillComponent.h"
 #include "report/ViewFooterComponent.h"
 #include "report/ViewFormPlotComponent.h"
 #include "report/ViewHeaderComponent.h"
 #include "report/ViewMatrixComponent.h"
 #include "report/ViewPlatformComponent.h"
+#include "report/ViewPointExceptionComponent.h"
 #include "report/ViewTerminatorComponent.h"
 #include "report/ViewZoneFormComponent.h"
 
@@ -335,11 +337,12 @@ void CSorviDoc::ComposeSummaryPages(Composition& c)
     const int saveCmm = Option(CFlavorFile::OPT_SAVECMM);
     if (saveCmm != 0) {
         newPage();
-        // CViewCmmComponent (analysis, print flag saveCmm == 2) goes here: fractions 0, 0, 0, 1.
+        // Printed with the report only when the recipe says PRINT (2).
+        Append(std::make_unique<CViewCmmComponent>(m_analysis.get(), saveCmm == 2 ? 1 : 0), 0, 0, 0, 1);
     }
     if (Option(CFlavorFile::OPT_POINTEXCEPT) != 0) {
         newPage();
-        // CViewPointExceptionComponent (analysis) goes here: fractions 0, 0, 0, 1.
+        Append(std::make_unique<CViewPointExceptionComponent>(m_analysis.get()), 0, 0, 0, 1);
     }
 }
 

@@ -16,12 +16,14 @@
 #include "geometry/Line.h"
 #include "platform/Messages.h"
 #include "report/SorviDoc.h"
+#include "report/ViewCmmComponent.h"
 #include "report/ViewDrillComponent.h"
 #include "report/ViewFooterComponent.h"
 #include "report/ViewFormPlotComponent.h"
 #include "report/ViewHeaderComponent.h"
 #include "report/ViewMatrixComponent.h"
 #include "report/ViewPlatformComponent.h"
+#include "report/ViewPointExceptionComponent.h"
 #include "report/ViewZoneFormComponent.h"
 
 namespace {
@@ -57,6 +59,10 @@ std::string KindOf(CViewComponent* c)
         return "Drill";
     if (dynamic_cast<CViewPlatformComponent*>(c))
         return "Platform";
+    if (dynamic_cast<CViewCmmComponent*>(c))
+        return "Cmm";
+    if (dynamic_cast<CViewPointExceptionComponent*>(c))
+        return "PointExceptions";
     return "?";
 }
 
@@ -597,6 +603,40 @@ TEST(SorviDocSummaryPages, NoColumnsNoSummaryPage)
     EXPECT_TRUE(doc->m_components.empty());
 }
 
+// The CMM report and the point exceptions each open a page of their own, except
+// when nothing stands before them; the CMM page prints with the report only for PRINT.
+TEST(SorviDocSummaryPages, CmmReportAndPointExceptionPages)
+{
+    const Placed cmm{"Cmm", 0, 0, 0, 1};
+    const Placed exceptions{"PointExceptions", 0, 0, 0, 1};
+    struct Case {
+        std::vector<int> codes;
+        int saveCmm;
+        int pointExcept;
+        std::vector<Placed> list;
+        int cmmOutputMode;
+    };
+    const Case cases[] = {
+        {{kStackX}, 2, 1, {kHeader, kSummaryMatrix, kBreak, cmm, kBreak, exceptions}, 1},
+        {{kStackX}, 1, 0, {kHeader, kSummaryMatrix, kBreak, cmm}, 0},
+        {{kStackX}, 0, 1, {kHeader, kSummaryMatrix, kBreak, exceptions}, -1},
+        {{}, 1, 1, {cmm, kBreak, exceptions}, 0},
+        {{}, 0, 1, {exceptions}, -1},
+    };
+    for (const Case& c : cases) {
+        Analysis an(2, c.codes);
+        an.Option(CFlavorFile::OPT_AUTOPLOT) = 1;
+        an.Option(CFlavorFile::OPT_SAVECMM) = c.saveCmm;
+        an.Option(CFlavorFile::OPT_POINTEXCEPT) = c.pointExcept;
+        auto doc = an.Compose();
+        EXPECT_EQ(Describe(*doc), c.list) << "SAVECMM " << c.saveCmm << ", " << c.codes.size() << " columns";
+        if (c.cmmOutputMode >= 0) {
+            ASSERT_NE(First<CViewCmmComponent>(*doc), nullptr);
+            EXPECT_EQ(First<CViewCmmComponent>(*doc)->GetAutoOutputMode(), c.cmmOutputMode);
+        }
+    }
+}
+
 // --- Load path and log -----------------------------------------------------------------
 
 class RecordingSink : public IMessageSink {
@@ -616,6 +656,10 @@ protected:
         for (const char* f : {"BLADE.RPT", "BLADE.FLV", "BLADE.TOL"})
             std::filesystem::copy_file(samples + f, TestPath(std::string("sample/") + f),
                                        std::filesystem::copy_options::overwrite_existing);
+        // No results database here: the recipe's SAVEDP line goes.
+        std::string flavor = ReadTestFile(TestPath("sample/BLADE.FLV"));
+        flavor.erase(flavor.find("SAVEDP DATABASE\n"), std::string("SAVEDP DATABASE\n").size());
+        WriteTestFile("sample/BLADE.FLV", flavor);
         std::string math = TestPath("sample/BLADE.MTH");
         CNominalFile nominal(samples + "BLADE.NOM", nullptr, "", math);
         ASSERT_TRUE(nominal.IsOK()) << nominal.GetErrorText();
