@@ -1,0 +1,5 @@
+#include "report/PdfDriver.h"
+
+bool PdfLoadDriver() { return true; }
+
+bool PdfFreeDriver() { return true; }
