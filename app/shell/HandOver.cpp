@@ -7,6 +7,9 @@
 #include <QVariant>
 #include <cstdlib>
 #include <filesystem>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/socket.h>
 #include <sys/types.h>
 #include <unistd.h>
@@ -160,33 +163,40 @@ CHandOverServer::~CHandOverServer()
 
 CHandOverServer::ListenResult CHandOverServer::Listen(const std::string& socketPath)
 {
-    const QString name = QString::fromStdString(socketPath);
-    if (m_server->listen(name))
-        return ListenResult::Listening;
-    if (m_server->serverError() != QAbstractSocket::AddressInUseError)
+    // Whoever holds the lock beside the socket is the running instance. Qt's listen with
+    // access options renames its socket over an existing one, so the socket alone would
+    // let a second start steal the first one's messages; the lock also decides between
+    // two starts at once.
+    const std::string lockPath = socketPath + ".lock";
+    m_lock = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (m_lock < 0)
         return ListenResult::Failed;
-    // Someone answering there is a running instance; nobody answering is a stale socket.
-    QLocalSocket probe;
-    probe.connectToServer(name);
-    if (probe.waitForConnected(kConnectTimeoutMs)) {
-        probe.abort();
-        return ListenResult::InstanceRuns;
+    if (flock(m_lock, LOCK_EX | LOCK_NB) != 0) {
+        ::close(m_lock);
+        m_lock = -1;
+        return errno == EWOULDBLOCK ? ListenResult::InstanceRuns : ListenResult::Failed;
     }
+    // A socket still there was left by a killed instance: nobody holds the lock.
+    const QString name = QString::fromStdString(socketPath);
     QLocalServer::removeServer(name);
     if (m_server->listen(name))
         return ListenResult::Listening;
-    // Of two starts at once, the other one won the listen.
-    return m_server->serverError() == QAbstractSocket::AddressInUseError ? ListenResult::InstanceRuns
-                                                                         : ListenResult::Failed;
+    ::close(m_lock);
+    m_lock = -1;
+    return ListenResult::Failed;
 }
 
 void CHandOverServer::Close()
 {
-    if (!m_server->isListening())
-        return;
-    const QString name = m_server->fullServerName();
-    m_server->close();
-    QLocalServer::removeServer(name);
+    if (m_server->isListening()) {
+        const QString name = m_server->fullServerName();
+        m_server->close();
+        QLocalServer::removeServer(name);
+    }
+    if (m_lock >= 0) {
+        ::close(m_lock);
+        m_lock = -1;
+    }
 }
 
 bool CHandOverServer::IsListening() const

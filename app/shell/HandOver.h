@@ -53,8 +53,8 @@ public:
     ~CHandOverServer() override;
 
     enum class ListenResult { Listening, InstanceRuns, Failed };
-    // Listens at socketPath. A socket left by a killed instance (nobody answers) is
-    // removed first; when another instance answers, InstanceRuns.
+    // Listens at socketPath. A socket left by a killed instance is removed first; when
+    // another instance holds the instance lock beside the socket, InstanceRuns.
     ListenResult Listen(const std::string& socketPath);
     // Stops listening and removes the socket.
     void Close();
@@ -76,4 +76,5 @@ private:
     QLocalServer* m_server;
     std::deque<Pending> m_pending;
     bool m_retryScheduled = false;
+    int m_lock = -1;  // the instance lock, held while listening
 };

@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
+#include <unistd.h>
 
 #include "analysis/AnalysisFile.h"
 #include "app/shell/AboutDlg.h"
@@ -139,8 +140,15 @@ int CSorviApp::InitInstance(const std::vector<std::string>& args)
     PdfLoadDriver();
     if (!StartHandOverListener()) {
         // Of two starts at once, this one lost the listen: hand over to the winner.
-        const HandOverResult r = SendHandOver(HandOverSocketPath(), line.file);
-        return r == HandOverResult::Opened ? 0 : 1;
+        // The winner may not listen yet.
+        for (int attempt = 0; attempt < 50; ++attempt) {
+            const HandOverResult r = SendHandOver(HandOverSocketPath(), line.file);
+            if (r != HandOverResult::NoInstance)
+                return r == HandOverResult::Opened ? 0 : 1;
+            usleep(100000);
+        }
+        std::fprintf(stderr, "sorvi: the running instance does not answer\n");
+        return 1;
     }
     WriteOutputsFlag = 1;
     InitProcessSettings();
