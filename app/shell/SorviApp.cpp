@@ -198,8 +198,11 @@ bool CSorviApp::StartHandOverListener()
 
 int CSorviApp::ExitInstance(int code)
 {
+    // The window and the socket go while the Qt application object still exists.
     if (m_server)
         m_server->Close();
+    m_server.reset();
+    m_frame.reset();
     PdfFreeDriver();
     return code;
 }
