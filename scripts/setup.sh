@@ -3,8 +3,8 @@
 set -euo pipefail
 
 # clang and its runtime libraries (libFuzzer, the sanitizers) build the fuzz harnesses.
-# SQLite holds the results database.
-packages=(g++ cmake ninja-build libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev qt6-base-dev fonts-liberation libsqlite3-dev)
+# SQLite holds the results database. xvfb, x11-utils and imagemagick take the screenshot of the window.
+packages=(g++ cmake ninja-build libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev qt6-base-dev fonts-liberation libsqlite3-dev xvfb x11-utils imagemagick)
 
 missing=()
 for p in "${packages[@]}"; do

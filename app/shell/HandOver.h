@@ -1,0 +1,80 @@
+#pragma once
+// The single-instance hand-over. The running instance listens on a local socket
+// "sorvi-hand-over" in $XDG_RUNTIME_DIR (else the private temporary folder), open to
+// this user only. A second start connects and sends one message: a 4-byte
+// little-endian length, then the absolute UTF-8 path of the file to open (length 0:
+// only raise the window). The receiver answers one byte, 1 when it opened the file
+// (or only raised the window), 0 when it refused or failed.
+//
+// Every message is checked before anything happens: the peer's uid, the length, the
+// text (UTF-8, no NUL) and the path (absolute, an existing regular file). A refused
+// message gets 0 and a trace line; no document is closed.
+#include <QObject>
+#include <deque>
+#include <functional>
+#include <string>
+#include <string_view>
+
+class QLocalServer;
+class QLocalSocket;
+
+constexpr size_t kMaxHandOverPath = 4096;
+
+// The socket's path.
+std::string HandOverSocketPath();
+// The message for a path (empty: raise only).
+std::string EncodeHandOver(const std::string& path);
+bool IsValidUtf8(std::string_view text);
+// The checks of a received path; false with the reason in why.
+bool CheckHandOverPath(std::string_view path, std::string& why);
+
+enum class HandOverResult {
+    NoInstance,  // nobody answers at the socket
+    Opened,      // reply 1
+    Refused,     // reply 0
+    Lost         // the connection went before the reply
+};
+// Sends path (made absolute here; empty: raise only) to the instance at socketPath
+// and waits for its reply. Blocking; usable from any thread.
+HandOverResult SendHandOver(const std::string& socketPath, const std::string& path);
+
+// The receiving side, in the running instance (user-interface thread).
+class CHandOverServer : public QObject {
+public:
+    // raise: bring the main window to the front; open: open the checked path, true
+    // when opened; idle: false while a modal dialog or a load runs (the message waits).
+    struct Handlers {
+        std::function<void()> raise;
+        std::function<bool(const std::string&)> open;
+        std::function<bool()> idle;
+    };
+
+    explicit CHandOverServer(Handlers handlers, QObject* parent = nullptr);
+    ~CHandOverServer() override;
+
+    enum class ListenResult { Listening, InstanceRuns, Failed };
+    // Listens at socketPath. A socket left by a killed instance is removed first; when
+    // another instance holds the instance lock beside the socket, InstanceRuns.
+    ListenResult Listen(const std::string& socketPath);
+    // Stops listening and removes the socket.
+    void Close();
+    bool IsListening() const;
+
+private:
+    struct Pending {
+        QLocalSocket* socket;
+        std::string path;
+        bool raiseOnly;
+    };
+    void OnNewConnection();
+    void OnReadyRead(QLocalSocket* socket);
+    void Refuse(QLocalSocket* socket, const std::string& why);
+    static void Reply(QLocalSocket* socket, bool ok);
+    void RunPending();
+
+    Handlers m_handlers;
+    QLocalServer* m_server;
+    std::deque<Pending> m_pending;
+    bool m_retryScheduled = false;
+    int m_lock = -1;  // the instance lock, held while listening
+};

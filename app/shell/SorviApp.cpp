@@ -1,0 +1,288 @@
+#include "app/shell/SorviApp.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <filesystem>
+#include <unistd.h>
+
+#include "analysis/AnalysisFile.h"
+#include "app/shell/AboutDlg.h"
+#include "app/shell/HandOver.h"
+#include "app/shell/MainFrame.h"
+#include "geometry/Settings.h"
+#include "platform/Folders.h"
+#include "platform/Messages.h"
+#include "report/PdfDriver.h"
+#include "report/PrinterDefaults.h"
+#include "report/SorviDoc.h"
+
+namespace {
+CSorviApp* g_app = nullptr;
+
+bool SameText(std::string a, std::string b)
+{
+    auto lower = [](std::string& s) {
+        std::transform(s.begin(), s.end(), s.begin(), [](unsigned char c) { return char(std::tolower(c)); });
+    };
+    lower(a);
+    lower(b);
+    return a == b;
+}
+
+// Messages of the window: boxes in an interactive run; an unattended open (or a run
+// without a screen) logs them to standard error and the trace log, never waiting.
+class CFrameMessageSink : public IMessageSink {
+public:
+    void ShowMessage(int id, const std::string& text, MessageKind kind) override
+    {
+        if (WriteOutputsFlag || QGuiApplication::platformName() == "offscreen" || !GetMainFrame()) {
+            std::fprintf(stderr, "%s\n", text.c_str());
+            DebugPrint(0, "message %d: %s\n", id, text.c_str());
+            return;
+        }
+        const QString t = QString::fromStdString(text);
+        switch (kind) {
+        case MessageKind::Error: QMessageBox::critical(GetMainFrame(), QString(), t); break;
+        case MessageKind::Warning: QMessageBox::warning(GetMainFrame(), QString(), t); break;
+        case MessageKind::Information: QMessageBox::information(GetMainFrame(), QString(), t); break;
+        }
+    }
+    void SetStatusText(const std::string& text) override
+    {
+        if (CMainFrame* frame = GetMainFrame())
+            frame->SetStatusText(text);
+    }
+};
+CFrameMessageSink g_sink;
+}  // namespace
+
+CommandLine ParseCommandLine(const std::vector<std::string>& args)
+{
+    CommandLine line;
+    for (const std::string& a : args) {
+        if (!a.empty() && (a[0] == '-' || a[0] == '/')) {
+            const std::string flag = a.substr(a.size() > 1 && a[1] == '-' ? 2 : 1);
+            if (SameText(flag, "Embedding") || SameText(flag, "Automation"))
+                line.automation = true;
+            // "/" also starts an absolute path: only a name that is a file counts as one.
+            else if (a[0] == '/' && line.file.empty())
+                line.file = a;
+            else
+                line.bad = true;
+        } else if (line.file.empty() && !a.empty()) {
+            line.file = a;
+        } else {
+            line.bad = true;
+        }
+    }
+    return line;
+}
+
+Qt::WindowState StartShowState(bool hasFile)
+{
+    if (hasFile && GetSettingInt("Sorvi", "StartMinimized", 0) != 0)
+        return Qt::WindowMinimized;
+    return Qt::WindowMaximized;
+}
+
+CSorviApp::CSorviApp()
+{
+    DeleteTraceLog();
+    g_app = this;
+}
+
+CSorviApp::~CSorviApp()
+{
+    if (m_server)
+        m_server->Close();
+    if (&GetMessageSink() == &g_sink)
+        SetMessageSink(nullptr);
+    m_frame.reset();
+    if (g_app == this)
+        g_app = nullptr;
+}
+
+CSorviApp* CSorviApp::Instance()
+{
+    return g_app;
+}
+
+int CSorviApp::InitInstance(const std::vector<std::string>& args)
+{
+    const CommandLine line = ParseCommandLine(args);
+    // There is no automation server: such a start would be an invisible process that never ends.
+    if (line.automation) {
+        std::fprintf(stderr, "automation is not available\n");
+        return 2;
+    }
+    if (line.bad) {
+        std::fprintf(stderr, "usage: sorvi [FILE]\n");
+        return 2;
+    }
+    m_interactive = line.file.empty();
+    // A running instance takes the file (or only comes to the front).
+    switch (SendHandOver(HandOverSocketPath(), line.file)) {
+    case HandOverResult::NoInstance: break;
+    case HandOverResult::Opened: return 0;
+    case HandOverResult::Refused:
+    case HandOverResult::Lost: return 1;
+    }
+    // The message table stands beside the program; nothing else is searched.
+    if (!LoadDefaultMessageTable()) {
+        std::fprintf(stderr, "No Language DLL!!!\n");
+        if (m_interactive && QGuiApplication::platformName() != "offscreen")
+            QMessageBox::critical(nullptr, QString(), "No Language DLL!!!");
+        return 1;
+    }
+    PdfLoadDriver();
+    if (!StartHandOverListener()) {
+        // Of two starts at once, this one lost the listen: hand over to the winner.
+        // The winner may not listen yet.
+        for (int attempt = 0; attempt < 50; ++attempt) {
+            const HandOverResult r = SendHandOver(HandOverSocketPath(), line.file);
+            if (r != HandOverResult::NoInstance)
+                return r == HandOverResult::Opened ? 0 : 1;
+            usleep(100000);
+        }
+        std::fprintf(stderr, "sorvi: the running instance does not answer\n");
+        return 1;
+    }
+    WriteOutputsFlag = 1;
+    InitProcessSettings();
+    for (size_t i = 1; i <= kRecentFiles; ++i) {
+        std::string f = GetSettingString("Recent File List", "File" + std::to_string(i), "");
+        if (!f.empty())
+            m_recent.push_back(f);
+    }
+    ApplyOrientationSetting();
+    SetMessageSink(&g_sink);
+    CreateMainFrame();
+    Qt::WindowState state = StartShowState(!line.file.empty());
+    HandedInFlag = 0;
+    if (!line.file.empty()) {
+        HandedInFlag = 1;
+        if (!OpenDocumentFile(line.file)) {
+            std::fprintf(stderr, "sorvi: \"%s\" could not be opened\n", line.file.c_str());
+            DebugPrint(0, "start-up: \"%s\" could not be opened\n", line.file.c_str());
+            WriteOutputsFlag = 0;
+            HandedInFlag = 0;
+            return ExitInstance(1);
+        }
+    }
+    m_frame->setWindowState(state);
+    m_frame->show();
+    RecordStartFolder();
+    WriteOutputsFlag = 0;
+    HandedInFlag = 0;
+    return kRunLoop;
+}
+
+bool CSorviApp::StartHandOverListener()
+{
+    CHandOverServer::Handlers h;
+    h.raise = [this] {
+        if (m_frame)
+            m_frame->RaiseWindow();
+    };
+    h.open = [this](const std::string& path) { return m_frame && m_frame->OnCopyData(path); };
+    h.idle = [this] { return IsIdle(); };
+    m_server = std::make_unique<CHandOverServer>(std::move(h));
+    if (m_server->Listen(HandOverSocketPath()) == CHandOverServer::ListenResult::Listening)
+        return true;
+    m_server.reset();
+    return false;
+}
+
+int CSorviApp::ExitInstance(int code)
+{
+    // The window and the socket go while the Qt application object still exists.
+    if (m_server)
+        m_server->Close();
+    m_server.reset();
+    m_frame.reset();
+    PdfFreeDriver();
+    return code;
+}
+
+void CSorviApp::ApplyOrientationSetting()
+{
+    SetPrinterOrientation(GetSettingInt("Sorvi", "Orientation", 1) != 0 ? kPrinterLandscape : kPrinterPortrait);
+}
+
+void CSorviApp::OnAppAbout()
+{
+    CAboutDlg dlg(m_frame.get());
+    dlg.exec();
+}
+
+CMainFrame* CSorviApp::CreateMainFrame()
+{
+    if (!m_frame)
+        m_frame = std::make_unique<CMainFrame>(this);
+    return m_frame.get();
+}
+
+bool CSorviApp::IsIdle() const
+{
+    return m_busy == 0 && QApplication::activeModalWidget() == nullptr;
+}
+
+bool CSorviApp::OpenDocumentFile(const std::string& path)
+{
+    ++m_busy;
+    bool ok = false;
+    if (m_openHook) {
+        ok = m_openHook(path);
+    } else {
+        const std::string name = GetFileNamePart(path);
+        const bool math = name.size() >= 4 && SameText(name.substr(name.size() - 4), ".MTH");
+        if (math)
+            ShowMessage(11532, {path});
+        else
+            ok = OpenAnalysisDocument(path);
+    }
+    --m_busy;
+    if (ok)
+        AddRecentFile(path);
+    return ok;
+}
+
+bool CSorviApp::OpenAnalysisDocument(const std::string& path)
+{
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        ShowMessage(10156, {path});
+        return false;
+    }
+    auto doc = std::make_unique<CSorviDoc>();
+    doc->SetLogFolder(GetProgramFolder());
+    doc->Load(path);
+    // A report without components has nothing to show: the document closes.
+    if (doc->m_components.empty())
+        return false;
+    CreateMainFrame()->AddDocumentWindow(std::move(doc), GetFileNamePart(path));
+    return true;
+}
+
+void CSorviApp::CloseAllDocuments()
+{
+    if (m_frame)
+        m_frame->CloseAllDocuments();
+}
+
+void CSorviApp::AddRecentFile(const std::string& path)
+{
+    std::error_code ec;
+    std::string absolute = std::filesystem::absolute(path, ec).lexically_normal().string();
+    if (ec)
+        absolute = path;
+    std::erase(m_recent, absolute);
+    m_recent.insert(m_recent.begin(), absolute);
+    if (m_recent.size() > kRecentFiles)
+        m_recent.resize(kRecentFiles);
+    for (size_t i = 0; i < kRecentFiles; ++i)
+        SetSettingString("Recent File List", "File" + std::to_string(i + 1), i < m_recent.size() ? m_recent[i] : "");
+}

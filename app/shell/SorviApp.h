@@ -1,0 +1,82 @@
+#pragma once
+// CSorviApp: the application object. It starts the program (hand-over to a running
+// instance, message table, hand-over listener, settings, main frame, the file of the
+// command line opened unattended), opens documents by extension and shuts down.
+//
+// The process-wide flags it sets live below the report (analysis/AnalysisFile.h):
+// WriteOutputsFlag is 1 while start-up runs and while a handed-over file is opened;
+// HandedInFlag is 1 while a file of the command line or of a hand-over is opened.
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <qnamespace.h>
+
+class CHandOverServer;
+class CMainFrame;
+
+// What the command line asks: `sorvi [FILE]`.
+struct CommandLine {
+    std::string file;
+    bool automation = false;  // "Embedding" or "Automation", with '-' or '/'
+    bool bad = false;         // unknown option or more than one file
+};
+CommandLine ParseCommandLine(const std::vector<std::string>& args);
+
+// The show state of the main window: maximised, or minimised when a file was named
+// and the setting StartMinimized (default 0) is on.
+Qt::WindowState StartShowState(bool hasFile);
+
+class CSorviApp {
+public:
+    // Every run starts a new trace log: "bug.out" goes here, before any window.
+    CSorviApp();
+    ~CSorviApp();
+    CSorviApp(const CSorviApp&) = delete;
+    CSorviApp& operator=(const CSorviApp&) = delete;
+
+    static constexpr int kRunLoop = -1;
+    // Start-up; kRunLoop when the program goes on into the event loop, else the exit
+    // status (0 after a hand-over, 1 on failure, 2 for a command line refused).
+    int InitInstance(const std::vector<std::string>& args);
+    // Shut-down: the hand-over socket goes, the PDF driver is freed.
+    int ExitInstance(int code);
+
+    // The application's page set-up from the setting Orientation (default 1): 0 portrait,
+    // any other value landscape. PDF output uses it even without a printer.
+    static void ApplyOrientationSetting();
+    void OnAppAbout();
+
+    // Creates the main frame (start-up does this itself).
+    CMainFrame* CreateMainFrame();
+    CMainFrame* GetMainFrame() const { return m_frame.get(); }
+    // Opens a file as a document by its extension: ".MTH" (any case) a math-file
+    // document, any other an analysis document. False, reported, when it fails.
+    bool OpenDocumentFile(const std::string& path);
+    void CloseAllDocuments();
+    // False while a modal dialog or a document load runs; a hand-over waits until then.
+    bool IsIdle() const;
+    // Tests put their own document opening in place of the real one.
+    void SetOpenHook(std::function<bool(const std::string&)> hook) { m_openHook = std::move(hook); }
+    CHandOverServer* GetHandOverServer() const { return m_server.get(); }
+    // Starts listening for hand-overs; false when another instance listens already.
+    bool StartHandOverListener();
+    const std::vector<std::string>& GetRecentFiles() const { return m_recent; }
+
+    static CSorviApp* Instance();
+
+private:
+    bool OpenAnalysisDocument(const std::string& path);
+    void AddRecentFile(const std::string& path);
+
+    std::unique_ptr<CMainFrame> m_frame;
+    std::unique_ptr<CHandOverServer> m_server;
+    std::function<bool(const std::string&)> m_openHook;
+    std::vector<std::string> m_recent;
+    int m_busy = 0;
+    bool m_interactive = true;
+};
+
+// Recent-file list entries kept.
+constexpr size_t kRecentFiles = 4;

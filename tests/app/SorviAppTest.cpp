@@ -1,0 +1,382 @@
+// Start-up and the single-instance hand-over: the checks of a received message, the
+// receiver's flags and CloseAll, a stale socket, and the program's own exits.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QLocalSocket>
+#include <QProcess>
+#include <QTimer>
+#include <atomic>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <thread>
+#include <unistd.h>
+
+#include "analysis/AnalysisFile.h"
+#include "app/shell/HandOver.h"
+#include "app/shell/MainFrame.h"
+#include "app/shell/SorviApp.h"
+#include "geometry/Settings.h"
+#include "report/PrinterDefaults.h"
+#include "report/SorviDoc.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+// Runs work on a thread (a sender blocks) while this thread serves the event loop.
+template <class F>
+auto WhileServing(F work)
+{
+    using R = decltype(work());
+    R result{};
+    std::atomic<bool> done{false};
+    std::thread t([&] {
+        result = work();
+        done = true;
+    });
+    while (!done)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    t.join();
+    return result;
+}
+
+// Raw bytes to the socket; the reply byte, or -1 when the connection went first.
+int SendRaw(const std::string& socketPath, const std::string& bytes)
+{
+    QLocalSocket s;
+    s.connectToServer(QString::fromStdString(socketPath));
+    if (!s.waitForConnected(2000))
+        return -1;
+    s.write(bytes.data(), qint64(bytes.size()));
+    s.waitForBytesWritten(2000);
+    while (s.bytesAvailable() < 1)
+        if (!s.waitForReadyRead(5000))
+            return -1;
+    char c = 0;
+    s.read(&c, 1);
+    return c;
+}
+
+std::string Length(uint32_t n)
+{
+    return {char(n & 0xFF), char(n >> 8 & 0xFF), char(n >> 16 & 0xFF), char(n >> 24 & 0xFF)};
+}
+
+class HandOverTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        // The socket of this test process only, never a real instance's.
+        setenv("XDG_RUNTIME_DIR", std::getenv("TMPDIR"), 1);
+        folder = fs::path(std::getenv("TMPDIR")) / "handover";
+        fs::create_directories(folder);
+        file = (folder / "PART.RPT").string();
+        std::ofstream(file) << "x\n";
+        SetSettingInt("Sorvi", "CloseAll", 1);
+        app = std::make_unique<CSorviApp>();
+        frame = app->CreateMainFrame();
+        app->SetOpenHook([this](const std::string& path) {
+            opened.push_back(path);
+            flagsDuring = {WriteOutputsFlag, HandedInFlag};
+            documentsDuring = frame->GetDocumentCount();
+            return true;
+        });
+        ASSERT_TRUE(app->StartHandOverListener());
+        frame->AddDocumentWindow(std::make_unique<CSorviDoc>(), "open");
+    }
+    void TearDown() override
+    {
+        app.reset();
+        SetSettingInt("Sorvi", "CloseAll", 1);
+    }
+
+    fs::path folder;
+    std::string file;
+    std::unique_ptr<CSorviApp> app;
+    CMainFrame* frame = nullptr;
+    std::vector<std::string> opened;
+    std::pair<int, int> flagsDuring{-1, -1};
+    int documentsDuring = -1;
+};
+}  // namespace
+
+TEST(HandOverPathTest, RefusesAllButAnAbsoluteExistingRegularFile)
+{
+    const fs::path dir = fs::path(std::getenv("TMPDIR")) / "paths";
+    fs::create_directories(dir);
+    const std::string good = (dir / "GOOD.RPT").string();
+    std::ofstream(good) << "x\n";
+    struct Case {
+        std::string path;
+        bool ok;
+        const char* why;
+    } cases[] = {
+        {good, true, "absolute regular file"},
+        {"GOOD.RPT", false, "relative"},
+        {"", false, "empty"},
+        {(dir / "MISSING.RPT").string(), false, "missing"},
+        {dir.string(), false, "a folder"},
+        {good + std::string(1, '\0') + "x", false, "NUL inside"},
+        {"/tmp/\xff\xfe.RPT", false, "not UTF-8"},
+        {"/tmp/\xc0\xaf.RPT", false, "overlong UTF-8"},
+        {"/" + std::string(kMaxHandOverPath, 'a'), false, "too long"},
+    };
+    for (const Case& c : cases) {
+        std::string why;
+        EXPECT_EQ(CheckHandOverPath(c.path, why), c.ok) << c.why;
+        EXPECT_EQ(why.empty(), c.ok) << c.why;
+    }
+    EXPECT_TRUE(IsValidUtf8("/tmp/k\xc3\xa4yr\xc3\xa4.RPT"));
+}
+
+TEST_F(HandOverTest, RelativePathArrivesAbsoluteWithBothFlagsSetDuringTheOpenOnly)
+{
+    const fs::path before = fs::current_path();
+    fs::current_path(folder);
+    const HandOverResult r = WhileServing([] { return SendHandOver(HandOverSocketPath(), "PART.RPT"); });
+    fs::current_path(before);
+    EXPECT_EQ(r, HandOverResult::Opened);
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0], file);
+    EXPECT_EQ(flagsDuring, std::make_pair(1, 1));
+    EXPECT_EQ(WriteOutputsFlag, 0);
+    EXPECT_EQ(HandedInFlag, 0);
+    // CloseAll 1: the open document went before the file opened.
+    EXPECT_EQ(documentsDuring, 0);
+}
+
+TEST_F(HandOverTest, CloseAllOffKeepsTheOpenDocuments)
+{
+    SetSettingInt("Sorvi", "CloseAll", 0);
+    EXPECT_EQ(WhileServing([this] { return SendHandOver(HandOverSocketPath(), file); }), HandOverResult::Opened);
+    EXPECT_EQ(documentsDuring, 1);
+    EXPECT_EQ(frame->GetDocumentCount(), 1);
+}
+
+TEST_F(HandOverTest, BadMessagesAreRefusedWithNothingClosed)
+{
+    const std::string socket = HandOverSocketPath();
+    const std::string garbage = "\xff\xfe\x01zz";
+    const std::string relative = "PART.RPT";
+    const std::string missing = (folder / "NONE.RPT").string();
+    const struct {
+        std::string bytes;
+        const char* why;
+    } cases[] = {
+        {Length(uint32_t(garbage.size())) + garbage, "not UTF-8"},
+        {Length(5000) + std::string(5000, 'a'), "oversize"},
+        {Length(0xFFFFFFFF), "absurd length"},
+        {Length(uint32_t(relative.size())) + relative, "relative"},
+        {Length(uint32_t(missing.size())) + missing, "missing file"},
+        {Length(uint32_t(file.size() + 1)) + file + std::string(1, '\0'), "NUL"},
+    };
+    for (const auto& c : cases) {
+        const std::string bytes = c.bytes;
+        EXPECT_EQ(WhileServing([&] { return SendRaw(socket, bytes); }), 0) << c.why;
+        EXPECT_EQ(frame->GetDocumentCount(), 1) << c.why;
+    }
+    EXPECT_TRUE(opened.empty());
+    // The listener still serves a good message afterwards.
+    EXPECT_EQ(WhileServing([&] { return SendRaw(socket, EncodeHandOver(file)); }), 1);
+}
+
+TEST_F(HandOverTest, EmptyMessageOnlyRaisesAndAFailedOpenRepliesZero)
+{
+    EXPECT_EQ(WhileServing([] { return SendHandOver(HandOverSocketPath(), ""); }), HandOverResult::Opened);
+    EXPECT_TRUE(opened.empty());
+    EXPECT_EQ(frame->GetDocumentCount(), 1);
+    app->SetOpenHook([](const std::string&) { return false; });
+    EXPECT_EQ(WhileServing([this] { return SendHandOver(HandOverSocketPath(), file); }), HandOverResult::Refused);
+    EXPECT_EQ(WriteOutputsFlag, 0);
+    EXPECT_EQ(HandedInFlag, 0);
+}
+
+TEST_F(HandOverTest, MessageWaitsWhileALoadRuns)
+{
+    // A hand-over arriving during an open is held until the open has finished.
+    std::vector<std::string> order;
+    app->SetOpenHook([&](const std::string& path) {
+        order.push_back("begin " + path);
+        if (order.size() == 1) {
+            std::thread late([path] { SendHandOver(HandOverSocketPath(), path); });
+            for (int i = 0; i < 30; ++i)
+                QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            late.detach();
+        }
+        order.push_back("end");
+        return true;
+    });
+    WhileServing([this] { return SendHandOver(HandOverSocketPath(), file); });
+    for (int i = 0; i < 100 && order.size() < 4; ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    ASSERT_EQ(order.size(), 4u);
+    EXPECT_EQ(order[1], "end");
+    EXPECT_EQ(order[2], "begin " + file);
+}
+
+TEST_F(HandOverTest, SecondListenerFindsTheRunningInstance)
+{
+    CHandOverServer other({});
+    EXPECT_EQ(other.Listen(HandOverSocketPath()), CHandOverServer::ListenResult::InstanceRuns);
+    // The running instance's socket is untouched.
+    EXPECT_EQ(WhileServing([] { return SendHandOver(HandOverSocketPath(), ""); }), HandOverResult::Opened);
+}
+
+TEST(HandOverStaleTest, SocketOfAKilledInstanceIsReplaced)
+{
+    setenv("XDG_RUNTIME_DIR", std::getenv("TMPDIR"), 1);
+    const std::string path = HandOverSocketPath();
+    // A bound socket file nobody listens on: what a killed instance leaves.
+    fs::remove(path);
+    const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un addr{};
+    addr.sun_family = AF_UNIX;
+    std::snprintf(addr.sun_path, sizeof addr.sun_path, "%s", path.c_str());
+    ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    close(fd);
+    ASSERT_TRUE(fs::exists(path));
+    EXPECT_EQ(SendHandOver(path, ""), HandOverResult::NoInstance);
+
+    CHandOverServer server({});
+    EXPECT_EQ(server.Listen(path), CHandOverServer::ListenResult::Listening);
+    EXPECT_EQ(WhileServing([&] { return SendHandOver(path, ""); }), HandOverResult::Opened);
+    server.Close();
+    EXPECT_FALSE(fs::exists(path));
+}
+
+TEST(StartUpTest, OrientationSetting)
+{
+    const struct {
+        int setting;
+        int orientation;
+    } cases[] = {{0, kPrinterPortrait}, {1, kPrinterLandscape}, {7, kPrinterLandscape}};
+    for (const auto& c : cases) {
+        SetSettingInt("Sorvi", "Orientation", c.setting);
+        CSorviApp::ApplyOrientationSetting();
+        EXPECT_EQ(GetPrinterOrientation(), c.orientation) << c.setting;
+    }
+    SetSettingInt("Sorvi", "Orientation", 1);
+}
+
+TEST(StartUpTest, StartMinimizedOnlyWithAFile)
+{
+    const struct {
+        int setting;
+        bool file;
+        Qt::WindowState state;
+    } cases[] = {{0, false, Qt::WindowMaximized}, {0, true, Qt::WindowMaximized},
+                 {1, false, Qt::WindowMaximized}, {1, true, Qt::WindowMinimized}};
+    for (const auto& c : cases) {
+        SetSettingInt("Sorvi", "StartMinimized", c.setting);
+        EXPECT_EQ(StartShowState(c.file), c.state) << c.setting << " " << c.file;
+    }
+    SetSettingInt("Sorvi", "StartMinimized", 0);
+}
+
+TEST(StartUpTest, TraceLogOfTheLastRunIsGoneAtConstruction)
+{
+    std::ofstream(GetTraceLogPath()) << "old\n";
+    ASSERT_TRUE(fs::exists(GetTraceLogPath()));
+    CSorviApp app;
+    EXPECT_FALSE(fs::exists(GetTraceLogPath()));
+}
+
+TEST(StartUpTest, CommandLine)
+{
+    const struct {
+        std::vector<std::string> args;
+        std::string file;
+        bool automation;
+        bool bad;
+    } cases[] = {
+        {{}, "", false, false},
+        {{"PART.RPT"}, "PART.RPT", false, false},
+        {{"/abs/PART.RPT"}, "/abs/PART.RPT", false, false},
+        {{"-Embedding"}, "", true, false},
+        {{"/Automation"}, "", true, false},
+        {{"-embedding"}, "", true, false},
+        {{"A.RPT", "B.RPT"}, "A.RPT", false, true},
+        {{"-x"}, "", false, true},
+    };
+    for (const auto& c : cases) {
+        const CommandLine line = ParseCommandLine(c.args);
+        EXPECT_EQ(line.file, c.file);
+        EXPECT_EQ(line.automation, c.automation);
+        EXPECT_EQ(line.bad, c.bad);
+    }
+}
+
+#ifdef SORVI_APP_PATH
+namespace {
+struct ProgramRun {
+    int exitCode = -1;
+    std::string err;
+};
+// Runs the program to its end while this thread serves the event loop.
+ProgramRun RunSorvi(const QStringList& args, const QString& workDir = QString())
+{
+    QProcess p;
+    if (!workDir.isEmpty())
+        p.setWorkingDirectory(workDir);
+    p.start(SORVI_APP_PATH, args);
+    QEventLoop loop;
+    QObject::connect(&p, &QProcess::finished, &loop, &QEventLoop::quit);
+    QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+    if (p.state() != QProcess::NotRunning)
+        loop.exec();
+    ProgramRun r;
+    r.exitCode = p.state() == QProcess::NotRunning ? p.exitCode() : -1;
+    r.err = p.readAllStandardError().toStdString();
+    if (p.state() != QProcess::NotRunning)
+        p.kill();
+    return r;
+}
+}  // namespace
+
+TEST(SorviProgramTest, AutomationStartsEndAtOnce)
+{
+    for (const char* flag : {"-Embedding", "/Automation"}) {
+        const ProgramRun r = RunSorvi({flag});
+        EXPECT_EQ(r.exitCode, 2) << flag;
+        EXPECT_NE(r.err.find("automation is not available"), std::string::npos) << flag;
+    }
+}
+
+TEST_F(HandOverTest, SecondStartRaisesOrHandsItsFileOver)
+{
+    // The program's second start, against this process's listener.
+    const ProgramRun bare = RunSorvi({});
+    EXPECT_EQ(bare.exitCode, 0) << bare.err;
+    EXPECT_TRUE(opened.empty());
+    const ProgramRun withFile = RunSorvi({"PART.RPT"}, QString::fromStdString(folder.string()));
+    EXPECT_EQ(withFile.exitCode, 0) << withFile.err;
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0], file);
+    app->SetOpenHook([](const std::string&) { return false; });
+    EXPECT_EQ(RunSorvi({QString::fromStdString(file)}).exitCode, 1);
+}
+
+TEST(SorviProgramTest, UnattendedStartThatCannotOpenItsFileExitsOne)
+{
+    setenv("XDG_RUNTIME_DIR", std::getenv("TMPDIR"), 1);
+    const fs::path dir = fs::path(std::getenv("TMPDIR")) / "unattended";
+    fs::create_directories(dir);
+    const std::string math = (dir / "PART.mth").string();
+    std::ofstream(math) << "x";
+    const struct {
+        std::string file;
+        const char* why;
+    } cases[] = {{(dir / "NONE.RPT").string(), "missing"}, {math, "math file, lower case"}};
+    for (const auto& c : cases) {
+        const ProgramRun r = RunSorvi({QString::fromStdString(c.file)});
+        EXPECT_EQ(r.exitCode, 1) << c.why;
+        EXPECT_NE(r.err.find(c.file), std::string::npos) << c.why << ": " << r.err;
+        // The socket of the ended start is gone.
+        EXPECT_FALSE(fs::exists(HandOverSocketPath())) << c.why;
+    }
+}
+#endif
