@@ -2,6 +2,7 @@
 // best-fit boxes, zone forms, CMM reports and free text on report pages in percent of
 // the page. One template is read per section row; every malformed statement is skipped
 // without a word, since a template is hand-written and a report should still come out.
+#include <array>
 #include <cctype>
 #include <filesystem>
 #include <string>
