@@ -22,6 +22,7 @@
 
 class CAnalysisFile;
 class CSection;
+class CTextFile;
 class CToleranceSection;
 class CViewFormPlotComponent;
 struct FlavorBestFit;
@@ -39,6 +40,14 @@ struct RowTolerances {
 // The best-fit record a footer describes, from flavor set-up `setup` and the row's
 // tolerance section (LEARC takes its distance window from it; may be null).
 BestFitRecord TranslateFitRecord(const FlavorBestFit& setup, const CToleranceSection* tolerance);
+
+// The base of the page template names: the nominal path up to the last '.' of its
+// file-name part; empty when that part has none.
+std::string TemplateBase(const std::string& nominalPath);
+// The template file to open for a wanted path: the path itself when it is a file, else a
+// file of the same folder whose name differs only in case (the first by name); empty
+// when there is neither.
+std::string FindTemplateFile(const std::string& path);
 
 class CSorviDoc {
 public:
@@ -78,6 +87,12 @@ public:
     // returns the zone of the column's characteristic (0-3), or -1 for none. An index out
     // of range gives -1 and empty zones.
     int GetRowTolerances(int row, int column, RowTolerances& out) const;
+
+    // The page template of the row (base_SECTION.TPL, else base.TPL beside the nominal
+    // file) appended as components, each page closed by a page break. False when the row
+    // has no tolerance section or no template opens. writeOutputs: the plots' automatic
+    // output mode.
+    bool ReadTemplate(int row, int writeOutputs);
 
     // Page after page; the page views take components out of it.
     ComponentList m_components;
@@ -120,6 +135,11 @@ private:
     // Bottom fraction of the matrix above the plot grid, page height parts.
     double MatrixHeight() const;
     const CSection* RowSection(int row) const;
+    // Opens the row's own template, else the common one; false when neither opens.
+    bool OpenTemplate(int row, CTextFile& file) const;
+    // The row's four zone-form entries (x, y, direction x, direction y); false when the
+    // analysis holds no zone-form results for it.
+    bool ZoneFormRow(int row, std::vector<std::vector<double>>& values) const;
     const CToleranceSection* RowToleranceSection(int row) const;
 
     std::unique_ptr<CAnalysisFile> m_analysis;

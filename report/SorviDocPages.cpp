@@ -114,7 +114,9 @@ void CSorviDoc::ComposeSectionPages(Composition& c)
     const CAnalysisFile& a = *m_analysis;
     const int mode = Option(CFlavorFile::OPT_AUTOPLOT);
     if (mode == kTemplateMode) {
-        // Page templates of every row (CSorviDoc::ReadTemplate) go here.
+        // Every template page ends with its own page break: the summary pages need none.
+        for (int row = 0; row < a.m_sectionCount; ++row)
+            ReadTemplate(row, c.writeOutputs);
         return;
     }
     if (mode <= 0)

@@ -119,6 +119,14 @@ public:
     const double* GetPanOffset() const { return m_panOffset; }
     bool GetOutOfTolerance() const { return m_outOfTolerance; }
     int GetZoneOn(int zone) const { return zone >= 0 && zone < 4 ? m_zones.zone[zone] : 0; }
+    int GetThicknessIndex() const { return m_thicknessIndex; }
+    int GetWhiskerMode() const { return m_whiskerMode; }
+    int GetZoneFormFlag() const { return m_zoneFormFlag; }
+    int GetZoneFormCount() const { return m_markerCount; }
+    int GetStockMinMax() const { return m_stockMinMax; }
+    int GetStockPlot() const { return m_stockPlot; }
+    double GetLeZoneValue() const { return m_leZoneValue; }
+    double GetTeZoneValue() const { return m_teZoneValue; }
 
 private:
     bool ExtentsSet() const { return m_extents[2] >= m_extents[0]; }

@@ -1,0 +1,369 @@
+// Page templates (TPL files): a user's text file that places headers, section plots,
+// best-fit boxes, zone forms, CMM reports and free text on report pages in percent of
+// the page. One template is read per section row; every malformed statement is skipped
+// without a word, since a template is hand-written and a report should still come out.
+#include <array>
+#include <cctype>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "analysis/AnalysisFile.h"
+#include "datafiles/Keyword.h"
+#include "platform/NumberText.h"
+#include "platform/TextFile.h"
+#include "report/SorviDoc.h"
+#include "report/ViewCmmComponent.h"
+#include "report/ViewFooterComponent.h"
+#include "report/ViewFormPlotComponent.h"
+#include "report/ViewHeaderComponent.h"
+#include "report/ViewTerminatorComponent.h"
+#include "report/ViewTextBoxComponent.h"
+#include "report/ViewZoneFormComponent.h"
+
+namespace {
+
+constexpr int kZoneFormNominal = 2;
+constexpr int kThicknessAll = -2;
+
+// The settings of one template read; SET lines change them for the PLOT lines after.
+struct TemplateSettings {
+    bool pointTol = false;
+    bool stock = false;
+    bool zone = false;
+    int whiskers = 0;
+    int thickness = 0;
+    double sideMag = 0.0;
+    double endMag = 0.0;
+};
+
+// The first token ends at a blank or a tab; the others are runs of anything but blank,
+// '%' and '#', so "10%" reads as 10 and a tab after the first token stays in its token.
+std::vector<std::string> SplitStatement(std::string_view line)
+{
+    std::vector<std::string> tokens;
+    const size_t firstEnd = line.find_first_of(" \t");
+    tokens.emplace_back(line.substr(0, firstEnd));
+    if (tokens.back().empty())
+        tokens.clear();
+    if (firstEnd == std::string_view::npos)
+        return tokens;
+    size_t pos = firstEnd + 1;  // the separator that ended the first token is used up
+    while (pos < line.size()) {
+        const size_t start = line.find_first_not_of(" %#", pos);
+        if (start == std::string_view::npos)
+            break;
+        const size_t end = line.find_first_of(" %#", start);
+        tokens.emplace_back(line.substr(start, end == std::string_view::npos ? std::string_view::npos : end - start));
+        if (end == std::string_view::npos)
+            break;
+        pos = end + 1;
+    }
+    return tokens;
+}
+
+bool OnOff(const std::string& value, bool& setting)
+{
+    if (value == "ON")
+        setting = true;
+    else if (value == "OFF")
+        setting = false;
+    else
+        return false;
+    return true;
+}
+
+void ApplySetting(const std::string& name, const std::string& value, TemplateSettings& s)
+{
+    if (name == "POINTTOL") {
+        OnOff(value, s.pointTol);
+    } else if (name == "STOCK") {
+        OnOff(value, s.stock);
+    } else if (name == "ZONE") {
+        OnOff(value, s.zone);
+    } else if (name == "WHISKERS") {
+        if (value == "OFF")
+            s.whiskers = 0;
+        else if (value == "OUT")
+            s.whiskers = 1;
+        else if (value == "ALL")
+            s.whiskers = 2;
+    } else if (name == "THICKNESS") {
+        if (value == "ALL")
+            s.thickness = kThicknessAll;
+        else if (!ScanInt(value, s.thickness))
+            s.thickness = 0;
+    } else if (name == "SIDEMAG") {
+        if (!ScanDouble(value, s.sideMag))
+            s.sideMag = 0.0;
+    } else if (name == "ENDMAG") {
+        if (!ScanDouble(value, s.endMag))
+            s.endMag = 0.0;
+    }
+}
+
+// Tokens 1-4 as x0 x1 y0 y1 in percent; false unless 0 <= x0 < x1 <= 100 and likewise y.
+struct Box {
+    double top, left, bottom, right;
+};
+bool ReadBox(const std::vector<std::string>& tokens, Box& box)
+{
+    double v[4];
+    for (size_t i = 0; i < 4; ++i)
+        if (!ScanDouble(tokens[i + 1], v[i]))
+            return false;
+    if (!(v[0] >= 0.0 && v[0] < v[1] && v[1] <= 100.0 && v[2] >= 0.0 && v[2] < v[3] && v[3] <= 100.0))
+        return false;
+    box = {v[2] / 100.0, v[0] / 100.0, v[3] / 100.0, v[1] / 100.0};
+    return true;
+}
+
+// The zones named by tokens 6 and later; none named shows all four.
+std::array<int, 4> NamedZones(const std::vector<std::string>& tokens)
+{
+    std::array<int, 4> zones{};
+    for (size_t i = 6; i < tokens.size(); ++i) {
+        if (tokens[i] == "CVX")
+            zones[0] = 1;
+        else if (tokens[i] == "CCV")
+            zones[1] = 1;
+        else if (tokens[i] == "LE")
+            zones[2] = 1;
+        else if (tokens[i] == "TE")
+            zones[3] = 1;
+    }
+    if (zones == std::array<int, 4>{})
+        zones = {1, 1, 1, 1};
+    return zones;
+}
+
+std::string FoldCase(std::string_view text)
+{
+    std::string out(text);
+    for (char& c : out)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
+}  // namespace
+
+std::string TemplateBase(const std::string& nominalPath)
+{
+    const size_t slash = nominalPath.rfind('/');
+    const size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+    const size_t dot = nominalPath.rfind('.');
+    if (dot == std::string::npos || dot < nameStart)
+        return std::string();
+    return nominalPath.substr(0, dot);
+}
+
+std::string FindTemplateFile(const std::string& path)
+{
+    std::error_code error;
+    if (std::filesystem::is_regular_file(path, error))
+        return path;
+    // Templates made on Windows often come with another case (".tpl"): a file of the same
+    // folder whose name differs only in case serves; of several, the first by name.
+    const std::filesystem::path wanted(path);
+    const std::filesystem::path folder = wanted.has_parent_path() ? wanted.parent_path() : ".";
+    const std::string key = FoldCase(wanted.filename().string());
+    std::string found;
+    std::filesystem::directory_iterator it(folder, error);
+    for (; !error && it != std::filesystem::directory_iterator(); it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        std::error_code typeError;
+        if (FoldCase(name) != key || !it->is_regular_file(typeError))
+            continue;
+        if (found.empty() || name < found)
+            found = name;
+    }
+    if (found.empty())
+        return std::string();
+    return wanted.has_parent_path() ? (folder / found).string() : found;
+}
+
+bool CSorviDoc::OpenTemplate(int row, CTextFile& file) const
+{
+    const CAnalysisFile& a = *m_analysis;
+    // A nominal named as a math file is where the analysis found it.
+    const std::string upper = ToUpper(a.m_nominalFile);
+    const bool math = upper.size() >= 4 && upper.compare(upper.size() - 4, 4, ".MTH") == 0;
+    const std::string base = TemplateBase(math && !a.m_mathFile.empty() ? a.m_mathFile : a.m_nominalFile);
+    if (base.empty())
+        return false;
+    const CSection* section = RowSection(row);
+    const std::string name = section ? section->GetName() : std::string();
+    // A section name comes from the math file: one that would leave the folder or cut
+    // the name short gets no template of its own.
+    if (!name.empty() && name.find_first_of(std::string_view("/\0", 2)) == std::string::npos) {
+        const std::string own = FindTemplateFile(base + "_" + name + ".TPL");
+        if (!own.empty() && file.Open(own, CTextFile::Mode::Read))
+            return true;
+    }
+    const std::string common = FindTemplateFile(base + ".TPL");
+    return !common.empty() && file.Open(common, CTextFile::Mode::Read);
+}
+
+bool CSorviDoc::ReadTemplate(int row, int writeOutputs)
+{
+    if (!m_analysis || !m_analysis->m_flavor)
+        return false;
+    const CAnalysisFile& a = *m_analysis;
+    const CFlavorFile& flavor = *a.m_flavor;
+    const CToleranceSection* tolSection = RowToleranceSection(row);
+    if (!tolSection)
+        return false;
+    CTextFile file;
+    if (!OpenTemplate(row, file))
+        return false;
+
+    const CSection* section = RowSection(row);
+    const size_t r = static_cast<size_t>(row);
+    TemplateSettings settings;
+    int counter = 0;
+    auto place = [&](std::unique_ptr<CViewComponent> component, const Box& box) {
+        for (int index = 0; index < 2; ++index)
+            component->SetLayout(index, box.top, box.left, box.bottom, box.right);
+        m_components.push_back(std::move(component));
+        ++counter;
+    };
+
+    std::string raw;
+    bool ended = false;
+    while (!ended && file.ReadString(raw)) {
+        const std::vector<std::string> tokens = SplitStatement(ToUpper(Trim(raw)));
+        const size_t n = tokens.size();
+        if (n >= 3 && tokens[0] == "SET")
+            ApplySetting(tokens[1], tokens[2], settings);
+        if (n >= 1 && n <= 4) {
+            if (tokens[0] == "NEWPAGE" && counter >= 1) {
+                m_components.push_back(std::make_unique<CViewTerminatorComponent>());
+                counter = 0;
+            }
+            continue;
+        }
+        Box box;
+        if (n < 5 || !ReadBox(tokens, box))
+            continue;
+        const std::string& keyword = tokens[0];
+
+        if (keyword == "HEADER") {
+            auto header = std::make_unique<CViewHeaderComponent>(flavor.m_headerText, " ", flavor.m_noteText, false);
+            header->SetVariables(a.m_textKeys, a.m_textValues, a.m_partName, a.m_date);
+            header->SetSectionName(section ? section->GetName() : std::string());
+            header->SetAnalysisPath(a.GetPathName());
+            place(std::move(header), box);
+        } else if (keyword == "PLOT" && n >= 6) {
+            int code = -1, group = -1;
+            if (!FindKeyword(tokens[5], code, group) || group != KEYWORD_CHARACTERISTIC)
+                continue;
+            int column = -1;
+            for (int c = 0; c < a.m_calcCount && static_cast<size_t>(c) < a.m_calcCodes.size(); ++c) {
+                if (a.m_calcCodes[static_cast<size_t>(c)] == code) {
+                    column = c;
+                    break;
+                }
+            }
+            if (column < 0)
+                continue;
+            RowTolerances tol;
+            int zone = GetRowTolerances(row, column, tol);
+            if (zone < 0 || zone > 3)
+                zone = 0;
+            const size_t z = static_cast<size_t>(zone);
+            auto plot = std::make_unique<CViewFormPlotComponent>(section, tol.fits[z], writeOutputs);
+            const std::array<int, 4> zones = NamedZones(tokens);
+            for (int k = 0; k < 4; ++k)
+                plot->SetZoneOn(k, zones[static_cast<size_t>(k)]);
+            plot->SetToleranceBand(tol.lower[z], tol.upper[z]);
+            plot->SetMagnification(settings.sideMag, settings.endMag);
+            if (settings.stock)
+                plot->SetPlotOptions(flavor.m_stockMinMax, flavor.m_stockPlot);
+            plot->SetPrintScale(0.0);
+            plot->SetAxesAngle(0.0);
+            plot->SetWhiskers(settings.whiskers,
+                              r < a.m_nomPointDev.size() ? a.m_nomPointDev[r] : std::vector<double>());
+            plot->SetThicknessIndex(settings.thickness);
+            std::vector<std::vector<double>> zoneForm;
+            if (settings.zone && ZoneFormRow(row, zoneForm))
+                plot->SetZoneFormValues(static_cast<int>(zoneForm[0].size()), zoneForm[0], zoneForm[1], zoneForm[2],
+                                        zoneForm[3]);
+            else if (settings.pointTol)
+                plot->SetZoneFormFlag(Option(CFlavorFile::OPT_ZONEFORM) == kZoneFormNominal ? 1 : 0);
+            if (settings.zone)
+                plot->SetEdgeThicknessDistances(tolSection->m_leZone, tolSection->m_teZone);
+            // The drawing widens the band by the analysis's ExpandTols amount.
+            plot->SetAnalysis(&a);
+            place(std::move(plot), box);
+        } else if (keyword == "ZONEFORM") {
+            auto zoneForm = std::make_unique<CViewZoneFormComponent>(&a);
+            zoneForm->SetSection(section);
+            place(std::move(zoneForm), box);
+        } else if (keyword == "CMM") {
+            auto cmm = std::make_unique<CViewCmmComponent>(m_analysis.get(), 0);
+            cmm->SetSingleSection(row);
+            place(std::move(cmm), box);
+        } else if (keyword == "BESTFIT" && n >= 6) {
+            int setup = 0;
+            if (!ScanInt(tokens[5], setup) || setup < 1 || setup > CAnalysisFile::kFitGroupCount)
+                continue;
+            if (!section || r >= a.m_rowFitIndex.size())
+                continue;
+            const int slot = a.m_rowFitIndex[r][static_cast<size_t>(setup - 1)];
+            if (slot < 0)
+                continue;
+            const CBestFit* fit = section->GetBestFit(slot);
+            const std::array<const CBestFit*, 4> fits = {fit, fit, fit, fit};
+            const BestFitRecord record =
+                TranslateFitRecord(flavor.m_bestFits[static_cast<size_t>(setup - 1)], tolSection);
+            place(std::make_unique<CViewFooterComponent>(section, fits, record, 1.0, flavor.m_magnify1,
+                                                         NamedZones(tokens)),
+                  box);
+        } else if (keyword == "TEXT" && n >= 7) {
+            int alignment = -1;
+            if (tokens[5] == "LEFT")
+                alignment = 0;
+            else if (tokens[5] == "CENTER")
+                alignment = 1;
+            else if (tokens[5] == "RIGHT")
+                alignment = 2;
+            int count = 0;
+            if (alignment < 0 || !ScanInt(tokens[6], count))
+                continue;
+            // A negative count reads no lines; the lines are read one by one, so a huge
+            // count reserves nothing and simply meets the end of the file.
+            auto text = std::make_unique<CViewTextBoxComponent>(alignment);
+            for (int i = 0; i < count; ++i) {
+                std::string line;
+                if (!file.ReadString(line)) {
+                    ended = true;
+                    break;
+                }
+                text->AddLine(line);
+            }
+            if (ended)
+                break;  // the box is dropped
+            place(std::move(text), box);
+        }
+    }
+    file.Close();
+    if (counter > 0)
+        m_components.push_back(std::make_unique<CViewTerminatorComponent>());
+    return true;
+}
+
+bool CSorviDoc::ZoneFormRow(int row, std::vector<std::vector<double>>& values) const
+{
+    const CAnalysisFile& a = *m_analysis;
+    for (const auto& m : a.m_zoneForm)
+        if (!m || row < 0 || row >= m->GetRows())
+            return false;
+    const int n = a.m_zoneForm[1]->GetColumns();
+    values.clear();
+    for (size_t k = 1; k <= 4; ++k) {
+        const double* p = (*a.m_zoneForm[k])[row];
+        values.emplace_back(p, p + n);
+    }
+    return true;
+}
