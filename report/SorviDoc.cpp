@@ -79,7 +79,7 @@ void CSorviDoc::SetAnalysis(std::unique_ptr<CAnalysisFile> analysis)
     m_analysis = std::move(analysis);
 }
 
-void CSorviDoc::Load(const std::string& path)
+bool CSorviDoc::Load(const std::string& path, const std::function<void(const CAnalysisFile&)>& onRead)
 {
     const int writeOutputs = WriteOutputsFlag;
     SetAnalysis(std::make_unique<CAnalysisFile>(path, writeOutputs));
@@ -92,12 +92,14 @@ void CSorviDoc::Load(const std::string& path)
     };
     if (!analysis.Read()) {
         fail();
-        return;
+        return false;
     }
+    if (onRead)
+        onRead(analysis);
     int failed = 0;
     if (!analysis.PrepareSections(failed)) {
         fail();
-        return;
+        return false;
     }
     if (failed > 0)
         ShowMessage(10146, {FormatText("%d", failed)}, MessageKind::Warning);
@@ -108,6 +110,7 @@ void CSorviDoc::Load(const std::string& path)
     Compose(WriteOutputsFlag ? 1 : 0);
     if (writeOutputs)
         AppendLog(1);
+    return true;
 }
 
 void CSorviDoc::AppendLog(int code) const

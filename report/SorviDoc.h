@@ -12,6 +12,7 @@
 // The document reads the process-wide write-outputs flag (WriteOutputsFlag) and never
 // writes it. Windows-only automation scaffolding has no place here: there is no OLE.
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <utility>
@@ -60,8 +61,10 @@ public:
 
     // The load path: the analysis of the file at path is read, prepared and calculated,
     // its outputs written when the write-outputs flag is set, and the report composed.
-    // Failures are shown through the message sink and leave the component list empty.
-    void Load(const std::string& path);
+    // Failures are shown through the message sink and leave the component list empty;
+    // false then. onRead, when given, sees the analysis once it is read, before its
+    // sections are prepared (the unattended run notes the points each section kept).
+    bool Load(const std::string& path, const std::function<void(const CAnalysisFile&)>& onRead = {});
     // Storing a document writes nothing.
     void Store() {}
 

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "analysis/AnalysisFile.h"
+#include "app/batch/BatchReport.h"
 #include "datafiles/NominalFile.h"
 #include "datafiles/RevFile.h"
 #include "geometry/Settings.h"
@@ -11,6 +12,7 @@
 #include "platform/Folders.h"
 #include "platform/Messages.h"
 #include "platform/NumberText.h"
+#include "report/SorviDoc.h"
 
 namespace {
 
@@ -109,28 +111,23 @@ int ConvertRevJob(const std::string& revPath, const std::string& mathPath)
 int AnalysisJob(const std::string& analysisPath)
 {
     // A file named on the command line: the analysis may let its OVERRIDE list
-    // stand and is run for its outputs.
+    // stand and is run for its outputs, and the document composes its report.
     HandedInFlag = 1;
-    CAnalysisFile analysis(analysisPath, 1);
-    if (!analysis.Read()) {
-        std::fprintf(stderr, "sorvi-batch: %s\n", analysis.GetErrorText().c_str());
-        return kBatchFailed;
-    }
+    WriteOutputsFlag = 1;
     // The points each section kept when it was read; preparation replaces them
     // by the compensated ones.
     std::vector<int> readCounts;
-    for (int i = 0; i < analysis.m_sectionCount; ++i)
-        readCounts.push_back(analysis.m_measRecords[static_cast<size_t>(i)].m_pointCount);
-    int failed = 0;
-    if (!analysis.PrepareSections(failed)) {
-        std::fprintf(stderr, "sorvi-batch: %s\n", analysis.GetErrorText().c_str());
-        return kBatchFailed;
-    }
-    if (failed > 0)
-        ShowMessage(10146, {FormatText("%d", failed)}, MessageKind::Warning);
+    CSorviDoc doc;
+    const bool loaded = doc.Load(analysisPath, [&readCounts](const CAnalysisFile& read) {
+        for (int i = 0; i < read.m_sectionCount; ++i)
+            readCounts.push_back(read.m_measRecords[static_cast<size_t>(i)].m_pointCount);
+    });
+    if (!loaded)
+        return kBatchFailed;  // the message is on standard error
+    CAnalysisFile& analysis = *doc.GetAnalysis();
 
     std::printf("%s: %d sections\n", analysis.GetPathName().c_str(), analysis.m_sectionCount);
-    for (int i = 0; i < analysis.m_sectionCount; ++i) {
+    for (int i = 0; i < analysis.m_sectionCount && static_cast<size_t>(i) < readCounts.size(); ++i) {
         const MeasRecord& record = analysis.m_measRecords[static_cast<size_t>(i)];
         std::printf("%s\n", FormatText("  %s %d points, %d compensated, LE %.4f %.4f, TE %.4f %.4f",
                                        record.m_name.c_str(), readCounts[static_cast<size_t>(i)],
@@ -138,31 +135,33 @@ int AnalysisJob(const std::string& analysisPath)
                                        record.m_tePoint[0], record.m_tePoint[1])
                                .c_str());
     }
-    return CalculateStep(analysis);
+    int status = ReportCalculation(analysis);
+    if (ReportOutputs(analysis) != kBatchOK)
+        status = kBatchFailed;
+    if (ReportOutputStep(doc) != kBatchOK)
+        status = kBatchFailed;
+    return status;
 }
 
-int CalculateStep(CAnalysisFile& analysis)
+int ReportCalculation(const CAnalysisFile& analysis)
 {
-    bool ok = true;
-    if (!analysis.Calculate()) {
+    if (!analysis.m_calculated) {
         // As the application's load step: a failed calculation does not stop the
         // load, and the dispatcher then writes nothing.
         std::fprintf(stderr, "sorvi-batch: %s\n", analysis.GetErrorText().c_str());
-        ok = false;
-    } else {
-        int valid = 0;
-        for (const auto& row : analysis.m_cells)
-            for (const CAnalysisCell& cell : row)
-                valid += cell.m_valid >= 1 ? 1 : 0;
-        std::printf("calculated: %d rows, %d columns, %d valid cells\n", analysis.m_sectionCount,
-                    analysis.m_calcCount, valid);
+        return kBatchFailed;
     }
-    return WriteOutputsStep(analysis) == kBatchOK && ok ? kBatchOK : kBatchFailed;
+    int valid = 0;
+    for (const auto& row : analysis.m_cells)
+        for (const CAnalysisCell& cell : row)
+            valid += cell.m_valid >= 1 ? 1 : 0;
+    std::printf("calculated: %d rows, %d columns, %d valid cells\n", analysis.m_sectionCount, analysis.m_calcCount,
+                valid);
+    return kBatchOK;
 }
 
-int WriteOutputsStep(CAnalysisFile& analysis)
+int ReportOutputs(const CAnalysisFile& analysis)
 {
-    analysis.WriteOutputs();
     for (const std::string& path : analysis.m_filesWritten)
         std::printf("written: %s\n", path.c_str());
     for (const CAnalysisFile::OutputFailure& failure : analysis.m_outputFailures)

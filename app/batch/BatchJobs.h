@@ -29,15 +29,16 @@ int RunBatchJob(const BatchArguments& args);
 int ConvertNominalJob(const std::string& nominalPath, const std::string& mathPath);
 // A REV file into a nominal file beside it, then that into its math file.
 int ConvertRevJob(const std::string& revPath, const std::string& mathPath);
-// An analysis file, as the application opens a file named on its command line:
-// read and prepared, then its path and one line per kept section (name, points
-// kept when read, compensated points, measured LE and TE points), then calculated.
-// Sections whose compensation failed are reported (message 10146) and the run goes on.
+// An analysis file, as the application opens a file named on its command line: the
+// analysis document loads it (read, prepared, calculated, result files written, report
+// composed); then its path and one line per kept section (name, points kept when read,
+// compensated points, measured LE and TE points), the result matrix, the files written,
+// and the report's automatic output (the report PDF, or the pages printed). Sections
+// whose compensation failed are reported (message 10146) and the run goes on.
 int AnalysisJob(const std::string& analysisPath);
-// The result matrix of an analysis already read (and prepared): rows, columns and
-// valid cells printed; a failed calculation prints why. Then the result outputs;
-// kBatchFailed when the calculation or any output asked for failed.
-int CalculateStep(CAnalysisFile& analysis);
-// The result outputs of the analysis: every file written is printed, every file
-// that could not be written goes to standard error with its reason (then kBatchFailed).
-int WriteOutputsStep(CAnalysisFile& analysis);
+// The result matrix of a calculated analysis: rows, columns and valid cells; a failed
+// calculation prints why (kBatchFailed).
+int ReportCalculation(const CAnalysisFile& analysis);
+// The result files of the analysis: every file written is printed, every file that
+// could not be written goes to standard error with its reason (then kBatchFailed).
+int ReportOutputs(const CAnalysisFile& analysis);

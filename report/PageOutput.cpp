@@ -1,0 +1,201 @@
+#include "report/PageOutput.h"
+
+#include <QPageLayout>
+#include <QPainter>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <algorithm>
+
+#include "analysis/AnalysisFile.h"
+#include "geometry/Settings.h"
+#include "platform/Messages.h"
+#include "report/PdfJob.h"
+#include "report/PrinterDefaults.h"
+#include "report/QtDrawContext.h"
+#include "report/SorviDoc.h"
+
+TakenPage TakePageComponents(CSorviDoc& doc, PageComponents& page, IPageView* owner)
+{
+    TakenPage taken;
+    CSorviDoc::ComponentList& list = doc.m_components;
+    if (list.empty()) {
+        taken.emptyDocument = true;
+        taken.lastPage = true;
+        return taken;
+    }
+    size_t k = 0;
+    for (; k < list.size(); ++k) {
+        std::unique_ptr<CViewComponent>& c = list[k];
+        if (!c)
+            continue;
+        if (c->IsFormPlot())
+            taken.formPlot = true;
+        if (c->IsPageBreak()) {
+            c.reset();
+            break;
+        }
+        c->SetOwnerView(owner);
+        c->SetDocument(&doc);
+        page.push_back(std::move(c));
+    }
+    if (k + 1 < list.size()) {
+        list.erase(list.begin(), list.begin() + static_cast<std::ptrdiff_t>(k + 1));
+        taken.moreFollow = true;
+    } else {
+        list.clear();
+        taken.lastPage = true;
+    }
+    return taken;
+}
+
+bool TakeAutoOutput(PageOutputState& state, bool ready, bool isFirstView)
+{
+    if (state.autoOutputDone || !ready)
+        return false;
+    state.autoOutputDone = true;
+    state.pdfPending = GetSettingInt("Sorvi", "AutoPDF", 0);
+    if (state.pdfPending != 0) {
+        if (!isFirstView)
+            return false;
+        state.pdfChain = true;
+    }
+    return true;
+}
+
+DrawRect PrintPageRect(const CDrawContext& dc)
+{
+    const int hr = dc.GetDeviceCaps(HORZRES);
+    const int vr = dc.GetDeviceCaps(VERTRES);
+    const int m = std::max(hr, vr) / 33;
+    return {m, m, hr - m, vr - m};
+}
+
+int CountPrintPages(CDrawContext& dc, ComponentList page)
+{
+    const DrawRect rect = PrintPageRect(dc);
+    LayoutComponents(dc, page, 1, rect);
+    int count = 1;
+    for (const std::unique_ptr<CViewComponent>& c : page)
+        if (c)
+            count = std::max(count, c->GetPageCount(dc, rect));
+    return count;
+}
+
+int PrintPageSheets(PageOutputState& state, ComponentList page, const std::function<QPainter*()>& nextSheet)
+{
+    state.printPageCount = 1;
+    QPainter* painter = nextSheet();
+    if (!painter)
+        return 0;
+    {
+        CQtDrawContext dc(*painter, DeviceKind::Printer);
+        state.printPageCount = CountPrintPages(dc, page);
+    }
+    int drawn = 0;
+    for (int sheet = 1; sheet <= state.printPageCount; ++sheet) {
+        if (sheet > 1 && !(painter = nextSheet()))
+            break;
+        CQtDrawContext dc(*painter, DeviceKind::Printer);
+        RenderPage(dc, page, 1, PrintPageRect(dc), sheet, DrawPoint{});
+        ++drawn;
+    }
+    return drawn;
+}
+
+namespace {
+
+QPageLayout::Orientation SettingOrientation()
+{
+    return GetSettingInt("Sorvi", "Orientation", 1) != 0 ? QPageLayout::Landscape : QPageLayout::Portrait;
+}
+
+std::string AnalysisPath(const CSorviDoc* doc)
+{
+    return doc && doc->GetAnalysis() ? doc->GetAnalysis()->GetPathName() : std::string();
+}
+
+// The page on the default printer, without a dialog.
+bool PrintOnDefaultPrinter(const CSorviDoc* doc, PageOutputState& state, ComponentList page)
+{
+    const QPrinterInfo info = QPrinterInfo::defaultPrinter();
+    if (info.isNull()) {
+        ShowMessage(10972, {AnalysisPath(doc)}, MessageKind::Warning);
+        return false;
+    }
+    QPrinter printer(info, QPrinter::HighResolution);
+    printer.setPageOrientation(SettingOrientation());
+    QPainter painter;
+    bool first = true;
+    PrintPageSheets(state, page, [&]() -> QPainter* {
+        if (first) {
+            first = false;
+            return painter.begin(&printer) ? &painter : nullptr;
+        }
+        return printer.newPage() ? &painter : nullptr;
+    });
+    return painter.isActive() ? painter.end() : false;
+}
+
+}  // namespace
+
+DirectPrintOutcome PrintPageDirect(CSorviDoc* doc, PageOutputState& state, ComponentList page, bool hasNextView)
+{
+    DirectPrintOutcome outcome;
+    if (state.pdfPending == 0) {
+        outcome.notPrinted = !PrintOnDefaultPrinter(doc, state, page);
+        return outcome;
+    }
+    state.pdfPending = 0;
+    CPdfJob& job = GetPdfJob();
+    if (!doc) {
+        job.Abandon();
+        return outcome;
+    }
+    const std::string path = AnalysisPath(doc);
+    std::string name, reason;
+    if (!MakePdfName(path, name)) {
+        job.Abandon();
+        ShowMessage(10970, {path}, MessageKind::Error);
+        outcome.pdfFailed = true;
+        return outcome;
+    }
+    ++doc->m_pdfCounter;
+    // A chain's later pages go into the job its first page began; anything else starts
+    // a new file, which replaces the old one only when complete.
+    if (!(job.IsOpen() && job.GetTarget() == name) && !job.Begin(name, reason)) {
+        ShowMessage(10971, {name, reason}, MessageKind::Error);
+        outcome.pdfFailed = true;
+        return outcome;
+    }
+    PrintPageSheets(state, page, [&job] { return job.NextSheet(); });
+    if (state.pdfChain && hasNextView) {
+        outcome.handOn = true;
+        return outcome;
+    }
+    if (!job.Commit(reason)) {
+        ShowMessage(10971, {name, reason}, MessageKind::Error);
+        outcome.pdfFailed = true;
+    } else {
+        outcome.written = name;
+    }
+    return outcome;
+}
+
+void HandOnPdfChain(PageOutputState& next)
+{
+    next.pdfPending = 1;
+    next.pdfChain = true;
+}
+
+DrawSize ScreenPageSize(int zoom, int logPixelsX, int logPixelsY)
+{
+    const QPrinterInfo info = QPrinterInfo::defaultPrinter();
+    if (info.isNull())
+        return {800, 1000};
+    const QSizeF mm = info.defaultPageSize().size(QPageSize::Millimeter);
+    const double w = zoom * (mm.width() / 25.4) / 100.0;
+    const double h = zoom * (mm.height() / 25.4) / 100.0;
+    if (IsLandscapePaper())
+        return {static_cast<int>(logPixelsY * h), static_cast<int>(logPixelsX * w)};
+    return {static_cast<int>(logPixelsX * w), static_cast<int>(logPixelsY * h)};
+}

@@ -1,0 +1,156 @@
+#include "report/PdfJob.h"
+
+#include <QIODevice>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrinterInfo>
+
+#include "geometry/Settings.h"
+#include "platform/TextFile.h"
+
+namespace {
+
+// The PDF bytes go through a text file in write mode, which makes the file beside the
+// target and renames it over the target only when closed without a failure.
+class CAtomicFileDevice : public QIODevice {
+public:
+    bool OpenFile(const std::string& path, std::string& reason)
+    {
+        if (!m_file.Open(path, CTextFile::Mode::Write)) {
+            reason = m_file.GetErrorReason();
+            return false;
+        }
+        return open(QIODevice::WriteOnly);
+    }
+    bool isSequential() const override { return true; }
+    bool CloseFile(std::string& reason)
+    {
+        QIODevice::close();
+        if (!m_file.Close()) {
+            reason = m_file.GetErrorReason().empty() ? std::string("write failed") : m_file.GetErrorReason();
+            return false;
+        }
+        return true;
+    }
+    void Drop()
+    {
+        QIODevice::close();
+        m_file.Abandon();
+    }
+
+protected:
+    qint64 readData(char*, qint64) override { return -1; }
+    qint64 writeData(const char* data, qint64 size) override
+    {
+        if (!m_file.WriteString(std::string_view(data, static_cast<size_t>(size))))
+            return -1;
+        return size;
+    }
+
+private:
+    CTextFile m_file;
+};
+
+QPageLayout PdfPageLayout()
+{
+    QPageSize paper(QPageSize::Letter);
+    const QPrinterInfo printer = QPrinterInfo::defaultPrinter();
+    if (!printer.isNull() && printer.defaultPageSize().isValid())
+        paper = printer.defaultPageSize();
+    const auto orientation = GetSettingInt("Sorvi", "Orientation", 1) != 0 ? QPageLayout::Landscape
+                                                                          : QPageLayout::Portrait;
+    return QPageLayout(paper, orientation, QMarginsF(0, 0, 0, 0));
+}
+
+}  // namespace
+
+CPdfJob::CPdfJob() = default;
+
+CPdfJob::~CPdfJob() { Abandon(); }
+
+bool CPdfJob::Begin(const std::string& target, std::string& reason)
+{
+    Abandon();
+    auto file = std::make_unique<CAtomicFileDevice>();
+    if (!file->OpenFile(target, reason))
+        return false;
+    auto writer = std::make_unique<QPdfWriter>(file.get());
+    writer->setResolution(1200);
+    writer->setPageLayout(PdfPageLayout());
+    writer->setCreator("Sorvi");
+    auto painter = std::make_unique<QPainter>();
+    if (!painter->begin(writer.get())) {
+        file->Drop();
+        reason = "the PDF writer cannot start";
+        return false;
+    }
+    m_target = target;
+    m_file = std::move(file);
+    m_writer = std::move(writer);
+    m_painter = std::move(painter);
+    m_sheets = 0;
+    return true;
+}
+
+QPainter* CPdfJob::NextSheet()
+{
+    if (!m_painter)
+        return nullptr;
+    if (m_sheets > 0 && !m_writer->newPage())
+        return nullptr;
+    ++m_sheets;
+    return m_painter.get();
+}
+
+bool CPdfJob::Commit(std::string& reason)
+{
+    if (!m_painter) {
+        reason = "no PDF is open";
+        return false;
+    }
+    const bool ended = m_painter->end();
+    m_painter.reset();
+    m_writer.reset();
+    auto* file = static_cast<CAtomicFileDevice*>(m_file.get());
+    bool ok = false;
+    if (!ended) {
+        file->Drop();
+        reason = "the PDF writer failed";
+    } else {
+        ok = file->CloseFile(reason);
+    }
+    m_file.reset();
+    m_sheets = 0;
+    return ok;
+}
+
+void CPdfJob::Abandon()
+{
+    if (m_painter && m_painter->isActive())
+        m_painter->end();
+    m_painter.reset();
+    m_writer.reset();
+    if (m_file)
+        static_cast<CAtomicFileDevice*>(m_file.get())->Drop();
+    m_file.reset();
+    m_sheets = 0;
+}
+
+CPdfJob& GetPdfJob()
+{
+    static CPdfJob job;
+    return job;
+}
+
+bool MakePdfName(const std::string& analysisPath, std::string& pdfName)
+{
+    const size_t slash = analysisPath.find_last_of('/');
+    const size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
+    const size_t dot = analysisPath.find_last_of('.');
+    if (dot == std::string::npos || dot <= nameStart)
+        return false;
+    pdfName = analysisPath.substr(0, dot) + ".PDF";
+    return true;
+}

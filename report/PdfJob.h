@@ -1,0 +1,60 @@
+#pragma once
+// CPdfJob: the report PDF being written. There is no PDF printer driver on this system;
+// page views print their pages into a job of our own instead:
+// - Begin(target) opens a new file beside the target (the target itself is untouched);
+// - each page of the same chain draws into the open job, one or more sheets each;
+// - Commit() ends the PDF and renames the new file over the target, so a PDF left by an
+//   earlier run is replaced only by a complete new one, never appended to or emptied;
+// - Abandon() (also the destructor) drops the new file; the target stays as it was.
+//
+// Pages: 1200 dpi, no margins of the writer's own (the pages draw their margin), fonts
+// embedded, the default printer's paper when there is one, else Letter, turned by the
+// Orientation setting (non-zero landscape).
+//
+// One job serves the whole process (GetPdfJob): the report views and the math-file view
+// hand the same job on from page to page. User-interface thread only.
+#include <memory>
+#include <string>
+
+class QPainter;
+class QPdfWriter;
+class QIODevice;
+
+class CPdfJob {
+public:
+    CPdfJob();
+    ~CPdfJob();
+    CPdfJob(const CPdfJob&) = delete;
+    CPdfJob& operator=(const CPdfJob&) = delete;
+
+    // Drops any open job, then opens a new one for target. False with the reason when the
+    // target cannot be written (not a regular file, read-only, folder missing).
+    bool Begin(const std::string& target, std::string& reason);
+    bool IsOpen() const { return m_painter != nullptr; }
+    const std::string& GetTarget() const { return m_target; }
+
+    // The writer and its painter for the next sheet: the first call gives the first page,
+    // every later call starts a new page. Null while no job is open.
+    QPainter* NextSheet();
+    int GetSheetCount() const { return m_sheets; }
+
+    // Ends the PDF and puts it in the target's place. False with the system's reason when
+    // anything failed; the target is then as it was before Begin.
+    bool Commit(std::string& reason);
+    void Abandon();
+
+private:
+    std::string m_target;
+    std::unique_ptr<QIODevice> m_file;
+    std::unique_ptr<QPdfWriter> m_writer;
+    std::unique_ptr<QPainter> m_painter;
+    int m_sheets = 0;
+};
+
+// The job of the process.
+CPdfJob& GetPdfJob();
+
+// The report PDF beside an analysis file: the file-name part up to its last "." and
+// ".PDF" ("jobs.v2/part7.dat" gives "jobs.v2/part7.PDF"). False when the file name has
+// no "." or only a leading one: there is no PDF name.
+bool MakePdfName(const std::string& analysisPath, std::string& pdfName);

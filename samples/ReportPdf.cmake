@@ -1,0 +1,87 @@
+# The report PDF of the unattended run: the sample's analysis run by sorvi-batch with
+# AutoPDF on leaves WORK/BLADE.PDF, read back with poppler's tools (pdfinfo, pdftotext,
+# pdffonts, found in POPPLER). A second run replaces it; a name without an extension
+# gives no PDF and a non-zero exit; AutoPDF 0 without a printer is reported and the
+# run still succeeds.
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK})
+execute_process(COMMAND ${BATCH} ${SAMPLES}/BLADE.NOM ${WORK}/BLADE.MTH RESULT_VARIABLE rc OUTPUT_QUIET)
+file(COPY ${SAMPLES}/BLADE.RPT ${SAMPLES}/BLADE.FLV ${SAMPLES}/BLADE.TOL DESTINATION ${WORK})
+execute_process(COMMAND ${BATCH} --create-database ${WORK}/DATABASE RESULT_VARIABLE rc2 OUTPUT_QUIET)
+if(NOT rc EQUAL 0 OR NOT rc2 EQUAL 0)
+  message(FATAL_ERROR "the sample could not be prepared (${rc}, ${rc2})")
+endif()
+
+function(run_batch settings input expect_rc)
+  file(WRITE $ENV{SORVI_SETTINGS} "[Sorvi]\n${settings}\n")
+  execute_process(COMMAND ${BATCH} ${input} WORKING_DIRECTORY ${WORK}
+    RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  message("${input}: ${rc}\n${out}${err}")
+  if(NOT rc EQUAL expect_rc)
+    message(FATAL_ERROR "expected exit status ${expect_rc}, got ${rc}")
+  endif()
+  set(out "${out}" PARENT_SCOPE)
+  set(err "${err}" PARENT_SCOPE)
+endfunction()
+
+function(expect_in text what)
+  foreach(expected ${ARGN})
+    string(FIND "${text}" "${expected}" at)
+    if(at EQUAL -1)
+      message(FATAL_ERROR "${what} does not hold: ${expected}")
+    endif()
+  endforeach()
+endfunction()
+
+# The summary page, then the CMM report page on three sheets.
+function(check_pdf)
+  execute_process(COMMAND ${POPPLER}/pdfinfo ${WORK}/BLADE.PDF OUTPUT_VARIABLE info RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "pdfinfo cannot read BLADE.PDF (${rc})")
+  endif()
+  # Landscape Letter: no printer here, Orientation 1 by default.
+  expect_in("${info}" "pdfinfo" "Pages:           4\n" "Page size:       792 x 612 pts")
+  execute_process(COMMAND ${POPPLER}/pdffonts ${WORK}/BLADE.PDF OUTPUT_VARIABLE fonts)
+  if(NOT fonts MATCHES "LiberationMono[^\n]* yes ")
+    message(FATAL_ERROR "Liberation Mono is not embedded:\n${fonts}")
+  endif()
+  execute_process(COMMAND ${POPPLER}/pdftotext -layout ${WORK}/BLADE.PDF - OUTPUT_VARIABLE text)
+  expect_in("${text}" "the PDF text" "Part=SAMPLE-BLADE" "Section HUB" "Section S20" "Section MID"
+            "Section S70" "Section S90" "Section TIP")
+  # Pages in order: the matrix page first, the CMM sheets after it one by one (the
+  # first sheet has no page line).
+  set(last -1)
+  foreach(marker "Deviation report" "Section HUB" "Page 2 of 3" "Page 3 of 3")
+    string(FIND "${text}" "${marker}" at)
+    if(at LESS_EQUAL last)
+      message(FATAL_ERROR "\"${marker}\" is missing or out of order")
+    endif()
+    set(last ${at})
+  endforeach()
+endfunction()
+
+run_batch("AutoPDF=1" ${WORK}/BLADE.RPT 0)
+expect_in("${out}" "output" "written: ${WORK}/BLADE.PDF")
+check_pdf()
+# A second run: a new PDF of four pages, never the old one with pages added.
+run_batch("AutoPDF=1" ${WORK}/BLADE.RPT 0)
+check_pdf()
+# The unattended load is logged beside the program.
+get_filename_component(bin ${BATCH} DIRECTORY)
+file(READ ${bin}/Sorvi.Log log)
+expect_in("${log}" "Sorvi.Log" "${WORK}/BLADE.RPT 1\n")
+
+# No printer and AutoPDF 0 (the defaults): reported, the result files are written, the
+# PDF of the earlier run is not touched.
+file(SHA256 ${WORK}/BLADE.PDF before)
+run_batch("AutoPDF=0" ${WORK}/BLADE.RPT 0)
+expect_in("${err}" "standard error" "10972")
+file(SHA256 ${WORK}/BLADE.PDF after)
+if(NOT before STREQUAL after)
+  message(FATAL_ERROR "printing changed the report PDF")
+endif()
+
+# An analysis file name without an extension: no PDF name, a non-zero exit.
+file(COPY_FILE ${WORK}/BLADE.RPT ${WORK}/NOEXT)
+run_batch("AutoPDF=1" ${WORK}/NOEXT 1)
+expect_in("${err}" "standard error" "10970")

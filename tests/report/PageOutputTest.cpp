@@ -1,0 +1,295 @@
+// The output of report pages: taking a page's components from the document, the
+// automatic output rule, the PDF name, and the report PDF read back with poppler's tools.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "TestComponents.h"
+#include "TestFiles.h"
+#include "analysis/AnalysisFile.h"
+#include "geometry/Settings.h"
+#include "platform/Messages.h"
+#include "report/PageOutput.h"
+#include "report/PdfJob.h"
+#include "report/SorviDoc.h"
+#include "report/ViewTerminatorComponent.h"
+
+namespace {
+
+// A page of text that runs over `sheets` sheets: each sheet says which page and sheet it is.
+class CSheetsComponent : public CViewComponent {
+public:
+    CSheetsComponent(std::string name, int sheets, bool ready)
+        : CViewComponent(0), m_name(std::move(name)), m_sheets(sheets), m_ready(ready) {}
+    bool IsAutoOutputReady() override { return m_ready; }
+    int GetPageCount(CDrawContext&, const DrawRect&) override { return m_sheets; }
+    void Draw(int, int printPage, CDrawContext& dc, const DrawRect& page) override
+    {
+        CDrawFont font;
+        font.height = page.Height() / 30;
+        dc.SelectFont(font);
+        dc.TextOut(page.left, page.top, m_name + " sheet " + std::to_string(printPage));
+    }
+
+private:
+    std::string m_name;
+    int m_sheets;
+    bool m_ready;
+};
+
+std::string RunTool(const std::string& command)
+{
+    std::string out;
+    if (FILE* p = popen(command.c_str(), "r")) {
+        char buffer[4096];
+        for (size_t n; (n = fread(buffer, 1, sizeof buffer, p)) > 0;)
+            out.append(buffer, n);
+        pclose(p);
+    }
+    return out;
+}
+
+int PdfPages(const std::string& pdf)
+{
+    const std::string info = RunTool("pdfinfo '" + pdf + "' 2>/dev/null");
+    const size_t at = info.find("Pages:");
+    return at == std::string::npos ? 0 : std::stoi(info.substr(at + 6));
+}
+
+struct RecordingSink : IMessageSink {
+    void ShowMessage(int id, const std::string&, MessageKind) override { ids.push_back(id); }
+    void SetStatusText(const std::string&) override {}
+    std::vector<int> ids;
+};
+
+class PageOutput : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_previous = &GetMessageSink();
+        SetMessageSink(&m_sink);
+        SetSettingInt("Sorvi", "AutoPDF", 1);
+        std::filesystem::create_directories(TestPath("jobs.v2"));
+    }
+    void TearDown() override
+    {
+        SetMessageSink(m_previous);
+        SetSettingInt("Sorvi", "AutoPDF", 0);
+        GetPdfJob().Abandon();
+    }
+    // A document of the analysis file path whose pages are given as (name, sheets) and
+    // separated by page breaks; the first component of each page is ready.
+    std::unique_ptr<CSorviDoc> MakeDoc(const std::string& path, const std::vector<std::pair<std::string, int>>& pages)
+    {
+        auto doc = std::make_unique<CSorviDoc>();
+        doc->SetAnalysis(std::make_unique<CAnalysisFile>(path, 0));
+        for (size_t i = 0; i < pages.size(); ++i) {
+            if (i > 0)
+                doc->m_components.push_back(std::make_unique<CViewTerminatorComponent>());
+            auto page = std::make_unique<CSheetsComponent>(pages[i].first, pages[i].second, true);
+            for (int index = 0; index < 2; ++index)
+                page->SetLayout(index, 0.0, 0.0, 1.0, 1.0);
+            doc->m_components.push_back(std::move(page));
+        }
+        return doc;
+    }
+    // The page views of the document and their output, as the unattended run drives them:
+    // pages taken, each drawn once (ready), then the posted direct prints in order.
+    bool RunReport(CSorviDoc& doc)
+    {
+        std::vector<PageComponents> pages;
+        std::vector<PageOutputState> states;
+        for (bool more = true; more;) {
+            pages.emplace_back();
+            more = TakePageComponents(doc, pages.back(), nullptr).moreFollow;
+            states.emplace_back();
+        }
+        std::vector<size_t> posted;
+        for (size_t i = 0; i < pages.size(); ++i)
+            if (TakeAutoOutput(states[i], true, i == 0))
+                posted.push_back(i);
+        bool ok = true;
+        for (size_t k = 0; k < posted.size(); ++k) {
+            const size_t i = posted[k];
+            const DirectPrintOutcome out = PrintPageDirect(&doc, states[i], pages[i], i + 1 < pages.size());
+            ok = ok && !out.pdfFailed;
+            if (out.handOn) {
+                HandOnPdfChain(states[i + 1]);
+                posted.push_back(i + 1);
+            }
+        }
+        return ok;
+    }
+
+    RecordingSink m_sink;
+    IMessageSink* m_previous = nullptr;
+};
+
+TEST(PdfName, OnlyTheFileNamePartCounts)
+{
+    const struct {
+        const char* path;
+        const char* pdf;  // null: no PDF name
+    } cases[] = {
+        {"part17.dat", "part17.PDF"},
+        {"/data/jobs.v2/part7.dat", "/data/jobs.v2/part7.PDF"},  // a dot in a folder never cuts
+        {"jobs.v2/part7", nullptr},                              // the file name has no "."
+        {"/data/.hidden", nullptr},                              // only a leading "."
+        {"a.b.RPT", "a.b.PDF"},                                  // the last "." of the name
+        {"x.RPT", "x.PDF"},
+    };
+    for (const auto& c : cases) {
+        std::string name;
+        const bool made = MakePdfName(c.path, name);
+        EXPECT_EQ(made, c.pdf != nullptr) << c.path;
+        if (c.pdf) {
+            EXPECT_EQ(name, c.pdf) << c.path;
+        }
+    }
+}
+
+TEST(TakePage, PagesComeOffTheFrontAndBreaksAreDeleted)
+{
+    CSorviDoc doc;
+    auto add = [&](bool pageBreak) {
+        if (pageBreak)
+            doc.m_components.push_back(std::make_unique<CViewTerminatorComponent>());
+        else
+            doc.m_components.push_back(std::make_unique<CProbeComponent>());
+    };
+    for (bool b : {false, false, true, false, true, false})
+        add(b);
+    CTestPageView view;
+    PageComponents first, second, third;
+    const TakenPage a = TakePageComponents(doc, first, &view);
+    EXPECT_EQ(first.size(), 2u);
+    EXPECT_TRUE(a.moreFollow);
+    EXPECT_FALSE(a.lastPage);
+    EXPECT_EQ(first[0]->GetOwnerView(), &view);
+    EXPECT_EQ(first[1]->GetDocument(), &doc);
+    EXPECT_EQ(doc.m_components.size(), 3u);
+    EXPECT_TRUE(TakePageComponents(doc, second, &view).moreFollow);
+    const TakenPage c = TakePageComponents(doc, third, &view);
+    EXPECT_EQ(third.size(), 1u);
+    EXPECT_TRUE(c.lastPage);
+    EXPECT_TRUE(doc.m_components.empty());
+
+    // A break as the last element ends the report: no further page.
+    add(false);
+    add(true);
+    PageComponents only;
+    const TakenPage d = TakePageComponents(doc, only, &view);
+    EXPECT_FALSE(d.moreFollow);
+    EXPECT_TRUE(d.lastPage);
+    EXPECT_EQ(only.size(), 1u);
+    EXPECT_TRUE(doc.m_components.empty());
+
+    PageComponents none;
+    EXPECT_TRUE(TakePageComponents(doc, none, &view).emptyDocument);
+}
+
+TEST_F(PageOutput, AutoOutputOncePerViewAndOnlyTheFirstViewStartsThePdf)
+{
+    const struct {
+        int autoPdf;
+        bool ready, firstView, post;
+        int pending;
+        bool chain;
+    } cases[] = {
+        {0, true, false, true, 0, false},   // printed directly, every ready view
+        {0, false, true, false, 0, false},  // nothing ready: nothing to do, not done
+        {1, true, true, true, 1, true},     // the first view starts the chain
+        {1, true, false, false, 1, false},  // later views wait to be handed on
+    };
+    for (const auto& c : cases) {
+        SetSettingInt("Sorvi", "AutoPDF", c.autoPdf);
+        PageOutputState s;
+        EXPECT_EQ(TakeAutoOutput(s, c.ready, c.firstView), c.post) << c.autoPdf << c.ready << c.firstView;
+        EXPECT_EQ(s.pdfPending, c.pending);
+        EXPECT_EQ(s.pdfChain, c.chain);
+        EXPECT_EQ(s.autoOutputDone, c.ready);
+        EXPECT_FALSE(TakeAutoOutput(s, c.ready, c.firstView));  // at most once
+    }
+}
+
+TEST_F(PageOutput, ThreePagesGiveOnePdfInPageOrderAndASecondRunReplacesIt)
+{
+    const std::string path = TestPath("jobs.v2/part7.dat");
+    const std::string pdf = TestPath("jobs.v2/part7.PDF");
+    for (int run = 0; run < 2; ++run) {
+        auto doc = MakeDoc(path, {{"ALPHA", 1}, {"BRAVO", 1}, {"CHARLIE", 1}});
+        ASSERT_TRUE(RunReport(*doc));
+        EXPECT_EQ(doc->m_pdfCounter, 3);
+        EXPECT_EQ(PdfPages(pdf), 3) << "run " << run;  // never appended to the earlier file
+        const std::string text = RunTool("pdftotext '" + pdf + "' -");
+        const size_t a = text.find("ALPHA"), b = text.find("BRAVO"), c = text.find("CHARLIE");
+        ASSERT_NE(c, std::string::npos) << text;
+        EXPECT_LT(a, b);
+        EXPECT_LT(b, c);
+    }
+    EXPECT_FALSE(std::filesystem::exists(TestPath("jobs.PDF")));
+    // Landscape Letter by default (Orientation 1, no printer), the font embedded.
+    EXPECT_NE(RunTool("pdfinfo '" + pdf + "'").find("792 x 612 pts"), std::string::npos);
+    const std::string fonts = RunTool("pdffonts '" + pdf + "'");
+    EXPECT_NE(fonts.find("LiberationMono"), std::string::npos) << fonts;
+    EXPECT_NE(fonts.find(" yes "), std::string::npos) << fonts;
+    EXPECT_TRUE(m_sink.ids.empty());
+}
+
+TEST_F(PageOutput, APageOfThreeSheetsGivesThreePdfPages)
+{
+    const std::string pdf = TestPath("jobs.v2/long.PDF");
+    auto doc = MakeDoc(TestPath("jobs.v2/long.RPT"), {{"SUMMARY", 1}, {"CMM", 3}});
+    ASSERT_TRUE(RunReport(*doc));
+    EXPECT_EQ(PdfPages(pdf), 4);
+    const std::string text = RunTool("pdftotext '" + pdf + "' -");
+    size_t at = text.find("SUMMARY sheet 1");
+    for (const char* sheet : {"CMM sheet 1", "CMM sheet 2", "CMM sheet 3"}) {
+        const size_t next = text.find(sheet);
+        ASSERT_NE(next, std::string::npos) << sheet;
+        EXPECT_GT(next, at) << sheet;
+        at = next;
+    }
+}
+
+TEST_F(PageOutput, APdfThatCannotBeNamedOrWrittenIsReportedAndTheOldOneKept)
+{
+    // No "." in the file name: no PDF, and the message says so.
+    auto unnamed = MakeDoc(TestPath("jobs.v2/part9"), {{"ONE", 1}});
+    EXPECT_FALSE(RunReport(*unnamed));
+    EXPECT_EQ(m_sink.ids, std::vector<int>{10970});
+
+    // A read-only PDF of an earlier run is refused and stays as it was.
+    const std::string pdf = WriteTestFile("jobs.v2/kept.PDF", "earlier report");
+    std::filesystem::permissions(pdf, std::filesystem::perms::owner_read);
+    m_sink.ids.clear();
+    auto doc = MakeDoc(TestPath("jobs.v2/kept.RPT"), {{"ONE", 1}, {"TWO", 1}});
+    EXPECT_FALSE(RunReport(*doc));
+    EXPECT_EQ(m_sink.ids, std::vector<int>{10971});
+    EXPECT_EQ(ReadTestFile(pdf), "earlier report");
+    EXPECT_FALSE(GetPdfJob().IsOpen());
+}
+
+TEST_F(PageOutput, AnAbandonedJobLeavesNoFileAndTheTargetUntouched)
+{
+    const std::string pdf = WriteTestFile("jobs.v2/abandon.PDF", "earlier report");
+    CPdfJob job;
+    std::string reason;
+    ASSERT_TRUE(job.Begin(pdf, reason)) << reason;
+    ASSERT_NE(job.NextSheet(), nullptr);
+    job.Abandon();
+    EXPECT_EQ(ReadTestFile(pdf), "earlier report");
+    size_t files = 0;
+    for (const auto& e : std::filesystem::directory_iterator(TestPath("jobs.v2")))
+        files += e.path().filename().string().rfind("abandon.PDF", 0) == 0 ? 1 : 0;
+    EXPECT_EQ(files, 1u);
+    // A folder in the target's place is refused at the start.
+    std::filesystem::create_directories(TestPath("jobs.v2/folder.PDF"));
+    EXPECT_FALSE(job.Begin(TestPath("jobs.v2/folder.PDF"), reason));
+    EXPECT_FALSE(reason.empty());
+}
+
+}  // namespace
