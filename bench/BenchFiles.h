@@ -55,6 +55,24 @@ inline long PeakKilobytes()
 
 
 // The sections converted into name.MTH in the temporary folder; the math file's path.
+// `count` sections C1, C2, ... of one shape, 5 apart in height, their nose and tail
+// points marked: the plain model the output benchmarks measure.
+inline std::vector<sample::NomSection> PlainBenchSections(int count, const sample::ProfileShape& shape, int values)
+{
+    std::vector<sample::NomSection> list;
+    for (int i = 0; i < count; ++i) {
+        sample::NomSection s;
+        s.name = "C" + std::to_string(i + 1);
+        s.z = 5.0 * i;
+        s.shape = shape;
+        const sample::Profile p = sample::MakeProfile(s.shape);
+        s.endLines = "NOSE " + std::to_string(p.le + 1) + "\nTAIL " + std::to_string(p.te + 1) + "\n";
+        s.values = values;
+        list.push_back(s);
+    }
+    return list;
+}
+
 inline std::string ConvertBenchModel(const std::string& name, const std::vector<sample::NomSection>& sections)
 {
     const std::string nom = GetTempFolder() + name + ".NOM";

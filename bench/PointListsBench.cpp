@@ -21,17 +21,10 @@ constexpr int kPoints = 2000;
 std::unique_ptr<CAnalysisFile> MakeAnalysis()
 {
     StartBench();
-    std::vector<sample::NomSection> list;
-    for (int i = 0; i < kSections; ++i) {
-        sample::NomSection s;
-        s.name = "C" + std::to_string(i + 1);
-        s.z = 5.0 * i;
-        s.shape.chord = 40;
-        s.shape.pointsPerSide = 200;
-        const sample::Profile p = sample::MakeProfile(s.shape);
-        s.endLines = "NOSE " + std::to_string(p.le + 1) + "\nTAIL " + std::to_string(p.te + 1) + "\n";
-        list.push_back(s);
-    }
+    sample::ProfileShape shape;
+    shape.chord = 40;
+    shape.pointsPerSide = 200;
+    const std::vector<sample::NomSection> list = PlainBenchSections(kSections, shape, 3);
     const std::string model = ConvertBenchModel("bench-lists", list);
     const std::string rpt = GetTempFolder() + "bench-lists.RPT";
     WriteFileAtomic(rpt, "");

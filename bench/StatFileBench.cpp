@@ -36,17 +36,9 @@ int AddSerial(const std::string& folder, const CSorvi& model, int serial)
 void BM_RewriteStatFile(benchmark::State& state)
 {
     StartBench();
-    std::vector<sample::NomSection> list;
-    for (int i = 0; i < kSections; ++i) {
-        sample::NomSection s;
-        s.name = "C" + std::to_string(i + 1);
-        s.z = 5.0 * i;
-        s.shape.pointsPerSide = 20;
-        const sample::Profile p = sample::MakeProfile(s.shape);
-        s.endLines = "NOSE " + std::to_string(p.le + 1) + "\nTAIL " + std::to_string(p.te + 1) + "\n";
-        s.values = 6;
-        list.push_back(s);
-    }
+    sample::ProfileShape shape;
+    shape.pointsPerSide = 20;
+    const std::vector<sample::NomSection> list = PlainBenchSections(kSections, shape, 6);
     const CSorvi model(ConvertBenchModel("bench-stat", list));
     const std::string folder = GetTempFolder() + "bench-stat";
     std::filesystem::create_directories(folder);

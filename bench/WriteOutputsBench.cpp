@@ -16,17 +16,9 @@ constexpr int kSections = 20;
 std::unique_ptr<CAnalysisFile> MakeAnalysis()
 {
     StartBench();
-    std::vector<sample::NomSection> list;
-    for (int i = 0; i < kSections; ++i) {
-        sample::NomSection s;
-        s.name = "C" + std::to_string(i + 1);
-        s.z = 5.0 * i;
-        s.shape.pointsPerSide = 40;
-        const sample::Profile p = sample::MakeProfile(s.shape);
-        s.endLines = "NOSE " + std::to_string(p.le + 1) + "\nTAIL " + std::to_string(p.te + 1) + "\n";
-        s.values = 6;
-        list.push_back(s);
-    }
+    sample::ProfileShape shape;
+    shape.pointsPerSide = 40;
+    const std::vector<sample::NomSection> list = PlainBenchSections(kSections, shape, 6);
     const std::string model = ConvertBenchModel("bench-outputs", list);
     const std::string rpt = GetTempFolder() + "bench-outputs.RPT";
     WriteFileAtomic(rpt, "");

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "ComponentFixtures.h"
+#include "DocComposition.h"
 #include "TestFiles.h"
 #include "datafiles/NominalFile.h"
 #include "datafiles/ToleranceFile.h"
@@ -32,61 +33,10 @@ namespace {
 
 enum Code { kLeCont = 3, kCvCont = 5, kMaxThk = 27 };
 
-struct Placed {
-    std::string kind;
-    double top, left, bottom, right;
-    bool operator==(const Placed&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& os, const Placed& p)
-{
-    return os << p.kind << " " << p.top << " " << p.left << " " << p.bottom << " " << p.right;
-}
-
-std::string KindOf(CViewComponent* c)
-{
-    if (c->IsPageBreak())
-        return "Break";
-    if (dynamic_cast<CViewHeaderComponent*>(c))
-        return "Header";
-    if (dynamic_cast<CViewFooterComponent*>(c))
-        return "BestFit";
-    if (dynamic_cast<CViewZoneFormComponent*>(c))
-        return "ZoneForm";
-    if (dynamic_cast<CViewFormPlotComponent*>(c))
-        return "Plot";
-    if (dynamic_cast<CViewCmmComponent*>(c))
-        return "Cmm";
-    if (dynamic_cast<CViewTextBoxComponent*>(c))
-        return "Text";
-    if (dynamic_cast<CViewMatrixComponent*>(c))
-        return "Matrix";
-    return "?";
-}
-
-std::vector<Placed> Describe(const CSorviDoc& doc)
-{
-    std::vector<Placed> out;
-    for (const auto& c : doc.m_components) {
-        EXPECT_EQ(c->GetTop(0), c->GetTop(1));
-        EXPECT_EQ(c->GetLeft(0), c->GetLeft(1));
-        EXPECT_EQ(c->GetBottom(0), c->GetBottom(1));
-        EXPECT_EQ(c->GetRight(0), c->GetRight(1));
-        auto round = [](double v) { return std::round(v * 1000.0) / 1000.0; };
-        out.push_back({KindOf(c.get()), round(c->GetTop(1)), round(c->GetLeft(1)), round(c->GetBottom(1)),
-                       round(c->GetRight(1))});
-    }
-    return out;
-}
-
-template <class T>
-T* First(const CSorviDoc& doc)
-{
-    for (const auto& c : doc.m_components)
-        if (auto* p = dynamic_cast<T*>(c.get()))
-            return p;
-    return nullptr;
-}
+using doclist::Describe;
+using doclist::First;
+using doclist::KindOf;
+using doclist::Placed;
 
 const Placed kBreak{"Break", 0, 0, 0, 0};
 
@@ -257,7 +207,7 @@ TEST(SorviDocTemplate, StatementsAndPageBreaks)
         {"BESTFIT set-ups: 11 and 0 out of range, 2 without a fit of the row, 1 kept",
          "BESTFIT 50 100 60 100 11\nBESTFIT 50 100 60 100 0\nBESTFIT 50 100 60 100 2\nBESTFIT 50 100 60 100 X\n"
          "BESTFIT 50 100 60 100 1 LE\n",
-         {{"BestFit", 0.6, 0.5, 1, 1}, kBreak}},
+         {{"Footer", 0.6, 0.5, 1, 1}, kBreak}},
         {"CMM and ZONEFORM", "CMM 0 100 0 100\nZONEFORM 10 20 30 40\n",
          {{"Cmm", 0, 0, 1, 1}, {"ZoneForm", 0.3, 0.1, 0.4, 0.2}, kBreak}},
         {"TEXT with a bad alignment or count is ignored, its lines read as statements",

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "ComponentFixtures.h"
+#include "DocComposition.h"
 #include "TestFiles.h"
 #include "datafiles/NominalFile.h"
 #include "datafiles/ToleranceFile.h"
@@ -30,57 +31,9 @@ namespace {
 
 enum Code { kTeCont = 4, kCvCont = 5, kStackX = 20, kMaxForm = 52, kCvMin = 53 };
 
-struct Placed {
-    std::string kind;
-    double top, left, bottom, right;
-    bool operator==(const Placed&) const = default;
-};
-
-std::ostream& operator<<(std::ostream& os, const Placed& p)
-{
-    return os << p.kind << " " << p.top << " " << p.left << " " << p.bottom << " " << p.right;
-}
-
-std::string KindOf(CViewComponent* c)
-{
-    if (c->IsPageBreak())
-        return "Break";
-    if (dynamic_cast<CViewHeaderComponent*>(c))
-        return "Header";
-    if (dynamic_cast<CViewFooterComponent*>(c))
-        return "Footer";
-    if (dynamic_cast<CViewZoneFormComponent*>(c))
-        return "ZoneForm";
-    if (dynamic_cast<CViewFormPlotComponent*>(c))
-        return "Plot";
-    if (dynamic_cast<CViewMatrixComponent*>(c))
-        return "Matrix";
-    if (dynamic_cast<CViewDrillComponent*>(c))
-        return "Drill";
-    if (dynamic_cast<CViewPlatformComponent*>(c))
-        return "Platform";
-    if (dynamic_cast<CViewCmmComponent*>(c))
-        return "Cmm";
-    if (dynamic_cast<CViewPointExceptionComponent*>(c))
-        return "PointExceptions";
-    return "?";
-}
-
-// The list as placed for print; every component is placed alike on the screen.
-std::vector<Placed> Describe(const CSorviDoc& doc)
-{
-    std::vector<Placed> out;
-    for (const auto& c : doc.m_components) {
-        EXPECT_EQ(c->GetTop(0), c->GetTop(1));
-        EXPECT_EQ(c->GetLeft(0), c->GetLeft(1));
-        EXPECT_EQ(c->GetBottom(0), c->GetBottom(1));
-        EXPECT_EQ(c->GetRight(0), c->GetRight(1));
-        auto round = [](double v) { return std::round(v * 1000.0) / 1000.0; };
-        out.push_back({KindOf(c.get()), round(c->GetTop(1)), round(c->GetLeft(1)), round(c->GetBottom(1)),
-                       round(c->GetRight(1))});
-    }
-    return out;
-}
+using doclist::Describe;
+using doclist::First;
+using doclist::Placed;
 
 std::vector<CViewFormPlotComponent*> Plots(const CSorviDoc& doc)
 {
@@ -89,15 +42,6 @@ std::vector<CViewFormPlotComponent*> Plots(const CSorviDoc& doc)
         if (auto* p = dynamic_cast<CViewFormPlotComponent*>(c.get()))
             out.push_back(p);
     return out;
-}
-
-template <class T>
-T* First(const CSorviDoc& doc)
-{
-    for (const auto& c : doc.m_components)
-        if (auto* p = dynamic_cast<T*>(c.get()))
-            return p;
-    return nullptr;
 }
 
 const Placed kHeader{"Header", 0, 0, 0, 1};
