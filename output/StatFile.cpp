@@ -1,5 +1,6 @@
 #include "output/StatFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstring>
@@ -13,6 +14,7 @@
 #include "output/OutputFiles.h"
 #include "platform/Messages.h"
 #include "platform/NumberText.h"
+#include "platform/TextFile.h"
 
 namespace {
 
@@ -154,6 +156,15 @@ int CStatFile::Parse()
     struct stat st {};
     const unsigned long long size = ::stat(m_path.c_str(), &st) == 0 ? static_cast<unsigned long long>(st.st_size) : 0;
 
+    // A STAT file is text: a NUL byte means it is damaged, and what a reader took
+    // from such a line would not be what is written back, so it is never rewritten.
+    std::string bytes;
+    if (ReadFileBytes(m_path, bytes)) {
+        if (const size_t nul = bytes.find('\0'); nul != std::string::npos) {
+            m_lineNumber = 1 + static_cast<int>(std::count(bytes.begin(), bytes.begin() + static_cast<long>(nul), '\n'));
+            return ParseFail("Not a text file");
+        }
+    }
     if (!ReadLine())
         return incomplete;
     m_title = m_line;

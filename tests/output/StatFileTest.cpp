@@ -155,6 +155,9 @@ TEST(StatFile, FileThatDoesNotReadIsNeverRewritten)
         {"serial", head + "    1    1    1    0\n   8\n   1\n", -2, "Invalid Serial Number Line On Line 10"},
         {"limits", head + codes + "   8S1    0.0\n  -0.1 0.1\n   1.0\n", -2, "Invalid Tolerance Line On Line 12"},
         {"values", head + codes + "   8S1    0.0\n  -0.1 0.1 0.0\n  \n", -2, "Invalid Tolerance Line On Line 13"},
+        {"a NUL byte", head + "    1    1    1    0\n   8  M Dimension (Chord)\n  1" + std::string(3, '\0') +
+                           " 1  A12.001\n",
+         -2, "Not a text file On Line 10"},
     };
     CSorvi model(outfix::ModelPath());
     for (const Case& c : cases) {
