@@ -1,5 +1,7 @@
 #include "datafiles/ToleranceFile.h"
 
+#include <algorithm>
+
 #include "datafiles/Keyword.h"
 #include "datafiles/TEFile.h"
 #include "platform/Folders.h"
@@ -145,6 +147,15 @@ std::string FirstWord(const std::string& value)
     return word;
 }
 
+// A section name is printed back as it was read; a control character in it
+// would be lost or split the line when the file is read again.
+bool IsSectionName(const std::string& name)
+{
+    return !name.empty() && std::none_of(name.begin(), name.end(), [](char c) {
+        return static_cast<unsigned char>(c) < 32;
+    });
+}
+
 const char* Name0(int index) { return GetKeywordName(index, KEYWORD_SECTION_PARAMETER).c_str(); }
 
 }  // namespace
@@ -245,7 +256,7 @@ bool CToleranceFile::Read()
             current = &m_sections[sectionsSeen++];
             current->Copy(m_defaultSection, true);
             std::string name, rest;
-            if (!SplitKeyword(value, name, rest)) {
+            if (!SplitKeyword(value, name, rest) || !IsSectionName(name)) {
                 SetLineError(10181);
                 return false;
             }
@@ -305,7 +316,7 @@ bool CToleranceFile::Read()
             case REFSECT:
             case ROOTANGSECT: {
                 std::string word = FirstWord(value);
-                ok = !word.empty();
+                ok = IsSectionName(word);
                 if (ok) {
                     std::string& target = index == ROOTSECT  ? m_rootSectName
                                           : index == TIPSECT ? m_tipSectName

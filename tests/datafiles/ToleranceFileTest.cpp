@@ -268,6 +268,9 @@ TEST(ToleranceFile, ErrorsNameFileLineAndValue)
         {"SECTION A\n", 1, 10162, "", ""},
         {"NUM_SECT 1\nSECTION A\nSECTION B\n", 3, 10142, "", ""},
         {"NUM_SECT 1\n! note\nSECTION\n", 3, 10181, "", ""},
+        // A control character in a name would not survive writing and reading back.
+        {"NUM_SECT 1\nSECTION A\x16\x01\n", 2, 10181, "", ""},
+        {"REFSECT \x16\x01\n", 1, 10000, "REFSECT", "\x16"},
         {"LE_OFFSET abc\n", 1, 10000, "LE_OFFSET", "abc"},
         {"LE_ANGOFFSET 1.0\n", 1, 10000, "LE_ANGOFFSET", "1.0"},
         {"MINSTOCKDIST 1 2\n", 1, 10000, "MINSTOCKDIST", "1 2"},
