@@ -132,7 +132,7 @@ private:
 
     std::shared_ptr<CNominalDoc> m_doc;
     IViewFrame* m_frame;
-    CPage* m_page;  // owned by the scroll area
+    QWidget* m_page;  // a CPage, owned by the scroll area
 
     bool m_rubberBand = false;       // a zoom box is being dragged
     DrawRect m_zoomBox;              // anchor (left, top), corner (right, bottom)

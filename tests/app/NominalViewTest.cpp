@@ -472,6 +472,9 @@ TEST(NominalView, SampleBladeShowsEverySectionOnAWhitePageInGrey)
         CNominalView& v = frame.View(k);
         const DrawSize page = v.GetPageSize();
         // A window larger than the page: grey beside and below it.
+        // The first view with its display list: normals and tolerance segments.
+        if (k == 0)
+            v.RunCommand(CNominalView::kCmdDisplayList);
         v.resize(page.cx + 120, page.cy + 60);
         v.show();
         QApplication::processEvents();
