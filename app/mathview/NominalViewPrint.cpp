@@ -1,0 +1,148 @@
+// The math-file view on paper: the printer drawing, print with its dialog, preview,
+// the direct print on the default printer and the PDF of a view or of the chain over
+// the document's views (one file named after the math file).
+#include <QPageLayout>
+#include <QPainter>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QPrinterInfo>
+
+#include "airfoil/Section.h"
+#include "airfoil/Sorvi.h"
+#include "app/mathview/NominalDoc.h"
+#include "app/mathview/NominalView.h"
+#include "geometry/Settings.h"
+#include "platform/Messages.h"
+#include "report/PageOutput.h"
+#include "report/PdfJob.h"
+#include "report/QtDrawContext.h"
+
+namespace {
+
+void SetPrinterOrientationFromSettings(QPrinter& printer)
+{
+    printer.setPageOrientation(GetSettingInt("Sorvi", "Orientation", 1) != 0 ? QPageLayout::Landscape
+                                                                            : QPageLayout::Portrait);
+}
+
+} // namespace
+
+void CNominalView::PrintSection(QPainter& painter)
+{
+    const CSection* section = GetSection();
+    if (!section)
+        return;
+    CQtDrawContext dc(painter, DeviceKind::Printer);
+    const DrawRect area = PrintPageRect(dc);
+    dc.SetClipRect(area);
+    // The screen's section and box, centred where the screen is; a view never painted
+    // (minimised, offscreen, reached only by a PDF chain) shows the whole section.
+    CPlotTransform printMap;
+    double lo[2], hi[2];
+    const bool screenMapping = m_map.IsValid() && m_map.GetScaleX() > 0.0;
+    if (screenMapping) {
+        m_map.GetWorldMin(lo);
+        m_map.GetWorldMax(hi);
+    } else {
+        section->GetNominalBounds(-1, lo, hi);
+    }
+    if (printMap.Init(section, area, lo, hi, dc, 0.0) && screenMapping) {
+        double centre[2];
+        m_map.GetWorldCentre(centre);
+        printMap.SetOrigin(centre);
+    }
+    bool noZoom = false;
+    bool noClick = false;
+    const std::string& marks = m_marks.GetPath();
+    section->DrawNominalPlot(dc, area, noZoom, DrawRect{}, noClick, DrawPoint{}, printMap, &marks);
+}
+
+void CNominalView::Print(bool preview)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    SetPrinterOrientationFromSettings(printer);
+    if (preview) {
+        QPrintPreviewDialog dialog(&printer, this);
+        QObject::connect(&dialog, &QPrintPreviewDialog::paintRequested, this, [this](QPrinter* p) {
+            QPainter painter(p);
+            PrintSection(painter);
+        });
+        dialog.exec();
+        return;
+    }
+    QPrintDialog dialog(&printer, this);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    QPainter painter;
+    if (painter.begin(&printer))
+        PrintSection(painter);
+}
+
+void CNominalView::PrintOnDefaultPrinter()
+{
+    const QPrinterInfo info = QPrinterInfo::defaultPrinter();
+    if (info.isNull()) {
+        ShowMessage(11632, {m_doc->GetPathName()}, MessageKind::Warning);
+        return;
+    }
+    QPrinter printer(info, QPrinter::HighResolution);
+    SetPrinterOrientationFromSettings(printer);
+    QPainter painter;
+    if (painter.begin(&printer))
+        PrintSection(painter);
+}
+
+CNominalView* CNominalView::NextViewOfDocument() const
+{
+    if (!m_frame)
+        return nullptr;
+    const std::vector<IHostedView*> views = m_frame->GetDocumentViews(GetDocumentKey());
+    for (size_t k = 0; k < views.size(); ++k)
+        if (views[k] == static_cast<const IHostedView*>(this))
+            return k + 1 < views.size() ? dynamic_cast<CNominalView*>(views[k + 1]) : nullptr;
+    return nullptr;
+}
+
+void CNominalView::PrintDirect()
+{
+    if (m_pdfPending == 0) {
+        PrintOnDefaultPrinter();
+        return;
+    }
+    const bool continueChain = m_pdfPending == 2;
+    m_pdfPending = 0;
+    CPdfJob& job = GetPdfJob();
+    const CSorvi* model = m_doc->GetModel();
+    const std::string path = model ? model->GetPathName() : m_doc->GetPathName();
+    std::string name, reason;
+    if (!MakePdfName(path, name)) {
+        if (continueChain)
+            job.Abandon();
+        ShowMessage(11633, {path});
+        return;
+    }
+    // A chain's later views draw into the PDF its first view began; anything else
+    // starts a new file, which replaces an old one only when complete.
+    if (!(continueChain && job.IsOpen() && job.GetTarget() == name) && !job.Begin(name, reason)) {
+        ShowMessage(11634, {name, reason});
+        return;
+    }
+    QPainter* painter = job.NextSheet();
+    if (!painter) {
+        job.Abandon();
+        ShowMessage(11634, {name, "the PDF writer cannot start a new page"});
+        return;
+    }
+    PrintSection(*painter);
+    if (m_pdfChain) {
+        if (CNominalView* next = NextViewOfDocument()) {
+            next->m_pdfPending = 2;
+            next->m_pdfChain = true;
+            PostCommandToView(*next, kCmdFilePrintDirect);
+            return;
+        }
+    }
+    if (!job.Commit(reason))
+        ShowMessage(11634, {name, reason});
+}
