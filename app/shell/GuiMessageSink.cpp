@@ -1,0 +1,34 @@
+#include "app/shell/GuiMessageSink.h"
+
+#include <QMessageBox>
+#include <cstdio>
+
+#include "analysis/AnalysisFile.h"
+#include "app/dialogs/NoticeWindow.h"
+#include "app/shell/MainFrame.h"
+#include "geometry/Settings.h"
+
+void CGuiMessageSink::ShowMessage(int id, const std::string& text, MessageKind kind)
+{
+    if (WriteOutputsFlag) {
+        const char* what = kind == MessageKind::Error     ? "error"
+                           : kind == MessageKind::Warning ? "warning"
+                                                          : "note";
+        std::fprintf(stderr, "sorvi: %s %d: %s\n", what, id, text.c_str());
+        DebugPrint(0, "message %d: %s\n", id, text.c_str());
+        CNoticeWindow::Post(GetMainFrame(), text, kind);
+        return;
+    }
+    const QString t = QString::fromStdString(text);
+    switch (kind) {
+    case MessageKind::Error: QMessageBox::critical(GetMainFrame(), QString(), t); break;
+    case MessageKind::Warning: QMessageBox::warning(GetMainFrame(), QString(), t); break;
+    case MessageKind::Information: QMessageBox::information(GetMainFrame(), QString(), t); break;
+    }
+}
+
+void CGuiMessageSink::SetStatusText(const std::string& text)
+{
+    if (CMainFrame* frame = GetMainFrame())
+        frame->SetStatusText(text);
+}
