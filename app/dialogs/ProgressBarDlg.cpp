@@ -1,17 +1,24 @@
 #include "app/dialogs/ProgressBarDlg.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QLineEdit>
 #include <QPointer>
 #include <QProgressBar>
 #include <QScreen>
+#include <QThread>
+#include <QWindow>
 #include <QVBoxLayout>
 #include <algorithm>
 
 #include "platform/Messages.h"
 
 namespace {
+
+// How long a new progress window may take to appear before the run goes on without it.
+constexpr qint64 kExposeWaitMs = 500;
 
 // The core's handle on one shown dialog. The dialog may go first (its parent
 // closed); the handle then does nothing.
@@ -62,13 +69,18 @@ void CProgressBarDlg::OnInitDialog()
     m_progress->setRange(0, m_rangeMax);
     m_progress->setValue(0);
     adjustSize();
+    CentreOnParent();
+}
+
+void CProgressBarDlg::CentreOnParent()
+{
     QRect around;
     if (QWidget* p = parentWidget())
         around = p->frameGeometry();
     else if (QScreen* s = QGuiApplication::primaryScreen())
         around = s->availableGeometry();
     if (around.isValid()) {
-        QRect r(QPoint(0, 0), size());
+        QRect r(QPoint(0, 0), frameGeometry().size());
         r.moveCenter(around.center());
         move(r.topLeft());
     }
@@ -97,6 +109,19 @@ std::unique_ptr<IProgressWindow> CProgressBarProvider::CreateProgressWindow(int 
 {
     auto* dlg = new CProgressBarDlg(steps, m_parent ? m_parent() : nullptr);
     dlg->show();
+    // A window paints only once the window system has shown it. Wait for that, briefly,
+    // taking neither user input nor sockets: no click and no handed-over file reaches
+    // the document that is loading. Later updates paint at once, without the event loop.
+    QElapsedTimer waited;
+    waited.start();
+    while ((!dlg->windowHandle() || !dlg->windowHandle()->isExposed()) && waited.elapsed() < kExposeWaitMs) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents | QEventLoop::ExcludeSocketNotifiers);
+        if (dlg->windowHandle() && dlg->windowHandle()->isExposed())
+            break;
+        QThread::msleep(5);
+    }
+    // Its frame is known now: centred again on it.
+    dlg->CentreOnParent();
     dlg->repaint();
     return std::make_unique<CProgressWindow>(dlg);
 }

@@ -6,6 +6,8 @@
 //
 // SetText and SetPos repaint at once without running the event loop, so a progress
 // update never delivers user input or a handed-over file while a document loads.
+// Only when it is made does the provider wait (at most half a second) for the window
+// system to show it, delivering neither input nor socket events meanwhile.
 //
 // CProgressBarProvider makes these windows for the core's CProgressBar
 // (platform/Progress.h); start-up installs one, batch runs install none.
@@ -26,6 +28,8 @@ public:
 
     // The range 0 .. the range maximum; centred on the parent (or the screen).
     void OnInitDialog();
+    // Centred on the parent's frame (without one, on the screen).
+    void CentreOnParent();
     void SetText(const std::string& text);
     void SetPos(int pos);
 

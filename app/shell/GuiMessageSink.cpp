@@ -1,9 +1,9 @@
 #include "app/shell/GuiMessageSink.h"
 
-#include <QMessageBox>
 #include <cstdio>
 
 #include "analysis/AnalysisFile.h"
+#include "app/dialogs/ModalSeam.h"
 #include "app/dialogs/NoticeWindow.h"
 #include "app/shell/MainFrame.h"
 #include "geometry/Settings.h"
@@ -19,12 +19,7 @@ void CGuiMessageSink::ShowMessage(int id, const std::string& text, MessageKind k
         CNoticeWindow::Post(GetMainFrame(), text, kind);
         return;
     }
-    const QString t = QString::fromStdString(text);
-    switch (kind) {
-    case MessageKind::Error: QMessageBox::critical(GetMainFrame(), QString(), t); break;
-    case MessageKind::Warning: QMessageBox::warning(GetMainFrame(), QString(), t); break;
-    case MessageKind::Information: QMessageBox::information(GetMainFrame(), QString(), t); break;
-    }
+    SorviMessageBox(GetMainFrame(), text, kind);
 }
 
 void CGuiMessageSink::SetStatusText(const std::string& text)

@@ -15,6 +15,7 @@
 #include "analysis/AnalysisFile.h"
 #include "app/dialogs/NoticeWindow.h"
 #include "app/dialogs/ProgressBarDlg.h"
+#include "app/dialogs/ScriptedModalSeam.h"
 #include "app/shell/GuiMessageSink.h"
 #include "app/shell/MainFrame.h"
 #include "datafiles/NominalFile.h"
@@ -80,10 +81,17 @@ TEST(ProgressBarDlg, RangeAndTextFollowTheCallsAndPaintAtOnce)
             EXPECT_EQ(dlg->findChild<QProgressBar*>("c1207")->maximum(), c.max) << c.why;
             EXPECT_TRUE(dlg->findChild<QLineEdit*>("c1208")->text().isEmpty());
             // Centred on the main window.
-            EXPECT_EQ(dlg->frameGeometry().center(), frame.frameGeometry().center()) << c.why;
+            // Centred on the main window (to a pixel: odd sizes have no middle pixel).
+            const QPoint off = dlg->frameGeometry().center() - frame.frameGeometry().center();
+            EXPECT_LE(off.manhattanLength(), 2) << c.why;
 
             PaintCounter counter;
             dlg->installEventFilter(&counter);
+            // An event waiting in the queue stays there through the updates: they run no loop.
+            PaintCounter queued;
+            QObject target;
+            target.installEventFilter(&queued);
+            QCoreApplication::postEvent(&target, new QEvent(QEvent::Paint));
             bar.SetText("Reading S20");
             EXPECT_EQ(dlg->TextLine()->text().toStdString(), "Reading S20");
             const int afterText = counter.paints;
@@ -93,6 +101,8 @@ TEST(ProgressBarDlg, RangeAndTextFollowTheCallsAndPaintAtOnce)
             EXPECT_GT(counter.paints, afterText) << "the position is painted without the event loop";
             bar.SetPos(c.max + 5);  // past the end: held at the end
             EXPECT_EQ(dlg->ProgressControl()->value(), c.max);
+            EXPECT_EQ(queued.paints, 0) << c.why;
+            QCoreApplication::removePostedEvents(&target);
         }
         EXPECT_EQ(FindProgress(), nullptr) << c.why << ": the window goes with the bar";
     }
@@ -144,7 +154,8 @@ TEST(ProgressBarDlg, CloseRequestsDuringARunNeitherEndNorBreakIt)
     std::string flavor = ReadTestFile((dir / "BLADE.FLV").string());
     flavor.erase(flavor.find("SAVEDP DATABASE\n"), std::string("SAVEDP DATABASE\n").size());
     WriteFileAtomic((dir / "BLADE.FLV").string(), flavor);
-    CNominalFile nominal(samples + "BLADE.NOM", nullptr, "", (dir / "BLADE.MTH").string());
+    std::string math = (dir / "BLADE.MTH").string();
+    CNominalFile nominal(samples + "BLADE.NOM", nullptr, "", math);
     ASSERT_TRUE(nominal.IsOK()) << nominal.GetErrorText();
 
     CProgressBarProvider provider([] { return nullptr; });
@@ -183,6 +194,7 @@ protected:
 TEST_F(GuiSinkTest, UnattendedMessagesLeaveNoModalWidgetAndAreLogged)
 {
     CMainFrame frame(nullptr);
+    CScriptedModalSeam seam;
     DeleteTraceLog();
     WriteOutputsFlag = 1;
     testing::internal::CaptureStderr();
@@ -191,6 +203,7 @@ TEST_F(GuiSinkTest, UnattendedMessagesLeaveNoModalWidgetAndAreLogged)
     const std::string err = testing::internal::GetCapturedStderr();
 
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_TRUE(seam.messages.empty()) << "no box to answer";
     CNoticeWindow* notice = CNoticeWindow::Current();
     ASSERT_NE(notice, nullptr);
     EXPECT_TRUE(notice->isVisible());
@@ -220,6 +233,22 @@ TEST_F(GuiSinkTest, UnattendedMessagesLeaveNoModalWidgetAndAreLogged)
     testing::internal::GetCapturedStderr();
     ASSERT_NE(CNoticeWindow::Current(), nullptr);
     EXPECT_EQ(CNoticeWindow::Current()->Lines()->toPlainText().count('\n'), 0);
+}
+
+TEST_F(GuiSinkTest, InteractiveMessagesGoToTheBoxSeamAndNowhereElse)
+{
+    CMainFrame frame(nullptr);
+    CScriptedModalSeam seam;
+    DeleteTraceLog();
+    WriteOutputsFlag = 0;
+    testing::internal::CaptureStderr();
+    const std::string shown = ShowMessage(10156, {"/parts/PART7.RPT"});
+    const std::string err = testing::internal::GetCapturedStderr();
+    ASSERT_EQ(seam.messages.size(), 1u);
+    EXPECT_EQ(seam.messages[0], shown);
+    EXPECT_EQ(CNoticeWindow::Current(), nullptr);
+    EXPECT_TRUE(err.empty()) << err;
+    EXPECT_EQ(ReadTestFile(GetTraceLogPath()).find("message 10156"), std::string::npos);
 }
 
 TEST_F(GuiSinkTest, StatusTextReachesTheFirstPaneOnlyWithAFrame)
