@@ -9,7 +9,9 @@
 #include <unistd.h>
 
 #include "analysis/AnalysisFile.h"
+#include "app/dialogs/ProgressBarDlg.h"
 #include "app/shell/AboutDlg.h"
+#include "app/shell/GuiMessageSink.h"
 #include "app/shell/HandOver.h"
 #include "app/shell/MainFrame.h"
 #include "geometry/Settings.h"
@@ -32,31 +34,9 @@ bool SameText(std::string a, std::string b)
     return a == b;
 }
 
-// Messages of the window: boxes in an interactive run; an unattended open (or a run
-// without a screen) logs them to standard error and the trace log, never waiting.
-class CFrameMessageSink : public IMessageSink {
-public:
-    void ShowMessage(int id, const std::string& text, MessageKind kind) override
-    {
-        if (WriteOutputsFlag || QGuiApplication::platformName() == "offscreen" || !GetMainFrame()) {
-            std::fprintf(stderr, "%s\n", text.c_str());
-            DebugPrint(0, "message %d: %s\n", id, text.c_str());
-            return;
-        }
-        const QString t = QString::fromStdString(text);
-        switch (kind) {
-        case MessageKind::Error: QMessageBox::critical(GetMainFrame(), QString(), t); break;
-        case MessageKind::Warning: QMessageBox::warning(GetMainFrame(), QString(), t); break;
-        case MessageKind::Information: QMessageBox::information(GetMainFrame(), QString(), t); break;
-        }
-    }
-    void SetStatusText(const std::string& text) override
-    {
-        if (CMainFrame* frame = GetMainFrame())
-            frame->SetStatusText(text);
-    }
-};
-CFrameMessageSink g_sink;
+// Messages and status text of the window; the progress window of an analysis run.
+CGuiMessageSink g_sink;
+CProgressBarProvider g_progress([] { return static_cast<QWidget*>(GetMainFrame()); });
 }  // namespace
 
 CommandLine ParseCommandLine(const std::vector<std::string>& args)
@@ -100,6 +80,8 @@ CSorviApp::~CSorviApp()
         m_server->Close();
     if (&GetMessageSink() == &g_sink)
         SetMessageSink(nullptr);
+    if (IProgressProvider* p = SetProgressProvider(nullptr); p != &g_progress)
+        SetProgressProvider(p);
     m_frame.reset();
     if (g_app == this)
         g_app = nullptr;
@@ -159,6 +141,7 @@ int CSorviApp::InitInstance(const std::vector<std::string>& args)
     }
     ApplyOrientationSetting();
     SetMessageSink(&g_sink);
+    SetProgressProvider(&g_progress);
     CreateMainFrame();
     Qt::WindowState state = StartShowState(!line.file.empty());
     HandedInFlag = 0;

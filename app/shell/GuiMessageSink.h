@@ -1,0 +1,16 @@
+#pragma once
+// CGuiMessageSink: how the application window shows the core's messages and status
+// text (platform/Messages.h); start-up installs it.
+//   - interactive: a modal message box of the message's kind;
+//   - while the write-outputs flag is set (a file of the command line or a hand-over):
+//     the notice window (app/dialogs/NoticeWindow.h), which nobody has to answer, and
+//     the message also on standard error and in the trace log at level 0, so a program
+//     that handed the file over is never held by a box;
+//   - status text: the first pane of the main window's status bar; nothing without one.
+#include "platform/Messages.h"
+
+class CGuiMessageSink : public IMessageSink {
+public:
+    void ShowMessage(int id, const std::string& text, MessageKind kind) override;
+    void SetStatusText(const std::string& text) override;
+};

@@ -1,0 +1,267 @@
+// The analysis progress window and the window's message and status sinks, offscreen:
+// range and text follow the calls and are painted at once, the window is centred on the
+// main window and outlives a close request; an unattended message leaves no modal
+// widget and reaches the trace log and standard error; status text reaches the frame.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <filesystem>
+#include <string>
+
+#include "analysis/AnalysisFile.h"
+#include "app/dialogs/NoticeWindow.h"
+#include "app/dialogs/ProgressBarDlg.h"
+#include "app/dialogs/ScriptedModalSeam.h"
+#include "app/shell/GuiMessageSink.h"
+#include "app/shell/MainFrame.h"
+#include "datafiles/NominalFile.h"
+#include "geometry/Settings.h"
+#include "report/SorviDoc.h"
+#include "tests/TestFiles.h"
+
+namespace {
+
+// Counts the paint events a widget gets.
+class PaintCounter : public QObject {
+public:
+    int paints = 0;
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        if (e->type() == QEvent::Paint)
+            ++paints;
+        return false;
+    }
+};
+
+// Installs a provider for a test's lifetime.
+class ProviderScope {
+public:
+    explicit ProviderScope(IProgressProvider* p) : m_previous(SetProgressProvider(p)) {}
+    ~ProviderScope() { SetProgressProvider(m_previous); }
+
+private:
+    IProgressProvider* m_previous;
+};
+
+CProgressBarDlg* FindProgress()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* d = qobject_cast<QDialog*>(w); d && d->objectName() == "d166")
+            return static_cast<CProgressBarDlg*>(d);
+    return nullptr;
+}
+
+TEST(ProgressBarDlg, RangeAndTextFollowTheCallsAndPaintAtOnce)
+{
+    QWidget frame;
+    frame.setGeometry(140, 90, 900, 640);
+    frame.show();
+    CProgressBarProvider provider([&frame] { return &frame; });
+    ProviderScope scope(&provider);
+    const struct {
+        int steps;
+        int max;
+        const char* why;
+    } cases[] = {{7, 7, "the section count"}, {1, 1, "one section"}, {0, 1, "no sections: never an empty range"}};
+    for (const auto& c : cases) {
+        {
+            CProgressBar bar(c.steps);
+            ASSERT_TRUE(bar.IsCreated()) << c.why;
+            CProgressBarDlg* dlg = FindProgress();
+            ASSERT_NE(dlg, nullptr) << c.why;
+            EXPECT_EQ(dlg->parentWidget(), &frame);
+            EXPECT_TRUE(dlg->isVisible());
+            EXPECT_FALSE(dlg->isModal());
+            EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+            EXPECT_EQ(dlg->findChild<QProgressBar*>("c1207")->minimum(), 0) << c.why;
+            EXPECT_EQ(dlg->findChild<QProgressBar*>("c1207")->maximum(), c.max) << c.why;
+            EXPECT_TRUE(dlg->findChild<QLineEdit*>("c1208")->text().isEmpty());
+            // Centred on the main window.
+            // Centred on the main window (to a pixel: odd sizes have no middle pixel).
+            const QPoint off = dlg->frameGeometry().center() - frame.frameGeometry().center();
+            EXPECT_LE(off.manhattanLength(), 2) << c.why;
+
+            PaintCounter counter;
+            dlg->installEventFilter(&counter);
+            // An event waiting in the queue stays there through the updates: they run no loop.
+            PaintCounter queued;
+            QObject target;
+            target.installEventFilter(&queued);
+            QCoreApplication::postEvent(&target, new QEvent(QEvent::Paint));
+            bar.SetText("Reading S20");
+            EXPECT_EQ(dlg->TextLine()->text().toStdString(), "Reading S20");
+            const int afterText = counter.paints;
+            EXPECT_GT(afterText, 0) << "the text is painted without the event loop";
+            bar.SetPos(c.max);
+            EXPECT_EQ(dlg->ProgressControl()->value(), c.max);
+            EXPECT_GT(counter.paints, afterText) << "the position is painted without the event loop";
+            bar.SetPos(c.max + 5);  // past the end: held at the end
+            EXPECT_EQ(dlg->ProgressControl()->value(), c.max);
+            EXPECT_EQ(queued.paints, 0) << c.why;
+            QCoreApplication::removePostedEvents(&target);
+        }
+        EXPECT_EQ(FindProgress(), nullptr) << c.why << ": the window goes with the bar";
+    }
+}
+
+TEST(ProgressBarDlg, CloseRequestAndEscapeAreIgnored)
+{
+    CProgressBarProvider provider([] { return nullptr; });
+    ProviderScope scope(&provider);
+    CProgressBar bar(4);
+    CProgressBarDlg* dlg = FindProgress();
+    ASSERT_NE(dlg, nullptr);
+    EXPECT_FALSE(dlg->windowFlags() & Qt::WindowCloseButtonHint);
+    EXPECT_FALSE(dlg->close());
+    QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+    QApplication::sendEvent(dlg, &escape);
+    QApplication::processEvents();
+    EXPECT_TRUE(dlg->isVisible());
+    bar.SetPos(3);
+    EXPECT_EQ(dlg->ProgressControl()->value(), 3);
+}
+
+// A sink that tries to close the progress window whenever the run sets its status.
+class ClosingSink : public IMessageSink {
+public:
+    void ShowMessage(int id, const std::string&, MessageKind) override { messages.push_back(id); }
+    void SetStatusText(const std::string&) override
+    {
+        if (CProgressBarDlg* dlg = FindProgress()) {
+            ++seen;
+            dlg->close();
+            if (!dlg->isVisible())
+                ++closed;
+        }
+    }
+    int seen = 0;
+    int closed = 0;
+    std::vector<int> messages;
+};
+
+TEST(ProgressBarDlg, CloseRequestsDuringARunNeitherEndNorBreakIt)
+{
+    const std::string samples = std::string(SORVI_SOURCE_DIR) + "/samples/";
+    const std::filesystem::path dir = TestPath("progress-sample");
+    std::filesystem::create_directories(dir);
+    for (const char* f : {"BLADE.RPT", "BLADE.FLV", "BLADE.TOL"})
+        std::filesystem::copy_file(samples + f, dir / f, std::filesystem::copy_options::overwrite_existing);
+    // No results database here.
+    std::string flavor = ReadTestFile((dir / "BLADE.FLV").string());
+    flavor.erase(flavor.find("SAVEDP DATABASE\n"), std::string("SAVEDP DATABASE\n").size());
+    WriteFileAtomic((dir / "BLADE.FLV").string(), flavor);
+    std::string math = (dir / "BLADE.MTH").string();
+    CNominalFile nominal(samples + "BLADE.NOM", nullptr, "", math);
+    ASSERT_TRUE(nominal.IsOK()) << nominal.GetErrorText();
+
+    CProgressBarProvider provider([] { return nullptr; });
+    ProviderScope scope(&provider);
+    ClosingSink sink;
+    IMessageSink* previous = SetMessageSink(&sink);
+    WriteOutputsFlag = 0;
+    CSorviDoc doc;
+    doc.SetLogFolder(TestPath("progress-sample/"));
+    doc.Load((dir / "BLADE.RPT").string());
+    SetMessageSink(previous);
+
+    EXPECT_GT(sink.seen, 0) << "the window was up while the run set its status";
+    EXPECT_EQ(sink.closed, 0);
+    EXPECT_TRUE(sink.messages.empty());
+    ASSERT_NE(doc.GetAnalysis(), nullptr);
+    EXPECT_TRUE(doc.GetAnalysis()->m_calculated);
+    EXPECT_FALSE(doc.m_components.empty());
+    EXPECT_EQ(FindProgress(), nullptr) << "the run ended its window";
+}
+
+class GuiSinkTest : public ::testing::Test {
+protected:
+    void SetUp() override { m_previous = SetMessageSink(&m_sink); }
+    void TearDown() override
+    {
+        SetMessageSink(m_previous);
+        WriteOutputsFlag = 0;
+        if (CNoticeWindow* n = CNoticeWindow::Current())
+            delete n;
+    }
+    CGuiMessageSink m_sink;
+    IMessageSink* m_previous = nullptr;
+};
+
+TEST_F(GuiSinkTest, UnattendedMessagesLeaveNoModalWidgetAndAreLogged)
+{
+    CMainFrame frame(nullptr);
+    CScriptedModalSeam seam;
+    DeleteTraceLog();
+    WriteOutputsFlag = 1;
+    testing::internal::CaptureStderr();
+    const std::string first = ShowMessage(10156, {"/cmm/PART7.RPT"});
+    const std::string second = ShowMessage(10146, {"2"}, MessageKind::Warning);
+    const std::string err = testing::internal::GetCapturedStderr();
+
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    EXPECT_TRUE(seam.messages.empty()) << "no box to answer";
+    CNoticeWindow* notice = CNoticeWindow::Current();
+    ASSERT_NE(notice, nullptr);
+    EXPECT_TRUE(notice->isVisible());
+    EXPECT_FALSE(notice->isModal());
+    EXPECT_EQ(notice->parentWidget(), &frame);
+    // One window gathers both messages, in order.
+    const std::string lines = notice->Lines()->toPlainText().toStdString();
+    const size_t a = lines.find(first);
+    const size_t b = lines.find(second);
+    ASSERT_NE(a, std::string::npos) << lines;
+    ASSERT_NE(b, std::string::npos) << lines;
+    EXPECT_LT(a, b);
+
+    const std::string log = ReadTestFile(GetTraceLogPath());
+    EXPECT_NE(log.find("message 10156: " + first), std::string::npos) << log;
+    EXPECT_NE(log.find("message 10146: " + second), std::string::npos) << log;
+    EXPECT_NE(err.find("error 10156: " + first), std::string::npos) << err;
+    EXPECT_NE(err.find("warning 10146: " + second), std::string::npos) << err;
+
+    // Closed by the user, the next message opens a new window.
+    notice->close();
+    QApplication::processEvents();
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(CNoticeWindow::Current(), nullptr);
+    testing::internal::CaptureStderr();
+    ShowMessage(10156, {"/cmm/PART8.RPT"});
+    testing::internal::GetCapturedStderr();
+    ASSERT_NE(CNoticeWindow::Current(), nullptr);
+    EXPECT_EQ(CNoticeWindow::Current()->Lines()->toPlainText().count('\n'), 0);
+}
+
+TEST_F(GuiSinkTest, InteractiveMessagesGoToTheBoxSeamAndNowhereElse)
+{
+    CMainFrame frame(nullptr);
+    CScriptedModalSeam seam;
+    DeleteTraceLog();
+    WriteOutputsFlag = 0;
+    testing::internal::CaptureStderr();
+    const std::string shown = ShowMessage(10156, {"/parts/PART7.RPT"});
+    const std::string err = testing::internal::GetCapturedStderr();
+    ASSERT_EQ(seam.messages.size(), 1u);
+    EXPECT_EQ(seam.messages[0], shown);
+    EXPECT_EQ(CNoticeWindow::Current(), nullptr);
+    EXPECT_TRUE(err.empty()) << err;
+    EXPECT_EQ(ReadTestFile(GetTraceLogPath()).find("message 10156"), std::string::npos);
+}
+
+TEST_F(GuiSinkTest, StatusTextReachesTheFirstPaneOnlyWithAFrame)
+{
+    SetStatusText("without a frame");  // nothing to show it: ignored
+    {
+        CMainFrame frame(nullptr);
+        SetStatusText("Section S20 - Reading");
+        EXPECT_EQ(frame.GetStatusText(), "Section S20 - Reading");
+        SetStatusText("");
+        EXPECT_EQ(frame.GetStatusText(), "");
+    }
+    SetStatusText("after the frame");
+}
+
+}  // namespace
