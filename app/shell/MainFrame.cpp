@@ -528,18 +528,21 @@ void CMainFrame::SetUrlOpenerForTest(std::function<bool(const std::string& url)>
 
 void CMainFrame::WinHelp()
 {
-    // A file URL of the page beside the program: never a command line.
-    const std::string page = GetProgramFolder() + "/help/index.html";
+    OpenHelpPage(GetProgramFolder() + "/help/index.html");
+}
+
+bool CMainFrame::OpenHelpPage(const std::string& page)
+{
+    // A file URL of the page: never a command line.
     std::error_code ec;
     if (!std::filesystem::is_regular_file(page, ec)) {
         SorviMessageBox(this, kHelpMissing, {page});
-        return;
+        return false;
     }
     const QUrl url = QUrl::fromLocalFile(QString::fromStdString(page));
     if (g_urlOpener)
-        g_urlOpener(url.toString().toStdString());
-    else
-        QDesktopServices::openUrl(url);
+        return g_urlOpener(url.toString().toStdString());
+    return QDesktopServices::openUrl(url);
 }
 
 std::string CMainFrame::TakePendingNominalPath()

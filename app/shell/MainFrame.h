@@ -79,6 +79,7 @@ public:
     // Every help command: help/index.html of the program folder; a message naming it
     // when it is missing.
     void WinHelp();
+    bool OpenHelpPage(const std::string& page);
     // The help page opener (tests put their own; empty: the desktop's).
     static void SetUrlOpenerForTest(std::function<bool(const std::string& url)> opener);
 
