@@ -12,6 +12,7 @@
 #include <QPrinter>
 #include <QStatusBar>
 #include <QStyle>
+#include <QTabBar>
 #include <QToolBar>
 #include <QToolButton>
 #include <QUrl>
@@ -73,7 +74,9 @@ CMainFrame::CMainFrame(CSorviApp* app) : m_app(app), m_mdi(new QMdiArea(this)), 
         m_mdi->setViewMode(QMdiArea::TabbedView);
         m_mdi->setTabsClosable(true);
         m_mdi->setTabsMovable(true);
-        m_mdi->setDocumentMode(true);
+        // Tabs as wide as their titles, not one tab across the whole area.
+        if (auto* bar = m_mdi->findChild<QTabBar*>())
+            bar->setExpanding(false);
     } else {
         m_mdi->setViewMode(QMdiArea::SubWindowView);
     }
@@ -206,7 +209,8 @@ void CMainFrame::CreateToolBar()
 {
     m_toolBar = addToolBar(Text(kToolbarTitle));
     m_toolBar->setObjectName("c59392");
-    m_toolBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    // Icons where the style has one; the others show their text.
+    m_toolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
     for (int id : {cmd::FileOpen, 0, cmd::FilePrint, cmd::PrintToPdf, 0, 22818, 22819, 0, 22811, 22810, 0,
                    cmd::AppAbout}) {
         if (id == 0)
