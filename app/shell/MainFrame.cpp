@@ -312,7 +312,8 @@ std::vector<CChildFrame*> CMainFrame::GetChildren() const
 {
     std::vector<CChildFrame*> children;
     for (QMdiSubWindow* sub : m_mdi->subWindowList(QMdiArea::CreationOrder))
-        if (auto* child = dynamic_cast<CChildFrame*>(sub))
+        // A child whose view is being destroyed has left already.
+        if (auto* child = dynamic_cast<CChildFrame*>(sub); child && child->GetView())
             children.push_back(child);
     return children;
 }
@@ -323,7 +324,8 @@ CChildFrame* CMainFrame::GetActiveChild() const
     QMdiSubWindow* sub = m_mdi->activeSubWindow();
     if (!sub)
         sub = m_mdi->currentSubWindow();
-    return dynamic_cast<CChildFrame*>(sub);
+    auto* child = dynamic_cast<CChildFrame*>(sub);
+    return child && child->GetView() ? child : nullptr;
 }
 
 IHostedView* CMainFrame::ActiveView() const
