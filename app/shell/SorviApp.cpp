@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "analysis/AnalysisFile.h"
+#include "app/dialogs/ModalSeam.h"
 #include "app/dialogs/ProgressBarDlg.h"
 #include "app/shell/AboutDlg.h"
 #include "app/shell/GuiMessageSink.h"
@@ -198,7 +199,7 @@ void CSorviApp::ApplyOrientationSetting()
 void CSorviApp::OnAppAbout()
 {
     CAboutDlg dlg(m_frame.get());
-    dlg.exec();
+    DoModal(dlg);
 }
 
 CMainFrame* CSorviApp::CreateMainFrame()
@@ -266,6 +267,17 @@ void CSorviApp::AddRecentFile(const std::string& path)
     m_recent.insert(m_recent.begin(), absolute);
     if (m_recent.size() > kRecentFiles)
         m_recent.resize(kRecentFiles);
+    WriteRecentFiles();
+}
+
+void CSorviApp::RemoveRecentFile(const std::string& path)
+{
+    std::erase(m_recent, path);
+    WriteRecentFiles();
+}
+
+void CSorviApp::WriteRecentFiles()
+{
     for (size_t i = 0; i < kRecentFiles; ++i)
         SetSettingString("Recent File List", "File" + std::to_string(i + 1), i < m_recent.size() ? m_recent[i] : "");
 }
