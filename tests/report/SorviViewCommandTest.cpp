@@ -212,9 +212,10 @@ TEST_F(ViewCommands, ThicknessIndexGoesToEveryFormPlotOnOk)
     auto* a = Place(*doc, std::make_unique<CViewFormPlotComponent>(nullptr, nullptr, 0));
     auto* b = Place(*doc, std::make_unique<CViewFormPlotComponent>(nullptr, nullptr, 0));
     CSorviView view(doc, nullptr);
+    const int initial = a->GetThicknessIndex();
     m_dialogs.ok = false;
     view.RunCommand(kThicknessIndex);
-    EXPECT_EQ(a->GetThicknessIndex(), 0);
+    EXPECT_EQ(a->GetThicknessIndex(), initial);
     m_dialogs.ok = true;
     view.RunCommand(kThicknessIndex);
     EXPECT_EQ(m_dialogs.indexOnEntry, (std::vector<int>{0, 0}));

@@ -6,10 +6,12 @@
 #include <QApplication>
 #include <QScrollBar>
 
+#include "RecordingDrawContext.h"
 #include "StubViewFrame.h"
 #include "ViewTestSupport.h"
 #include "geometry/Settings.h"
 #include "report/PrinterDefaults.h"
+#include "report/ViewFormPlotComponent.h"
 
 namespace {
 
@@ -177,7 +179,8 @@ TEST_F(SorviView, LayoutInsideAViewPlacesAutoSizedAndFollowingComponents)
         {"auto-sized below a component ending at 0.6 is moved down", 0.5, 0.0, 0.0, 0.2, 0.61, 0.81},
         {"the moved bottom is at most 1.0", 0.5, 0.0, 0.0, 0.6, 0.61, 1.0},
         {"top -1 at the left margin starts at the previous bottom, not moved", -1.0, 0.0, 0.0, 0.2, 0.6, 0.8},
-        {"top -1 beside the previous starts at its top", -1.0, 0.5, 0.0, 0.2, 0.1, 0.3},
+        {"top -1 beside the previous starts at its top", -1.0, 0.5, 0.4, 0.0, 0.1, 0.4},
+        {"an auto-sized one beside it is moved below the running bottom", -1.0, 0.5, 0.0, 0.2, 0.61, 0.81},
     };
     for (const Case& c : cases) {
         auto doc = MakeViewDoc();
@@ -265,13 +268,19 @@ TEST_F(SorviView, MouseEventsGoToTheFirstComponentThatTakesThemWithTheScrollPosi
     view.resize(300, 200);
     view.show();
     QCoreApplication::processEvents();
+    // A form-plot page opens at its middle (taken from the window before its scroll bars
+    // came, so within a scroll bar's width).
+    const DrawPoint middle = view.GetScrollPosition();
+    EXPECT_NEAR(middle.x, (view.GetScrollSize().cx - view.viewport()->width()) / 2, 20);
+    EXPECT_NEAR(middle.y, (view.GetScrollSize().cy - view.viewport()->height()) / 2, 20);
     view.verticalScrollBar()->setValue(250);
     const int scrolled = view.GetScrollPosition().y;
-    ASSERT_GT(scrolled, 0);
-    // Client (10, 10) is page (10, 10 + scroll): the first takes it while inside its area.
+    ASSERT_EQ(scrolled, 250);
+    // Client (10, 10) is page (10, 10) plus the scroll position: the first takes it while
+    // inside its area.
     EXPECT_TRUE(view.ForwardMouse(CSorviView::MouseEvent::LButtonDown, MK_LBUTTON, {10, 10}));
     ASSERT_EQ(first->clicks.size(), 1u);
-    EXPECT_EQ(first->clicks[0], (DrawPoint{10, 10 + scrolled}));
+    EXPECT_EQ(first->clicks[0], (DrawPoint{10 + middle.x, 10 + scrolled}));
     EXPECT_EQ(second->clicks.size(), scrolled + 10 < 300 ? 0u : 1u);
     view.hide();
 }

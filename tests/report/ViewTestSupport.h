@@ -11,6 +11,7 @@
 #include "platform/Messages.h"
 #include "report/SorviDoc.h"
 #include "report/SorviView.h"
+#include "report/ViewDialogs.h"
 #include "report/ViewTerminatorComponent.h"
 
 // A probe that may stand for a form plot: it records the commands and mouse events it
