@@ -1,14 +1,17 @@
 #include "report/PdfJob.h"
 
+#include <QBuffer>
 #include <QIODevice>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QPrinterInfo>
+#include <filesystem>
 
 #include "geometry/Settings.h"
 #include "platform/TextFile.h"
+#include "report/PdfJoin.h"
 
 namespace {
 
@@ -70,13 +73,19 @@ CPdfJob::CPdfJob() = default;
 
 CPdfJob::~CPdfJob() { Abandon(); }
 
-bool CPdfJob::Begin(const std::string& target, std::string& reason)
+bool CPdfJob::Begin(const std::string& target, std::string& reason, bool append)
 {
     Abandon();
+    // The target's writability is tested at once, also when the pages wait in memory.
     auto file = std::make_unique<CAtomicFileDevice>();
     if (!file->OpenFile(target, reason))
         return false;
-    auto writer = std::make_unique<QPdfWriter>(file.get());
+    std::unique_ptr<QBuffer> buffer;
+    if (append) {
+        buffer = std::make_unique<QBuffer>();
+        buffer->open(QIODevice::WriteOnly);
+    }
+    auto writer = buffer ? std::make_unique<QPdfWriter>(buffer.get()) : std::make_unique<QPdfWriter>(file.get());
     writer->setResolution(1200);
     writer->setPageLayout(PdfPageLayout());
     writer->setCreator("Sorvi");
@@ -88,6 +97,7 @@ bool CPdfJob::Begin(const std::string& target, std::string& reason)
     }
     m_target = target;
     m_file = std::move(file);
+    m_buffer = std::move(buffer);
     m_writer = std::move(writer);
     m_painter = std::move(painter);
     m_sheets = 0;
@@ -118,12 +128,35 @@ bool CPdfJob::Commit(std::string& reason)
     if (!ended) {
         file->Drop();
         reason = "the PDF writer failed";
+    } else if (m_buffer) {
+        ok = WriteAppended(reason);
     } else {
         ok = file->CloseFile(reason);
     }
     m_file.reset();
+    m_buffer.reset();
     m_sheets = 0;
     return ok;
+}
+
+bool CPdfJob::WriteAppended(std::string& reason)
+{
+    auto* file = static_cast<CAtomicFileDevice*>(m_file.get());
+    const QByteArray& pages = m_buffer->data();
+    std::string bytes(pages.constData(), static_cast<size_t>(pages.size()));
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(m_target, ec)) {
+        std::string joined, why;
+        if (!JoinPdf(m_target, bytes, joined, why)) {
+            file->Drop();
+            reason = "its pages cannot be added to the existing file (" + why + ")";
+            return false;
+        }
+        bytes = std::move(joined);
+    }
+    // A failed write leaves the file marked failed: closing it then keeps the target.
+    file->write(bytes.data(), static_cast<qint64>(bytes.size()));
+    return file->CloseFile(reason);
 }
 
 void CPdfJob::Abandon()
@@ -135,6 +168,7 @@ void CPdfJob::Abandon()
     if (m_file)
         static_cast<CAtomicFileDevice*>(m_file.get())->Drop();
     m_file.reset();
+    m_buffer.reset();
     m_sheets = 0;
 }
 

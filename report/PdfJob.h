@@ -6,6 +6,9 @@
 // - Commit() ends the PDF and renames the new file over the target, so a PDF left by an
 //   earlier run is replaced only by a complete new one, never appended to or emptied;
 // - Abandon() (also the destructor) drops the new file; the target stays as it was.
+// A job begun to append ("PDF of this page") keeps its pages in memory and, at Commit,
+// joins them after the pages of the existing target (a new file when there is none);
+// the joined file replaces the target only when complete.
 //
 // Pages: 1200 dpi, no margins of the writer's own (the pages draw their margin), fonts
 // embedded, the default printer's paper when there is one, else Letter, turned by the
@@ -19,6 +22,7 @@
 class QPainter;
 class QPdfWriter;
 class QIODevice;
+class QBuffer;
 
 class CPdfJob {
 public:
@@ -29,8 +33,9 @@ public:
 
     // Drops any open job, then opens a new one for target. False with the reason when the
     // target cannot be written (not a regular file, read-only, folder missing).
-    bool Begin(const std::string& target, std::string& reason);
+    bool Begin(const std::string& target, std::string& reason, bool append = false);
     bool IsOpen() const { return m_painter != nullptr; }
+    bool IsAppending() const { return m_buffer != nullptr; }
     const std::string& GetTarget() const { return m_target; }
 
     // The writer and its painter for the next sheet: the first call gives the first page,
@@ -38,14 +43,19 @@ public:
     QPainter* NextSheet();
     int GetSheetCount() const { return m_sheets; }
 
-    // Ends the PDF and puts it in the target's place. False with the system's reason when
-    // anything failed; the target is then as it was before Begin.
+    // Ends the PDF and puts it in the target's place (after the target's own pages when
+    // appending). False with the system's reason when anything failed; the target is then
+    // as it was before Begin.
     bool Commit(std::string& reason);
     void Abandon();
 
 private:
+    // Commit of an appending job: the joined pages through the file opened at Begin.
+    bool WriteAppended(std::string& reason);
+
     std::string m_target;
     std::unique_ptr<QIODevice> m_file;
+    std::unique_ptr<QBuffer> m_buffer;  // the new pages while appending
     std::unique_ptr<QPdfWriter> m_writer;
     std::unique_ptr<QPainter> m_painter;
     int m_sheets = 0;

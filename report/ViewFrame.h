@@ -48,6 +48,11 @@ public:
     // view): sets the view's PDF pending and chain flags. The frame then posts the
     // direct print command (57608) to the view.
     virtual void RequestPdfChain() = 0;
+
+    // The frame's active child window changed: true for the view that became active,
+    // false for the one that was. A report page skipped while covered is drawn when it
+    // becomes active; its mouse read-out leaves the status bar when it stops being so.
+    virtual void OnActivateView(bool active) { (void)active; }
 };
 
 class IViewFrame {

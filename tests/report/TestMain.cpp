@@ -1,9 +1,9 @@
 // The report tests draw through Qt: they run on the offscreen platform (unless another
-// is named) with a QGuiApplication, a private temporary folder and settings file, and
-// messages that are logged, never waited on.
+// is named) with a QApplication (the page views are widgets), a private temporary
+// folder and settings file, and messages that are logged, never waited on.
 #include <gtest/gtest.h>
 
-#include <QGuiApplication>
+#include <QApplication>
 #include <clocale>
 #include <cstdlib>
 #include <filesystem>
@@ -26,7 +26,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "No Language DLL!!!\n");
         return 2;
     }
-    QGuiApplication app(argc, argv);
+    QApplication app(argc, argv);
     // Qt takes the locale from the environment; number text stays "C".
     std::setlocale(LC_NUMERIC, "C");
     ::testing::InitGoogleTest(&argc, argv);

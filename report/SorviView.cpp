@@ -1,0 +1,400 @@
+// The report page view: taking its page, the page size, the screen drawing with its
+// paint rule, activation, and what the frame and the components ask of it.
+#include "report/SorviView.h"
+
+#include <QImage>
+#include <QPainter>
+#include <QPaintEvent>
+#include <QPrinterInfo>
+#include <QScrollBar>
+#include <filesystem>
+
+#include "analysis/AnalysisFile.h"
+#include "geometry/Settings.h"
+#include "platform/Messages.h"
+#include "report/PageRender.h"
+#include "report/PdfJob.h"
+#include "report/PrinterDefaults.h"
+#include "report/QtDrawContext.h"
+#include "report/SorviDoc.h"
+#include "report/SorviViewCanvas.h"
+#include "report/ViewCommands.h"
+
+namespace {
+
+constexpr int kPdfNotWritten = 10971;
+const QColor kOutsidePage(0x77, 0x77, 0x77);
+
+std::optional<QSizeF> DefaultPrinterPaper()
+{
+    const QPrinterInfo info = QPrinterInfo::defaultPrinter();
+    if (info.isNull() || !info.defaultPageSize().isValid())
+        return std::nullopt;
+    return info.defaultPageSize().size(QPageSize::Millimeter);
+}
+
+CSorviView::PaperSource& PaperSourceSlot()
+{
+    static CSorviView::PaperSource source;
+    return source;
+}
+
+// A screen context for measuring outside a drawing: a one-pixel image stands in for the
+// window, with the window's resolution and the page's size as its caps.
+struct ScreenImage {
+    ScreenImage() : image(1, 1, QImage::Format_RGB32), painter(&image) {}
+    QImage image;
+    QPainter painter;
+};
+
+class CScreenContext : private ScreenImage, public CQtDrawContext {
+public:
+    explicit CScreenContext(const DeviceCaps& caps) : ScreenImage(), CQtDrawContext(painter, DeviceKind::Screen, caps) {}
+};
+
+}  // namespace
+
+// --- The page widget ------------------------------------------------------------------
+
+CPageCanvas::CPageCanvas(CSorviView& view) : QWidget(nullptr), m_view(view)
+{
+    // The window's own background is the page's white; the grey is the scroll area's.
+    setAutoFillBackground(true);
+    QPalette palette = this->palette();
+    palette.setColor(QPalette::Window, Qt::white);
+    setPalette(palette);
+    setMouseTracking(true);
+}
+
+void CPageCanvas::paintEvent(QPaintEvent*)
+{
+    QPainter painter(this);
+    m_view.DrawScreen(painter);
+    if (m_view.m_rubberBand) {
+        const DrawPoint scroll = m_view.GetScrollPosition();
+        const DrawRect r = m_view.m_rubberBand->Offset(scroll.x, scroll.y);
+        painter.setPen(QPen(Qt::black, 1, Qt::DotLine));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(r.left, r.top, r.Width() - 1, r.Height() - 1);
+    }
+}
+
+// --- Construction: taking the page ------------------------------------------------------
+
+CSorviView::CSorviView(std::shared_ptr<CSorviDoc> doc, IViewFrame* frame, QWidget* parent)
+    : QScrollArea(parent), m_doc(std::move(doc)), m_frame(frame)
+{
+    setWidgetResizable(false);
+    setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    QPalette palette = viewport()->palette();
+    palette.setColor(QPalette::Window, kOutsidePage);
+    viewport()->setPalette(palette);
+    viewport()->setAutoFillBackground(true);
+    m_canvas = new CPageCanvas(*this);
+    setWidget(m_canvas);
+
+    // The scroll view's own initial update, then the page.
+    OnUpdate();
+    const TakenPage taken = TakePageComponents(*m_doc, m_page, this);
+    if (taken.emptyDocument && m_frame)
+        m_frame->PostCloseDocument(*this);
+    m_formPlot = taken.formPlot;
+    if (taken.moreFollow && m_frame)
+        m_frame->PostNewWindow(*this);
+    if (taken.lastPage)
+        m_firstPaint = true;
+    SetScrollSize(ComputePageSize(true));
+}
+
+CSorviView::~CSorviView()
+{
+    // A chain handed on to this view ends here when the view goes before printing: the
+    // report PDF keeps the pages already printed rather than being left open.
+    CPdfJob& job = GetPdfJob();
+    const std::optional<std::string> name = PdfName();
+    if (m_output.pdfPending != 0 && name && job.IsOpen() && job.GetTarget() == *name) {
+        std::string reason;
+        if (!job.Commit(reason))
+            ShowMessage(kPdfNotWritten, {*name, reason}, MessageKind::Error);
+    }
+}
+
+std::unique_ptr<CSorviView> OpenReportView(std::shared_ptr<CSorviDoc> doc, IViewFrame* frame)
+{
+    return std::make_unique<CSorviView>(std::move(doc), frame);
+}
+
+IHostedView* CSorviView::CreateNextView()
+{
+    if (m_doc->m_components.empty())
+        return nullptr;
+    return new CSorviView(m_doc, m_frame);
+}
+
+// --- Page size ------------------------------------------------------------------------
+
+void CSorviView::SetPaperSource(PaperSource source)
+{
+    PaperSourceSlot() = std::move(source);
+}
+
+DrawSize CSorviView::ComputePageSize(bool initial)
+{
+    const PaperSource& source = PaperSourceSlot();
+    const std::optional<QSizeF> paper = source ? source() : DefaultPrinterPaper();
+    if (!paper)
+        return {800, 1000};
+    double w = paper->width() / 25.4;
+    double h = paper->height() / 25.4;
+    const int x = logicalDpiX();
+    const int y = logicalDpiY();
+    if (initial) {
+        switch (GetSettingInt("Sorvi", "ZoomScreen", 2)) {
+        case 0: m_zoom = 50; break;
+        case 1: m_zoom = 75; break;
+        case 2: m_zoom = 100; break;
+        case 3: m_zoom = 150; break;
+        case 4: m_zoom = 200; break;
+        default: break;
+        }
+    }
+    w = m_zoom * w / 100.0;
+    h = m_zoom * h / 100.0;
+    if (IsLandscapePaper())
+        return {static_cast<int>(y * h), static_cast<int>(x * w)};
+    return {static_cast<int>(x * w), static_cast<int>(y * h)};
+}
+
+void CSorviView::OnUpdate()
+{
+    SetScrollSize(ComputePageSize(false));
+}
+
+void CSorviView::SetScrollSize(DrawSize size)
+{
+    if (m_canvas->width() != size.cx || m_canvas->height() != size.cy)
+        m_canvas->resize(size.cx, size.cy);
+}
+
+DrawSize CSorviView::GetScrollSize() const
+{
+    return {m_canvas->width(), m_canvas->height()};
+}
+
+DrawPoint CSorviView::GetScrollPosition() const
+{
+    return {horizontalScrollBar()->value(), verticalScrollBar()->value()};
+}
+
+void CSorviView::showEvent(QShowEvent* event)
+{
+    QScrollArea::showEvent(event);
+    // A form-plot page opens at its middle (the scroll bars keep the position in range).
+    if (m_formPlot && !m_centred) {
+        m_centred = true;
+        const int dx = (m_canvas->width() - viewport()->width()) / 2;
+        const int dy = (m_canvas->height() - viewport()->height()) / 2;
+        if (dx > 0 || dy > 0) {
+            horizontalScrollBar()->setValue(dx);
+            verticalScrollBar()->setValue(dy);
+        }
+    }
+}
+
+bool CSorviView::HasFormPlot() const
+{
+    for (const std::unique_ptr<CViewComponent>& c : m_page)
+        if (c && c->IsFormPlot())
+            return true;
+    return false;
+}
+
+// --- Drawing --------------------------------------------------------------------------
+
+int CSorviView::AutoPlotOption() const
+{
+    const CAnalysisFile* analysis = m_doc->GetAnalysis();
+    if (!analysis || !analysis->m_flavor)
+        return -1;
+    return analysis->m_flavor->m_options[CFlavorFile::OPT_AUTOPLOT];
+}
+
+bool CSorviView::AnyComponentReady() const
+{
+    for (const std::unique_ptr<CViewComponent>& c : m_page)
+        if (c && c->IsAutoOutputReady())
+            return true;
+    return false;
+}
+
+bool CSorviView::DrawScreen(QPainter& painter)
+{
+    // Form plots are costly: a page covered by the next window of a report being opened
+    // is drawn once it is looked at.
+    if (m_formPlot && (!m_active || !m_firstPaint)) {
+        const int autoPlot = AutoPlotOption();
+        m_firstPaint = true;
+        if (autoPlot != 3 && autoPlot != 4 && (m_output.autoOutputDone || !AnyComponentReady()))
+            return false;
+    }
+    const DrawSize size = GetScrollSize();
+    CQtDrawContext dc(painter, DeviceKind::Screen);
+    const PageRenderResult drawn = RenderPage(dc, m_page, 0, DrawRect{0, 0, size.cx, size.cy}, 1, DrawPoint{});
+    if (drawn.runningBottom > 1.0) {
+        // Components that end below the page make the page longer (on the screen only);
+        // the size changes after this drawing.
+        DrawSize grown = ComputePageSize(false);
+        grown.cy = static_cast<int>(grown.cy * drawn.runningBottom);
+        if (!(grown == size))
+            QMetaObject::invokeMethod(this, [this, grown] { SetScrollSize(grown); }, Qt::QueuedConnection);
+    }
+    const std::vector<CSorviView*> views = DocumentViews();
+    if (TakeAutoOutput(m_output, drawn.ready, !views.empty() && views.front() == this))
+        PostToSelf(ViewCommand::kFilePrintDirect);
+    return true;
+}
+
+void CSorviView::DrawPrinted(CDrawContext& dc, int sheet)
+{
+    m_currentPrintPage = sheet;
+    const PageRenderResult drawn = RenderPage(dc, m_page, 1, PrintPageRect(dc), sheet, DrawPoint{});
+    const std::vector<CSorviView*> views = DocumentViews();
+    if (TakeAutoOutput(m_output, drawn.ready, !views.empty() && views.front() == this))
+        PostToSelf(ViewCommand::kFilePrintDirect);
+}
+
+int CSorviView::BeginPrinting(CDrawContext& dc)
+{
+    m_output.printPageCount = CountPrintPages(dc, m_page);
+    m_sheetsCounted = true;
+    return m_output.printPageCount;
+}
+
+// --- Activation -------------------------------------------------------------------------
+
+void CSorviView::OnActivateView(bool active)
+{
+    m_active = active;
+    if (active) {
+        if (m_formPlot && m_firstPaint)
+            m_canvas->update();
+    } else if (m_formPlot && m_frame) {
+        m_frame->SetStatusText("");
+    }
+}
+
+// --- What the components ask ----------------------------------------------------------------
+
+void CSorviView::InvalidatePage()
+{
+    m_canvas->update();
+}
+
+void CSorviView::InvalidatePageRect(const DrawRect& deviceRect)
+{
+    const DrawPoint scroll = GetScrollPosition();
+    const DrawRect r = deviceRect.Offset(scroll.x, scroll.y);
+    m_canvas->update(r.left, r.top, r.Width(), r.Height());
+}
+
+std::unique_ptr<CDrawContext> CSorviView::GetScreenContext()
+{
+    DeviceCaps caps;
+    caps.horzRes = m_canvas->width();
+    caps.vertRes = m_canvas->height();
+    caps.logPixelsX = logicalDpiX();
+    caps.logPixelsY = logicalDpiY();
+    caps.horzSize = caps.logPixelsX > 0 ? static_cast<int>(caps.horzRes * 25.4 / caps.logPixelsX) : 0;
+    caps.vertSize = caps.logPixelsY > 0 ? static_cast<int>(caps.vertRes * 25.4 / caps.logPixelsY) : 0;
+    return std::make_unique<CScreenContext>(caps);
+}
+
+void CSorviView::ShowRubberBand(const DrawRect* clientRect)
+{
+    if (clientRect)
+        m_rubberBand = *clientRect;
+    else
+        m_rubberBand.reset();
+    m_canvas->update();
+}
+
+// --- What the frame asks ----------------------------------------------------------------------
+
+std::string CSorviView::GetDocumentTitle() const
+{
+    const CAnalysisFile* analysis = m_doc->GetAnalysis();
+    if (!analysis)
+        return std::string();
+    return std::filesystem::path(analysis->GetPathName()).filename().string();
+}
+
+std::optional<std::string> CSorviView::GetPartName() const
+{
+    const CAnalysisFile* analysis = m_doc->GetAnalysis();
+    if (!analysis)
+        return std::nullopt;
+    return analysis->m_partName;
+}
+
+std::optional<std::string> CSorviView::GetTitleName() const
+{
+    for (const std::unique_ptr<CViewComponent>& c : m_page)
+        if (c && c->HasName()) {
+            std::string name;
+            c->GetName(name);
+            return name;
+        }
+    return std::nullopt;
+}
+
+void CSorviView::RequestPdfChain()
+{
+    m_output.pdfPending = 1;
+    m_output.pdfChain = true;
+}
+
+// --- Helpers ----------------------------------------------------------------------------------
+
+void CSorviView::PostToSelf(int id)
+{
+    if (m_frame)
+        m_frame->PostCommand(*this, id);
+    else
+        QMetaObject::invokeMethod(this, [this, id] { RunCommand(id); }, Qt::QueuedConnection);
+}
+
+std::vector<CSorviView*> CSorviView::DocumentViews() const
+{
+    if (!m_frame)
+        return {const_cast<CSorviView*>(this)};
+    std::vector<CSorviView*> views;
+    for (IHostedView* v : m_frame->GetDocumentViews(m_doc.get()))
+        if (auto* view = dynamic_cast<CSorviView*>(v))
+            views.push_back(view);
+    return views;
+}
+
+CSorviView* CSorviView::NextView() const
+{
+    const std::vector<CSorviView*> views = DocumentViews();
+    for (size_t i = 0; i + 1 < views.size(); ++i)
+        if (views[i] == this)
+            return views[i + 1];
+    return nullptr;
+}
+
+void CSorviView::ForEachComponent(const std::function<void(CViewComponent&)>& action)
+{
+    for (const std::unique_ptr<CViewComponent>& c : m_page)
+        if (c)
+            action(*c);
+}
+
+std::optional<std::string> CSorviView::PdfName() const
+{
+    const CAnalysisFile* analysis = m_doc ? m_doc->GetAnalysis() : nullptr;
+    std::string name;
+    if (!analysis || !MakePdfName(analysis->GetPathName(), name))
+        return std::nullopt;
+    return name;
+}

@@ -1,0 +1,171 @@
+#pragma once
+// CSorviView: the window of one report page. The analysis document holds the components
+// of all pages in one list, pages closed by page breaks; each page view takes one page
+// from the front of that list when it is made and, while components remain, asks the
+// frame for another window on the same document (which takes the next page). The view
+// lays its components out on a page of the default printer's paper size, paints them
+// through RenderPage on the screen, a printer, the print preview and the report PDF
+// alike, and starts the page's automatic output after its first complete drawing.
+//
+// Ownership: the view owns the components of its page and shares the document with the
+// other views of it (the document lives while one of its windows is open). The frame is
+// not owned; it outlives its views. Without a frame (null) the view posts its commands
+// to itself and has no other views.
+//
+// Screen geometry: the page is a widget inside the scroll area, one pixel per page
+// pixel; the area around a page smaller than the window is grey (0x777777). Mouse
+// points given to the components are window client coordinates with the scroll
+// position beside them (their sum is the page position).
+//
+// Opening a report: OpenReportView makes the document's first view; the frame puts it
+// into a child window. That view posts ID_WINDOW_NEW (IViewFrame::PostNewWindow) when
+// more pages follow, and the frame answers with CreateNextView, whose view does the
+// same, until the pages run out. A document without components posts ID_FILE_CLOSE.
+#include <QScrollArea>
+#include <QSizeF>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "report/PageOutput.h"
+#include "report/PageView.h"
+#include "report/ViewFrame.h"
+
+class CSorviDoc;
+class QPrinter;
+class CPageCanvas;
+
+class CSorviView : public QScrollArea, public IPageView, public IHostedView {
+public:
+    // Takes the document's next page at once (the initial update).
+    CSorviView(std::shared_ptr<CSorviDoc> doc, IViewFrame* frame, QWidget* parent = nullptr);
+    ~CSorviView() override;
+
+    CSorviDoc* GetDocument() const { return m_doc.get(); }
+    const std::shared_ptr<CSorviDoc>& GetSharedDocument() const { return m_doc; }
+    ComponentList GetComponents() const { return m_page; }
+
+    // --- Page geometry --------------------------------------------------------------
+    // Recomputes the scroll size from the paper and the zoom (sent to every view of the
+    // document by the zoom commands); no ZoomScreen.
+    void OnUpdate();
+    // The page size in screen pixels: the default printer's paper at the window's
+    // logical resolution, scaled by the zoom, turned by the application's printer
+    // orientation; 800 x 1000 without a default printer. initial: the zoom is first set
+    // from the ZoomScreen setting (only when there is a printer).
+    DrawSize ComputePageSize(bool initial);
+    // The current scroll size (the page widget's size).
+    DrawSize GetScrollSize() const;
+    int GetZoom() const { return m_zoom; }
+    // Sets the zoom percent without recomputing the page (OnUpdate does).
+    void SetZoom(int percent) { m_zoom = percent; }
+    bool HasFormPlot() const;
+
+    // The default printer's paper in millimetres, in the printer's own orientation; none
+    // without a default printer. Tests replace it (an empty function restores it).
+    using PaperSource = std::function<std::optional<QSizeF>()>;
+    static void SetPaperSource(PaperSource source);
+
+    // --- Drawing ----------------------------------------------------------------------
+    // One screen drawing of the page into painter (page coordinates), the paint rule
+    // first: false when the rule left the page undrawn.
+    bool DrawScreen(QPainter& painter);
+    // One sheet on a printing context (printer, preview, PDF): the printed page
+    // rectangle, index 1, the sheet number; also starts the automatic output when due.
+    void DrawPrinted(CDrawContext& dc, int sheet);
+    // Counts the sheets on a printing context (the page count of printing).
+    int BeginPrinting(CDrawContext& dc);
+    // Prints all sheets of the page (within the printer's page range) on printer.
+    bool PrintOn(QPrinter& printer);
+
+    // --- State (read by the frame and the tests) ---------------------------------------
+    int GetLabelMode() const { return m_labelMode; }
+    int GetPlotMode() const { return m_plotMode; }
+    bool IsFirstPaintDone() const { return m_firstPaint; }
+    bool IsActive() const { return m_active; }
+    const PageOutputState& GetOutputState() const { return m_output; }
+    PageOutputState& GetOutputState() { return m_output; }
+
+    // --- Commands -----------------------------------------------------------------------
+    void OnFilePrint();
+    void OnFilePrintDirect();
+    void OnFilePrintPreview();
+    void OnPrintToPdf();
+
+    // --- IPageView ----------------------------------------------------------------------
+    void InvalidatePage() override;
+    void InvalidatePageRect(const DrawRect& deviceRect) override;
+    std::unique_ptr<CDrawContext> GetScreenContext() override;
+    void ShowRubberBand(const DrawRect* clientRect) override;
+    int GetPrintPageCount() const override { return m_sheetsCounted ? m_output.printPageCount : 0; }
+
+    // --- IHostedView --------------------------------------------------------------------
+    QWidget* GetWidget() override { return this; }
+    Kind GetKind() const override { return Kind::Report; }
+    const void* GetDocumentKey() const override { return m_doc.get(); }
+    std::string GetDocumentTitle() const override;
+    std::optional<std::string> GetPartName() const override;
+    std::optional<std::string> GetTitleName() const override;
+    IHostedView* CreateNextView() override;
+    bool HandlesCommand(int id) const override;
+    bool IsCommandEnabled(int id) const override;
+    bool IsCommandChecked(int id) const override;
+    void RunCommand(int id) override;
+    void RequestPdfChain() override;
+    void OnActivateView(bool active) override;
+
+    // Mouse events of the page widget: point in window client coordinates.
+    enum class MouseEvent { LButtonDblClk, LButtonDown, LButtonUp, MouseMove, RButtonDown, RButtonUp };
+    // Offers the event to the components in page order; true when one took it.
+    bool ForwardMouse(MouseEvent event, unsigned keyFlags, DrawPoint point);
+    // The scroll position in device pixels.
+    DrawPoint GetScrollPosition() const;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    friend class CPageCanvas;
+
+    // Runs id on this view after the current event (through the frame when there is one).
+    void PostToSelf(int id);
+    // The views of the document in the frame's order (this view alone without a frame).
+    std::vector<CSorviView*> DocumentViews() const;
+    CSorviView* NextView() const;
+    void SetScrollSize(DrawSize size);
+    // The analysis's AUTOPLOT option; -1 without an analysis.
+    int AutoPlotOption() const;
+    bool AnyComponentReady() const;
+    void ForEachComponent(const std::function<void(CViewComponent&)>& action);
+    // The report PDF of this document, when it has one.
+    std::optional<std::string> PdfName() const;
+    // The commands' own work.
+    void Zoom(bool in);
+    void EditPlotParameters();
+    void ChooseThicknessIndex();
+    void ShowFileProperties();
+    void WriteResultFiles();
+
+    std::shared_ptr<CSorviDoc> m_doc;
+    IViewFrame* m_frame;
+    CPageCanvas* m_canvas;  // owned by the scroll area
+    PageComponents m_page;
+    PageOutputState m_output;
+    int m_labelMode = 0;
+    int m_plotMode = 0;
+    int m_currentPrintPage = 1;
+    int m_zoom = 100;
+    bool m_firstPaint = false;
+    bool m_active = false;
+    bool m_formPlot = false;
+    bool m_centred = false;      // the form-plot page was scrolled to its middle once
+    bool m_sheetsCounted = false;
+    bool m_pdfAppend = false;    // the next PDF output adds to an existing file (PDF of this page)
+    std::optional<DrawRect> m_rubberBand;  // client coordinates
+};
+
+// The first view of a freshly loaded report document (see above): it has taken the first
+// page and, when more follow, posted the next window to the frame. The caller (the
+// frame) puts it into a child window, which owns it.
+std::unique_ptr<CSorviView> OpenReportView(std::shared_ptr<CSorviDoc> doc, IViewFrame* frame);

@@ -1,0 +1,102 @@
+// The report page view's printing: the print dialog, the direct print (default printer
+// or the report PDF and its chain to the next view), the print preview and the PDF of
+// the current page. Every sheet is drawn through RenderPage, as on the screen.
+#include <QPageLayout>
+#include <QPainter>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <algorithm>
+
+#include "geometry/Settings.h"
+#include "platform/Messages.h"
+#include "report/PdfJob.h"
+#include "report/QtDrawContext.h"
+#include "report/SorviDoc.h"
+#include "report/SorviView.h"
+#include "report/ViewCommands.h"
+#include "report/ViewDialogs.h"
+
+namespace {
+
+constexpr int kPdfNotWritten = 10971;
+
+// A printer on the default printer (when there is one) in the application's orientation.
+std::unique_ptr<QPrinter> MakePrinter()
+{
+    const QPrinterInfo info = QPrinterInfo::defaultPrinter();
+    auto printer = info.isNull() ? std::make_unique<QPrinter>(QPrinter::HighResolution)
+                                 : std::make_unique<QPrinter>(info, QPrinter::HighResolution);
+    printer->setPageOrientation(GetSettingInt("Sorvi", "Orientation", 1) != 0 ? QPageLayout::Landscape
+                                                                             : QPageLayout::Portrait);
+    return printer;
+}
+
+}  // namespace
+
+bool CSorviView::PrintOn(QPrinter& printer)
+{
+    QPainter painter;
+    if (!painter.begin(&printer))
+        return false;
+    int count;
+    {
+        CQtDrawContext dc(painter, DeviceKind::Printer);
+        count = BeginPrinting(dc);
+    }
+    // Printing stops after the page's last sheet, whatever range was asked for.
+    const int from = std::max(printer.fromPage(), 1);
+    const int to = printer.toPage() > 0 ? std::min(printer.toPage(), count) : count;
+    for (int sheet = from; sheet <= to; ++sheet) {
+        if (sheet > from && !printer.newPage())
+            break;
+        CQtDrawContext dc(painter, DeviceKind::Printer);
+        DrawPrinted(dc, sheet);
+    }
+    return painter.end();
+}
+
+void CSorviView::OnFilePrint()
+{
+    m_output.pdfPending = 0;
+    std::unique_ptr<QPrinter> printer = MakePrinter();
+    if (GetViewDialogs().ChoosePrinter(*printer, this))
+        PrintOn(*printer);
+}
+
+void CSorviView::OnFilePrintPreview()
+{
+    std::unique_ptr<QPrinter> printer = MakePrinter();
+    GetViewDialogs().ShowPrintPreview(*printer, [this](QPrinter* p) { PrintOn(*p); }, this);
+}
+
+void CSorviView::OnPrintToPdf()
+{
+    m_output.pdfPending = 1;
+    m_pdfAppend = true;
+    PostToSelf(ViewCommand::kFilePrintDirect);
+}
+
+void CSorviView::OnFilePrintDirect()
+{
+    const bool append = m_pdfAppend;
+    m_pdfAppend = false;
+    CPdfJob& job = GetPdfJob();
+    const std::optional<std::string> name = PdfName();
+    // PDF of this page: its pages (and those of a chain it hands on to) are added to the
+    // report PDF of an earlier output; a chain already writing that file takes it in.
+    if (m_output.pdfPending != 0 && append && name && !(job.IsOpen() && job.GetTarget() == *name)) {
+        std::string reason;
+        if (!job.Begin(*name, reason, true)) {
+            m_output.pdfPending = 0;
+            ShowMessage(kPdfNotWritten, {*name, reason}, MessageKind::Error);
+            return;
+        }
+    }
+    CSorviView* next = NextView();
+    const DirectPrintOutcome outcome = PrintPageDirect(m_doc.get(), m_output, m_page, next != nullptr);
+    m_sheetsCounted = true;
+    if (outcome.handOn && next) {
+        HandOnPdfChain(next->m_output);
+        next->PostToSelf(ViewCommand::kFilePrintDirect);
+    }
+}

@@ -1,0 +1,260 @@
+// Printing from the report page view: the automatic report PDF and its chain over the
+// views, a view closed while the chain waits for it, "PDF of this page" adding to the
+// report PDF with libqpdf, the print preview and the print dialog through a double.
+#include <gtest/gtest.h>
+
+#include <QPrinter>
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+
+#include "StubViewFrame.h"
+#include "TestFiles.h"
+#include "ViewTestSupport.h"
+#include "geometry/Settings.h"
+#include "platform/TextFile.h"
+#include "report/PdfJob.h"
+#include "report/ViewCommands.h"
+#include "report/ViewDialogs.h"
+
+namespace {
+
+using namespace ViewCommand;
+
+// A page that writes its name on every sheet it is printed on (the PDF's text).
+class CNamedPage : public CProbeComponent {
+public:
+    CNamedPage(std::string name, bool ready, int sheets = 1) : CProbeComponent(0.0, ready), m_name(std::move(name)), m_sheets(sheets) {}
+    int GetPageCount(CDrawContext&, const DrawRect&) override { return m_sheets; }
+    void Draw(int index, int printPage, CDrawContext& dc, const DrawRect& page) override
+    {
+        CProbeComponent::Draw(index, printPage, dc, page);
+        if (index == 1)
+            ++printed;
+        CDrawFont font;
+        font.height = page.Height() / 30;
+        dc.SelectFont(font);
+        dc.TextOut(page.left, page.top, m_name + " sheet " + std::to_string(printPage));
+    }
+    int printed = 0;
+
+private:
+    std::string m_name;
+    int m_sheets;
+};
+
+std::string RunTool(const std::string& command)
+{
+    std::string out;
+    if (FILE* p = popen(command.c_str(), "r")) {
+        char buffer[4096];
+        for (size_t n; (n = fread(buffer, 1, sizeof buffer, p)) > 0;)
+            out.append(buffer, n);
+        pclose(p);
+    }
+    return out;
+}
+
+int PdfPages(const std::string& pdf)
+{
+    const std::string info = RunTool("pdfinfo '" + pdf + "' 2>/dev/null");
+    const size_t at = info.find("Pages:");
+    return at == std::string::npos ? 0 : std::stoi(info.substr(at + 6));
+}
+
+// The page names in the PDF's text, in order.
+std::vector<std::string> PdfNames(const std::string& pdf, const std::vector<std::string>& names)
+{
+    const std::string text = RunTool("pdftotext '" + pdf + "' -");
+    std::vector<std::pair<size_t, std::string>> found;
+    for (const std::string& name : names)
+        for (size_t at = text.find(name + " sheet"); at != std::string::npos; at = text.find(name + " sheet", at + 1))
+            found.push_back({at, name});
+    std::sort(found.begin(), found.end());
+    std::vector<std::string> out;
+    for (auto& f : found)
+        out.push_back(f.second);
+    return out;
+}
+
+class ViewPrinting : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_previous = SetMessageSink(&m_messages);
+        std::filesystem::create_directories(TestPath("viewpdf"));
+    }
+    void TearDown() override
+    {
+        SetMessageSink(m_previous);
+        SetSettingInt("Sorvi", "AutoPDF", 0);
+        GetPdfJob().Abandon();
+    }
+    // A report of the named pages (first component of each ready when asked) opened in
+    // the frame; the pages are not painted yet.
+    std::shared_ptr<CSorviDoc> OpenReport(CStubViewFrame& frame, const std::string& path,
+                                          const std::vector<std::string>& names, bool ready)
+    {
+        auto doc = MakeViewDoc(path);
+        for (size_t i = 0; i < names.size(); ++i) {
+            if (i > 0)
+                Place(*doc, std::make_unique<CViewTerminatorComponent>());
+            m_pages.push_back(Place(*doc, std::make_unique<CNamedPage>(names[i], ready)));
+        }
+        frame.Add(OpenReportView(doc, &frame));
+        frame.Run();
+        return doc;
+    }
+    RecordingMessages m_messages;
+    IMessageSink* m_previous = nullptr;
+    std::vector<CNamedPage*> m_pages;
+};
+
+TEST_F(ViewPrinting, WithAutoPdfOnlyTheFirstViewStartsAndTheChainReachesEveryViewOnce)
+{
+    SetSettingInt("Sorvi", "AutoPDF", 1);
+    const std::string pdf = TestPath("viewpdf/auto.PDF");
+    CStubViewFrame frame;
+    auto doc = OpenReport(frame, TestPath("viewpdf/auto.dat"), {"ALPHA", "BRAVO", "CHARLIE"}, true);
+    ASSERT_EQ(frame.views.size(), 3u);
+    // Each page's first complete drawing: only the first view posts the direct print.
+    for (auto& view : frame.views)
+        EXPECT_TRUE(PaintView(*view));
+    EXPECT_EQ(frame.posted, std::vector<int>{kFilePrintDirect});
+    EXPECT_TRUE(frame.views[0]->GetOutputState().pdfChain);
+    EXPECT_EQ(frame.views[1]->GetOutputState().pdfPending, 1);  // waits to be handed on
+    frame.Run();
+    EXPECT_EQ(frame.posted, (std::vector<int>{kFilePrintDirect, kFilePrintDirect, kFilePrintDirect}));
+    EXPECT_EQ(PdfPages(pdf), 3);
+    EXPECT_EQ(PdfNames(pdf, {"ALPHA", "BRAVO", "CHARLIE"}), (std::vector<std::string>{"ALPHA", "BRAVO", "CHARLIE"}));
+    for (CNamedPage* page : m_pages)
+        EXPECT_EQ(page->printed, 1);
+    EXPECT_EQ(doc->m_pdfCounter, 3);
+    EXPECT_FALSE(GetPdfJob().IsOpen());
+    // A second drawing starts nothing: auto output runs once per view.
+    for (auto& view : frame.views)
+        PaintView(*view);
+    frame.Run();
+    EXPECT_EQ(frame.posted.size(), 3u);
+    EXPECT_TRUE(m_messages.ids.empty());
+}
+
+TEST_F(ViewPrinting, AViewClosedWhileTheChainWaitsForItEndsThePdfWithThePagesPrinted)
+{
+    SetSettingInt("Sorvi", "AutoPDF", 1);
+    const std::string pdf = TestPath("viewpdf/closed.PDF");
+    CStubViewFrame frame;
+    OpenReport(frame, TestPath("viewpdf/closed.dat"), {"ALPHA", "BRAVO", "CHARLIE"}, true);
+    PaintView(*frame.views[0]);
+    frame.Run(1);  // the first page printed; the second view has its command waiting
+    ASSERT_TRUE(GetPdfJob().IsOpen());
+    frame.Close(frame.views[1].get());
+    frame.Run();  // the waiting command is dropped with its view
+    EXPECT_FALSE(GetPdfJob().IsOpen());
+    EXPECT_EQ(PdfPages(pdf), 1);
+    EXPECT_EQ(PdfNames(pdf, {"ALPHA", "BRAVO", "CHARLIE"}), std::vector<std::string>{"ALPHA"});
+    EXPECT_EQ(m_pages[2]->printed, 0);
+}
+
+TEST_F(ViewPrinting, PdfOfThisPageAddsToTheReportPdfAndFollowsTheChainFlag)
+{
+    const std::string pdf = TestPath("viewpdf/page.PDF");
+    std::filesystem::remove(pdf);
+    CStubViewFrame frame;
+    OpenReport(frame, TestPath("viewpdf/page.dat"), {"ALPHA", "BRAVO", "CHARLIE"}, false);
+    const std::vector<std::string> names = {"ALPHA", "BRAVO", "CHARLIE"};
+
+    // No file yet: the page makes a new one.
+    frame.views[1]->RunCommand(kPdfOfPage);
+    frame.Run();
+    EXPECT_EQ(PdfNames(pdf, names), std::vector<std::string>{"BRAVO"});
+    // An existing file: the page is added after its pages.
+    frame.views[2]->RunCommand(kPdfOfPage);
+    frame.Run();
+    EXPECT_EQ(PdfNames(pdf, names), (std::vector<std::string>{"BRAVO", "CHARLIE"}));
+    EXPECT_EQ(PdfPages(pdf), 2);
+
+    // The frame's PDF of the document sets the chain on the first view (a new file,
+    // replacing the old one); later, PDF of this page on that view hands on again.
+    frame.views[0]->RequestPdfChain();
+    frame.views[0]->RunCommand(kFilePrintDirect);
+    frame.Run();
+    EXPECT_EQ(PdfNames(pdf, names), (std::vector<std::string>{"ALPHA", "BRAVO", "CHARLIE"}));
+    frame.views[0]->RunCommand(kPdfOfPage);
+    frame.Run();
+    EXPECT_EQ(PdfNames(pdf, names),
+              (std::vector<std::string>{"ALPHA", "BRAVO", "CHARLIE", "ALPHA", "BRAVO", "CHARLIE"}));
+    EXPECT_TRUE(frame.views[0]->GetOutputState().pdfChain);  // never cleared
+    EXPECT_TRUE(m_messages.ids.empty());
+    EXPECT_FALSE(GetPdfJob().IsOpen());
+}
+
+TEST_F(ViewPrinting, AFailedJoinKeepsTheOldFileAndSaysWhy)
+{
+    const std::string pdf = WriteTestFile("viewpdf/broken.PDF", "not a PDF at all");
+    CStubViewFrame frame;
+    OpenReport(frame, TestPath("viewpdf/broken.dat"), {"ALPHA"}, false);
+    frame.views[0]->RunCommand(kPdfOfPage);
+    frame.Run();
+    EXPECT_EQ(ReadTestFile(pdf), "not a PDF at all");
+    EXPECT_EQ(m_messages.ids, std::vector<int>{10971});
+    EXPECT_FALSE(GetPdfJob().IsOpen());
+    for (const auto& e : std::filesystem::directory_iterator(TestPath("viewpdf")))
+        EXPECT_FALSE(IsTemporaryOf(e.path().filename().string(), "broken.PDF")) << e.path();
+}
+
+// The print dialog and the preview answered by a double that prints into a PDF file.
+class CPrintDouble : public IViewDialogs {
+public:
+    bool EditPlotParameters(PlotParameterValues&, QWidget*) override { return false; }
+    void ShowFileProperties(const CAnalysisFile&, QWidget*) override {}
+    bool ChooseThicknessIndex(int&, QWidget*) override { return false; }
+    bool ChoosePrinter(QPrinter& printer, QWidget*) override
+    {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(QString::fromStdString(file));
+        return print;
+    }
+    void ShowPrintPreview(QPrinter& printer, const std::function<void(QPrinter*)>& paint, QWidget*) override
+    {
+        printer.setOutputFormat(QPrinter::PdfFormat);
+        printer.setOutputFileName(QString::fromStdString(file));
+        paint(&printer);
+    }
+    std::string file;
+    bool print = true;
+};
+
+TEST_F(ViewPrinting, PrintDialogAndPreviewDrawEverySheetThroughTheSamePath)
+{
+    CPrintDouble dialogs;
+    IViewDialogs* previous = SetViewDialogs(&dialogs);
+    CStubViewFrame frame;
+    auto doc = MakeViewDoc(TestPath("viewpdf/sheets.dat"));
+    auto* page = Place(*doc, std::make_unique<CNamedPage>("CMM", false, 3));
+    frame.Add(OpenReportView(doc, &frame));
+    CSorviView& view = *frame.views[0];
+    EXPECT_EQ(view.GetPrintPageCount(), 0);  // not counted yet
+
+    dialogs.file = TestPath("viewpdf/preview.pdf");
+    view.RunCommand(kFilePrintPreview);
+    EXPECT_EQ(PdfPages(dialogs.file), 3);
+    EXPECT_EQ(view.GetPrintPageCount(), 3);
+    ASSERT_EQ(page->printed, 3);
+    EXPECT_EQ(page->drawn.back().printPage, 3);
+
+    dialogs.file = TestPath("viewpdf/printed.pdf");
+    view.GetOutputState().pdfPending = 1;
+    view.RunCommand(kFilePrint);
+    EXPECT_EQ(view.GetOutputState().pdfPending, 0);  // the print dialog clears it
+    EXPECT_EQ(PdfPages(dialogs.file), 3);
+    // Cancelled: nothing printed.
+    dialogs.print = false;
+    dialogs.file = TestPath("viewpdf/cancelled.pdf");
+    view.RunCommand(kFilePrint);
+    EXPECT_FALSE(std::filesystem::exists(dialogs.file));
+    EXPECT_EQ(page->printed, 6);
+    SetViewDialogs(previous);
+}
+
+}  // namespace
