@@ -1,17 +1,19 @@
 #include "app/shell/HostedViews.h"
 
-#include "app/shell/ReportChild.h"
 #include "report/SorviDoc.h"
+#include "report/SorviView.h"
 
 namespace {
 ReportViewFactory g_factory;
 }
 
-std::unique_ptr<IHostedView> MakeReportView(std::shared_ptr<CSorviDoc> doc, const std::string& title)
+std::unique_ptr<IHostedView> MakeReportView(std::shared_ptr<CSorviDoc> doc, const std::string& title,
+                                            IViewFrame* frame)
 {
     if (g_factory)
-        return g_factory(std::move(doc), title);
-    return std::make_unique<CReportChild>(std::move(doc), title);
+        return g_factory(std::move(doc), title, frame);
+    // The page view takes its caption from the document's analysis, not from the title.
+    return OpenReportView(std::move(doc), frame);
 }
 
 ReportViewFactory SetReportViewFactory(ReportViewFactory factory)

@@ -84,7 +84,18 @@ CMainFrame::CMainFrame(CSorviApp* app) : m_app(app), m_mdi(new QMdiArea(this)), 
     statusBar()->addWidget(m_message, 1);
     CreateMenus();
     CreateToolBar();
-    connect(m_mdi, &QMdiArea::subWindowActivated, this, [this] { UpdateCommandUI(); });
+    connect(m_mdi, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* sub) {
+        // A view drawn only while in front (a form plot) must hear that it is.
+        auto* child = dynamic_cast<CChildFrame*>(sub);
+        if (child != m_activeChild) {
+            if (m_activeChild && m_activeChild->GetView())
+                m_activeChild->GetView()->OnActivateView(false);
+            m_activeChild = child;
+            if (child && child->GetView())
+                child->GetView()->OnActivateView(true);
+        }
+        UpdateCommandUI();
+    });
     resize(1024, 768);
     g_frame = this;
     UpdateCommandUI();
@@ -290,7 +301,7 @@ bool CMainFrame::OnCopyData(const std::string& path)
 
 void CMainFrame::AddDocumentWindow(std::unique_ptr<CSorviDoc> doc, const std::string& title)
 {
-    AddView(MakeReportView(std::shared_ptr<CSorviDoc>(std::move(doc)), title));
+    AddView(MakeReportView(std::shared_ptr<CSorviDoc>(std::move(doc)), title, this));
 }
 
 CChildFrame* CMainFrame::AddView(std::unique_ptr<IHostedView> view)

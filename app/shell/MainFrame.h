@@ -12,6 +12,7 @@
 // it. The frame is the views' IViewFrame: its Post calls run after the current event.
 // It also receives files handed over by a second start (OnCopyData).
 #include <QMainWindow>
+#include <QPointer>
 #include <functional>
 #include <map>
 #include <memory>
@@ -122,6 +123,8 @@ private:
     std::map<int, QAction*> m_actions;
     std::string m_pendingNominalPath;
     int m_look = 192;
+    // The child whose view was told it is active (cleared when the child goes).
+    QPointer<CChildFrame> m_activeChild;
 };
 
 // The main window of the running application; null when there is none.

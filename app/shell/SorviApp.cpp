@@ -12,6 +12,7 @@
 #include "app/dialogs/ModalSeam.h"
 #include "app/dialogs/ProgressBarDlg.h"
 #include "app/shell/AboutDlg.h"
+#include "app/mathview/NominalView.h"
 #include "app/shell/GuiMessageSink.h"
 #include "app/shell/HandOver.h"
 #include "app/shell/MainFrame.h"
@@ -223,9 +224,10 @@ bool CSorviApp::OpenDocumentFile(const std::string& path)
     } else {
         const std::string name = GetFileNamePart(path);
         const bool math = name.size() >= 4 && SameText(name.substr(name.size() - 4), ".MTH");
-        if (math)
-            ShowMessage(11532, {path});
-        else
+        if (math) {
+            CMainFrame* frame = CreateMainFrame();
+            ok = frame->AddView(OpenMathFileViews(path, frame)) != nullptr;
+        } else
             ok = OpenAnalysisDocument(path);
     }
     --m_busy;
