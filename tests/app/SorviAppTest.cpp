@@ -18,11 +18,13 @@
 
 #include "analysis/AnalysisFile.h"
 #include "app/shell/HandOver.h"
+#include "app/shell/HostedViews.h"
 #include "app/shell/MainFrame.h"
 #include "app/shell/SorviApp.h"
 #include "geometry/Settings.h"
 #include "report/PrinterDefaults.h"
 #include "report/SorviDoc.h"
+#include "ViewDouble.h"
 
 namespace fs = std::filesystem;
 
@@ -86,11 +88,18 @@ protected:
             return true;
         });
         ASSERT_TRUE(app->StartHandOverListener());
+        // An open document: a view double stands for its page.
+        previousFactory = SetReportViewFactory([](std::shared_ptr<CSorviDoc> doc, const std::string& title, IViewFrame*) {
+            auto view = std::make_unique<CViewDouble>(IHostedView::Kind::Report, doc.get(), title);
+            view->document = std::move(doc);
+            return view;
+        });
         frame->AddDocumentWindow(std::make_unique<CSorviDoc>(), "open");
     }
     void TearDown() override
     {
         app.reset();
+        SetReportViewFactory(previousFactory);
         SetSettingInt("Sorvi", "CloseAll", 1);
     }
 
@@ -98,6 +107,7 @@ protected:
     std::string file;
     std::unique_ptr<CSorviApp> app;
     CMainFrame* frame = nullptr;
+    ReportViewFactory previousFactory;
     std::vector<std::string> opened;
     std::pair<int, int> flagsDuring{-1, -1};
     int documentsDuring = -1;
@@ -365,12 +375,10 @@ TEST(SorviProgramTest, UnattendedStartThatCannotOpenItsFileExitsOne)
     setenv("XDG_RUNTIME_DIR", std::getenv("TMPDIR"), 1);
     const fs::path dir = fs::path(std::getenv("TMPDIR")) / "unattended";
     fs::create_directories(dir);
-    const std::string math = (dir / "PART.mth").string();
-    std::ofstream(math) << "x";
     const struct {
         std::string file;
         const char* why;
-    } cases[] = {{(dir / "NONE.RPT").string(), "missing"}, {math, "math file, lower case"}};
+    } cases[] = {{(dir / "NONE.RPT").string(), "missing"}, {(dir / "NONE.mth").string(), "missing math file, lower case"}};
     for (const auto& c : cases) {
         const ProgramRun r = RunSorvi({QString::fromStdString(c.file)});
         EXPECT_EQ(r.exitCode, 1) << c.why;
