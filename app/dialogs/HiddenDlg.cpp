@@ -8,7 +8,6 @@
 
 #include "geometry/Settings.h"
 #include "platform/SettingsStore.h"
-#include "app/dialogs/PasswordDlg.h"
 #include "security/PasswordHash.h"
 
 namespace {
@@ -108,12 +107,4 @@ void CHiddenDlg::OnOK()
     }
     CustomerID = m_customerID;
     EndDialog(QDialog::Accepted);
-}
-
-void RunHiddenSettings(QWidget* frame)
-{
-    if (!CheckPassword(frame))
-        return;
-    CHiddenDlg dlg(frame);
-    dlg.DoModal();
 }

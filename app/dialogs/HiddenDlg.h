@@ -30,6 +30,3 @@ public:
     std::string m_confirmation;  // the new password typed again
 };
 
-// Command 140 of the main frame (OnHiddenSettings): the password gate, then the hidden
-// settings run modally with the frame as parent.
-void RunHiddenSettings(QWidget* frame);

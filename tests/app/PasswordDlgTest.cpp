@@ -296,29 +296,4 @@ TEST(HiddenDlg, WritesInOrderAndTakesTheCustomerAtOnce)
     CustomerID.clear();
 }
 
-TEST(HiddenDlg, CommandIsBehindTheGate)
-{
-    HiddenStart start(1, Hashed("right"));
-    {
-        CScriptedModalSeam seam;
-        seam.dialogScripts.push_back(Type("wrong"));
-        seam.dialogScripts.push_back([](QDialog& d) { Click(d, kIdOk); });
-        RunHiddenSettings(nullptr);
-        EXPECT_EQ(seam.dialogs.size(), 1u) << "refused: the hidden settings do not open";
-        EXPECT_EQ(seam.messages, std::vector<std::string>{FormatMessage(10304)});
-    }
-    {
-        CScriptedModalSeam seam;
-        seam.dialogScripts.push_back(Type("right"));
-        seam.dialogScripts.push_back([](QDialog& d) {
-            Edit(d, 1042)->setText("JEB");
-            Click(d, kIdOk);
-        });
-        RunHiddenSettings(nullptr);
-        ASSERT_EQ(seam.dialogs.size(), 2u);
-        EXPECT_EQ(seam.dialogs[1].result, QDialog::Accepted);
-        EXPECT_EQ(Setting("CustomerID"), "JEB");
-    }
-}
-
 }  // namespace
