@@ -149,5 +149,11 @@ bool CSettingsStore::Write(const std::string& section, const std::string& key, c
             text += e.key + "=" + Escape(e.value) + "\n";
     }
     MakeParentFolders(m_path);
-    return WriteFileAtomic(m_path, text);
+    // Only the user may read the file: it holds password hashes.
+    CTextFile file;
+    if (!file.Open(m_path, CTextFile::Mode::Write))
+        return false;
+    file.SetPermissions(0600);
+    file.WriteString(text);
+    return file.Close();
 }

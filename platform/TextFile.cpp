@@ -149,6 +149,7 @@ bool CTextFile::Open(const std::string& path, Mode mode)
     m_reason.clear();
     m_target.clear();
     m_tempPath.clear();
+    m_permissions = -1;
     switch (mode) {
     case Mode::Read:
         m_file = OpenRegularForReading(path);
@@ -199,6 +200,8 @@ bool CTextFile::BeginWrite()
     struct stat st {};
     if (stat(m_target.c_str(), &st) == 0)
         mode = st.st_mode & 07777;
+    if (m_permissions >= 0)
+        mode = static_cast<mode_t>(m_permissions);
 
     std::string folder = FolderOf(m_target);
     int fd = -1;

@@ -48,6 +48,10 @@ public:
     bool Close();
     // Write mode: drops what was written; the target stays as it was.
     void Abandon();
+    // Write mode, before the first byte: the written file gets these permission bits
+    // (for example 0600 for a file only its owner may read) instead of those of the file
+    // it replaces or, for a new file, the umask's.
+    void SetPermissions(unsigned mode) { m_permissions = static_cast<int>(mode & 07777); }
 
 private:
     bool BeginWrite();
@@ -63,6 +67,7 @@ private:
     std::string m_tempPath;  // write mode: the named temporary, empty while unnamed or none
     Mode m_mode = Mode::Read;
     bool m_failed = false;
+    int m_permissions = -1;  // write mode: fixed permission bits, -1 when not set
     std::string m_reason;
 };
 

@@ -3,10 +3,11 @@
 set -euo pipefail
 
 # clang and its runtime libraries (libFuzzer, the sanitizers) build the fuzz harnesses.
-# SQLite holds the results database. poppler-utils reads report PDFs back in the tests
+# SQLite holds the results database. libssl-dev gives the password hashes (libcrypto). poppler-utils reads report PDFs back in the tests
 # and turns them into PNG pages for a look. xvfb, x11-utils and imagemagick take the
-# screenshot of the window. libqpdf adds a page to an existing report PDF.
-packages=(g++ cmake ninja-build libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev qt6-base-dev fonts-liberation libsqlite3-dev poppler-utils libqpdf-dev xvfb x11-utils imagemagick)
+# screenshot of the window. libqpdf adds a page to an existing report PDF; libssl
+# (libcrypto) hashes the passwords.
+packages=(g++ cmake ninja-build libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev qt6-base-dev fonts-liberation libsqlite3-dev libssl-dev poppler-utils libqpdf-dev xvfb x11-utils imagemagick)
 
 missing=()
 for p in "${packages[@]}"; do

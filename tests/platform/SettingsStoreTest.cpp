@@ -51,3 +51,22 @@ TEST(SettingsStore, WriteGoesWhereReadLooks)
     EXPECT_EQ(store.Read("Sorvi", "C").value_or(""), "6");
     EXPECT_EQ(store.Read("Sorvi", "B").value_or(""), "2");
 }
+
+TEST(SettingsStore, FileIsReadableByItsUserOnly)
+{
+    // The file holds password hashes: after any write only its user may read it, also
+    // when it was readable by others before.
+    auto mode = [](const std::string& path) {
+        struct stat st {};
+        return stat(path.c_str(), &st) == 0 ? static_cast<int>(st.st_mode & 07777) : -1;
+    };
+    std::string fresh = TestPath("store-mode-new.ini");
+    ASSERT_TRUE(CSettingsStore(fresh).Write("Sorvi", "A", "1"));
+    EXPECT_EQ(mode(fresh), 0600);
+
+    std::string open = WriteTestFile("store-mode-open.ini", "[Sorvi]\nA=1\n");
+    ASSERT_EQ(chmod(open.c_str(), 0644), 0);
+    ASSERT_TRUE(CSettingsStore(open).Write("Sorvi", "B", "2"));
+    EXPECT_EQ(mode(open), 0600);
+    EXPECT_EQ(ReadTestFile(open), "[Sorvi]\nA=1\nB=2\n");
+}
