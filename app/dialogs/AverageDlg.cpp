@@ -1,7 +1,6 @@
 #include "app/dialogs/AverageDlg.h"
 
 #include <QDialogButtonBox>
-#include <QFileDialog>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -10,6 +9,7 @@
 #include <ctime>
 #include <vector>
 
+#include "app/dialogs/FileDialogs.h"
 #include "output/AverageRun.h"
 #include "platform/Messages.h"
 
@@ -18,7 +18,6 @@ namespace {
 constexpr int kOutputFilter = 10269;
 constexpr int kInputFilter = 10270;
 
-QString Text(int id) { return QString::fromStdString(FormatMessage(id)); }
 
 // The list shows one path a line; the member keeps them joined by "\r\n".
 std::string ListFromControl(const QString& text)
@@ -84,25 +83,31 @@ void CAverageDlg::DoDataExchange(bool save)
 
 void CAverageDlg::OnBrowseOutput()
 {
-    QFileDialog dialog(this, QString(), QString::fromStdString(m_outputName), Text(kOutputFilter));
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setDefaultSuffix("RPT");
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+    FileDialogRequest request;
+    request.save = true;
+    request.overwritePrompt = true;
+    request.filter = FormatMessage(kOutputFilter);
+    request.defaultSuffix = "RPT";
+    request.initialPath = m_outputName;
+    const std::string path = ChooseFile(this, request);
+    if (path.empty())
         return;
-    m_outputName = dialog.selectedFiles().front().toStdString();
+    m_outputName = path;
     m_outputEdit->setText(QString::fromStdString(m_outputName));
 }
 
 void CAverageDlg::OnBrowseInputs()
 {
-    QFileDialog dialog(this, QString(), QString(), Text(kInputFilter));
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setFileMode(QFileDialog::ExistingFiles);
-    dialog.setDefaultSuffix("AVG");
-    if (dialog.exec() != QDialog::Accepted)
-        return;
-    AddInputs(dialog.selectedFiles());
+    FileDialogRequest request;
+    request.multiple = true;
+    request.mustExist = true;
+    request.filter = FormatMessage(kInputFilter);
+    request.defaultSuffix = "AVG";
+    QStringList selected;
+    for (const std::string& path : ChooseFiles(this, request))
+        selected.push_back(QString::fromStdString(path));
+    if (!selected.isEmpty())
+        AddInputs(selected);
 }
 
 void CAverageDlg::AddInputs(const QStringList& selected)

@@ -1,22 +1,62 @@
 #include "app/shell/MainFrame.h"
 
 #include <QAction>
-#include <QFileDialog>
+#include <QActionGroup>
+#include <QApplication>
+#include <QDesktopServices>
 #include <QLabel>
 #include <QMdiArea>
-#include <QMdiSubWindow>
 #include <QMenuBar>
+#include <QPageSetupDialog>
+#include <QPointer>
+#include <QPrinter>
 #include <QStatusBar>
+#include <QStyle>
+#include <QTabBar>
+#include <QToolBar>
+#include <QToolButton>
+#include <QUrl>
+#include <algorithm>
+#include <filesystem>
+#include <set>
 
 #include "analysis/AnalysisFile.h"
-#include "app/shell/ReportChild.h"
+#include "app/dialogs/FileDialogs.h"
+#include "app/dialogs/ModalSeam.h"
+#include "app/shell/AppLook.h"
+#include "app/shell/ChildFrame.h"
+#include "app/shell/CommandIds.h"
+#include "app/shell/HostedViews.h"
+#include "app/shell/PasswordGate.h"
 #include "app/shell/SorviApp.h"
+#include "app/shell/ToolCommands.h"
+#include "app/shell/ViewCommands.h"
+#include "app/shell/WindowManagerDlg.h"
 #include "geometry/Settings.h"
+#include "platform/Folders.h"
+#include "platform/Messages.h"
+#include "report/PrinterDefaults.h"
 #include "report/SorviDoc.h"
 
 namespace {
+
+constexpr int kOpenFilter = 11549;
+constexpr int kRecentMissing = 11548;
+constexpr int kHelpMissing = 11547;
+
 CMainFrame* g_frame = nullptr;
+std::function<bool(const std::string&)> g_urlOpener;
+
+QString Text(int id) { return QString::fromStdString(FormatMessage(id)); }
+
+bool IsLook(int id) { return id >= cmd::LookFirst && id <= cmd::LookLast; }
+bool IsHelp(int id)
+{
+    return id == cmd::HelpFinder || id == cmd::HelpFinder2 || id == cmd::Help || id == cmd::ContextHelp;
 }
+bool IsRecent(int id) { return id >= cmd::FileMru1 && id < cmd::FileMru1 + int(kRecentFiles); }
+
+}  // namespace
 
 CMainFrame* GetMainFrame()
 {
@@ -26,38 +66,198 @@ CMainFrame* GetMainFrame()
 CMainFrame::CMainFrame(CSorviApp* app) : m_app(app), m_mdi(new QMdiArea(this)), m_message(new QLabel(this))
 {
     setWindowTitle("Sorvi");
+    // Every start has the same look; the one chosen last time is not read back.
+    m_look = cmd::LookAtStart;
+    ApplyApplicationLook(m_look);
     setCentralWidget(m_mdi);
-    m_mdi->setViewMode(GetSettingInt("Sorvi", "ViewState", 0) == 0 ? QMdiArea::TabbedView : QMdiArea::SubWindowView);
-    m_mdi->setTabsClosable(true);
+    if (GetSettingInt("Sorvi", "ViewState", 0) == 0) {
+        m_mdi->setViewMode(QMdiArea::TabbedView);
+        m_mdi->setTabsClosable(true);
+        m_mdi->setTabsMovable(true);
+        // Tabs as wide as their titles, not one tab across the whole area.
+        if (auto* bar = m_mdi->findChild<QTabBar*>())
+            bar->setExpanding(false);
+    } else {
+        m_mdi->setViewMode(QMdiArea::SubWindowView);
+    }
+    statusBar()->setObjectName("c59393");
     statusBar()->addWidget(m_message, 1);
     CreateMenus();
+    CreateToolBar();
+    connect(m_mdi, &QMdiArea::subWindowActivated, this, [this] { UpdateCommandUI(); });
     resize(1024, 768);
     g_frame = this;
+    UpdateCommandUI();
 }
 
 CMainFrame::~CMainFrame()
 {
+    // The views go before the frame they may call.
+    CloseAllDocuments();
     if (g_frame == this)
         g_frame = nullptr;
 }
 
+QAction* CMainFrame::MakeAction(int id, const QString& text)
+{
+    auto* a = new QAction(text, this);
+    a->setData(id);
+    m_actions[id] = a;
+    connect(a, &QAction::triggered, this, [this, id] { RunCommand(id); });
+    return a;
+}
+
 void CMainFrame::CreateMenus()
 {
-    QMenu* file = menuBar()->addMenu("&File");
-    QAction* open = file->addAction("&Open...");
+    QStyle* st = style();
+    m_fileMenu = menuBar()->addMenu("&File");
+    QAction* open = MakeAction(cmd::FileOpen, "&Open...");
     open->setShortcut(QKeySequence::Open);
-    connect(open, &QAction::triggered, this, [this] {
-        const QString path = QFileDialog::getOpenFileName(this);
-        if (!path.isEmpty() && m_app)
-            m_app->OpenDocumentFile(path.toStdString());
+    open->setIcon(st->standardIcon(QStyle::SP_DialogOpenButton));
+    m_fileMenu->addAction(open);
+    m_fileMenu->addAction(MakeAction(cmd::FileClose, "&Close"));
+    m_fileMenu->addSeparator();
+    for (const ViewCommand& c : ViewCommands())
+        if (c.menu == ViewMenu::File)
+            m_fileMenu->addAction(MakeAction(c.id, c.text));
+    m_fileMenu->addAction(MakeAction(cmd::FilePrintSetup, "Print Set&up..."));
+    m_fileMenu->addSeparator();
+    for (size_t i = 0; i < kRecentFiles; ++i) {
+        QAction* a = MakeAction(cmd::FileMru1 + int(i), QString());
+        m_recentActions.push_back(a);
+        m_fileMenu->addAction(a);
+    }
+    m_fileMenu->addSeparator();
+    m_fileMenu->addAction(MakeAction(cmd::AppExit, "E&xit"));
+    connect(m_fileMenu, &QMenu::aboutToShow, this, [this] {
+        FillRecentFiles();
+        UpdateCommandUI();
     });
-    file->addSeparator();
-    connect(file->addAction("E&xit"), &QAction::triggered, this, &QWidget::close);
+
+    QMenu* view = menuBar()->addMenu("&View");
+    // Command 126 with the visibility menu of the toolbar and the status bar.
+    QAction* bars = MakeAction(cmd::ViewCustomize, Text(kCustomizeText));
+    auto* barsMenu = new QMenu(this);
+    QAction* toolbar = MakeAction(cmd::ViewToolbar, "&Toolbar");
+    QAction* statusbar = MakeAction(cmd::ViewStatusBar, "&Status Bar");
+    toolbar->setCheckable(true);
+    statusbar->setCheckable(true);
+    barsMenu->addAction(toolbar);
+    barsMenu->addAction(statusbar);
+    connect(barsMenu, &QMenu::aboutToShow, this, [this] { UpdateCommandUI(); });
+    bars->setMenu(barsMenu);
+    view->addAction(bars);
+    QMenu* looks = view->addMenu("Application &Look");
+    auto* lookGroup = new QActionGroup(this);
+    for (int id = cmd::LookFirst; id <= cmd::LookLast; ++id) {
+        QAction* a = MakeAction(id, QString::fromStdString(ApplicationLookName(id)));
+        a->setCheckable(true);
+        lookGroup->addAction(a);
+        looks->addAction(a);
+    }
+    for (const ViewCommand& c : ViewCommands()) {
+        if (c.menu != ViewMenu::View)
+            continue;
+        if (c.separatorBefore)
+            view->addSeparator();
+        QAction* a = MakeAction(c.id, c.text);
+        a->setCheckable(c.checkable);
+        view->addAction(a);
+    }
+    m_actions[22818]->setIcon(st->standardIcon(QStyle::SP_ArrowUp));
+    m_actions[22819]->setIcon(st->standardIcon(QStyle::SP_ArrowDown));
+    m_actions[22811]->setIcon(st->standardIcon(QStyle::SP_ArrowBack));
+    m_actions[22810]->setIcon(st->standardIcon(QStyle::SP_ArrowForward));
+    connect(view, &QMenu::aboutToShow, this, [this] { UpdateCommandUI(); });
+
+    QMenu* tools = menuBar()->addMenu("&Tools");
+    for (const ToolCommand& c : ToolCommands())
+        tools->addAction(MakeAction(c.id, c.text));
+    m_actions[cmd::PrintToPdf]->setIcon(st->standardIcon(QStyle::SP_FileIcon));
+    connect(tools, &QMenu::aboutToShow, this, [this] { UpdateCommandUI(); });
+
+    m_windowMenu = menuBar()->addMenu("&Window");
+    m_windowMenu->addAction(MakeAction(cmd::WindowManager, Text(kWindowManagerText)));
+    m_windowMenu->addAction(MakeAction(cmd::WindowCascade, "&Cascade"));
+    m_windowMenu->addAction(MakeAction(cmd::WindowTile, "&Tile"));
+    m_windowMenu->addSeparator();
+    connect(m_windowMenu, &QMenu::aboutToShow, this, [this] {
+        FillWindowMenu();
+        UpdateCommandUI();
+    });
+
     QMenu* help = menuBar()->addMenu("&Help");
-    connect(help->addAction("&About Sorvi..."), &QAction::triggered, this, [this] {
-        if (m_app)
-            m_app->OnAppAbout();
-    });
+    QAction* finder = MakeAction(cmd::HelpFinder, "&Help Topics");
+    finder->setIcon(st->standardIcon(QStyle::SP_DialogHelpButton));
+    help->addAction(finder);
+    help->addSeparator();
+    QAction* about = MakeAction(cmd::AppAbout, "&About Sorvi...");
+    about->setIcon(st->standardIcon(QStyle::SP_MessageBoxInformation));
+    help->addAction(about);
+    // F1 and the other help commands, without menu entries.
+    QAction* f1 = MakeAction(cmd::Help, "Help");
+    f1->setShortcut(QKeySequence::HelpContents);
+    addAction(f1);
+    MakeAction(cmd::HelpFinder2, "Help Topics");
+    MakeAction(cmd::ContextHelp, "Context Help");
+    MakeAction(cmd::WindowNew, "New Window");
+    MakeAction(cmd::NextWindow, "Next Window");
+    MakeAction(cmd::PreviousWindow, "Previous Window");
+}
+
+void CMainFrame::CreateToolBar()
+{
+    m_toolBar = addToolBar(Text(kToolbarTitle));
+    m_toolBar->setObjectName("c59392");
+    // Icons where the style has one; the others show their text.
+    m_toolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    for (int id : {cmd::FileOpen, 0, cmd::FilePrint, cmd::PrintToPdf, 0, 22818, 22819, 0, 22811, 22810, 0,
+                   cmd::AppAbout}) {
+        if (id == 0)
+            m_toolBar->addSeparator();
+        else
+            m_toolBar->addAction(m_actions.at(id));
+    }
+    // The customise button: the visibility menu of the bars.
+    auto* customise = new QToolButton(m_toolBar);
+    customise->setDefaultAction(m_actions.at(cmd::ViewCustomize));
+    customise->setPopupMode(QToolButton::InstantPopup);
+    customise->setToolButtonStyle(Qt::ToolButtonTextOnly);
+    m_toolBar->addWidget(customise);
+}
+
+void CMainFrame::FillRecentFiles()
+{
+    const std::vector<std::string> none;
+    const std::vector<std::string>& recent = m_app ? m_app->GetRecentFiles() : none;
+    for (size_t i = 0; i < m_recentActions.size(); ++i) {
+        QAction* a = m_recentActions[i];
+        a->setVisible(i < recent.size());
+        if (i < recent.size())
+            a->setText(QStringLiteral("&%1 %2").arg(i + 1).arg(QString::fromStdString(recent[i])));
+    }
+}
+
+void CMainFrame::FillWindowMenu()
+{
+    for (QAction* a : m_windowActions)
+        delete a;
+    m_windowActions.clear();
+    CChildFrame* active = GetActiveChild();
+    int n = 0;
+    for (CChildFrame* child : GetChildren()) {
+        ++n;
+        auto* a = new QAction(QStringLiteral("&%1 %2").arg(n).arg(child->windowTitle()), m_windowMenu);
+        a->setCheckable(true);
+        a->setChecked(child == active);
+        QPointer<CChildFrame> target(child);
+        connect(a, &QAction::triggered, this, [this, target] {
+            if (target)
+                m_mdi->setActiveSubWindow(target);
+        });
+        m_windowMenu->addAction(a);
+        m_windowActions.push_back(a);
+    }
 }
 
 void CMainFrame::SetStatusText(const std::string& text)
@@ -90,17 +290,64 @@ bool CMainFrame::OnCopyData(const std::string& path)
 
 void CMainFrame::AddDocumentWindow(std::unique_ptr<CSorviDoc> doc, const std::string& title)
 {
-    auto* child = new CReportChild(std::move(doc));
-    QMdiSubWindow* sub = m_mdi->addSubWindow(child);
-    sub->setAttribute(Qt::WA_DeleteOnClose);
-    sub->setWindowTitle(QString::fromStdString(title));
-    sub->showMaximized();
-    m_mdi->setActiveSubWindow(sub);
+    AddView(MakeReportView(std::shared_ptr<CSorviDoc>(std::move(doc)), title));
+}
+
+CChildFrame* CMainFrame::AddView(std::unique_ptr<IHostedView> view)
+{
+    if (!view)
+        return nullptr;
+    auto* child = new CChildFrame(std::move(view));
+    m_mdi->addSubWindow(child);
+    if (m_mdi->viewMode() == QMdiArea::TabbedView)
+        child->showMaximized();
+    else
+        child->show();
+    m_mdi->setActiveSubWindow(child);
+    UpdateCommandUI();
+    return child;
+}
+
+std::vector<CChildFrame*> CMainFrame::GetChildren() const
+{
+    std::vector<CChildFrame*> children;
+    for (QMdiSubWindow* sub : m_mdi->subWindowList(QMdiArea::CreationOrder))
+        // A child whose view is being destroyed has left already.
+        if (auto* child = dynamic_cast<CChildFrame*>(sub); child && child->GetView())
+            children.push_back(child);
+    return children;
+}
+
+CChildFrame* CMainFrame::GetActiveChild() const
+{
+    // Without a window system focus, the area has no active child: the current one counts.
+    QMdiSubWindow* sub = m_mdi->activeSubWindow();
+    if (!sub)
+        sub = m_mdi->currentSubWindow();
+    auto* child = dynamic_cast<CChildFrame*>(sub);
+    return child && child->GetView() ? child : nullptr;
+}
+
+IHostedView* CMainFrame::ActiveView() const
+{
+    CChildFrame* child = GetActiveChild();
+    return child ? child->GetView() : nullptr;
+}
+
+CChildFrame* CMainFrame::FindChild(const IHostedView* view) const
+{
+    for (CChildFrame* child : GetChildren())
+        if (child->GetView() == view)
+            return child;
+    return nullptr;
 }
 
 int CMainFrame::GetDocumentCount() const
 {
-    return static_cast<int>(m_mdi->subWindowList().size());
+    std::set<const void*> keys;
+    for (CChildFrame* child : GetChildren())
+        keys.insert(child->GetDocumentKey());
+    return static_cast<int>(keys.size());
 }
 
 void CMainFrame::CloseAllDocuments()
@@ -111,6 +358,18 @@ void CMainFrame::CloseAllDocuments()
         m_mdi->removeSubWindow(sub);
         delete sub;
     }
+    UpdateCommandUI();
+}
+
+void CMainFrame::CloseDocument(const void* documentKey)
+{
+    for (CChildFrame* child : GetChildren()) {
+        if (child->GetDocumentKey() == documentKey) {
+            m_mdi->removeSubWindow(child);
+            delete child;
+        }
+    }
+    UpdateCommandUI();
 }
 
 void CMainFrame::RaiseWindow()
@@ -120,4 +379,267 @@ void CMainFrame::RaiseWindow()
     show();
     raise();
     activateWindow();
+}
+
+bool CMainFrame::IsCommandEnabled(int id) const
+{
+    if (const ToolCommand* tool = FindToolCommand(id)) {
+        if (!tool->handler)
+            return false;
+        if (id == cmd::PrintToPdf) {
+            const IHostedView* v = ActiveView();
+            return v && (v->GetKind() == IHostedView::Kind::Report || v->GetKind() == IHostedView::Kind::MathFile);
+        }
+        return true;
+    }
+    if (IsViewCommand(id)) {
+        const IHostedView* v = ActiveView();
+        return v && v->HandlesCommand(id) && v->IsCommandEnabled(id);
+    }
+    if (IsRecent(id))
+        return m_app && size_t(id - cmd::FileMru1) < m_app->GetRecentFiles().size();
+    switch (id) {
+    case cmd::FileClose:
+    case cmd::WindowNew:
+    case cmd::NextWindow:
+    case cmd::PreviousWindow: return GetActiveChild() != nullptr;
+    case cmd::WindowCascade:
+    case cmd::WindowTile: return m_mdi->viewMode() == QMdiArea::SubWindowView && !GetChildren().empty();
+    default: return m_actions.count(id) != 0;
+    }
+}
+
+bool CMainFrame::IsCommandChecked(int id) const
+{
+    if (IsLook(id))
+        return id == m_look;
+    if (id == cmd::ViewToolbar)
+        return !m_toolBar->isHidden();
+    if (id == cmd::ViewStatusBar)
+        return !statusBar()->isHidden();
+    if (IsViewCommand(id)) {
+        const IHostedView* v = ActiveView();
+        return v && v->HandlesCommand(id) && v->IsCommandChecked(id);
+    }
+    return false;
+}
+
+QAction* CMainFrame::GetAction(int id) const
+{
+    auto it = m_actions.find(id);
+    return it == m_actions.end() ? nullptr : it->second;
+}
+
+void CMainFrame::UpdateCommandUI()
+{
+    for (auto& [id, action] : m_actions) {
+        action->setEnabled(IsCommandEnabled(id));
+        if (action->isCheckable())
+            action->setChecked(IsCommandChecked(id));
+    }
+    for (CChildFrame* child : GetChildren())
+        child->OnUpdateFrameTitle();
+}
+
+bool CMainFrame::RunCommand(int id)
+{
+    if (!IsCommandEnabled(id)) {
+        UpdateCommandUI();
+        return false;
+    }
+    if (const ToolCommand* tool = FindToolCommand(id)) {
+        if (!tool->gated || CheckPassword())
+            tool->handler(*this);
+    } else if (IsViewCommand(id)) {
+        ActiveView()->RunCommand(id);
+    } else if (IsRecent(id)) {
+        OpenRecentFile(size_t(id - cmd::FileMru1));
+    } else if (IsLook(id)) {
+        OnApplicationLook(id);
+    } else if (IsHelp(id)) {
+        WinHelp();
+    } else {
+        switch (id) {
+        case cmd::FileOpen: OnFileOpen(); break;
+        case cmd::FileClose: CloseDocument(GetActiveChild()->GetDocumentKey()); break;
+        case cmd::FilePrintSetup: OnPrintSetup(); break;
+        case cmd::AppExit: close(); break;
+        case cmd::AppAbout:
+            if (m_app)
+                m_app->OnAppAbout();
+            break;
+        case cmd::WindowNew: PostNewWindow(*ActiveView()); break;
+        case cmd::NextWindow: m_mdi->activateNextSubWindow(); break;
+        case cmd::PreviousWindow: m_mdi->activatePreviousSubWindow(); break;
+        case cmd::WindowManager: OnWindowManager(); break;
+        case cmd::WindowCascade: m_mdi->cascadeSubWindows(); break;
+        case cmd::WindowTile: m_mdi->tileSubWindows(); break;
+        case cmd::ViewToolbar: m_toolBar->setVisible(m_toolBar->isHidden()); break;
+        case cmd::ViewStatusBar: statusBar()->setVisible(statusBar()->isHidden()); break;
+        case cmd::ViewCustomize:
+            if (QMenu* menu = m_actions.at(cmd::ViewCustomize)->menu())
+                menu->popup(QCursor::pos());
+            break;
+        default: break;
+        }
+    }
+    // The command may have closed the frame's last window or changed a view's state.
+    Queue([this] { UpdateCommandUI(); });
+    return true;
+}
+
+bool CMainFrame::CheckPassword()
+{
+    return PasswordGate(this);
+}
+
+void CMainFrame::OnPrintToPdf()
+{
+    CChildFrame* child = GetActiveChild();
+    if (!child)
+        return;
+    const std::vector<IHostedView*> views = GetDocumentViews(child->GetDocumentKey());
+    if (views.empty())
+        return;
+    IHostedView* first = views.front();
+    if (first->GetKind() == IHostedView::Kind::Report || first->GetKind() == IHostedView::Kind::MathFile)
+        first->RequestPdfChain();
+    PostCommand(*first, cmd::FilePrintDirect);
+}
+
+void CMainFrame::OnApplicationLook(int id)
+{
+    if (!IsLook(id))
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    m_look = id;
+    ApplyApplicationLook(id);
+    update();
+    SetSettingInt("Workspace", "ApplicationLook", id);
+    QApplication::restoreOverrideCursor();
+    UpdateCommandUI();
+}
+
+void CMainFrame::OnWindowManager()
+{
+    CWindowManagerDlg dlg(m_mdi, this);
+    DoModal(dlg);
+    UpdateCommandUI();
+}
+
+void CMainFrame::SetUrlOpenerForTest(std::function<bool(const std::string& url)> opener)
+{
+    g_urlOpener = std::move(opener);
+}
+
+void CMainFrame::WinHelp()
+{
+    OpenHelpPage(GetProgramFolder() + "/help/index.html");
+}
+
+bool CMainFrame::OpenHelpPage(const std::string& page)
+{
+    // A file URL of the page: never a command line.
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(page, ec)) {
+        SorviMessageBox(this, kHelpMissing, {page});
+        return false;
+    }
+    const QUrl url = QUrl::fromLocalFile(QString::fromStdString(page));
+    if (g_urlOpener)
+        return g_urlOpener(url.toString().toStdString());
+    return QDesktopServices::openUrl(url);
+}
+
+std::string CMainFrame::TakePendingNominalPath()
+{
+    std::string path = std::move(m_pendingNominalPath);
+    m_pendingNominalPath.clear();
+    return path;
+}
+
+void CMainFrame::OnFileOpen()
+{
+    FileDialogRequest request;
+    request.mustExist = true;
+    request.filter = FormatMessage(kOpenFilter);
+    const std::string path = ChooseFile(this, request);
+    // Interactive: the write-outputs flag stays 0.
+    if (!path.empty() && m_app)
+        m_app->OpenDocumentFile(path);
+}
+
+void CMainFrame::OpenRecentFile(size_t index)
+{
+    if (!m_app || index >= m_app->GetRecentFiles().size())
+        return;
+    const std::string path = m_app->GetRecentFiles()[index];
+    std::error_code ec;
+    if (!std::filesystem::exists(path, ec)) {
+        SorviMessageBox(this, kRecentMissing, {path});
+        m_app->RemoveRecentFile(path);
+        return;
+    }
+    m_app->OpenDocumentFile(path);
+}
+
+void CMainFrame::OnPrintSetup()
+{
+    QPrinter printer;
+    printer.setPageOrientation(GetPrinterOrientation() == kPrinterLandscape ? QPageLayout::Landscape
+                                                                            : QPageLayout::Portrait);
+    QPageSetupDialog dlg(&printer, this);
+    if (DoModal(dlg) != QDialog::Accepted)
+        return;
+    SetPrinterOrientation(printer.pageLayout().orientation() == QPageLayout::Landscape ? kPrinterLandscape
+                                                                                       : kPrinterPortrait);
+}
+
+void CMainFrame::Queue(std::function<void()> work)
+{
+    QMetaObject::invokeMethod(this, std::move(work), Qt::QueuedConnection);
+}
+
+void CMainFrame::PostNewWindow(IHostedView& view)
+{
+    IHostedView* source = &view;
+    Queue([this, source] {
+        if (!FindChild(source))
+            return;
+        AddView(std::unique_ptr<IHostedView>(source->CreateNextView()));
+    });
+}
+
+void CMainFrame::PostCloseDocument(IHostedView& view)
+{
+    const void* key = view.GetDocumentKey();
+    Queue([this, key] { CloseDocument(key); });
+}
+
+void CMainFrame::PostNextWindow()
+{
+    Queue([this] { m_mdi->activateNextSubWindow(); });
+}
+
+void CMainFrame::PostPreviousWindow()
+{
+    Queue([this] { m_mdi->activatePreviousSubWindow(); });
+}
+
+void CMainFrame::PostCommand(IHostedView& view, int id)
+{
+    IHostedView* target = &view;
+    Queue([this, target, id] {
+        if (FindChild(target))
+            target->RunCommand(id);
+    });
+}
+
+std::vector<IHostedView*> CMainFrame::GetDocumentViews(const void* documentKey) const
+{
+    std::vector<IHostedView*> views;
+    for (CChildFrame* child : GetChildren())
+        if (child->GetDocumentKey() == documentKey)
+            views.push_back(child->GetView());
+    return views;
 }

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "analysis/AnalysisFile.h"
+#include "app/dialogs/ModalSeam.h"
 #include "app/shell/AboutDlg.h"
 #include "app/shell/HandOver.h"
 #include "app/shell/MainFrame.h"
@@ -43,12 +44,7 @@ public:
             DebugPrint(0, "message %d: %s\n", id, text.c_str());
             return;
         }
-        const QString t = QString::fromStdString(text);
-        switch (kind) {
-        case MessageKind::Error: QMessageBox::critical(GetMainFrame(), QString(), t); break;
-        case MessageKind::Warning: QMessageBox::warning(GetMainFrame(), QString(), t); break;
-        case MessageKind::Information: QMessageBox::information(GetMainFrame(), QString(), t); break;
-        }
+        SorviMessageBox(GetMainFrame(), text, kind);
     }
     void SetStatusText(const std::string& text) override
     {
@@ -215,7 +211,7 @@ void CSorviApp::ApplyOrientationSetting()
 void CSorviApp::OnAppAbout()
 {
     CAboutDlg dlg(m_frame.get());
-    dlg.exec();
+    DoModal(dlg);
 }
 
 CMainFrame* CSorviApp::CreateMainFrame()
@@ -283,6 +279,17 @@ void CSorviApp::AddRecentFile(const std::string& path)
     m_recent.insert(m_recent.begin(), absolute);
     if (m_recent.size() > kRecentFiles)
         m_recent.resize(kRecentFiles);
+    WriteRecentFiles();
+}
+
+void CSorviApp::RemoveRecentFile(const std::string& path)
+{
+    std::erase(m_recent, path);
+    WriteRecentFiles();
+}
+
+void CSorviApp::WriteRecentFiles()
+{
     for (size_t i = 0; i < kRecentFiles; ++i)
         SetSettingString("Recent File List", "File" + std::to_string(i + 1), i < m_recent.size() ? m_recent[i] : "");
 }

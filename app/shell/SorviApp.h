@@ -63,12 +63,15 @@ public:
     // Starts listening for hand-overs; false when another instance listens already.
     bool StartHandOverListener();
     const std::vector<std::string>& GetRecentFiles() const { return m_recent; }
+    // Takes a file off the recent-file list (it no longer exists).
+    void RemoveRecentFile(const std::string& path);
 
     static CSorviApp* Instance();
 
 private:
     bool OpenAnalysisDocument(const std::string& path);
     void AddRecentFile(const std::string& path);
+    void WriteRecentFiles();
 
     std::unique_ptr<CMainFrame> m_frame;
     std::unique_ptr<CHandOverServer> m_server;

@@ -6,6 +6,8 @@
 #include <QPlainTextEdit>
 
 #include "app/dialogs/AverageDlg.h"
+#include "app/dialogs/ScriptedModalSeam.h"
+#include "platform/Messages.h"
 #include "tests/TestFiles.h"
 #include "tests/datafiles/CaptureSink.h"
 
@@ -45,6 +47,33 @@ TEST(AverageDlg, OkClosesOnlyWhenTheOutputWasWritten)
     EXPECT_EQ(dlg.result(), QDialog::Accepted);
     EXPECT_NE(ReadTestFile(TestPath("DLG_OUT.RPT")).find("SECTION S1 1\n1.000000 2.000000 3.000000\n"),
               std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// The two browse buttons go through the modal seam: the output name gets its suffix,
+// the chosen inputs join the list, a cancel changes nothing.
+TEST(AverageDlg, BrowseThroughTheSeam)
+{
+    CScriptedModalSeam seam;
+    const std::string a = WriteTestFile("BR_A.AVG", "x\n");
+    const std::string b = WriteTestFile("BR_B.AVG", "x\n");
+    CAverageDlg dlg;
+    seam.fileAnswers.push_back({TestPath("BR_OUT")});
+    dlg.OnBrowseOutput();
+    EXPECT_EQ(dlg.m_outputName, TestPath("BR_OUT") + ".RPT");
+    EXPECT_EQ(seam.fileRequests.at(0).filter, FormatMessage(10269));
+    seam.fileAnswers.push_back({a, b});
+    dlg.OnBrowseInputs();
+    EXPECT_EQ(dlg.m_inputList, a + "\r\n" + b);
+    EXPECT_TRUE(seam.fileRequests.at(1).multiple);
+    dlg.OnBrowseInputs();  // cancelled
+    dlg.OnBrowseOutput();
+    EXPECT_EQ(dlg.m_inputList, a + "\r\n" + b);
+    EXPECT_EQ(dlg.m_outputName, TestPath("BR_OUT") + ".RPT");
+    EXPECT_TRUE(seam.messages.empty());
 }
 
 }  // namespace

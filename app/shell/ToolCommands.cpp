@@ -1,0 +1,56 @@
+#include "app/shell/ToolCommands.h"
+
+#include <array>
+
+#include "app/dialogs/AverageDlg.h"
+#include "app/dialogs/ModalSeam.h"
+#include "app/shell/CommandIds.h"
+#include "app/shell/MainFrame.h"
+
+namespace {
+
+// Averaging of analysis results: the dialog runs the averaging itself.
+void OnAverage(CMainFrame& frame)
+{
+    CAverageDlg dlg(&frame);
+    DoModal(dlg);
+}
+
+void OnPrintToPdf(CMainFrame& frame)
+{
+    frame.OnPrintToPdf();
+}
+
+// Menu order. A later command sets its handler here (null: disabled).
+constexpr std::array<ToolCommand, 15> kTools{{
+    {cmd::NomToMath, "&Nominal to Math...", true, nullptr},
+    {cmd::Settings, "&Settings...", true, nullptr},
+    {cmd::HiddenSettings, "&Hidden Settings...", true, nullptr},
+    {cmd::CenterDrill, "&Center Drill Weights...", false, nullptr},
+    {cmd::PrintToPdf, "&PDF of the Document", false, &OnPrintToPdf},
+    {cmd::EditFlavor, "&Edit Flavor File...", true, nullptr},
+    {cmd::NewFlavor, "New &Flavor File...", true, nullptr},
+    {cmd::NewTolerance, "New &Tolerance File...", true, nullptr},
+    {cmd::EditTolerance, "Edit T&olerance File...", true, nullptr},
+    {cmd::NewNominal, "New No&minal File...", true, nullptr},
+    {cmd::EditNominal, "Edit Nominal F&ile...", true, nullptr},
+    {cmd::NewHeader, "New Report &Header...", true, nullptr},
+    {cmd::EditHeader, "Edit Report Hea&der...", true, nullptr},
+    {cmd::RevToNom, "&REV to NOM...", true, nullptr},
+    {cmd::Average, "&Average Analysis Files...", true, &OnAverage},
+}};
+
+}  // namespace
+
+std::span<const ToolCommand> ToolCommands()
+{
+    return kTools;
+}
+
+const ToolCommand* FindToolCommand(int id)
+{
+    for (const ToolCommand& c : kTools)
+        if (c.id == id)
+            return &c;
+    return nullptr;
+}
