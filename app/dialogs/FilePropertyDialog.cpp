@@ -29,6 +29,7 @@ CFilePropertyDialog::CFilePropertyDialog(const CAnalysisFile* analysis, QWidget*
     list->setSelectionMode(QAbstractItemView::SingleSelection);
     list->setTextElideMode(Qt::ElideMiddle);
     list->setMinimumWidth(560);
+    list->setSizeAdjustPolicy(QAbstractScrollArea::AdjustToContents);
     list->header()->setStretchLastSection(true);
     layout->addWidget(list);
     layout->addWidget(CreateOkCancel());
