@@ -3,6 +3,7 @@
 #include <array>
 
 #include "app/dialogs/AverageDlg.h"
+#include "app/dialogs/CenterDrillDlg.h"
 #include "app/dialogs/ModalSeam.h"
 #include "app/shell/CommandIds.h"
 #include "app/shell/MainFrame.h"
@@ -16,6 +17,13 @@ void OnAverage(CMainFrame& frame)
     DoModal(dlg);
 }
 
+// Centre-drill weights: the dialog stores them itself on OK.
+void OnCenterDrill(CMainFrame& frame)
+{
+    CCenterDrillDlg dlg(&frame);
+    DoModal(dlg);
+}
+
 void OnPrintToPdf(CMainFrame& frame)
 {
     frame.OnPrintToPdf();
@@ -26,7 +34,7 @@ constexpr std::array<ToolCommand, 15> kTools{{
     {cmd::NomToMath, "&Nominal to Math...", true, nullptr},
     {cmd::Settings, "&Settings...", true, nullptr},
     {cmd::HiddenSettings, "&Hidden Settings...", true, nullptr},
-    {cmd::CenterDrill, "&Center Drill Weights...", false, nullptr},
+    {cmd::CenterDrill, "&Center Drill Weights...", false, &OnCenterDrill},
     {cmd::PrintToPdf, "&PDF of the Document", false, &OnPrintToPdf},
     {cmd::EditFlavor, "&Edit Flavor File...", true, nullptr},
     {cmd::NewFlavor, "New &Flavor File...", true, nullptr},

@@ -1,0 +1,89 @@
+// The report view's dialogs as the application gives them: each runs through the
+// modal seam, OK hands the values back, Cancel changes nothing. Built where the
+// report declares the interface.
+#if __has_include("report/ViewDialogs.h")
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "analysis/AnalysisFile.h"
+#include "app/dialogs/FilePropertyDialog.h"
+#include "app/dialogs/ScriptedModalSeam.h"
+#include "app/dialogs/ViewDialogs.h"
+
+namespace {
+
+void Type(QDialog& d, int id, const char* text) { FindControl<QLineEdit>(&d, id)->setText(text); }
+void Ok(QDialog& d) { FindControl<QPushButton>(&d, kIdOk)->click(); }
+
+}  // namespace
+
+TEST(ViewDialogs, PlotParametersComeBackOnOkOnly)
+{
+    CViewDialogs dialogs;
+    CScriptedModalSeam seam;
+    PlotParameterValues values;
+    values.sideMagnification = 20;
+    values.zones.zone[2] = 1;
+    seam.dialogScripts.push_back([](QDialog& d) {
+        EXPECT_EQ(FindControl<QLineEdit>(&d, 1053)->text(), "20");
+        Type(d, 1053, "250");
+        Type(d, 1057, "5");
+        Ok(d);
+    });
+    EXPECT_TRUE(dialogs.EditPlotParameters(values, nullptr));
+    EXPECT_DOUBLE_EQ(values.sideMagnification, 250);
+    EXPECT_DOUBLE_EQ(values.printScale, 5);
+    EXPECT_EQ(values.zones.zone[2], 1);
+
+    // Cancelled, or refused and then closed: the plot keeps its values.
+    seam.dialogScripts.push_back([](QDialog& d) { Type(d, 1053, "1"); });
+    seam.dialogScripts.push_back([](QDialog& d) {
+        Type(d, 1053, "0");
+        Ok(d);
+    });
+    EXPECT_FALSE(dialogs.EditPlotParameters(values, nullptr));
+    EXPECT_FALSE(dialogs.EditPlotParameters(values, nullptr));
+    EXPECT_DOUBLE_EQ(values.sideMagnification, 250);
+}
+
+TEST(ViewDialogs, ThicknessIndexStartsAtZero)
+{
+    CViewDialogs dialogs;
+    CScriptedModalSeam seam;
+    int index = 0;
+    seam.dialogScripts.push_back([](QDialog& d) {
+        EXPECT_EQ(FindControl<QLineEdit>(&d, 1272)->text(), "0");
+        Type(d, 1272, "7");
+        Ok(d);
+    });
+    EXPECT_TRUE(dialogs.ChooseThicknessIndex(index, nullptr));
+    EXPECT_EQ(index, 7);
+    seam.dialogScripts.push_back([](QDialog& d) {
+        Type(d, 1272, "11");
+        Ok(d);
+    });
+    EXPECT_FALSE(dialogs.ChooseThicknessIndex(index, nullptr));
+    EXPECT_EQ(index, 7);
+}
+
+TEST(ViewDialogs, FilePropertiesShowTheAnalysis)
+{
+    CViewDialogs dialogs;
+    CScriptedModalSeam seam;
+    CAnalysisFile analysis("/parts/BLADE.ANA", 0);
+    analysis.m_nominalFile = "/parts/BLADE.NOM";
+    int rows = 0;
+    std::string nominal;
+    seam.dialogScripts.push_back([&](QDialog& d) {
+        auto& dlg = dynamic_cast<CFilePropertyDialog&>(d);
+        rows = dlg.RowCount();
+        nominal = dlg.RowPath(1);
+    });
+    dialogs.ShowFileProperties(analysis, nullptr);
+    EXPECT_EQ(rows, 4);
+    EXPECT_EQ(nominal, "/parts/BLADE.NOM");
+    EXPECT_EQ(seam.dialogs.size(), 1u);
+}
+#endif
