@@ -1,5 +1,6 @@
 #include "datafiles/MathFile.h"
 
+#include <algorithm>
 #include <cstring>
 #include <limits>
 
@@ -126,6 +127,20 @@ void PutPoints(CBinaryWriter& out, const CNominalSection& s)
     }
 }
 
+// Bytes the file will take, near enough (a curve's stored size is about its
+// record's), so that the writer's buffer is sized once.
+size_t EstimatedSize(std::span<const CNominalSection* const> sections)
+{
+    size_t bytes = 5;
+    for (const CNominalSection* s : sections) {
+        bytes += 8 + 2 * kMathFileNameUnits + 6 + 48 + 4 + 8 + 16 + 24 + 64 + 4;
+        for (const CCurve* curve : {s->GetProfile(), s->GetMeanCamberLine()})
+            bytes += curve ? static_cast<size_t>(std::max(curve->GetStoredSize(), 0)) : 0;
+        bytes += 4 + 40 * static_cast<size_t>(s->m_pointCount);
+    }
+    return bytes;
+}
+
 }  // namespace
 
 void MathFileNameUnits(const std::string& name, uint16_t units[kMathFileNameUnits])
@@ -158,6 +173,7 @@ bool WriteMathFile(CBinaryWriter& out, uint8_t unit,
         if (!s || !SectionStorable(*s))
             return false;
     }
+    out.Reserve(EstimatedSize(sections));
     out.PutInt16(kMathFileMagic);
     out.PutInt16(static_cast<int16_t>(sections.size()));
     out.PutUInt8(unit);

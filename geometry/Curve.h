@@ -96,6 +96,12 @@ public:
     virtual double* GetCentroid(double* out, double a, double b) const;
     // Integral of x y' - y x' over [a, b] (twice the signed area).
     virtual double GetArea(double a, double b) const;
+    // True when the curve's tangent provably keeps one side of direction D over
+    // [a, b] (a <= b), so that the curve crosses any line along D at most once
+    // there; size then bounds |x| + |y| of every point of the curve over [a, b].
+    // False when that is not known (the default): searches then take no
+    // shortcut that relies on it.
+    virtual bool CrossesLineOnce(const double* D, double a, double b, double& size) const;
 
     // --- Plain members ----------------------------------------------------------------
 

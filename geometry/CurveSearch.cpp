@@ -159,6 +159,141 @@ void PutFoot(const double* C, const double* d, double result, double* Q, double*
         *t = result;
 }
 
+
+// The line crossing's bisection from t1 towards t2, halving until the half step
+// is within tol (by magnitude, so that a reversed range ends too). side(t)
+// evaluates the curve point it is called at; the last call is at the result.
+template <typename Side>
+double BisectLine(Side& side, double t1, double t2, double tol)
+{
+    double lo = t1;
+    double fLo = side(t1);
+    double half = (t2 - t1) / 2.0;
+    double m = lo;
+    while (std::fabs(half) > tol) {
+        m = lo + half;
+        double fm = side(m);
+        if (fm == 0.0)
+            break;
+        if (fLo * fm >= 0.0) {
+            lo = m;
+            fLo = fm;
+        }
+        half /= 2.0;
+    }
+    return m;
+}
+
+// The same bisection, its result to the last bit, with most of its evaluations
+// left out. Where the curve provably crosses the line once over [t1, t2], the
+// side function is monotone there: a point whose side value has t1's sign and
+// clears the rounding noise proves every midpoint before it to lie on t1's side,
+// and one with the other sign every midpoint beyond it. A safeguarded Newton
+// search puts such points close to the root on either side, so the bisection
+// only evaluates the odd midpoint that falls between them. False (nothing
+// decided) when the proof is not there; the caller then bisects in full.
+bool BisectionByRoot(const CCurve& curve, const double* P, const double* D, double t1, double t2,
+                     double f1, double f2, double tol, double& result)
+{
+    if (!(f1 * f2 < 0.0))
+        return false;
+    double size = 0.0;
+    if (!curve.CrossesLineOnce(D, std::min(t1, t2), std::max(t1, t2), size))
+        return false;
+    const double dir = t2 > t1 ? 1.0 : -1.0;
+    const double sign1 = f1 > 0.0 ? 1.0 : -1.0;
+    // A generous bound on the rounding of a side value: the curve's points and
+    // P are within size (|x| + |y|) of the origin.
+    const double noise =
+        1e-13 * (size + std::fabs(P[0]) + std::fabs(P[1])) * (std::fabs(D[0]) + std::fabs(D[1]));
+    // Above 1e-140 two values that clear it never multiply into an underflow.
+    if (!(noise > 1e-140) || !std::isfinite(noise))
+        return false;
+
+    // proven1: midpoints at or before it (seen from t1) are on t1's side; proven2:
+    // those at or beyond it on the other side.
+    double proven1 = std::fabs(f1) > noise ? t1 : t1 - dir;
+    double proven2 = std::fabs(f2) > noise ? t2 : t2 + dir;
+    double C[2], d[2];
+    auto side = [&](double tt) {
+        curve.Evaluate(C, tt, nullptr, nullptr);
+        return (C[0] - P[0]) * D[1] - (C[1] - P[1]) * D[0];
+    };
+    auto prove = [&](double tt, double f) {
+        if (!(std::fabs(f) > noise))
+            return;
+        if (f * sign1 > 0.0) {
+            if ((tt - proven1) * dir > 0.0)
+                proven1 = tt;
+        } else if ((tt - proven2) * dir < 0.0) {
+            proven2 = tt;
+        }
+    };
+
+    // Newton on the side function, kept inside the bracket [lo, hi] (seen from
+    // t1), until its step is well inside the gap that the bisection evaluates.
+    const double gap = 1e-2 * tol;
+    double lo = t1, hi = t2;
+    double x = t1 + (t2 - t1) * (f1 / (f1 - f2));
+    for (int i = 0; i < 60; ++i) {
+        if (!((x - lo) * dir > 0.0 && (hi - x) * dir > 0.0))
+            x = 0.5 * (lo + hi);
+        curve.Evaluate(C, x, d, nullptr);
+        const double fx = (C[0] - P[0]) * D[1] - (C[1] - P[1]) * D[0];
+        prove(x, fx);
+        if (fx == 0.0)
+            break;
+        if (fx * sign1 > 0.0)
+            lo = x;
+        else
+            hi = x;
+        const double slope = d[0] * D[1] - d[1] * D[0];
+        const double next = slope != 0.0 ? x - fx / slope : 0.5 * (lo + hi);
+        const bool close = std::fabs(next - x) < 0.25 * gap;
+        x = next;
+        if (close || std::fabs(hi - lo) < 0.25 * gap)
+            break;
+    }
+    // Points a little to either side of the root found close the gap in which
+    // midpoints still need evaluating.
+    for (const double tt : {x - dir * gap, x + dir * gap}) {
+        if ((tt - proven1) * dir > 0.0 && (proven2 - tt) * dir > 0.0)
+            prove(tt, side(tt));
+    }
+
+    // The bisection itself, deciding every midpoint outside the gap unevaluated.
+    double bLo = t1;
+    double fLo = f1;
+    bool fLoKnown = true;  // whether fLo is the side value at bLo
+    double half = (t2 - t1) / 2.0;
+    double m = bLo;
+    while (std::fabs(half) > tol) {
+        m = bLo + half;
+        if ((proven1 - m) * dir >= 0.0) {
+            bLo = m;
+            fLoKnown = false;
+        } else if ((m - proven2) * dir < 0.0 || (fLoKnown && std::fabs(fLo) < 1e-150)) {
+            const double fm = side(m);
+            if (fm == 0.0)
+                break;
+            // The full bisection compares the product of the two values; with the
+            // value at bLo unknown only its sign is, which decides alike unless
+            // the product would underflow.
+            if (!fLoKnown && std::fabs(fm) < 1e-160)
+                return false;
+            if ((fLoKnown ? fLo * fm : sign1 * fm) >= 0.0) {
+                bLo = m;
+                fLo = fm;
+                fLoKnown = true;
+            }
+            prove(m, fm);
+        }
+        half /= 2.0;
+    }
+    result = m;
+    return true;
+}
+
 } // namespace
 
 double CCurve::ClosestPoint(const double* P, double* Q, double* t, double* d1, double a, double b,
@@ -340,13 +475,18 @@ int CCurve::IntersectLine(const double* P, const double* D, double* point, doubl
     };
 
     double t1 = 0.0, t2 = 0.0;
+    double f1 = 0.0, f2 = 0.0;  // side at t1 and t2, as the bracketing found them
     bool found = false;
     if (useStart && t && a < *t && *t < b) {
         for (double parts : {20.0, 100.0}) {
             double w = (b - a) / parts;
-            if (side(*t - w) * side(*t + w) < 0.0) {
+            const double fa = side(*t - w);
+            const double fb = side(*t + w);
+            if (fa * fb < 0.0) {
                 t1 = *t - w;
                 t2 = *t + w;
+                f1 = fa;
+                f2 = fb;
                 found = true;
                 break;
             }
@@ -355,9 +495,13 @@ int CCurve::IntersectLine(const double* P, const double* D, double* point, doubl
     if (!found && !forward) {
         double m1 = a + (b - a) / 3.0;
         double m2 = b - (b - a) / 3.0;
-        if (side(m1) * side(m2) <= 0.0) {
+        const double fa = side(m1);
+        const double fb = side(m2);
+        if (fa * fb <= 0.0) {
             t1 = m1;
             t2 = m2;
+            f1 = fa;
+            f2 = fb;
             found = true;
         }
     }
@@ -375,6 +519,8 @@ int CCurve::IntersectLine(const double* P, const double* D, double* point, doubl
                 if (!forward) {
                     t1 = tPrev;
                     t2 = ti;
+                    f1 = fPrev;
+                    f2 = fi;
                     found = true;
                     break;
                 }
@@ -383,6 +529,8 @@ int CCurve::IntersectLine(const double* P, const double* D, double* point, doubl
                     bestScore = score;
                     t1 = tPrev;
                     t2 = ti;
+                    f1 = fPrev;
+                    f2 = fi;
                     found = true;
                 }
             }
@@ -393,23 +541,13 @@ int CCurve::IntersectLine(const double* P, const double* D, double* point, doubl
     if (!found)
         return 0;
 
-    // Bisection from the left end. Compared by magnitude so that a reversed
-    // range (b < a) still ends.
-    double lo = t1;
-    double fLo = side(t1);
-    double half = (t2 - t1) / 2.0;
-    double m = lo;
     const double tol = std::fabs(1e-7 * (b - a));
-    while (std::fabs(half) > tol) {
-        m = lo + half;
-        double fm = side(m);
-        if (fm == 0.0)
-            break;
-        if (fLo * fm >= 0.0) {
-            lo = m;
-            fLo = fm;
-        }
-        half /= 2.0;
+    double m = t1;
+    // The bisection's result to the last bit; the shortcut where it can prove it.
+    if (std::fabs((t2 - t1) / 2.0) > tol && BisectionByRoot(*this, P, D, t1, t2, f1, f2, tol, m)) {
+        Evaluate(C, m, nullptr, nullptr);
+    } else {
+        m = BisectLine(side, t1, t2, tol);
     }
 
     if (point) {

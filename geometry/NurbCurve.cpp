@@ -295,6 +295,36 @@ int CNurbCurve::Evaluate(double* point, double t, double* d1, double* d2) const
     return 1;
 }
 
+bool CNurbCurve::CrossesLineOnce(const double* D, double a, double b, double& size) const
+{
+    // Rational curves and transformed ones are not covered by the hull argument
+    // as it stands here.
+    if (m_knots.empty() || !m_weights.empty() || GetTransform() || !(a >= m_t0 && b <= m_t1 && a <= b))
+        return false;
+    const double* U = m_knots.data();
+    const int p = m_degree;
+    const int first = FindSpan(a);
+    const int last = FindSpan(b);
+    // Points first - p .. last shape [a, b]; the derivative there is a positive
+    // combination of P[i] - P[i - 1] for i in first - p + 1 .. last (those whose
+    // basis support U[i] .. U[i + p] is not empty).
+    const double* P = &m_control[3 * static_cast<size_t>(first - p)];
+    double extent = std::fabs(P[0]) + std::fabs(P[1]);
+    double low = HUGE_VAL, high = -HUGE_VAL;
+    for (int i = first - p + 1; i <= last; ++i) {
+        const double* Q = P;
+        P += 3;
+        extent = std::max(extent, std::fabs(P[0]) + std::fabs(P[1]));
+        const double cross = (P[0] - Q[0]) * D[1] - (P[1] - Q[1]) * D[0];
+        const bool counts = U[i + p] > U[i];
+        low = std::min(low, counts ? cross : HUGE_VAL);
+        high = std::max(high, counts ? cross : -HUGE_VAL);
+    }
+    size = extent;
+    // Every counted difference strictly on one side (NaNs fail both tests).
+    return (low > 0.0 && high < HUGE_VAL) || (high < 0.0 && low > -HUGE_VAL);
+}
+
 void CNurbCurve::ComputeBounds() const
 {
     if (BoundsComputed(m_min, m_max))

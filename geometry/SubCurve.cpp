@@ -88,6 +88,27 @@ double CSubCurve::GetSampledLength(int n, double a, double b) const
     return m_base ? m_base->GetSampledLength(n, a, b) : 0.0;
 }
 
+bool CSubCurve::CrossesLineOnce(const double* D, double a, double b, double& size) const
+{
+    if (!m_base || GetTransform() || !(a >= m_t0 && b <= m_t1 && a <= b))
+        return false;
+    if (m_period > 0.0) {
+        // Evaluate moves parameters beyond the base's end back by a period: the
+        // whole range must move alike.
+        const double end = m_base->GetEndParam();
+        const double start = m_base->GetStartParam();
+        if (a > end) {
+            a -= m_period;
+            b -= m_period;
+        } else if (b > end) {
+            return false;
+        }
+        if (a < start || b > end)
+            return false;
+    }
+    return m_base->CrossesLineOnce(D, a, b, size);
+}
+
 int CSubCurve::IntersectBaseLine(const double* P, const double* D, double* point, double a,
                                  double b, double* t, double* distance, bool forward,
                                  bool useStart) const

@@ -32,6 +32,9 @@ public:
     int FindExtremePoint(const double* v, double* t, double* point, double a, double b, int mode,
                          bool fallback) override;
     double GetSampledLength(int n, double a, double b) const override;
+    // The base curve's answer over the same range, when the window's evaluation
+    // is the base's own there (no transform, no clamping, one side of the seam).
+    bool CrossesLineOnce(const double* D, double a, double b, double& size) const override;
 
 private:
     mutable double m_min[2] = {1.0, 1.0};

@@ -20,17 +20,6 @@ T ToLittle(T v)
 
 }  // namespace
 
-void CBinaryWriter::PutInt16(int16_t v) { v = ToLittle(v); PutRaw(&v, sizeof v); }
-void CBinaryWriter::PutUInt16(uint16_t v) { v = ToLittle(v); PutRaw(&v, sizeof v); }
-void CBinaryWriter::PutInt32(int32_t v) { v = ToLittle(v); PutRaw(&v, sizeof v); }
-void CBinaryWriter::PutUInt32(uint32_t v) { v = ToLittle(v); PutRaw(&v, sizeof v); }
-void CBinaryWriter::PutDouble(double v)
-{
-    uint64_t bits = std::bit_cast<uint64_t>(v);
-    bits = ToLittle(bits);
-    PutRaw(&bits, sizeof bits);
-}
-
 bool CBinaryReader::Take(void* out, size_t n)
 {
     if (m_failed || n > m_size - m_pos) {

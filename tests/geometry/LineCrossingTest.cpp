@@ -1,0 +1,108 @@
+// The line crossing of a B-spline: where the curve provably crosses the line
+// once, IntersectLine leaves out most of its bisection's evaluations; its
+// result must still be the full bisection's to the last bit. An identity
+// transform keeps every evaluation exact but turns the proof off, so the same
+// curve with one gives the full bisection to compare with.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+#include "AirfoilPoints.h"
+#include "geometry/NurbCurve.h"
+#include "geometry/SubCurve.h"
+#include "geometry/Transform.h"
+
+namespace {
+
+CNurbCurve FitNaca(int n)
+{
+    PointList p = NacaClosed(2412, n, 40.0);
+    std::vector<double> x = p.x, y = p.y;
+    return CNurbCurve(p.Count(), x.data(), y.data(), nullptr, 1, 1, 0, 0, 0.0, nullptr, -1, -1, 0,
+                      0);
+}
+
+TEST(LineCrossing, ShortcutGivesTheFullBisectionsResult)
+{
+    const CNurbCurve shortcut = FitNaca(400);
+    CNurbCurve full = FitNaca(400);
+    const CTransform identity;
+    full.SetTransform(&identity);
+    ASSERT_TRUE(shortcut.IsValid());
+    const double t0 = shortcut.GetStartParam(), t1 = shortcut.GetEndParam();
+    double probe[2] = {1.0, 0.0};
+    ASSERT_FALSE(full.CrossesLineOnce(probe, t0, t1, probe[0]));
+
+    // Lines through points inside the section in many directions, over the
+    // whole curve, each half of it, windows and reversed ranges, with and
+    // without a start parameter: every answer equal to the last bit.
+    int compared = 0;
+    for (int i = 0; i < 40; ++i) {
+        const double P[2] = {4.0 + 0.8 * i, 0.3 + 0.02 * i};
+        for (int k = 0; k < 12; ++k) {
+            const double angle = 0.05 + k * 3.14159 / 12.0;
+            const double D[2] = {std::cos(angle), std::sin(angle)};
+            const double ranges[][2] = {{0.0, 0.0}, {t0, 0.5 * (t0 + t1)}, {0.5 * (t0 + t1), t1},
+                                        {0.3 * t1, 0.45 * t1}, {0.5 * t1, 0.1 * t1}};
+            for (const auto& r : ranges) {
+                for (const bool useStart : {false, true}) {
+                    double ts = 0.5 * (r[0] + r[1]), tf = ts;
+                    double qs[2] = {0.0, 0.0}, qf[2] = {0.0, 0.0};
+                    double ds = 0.0, df = 0.0;
+                    const int fs = shortcut.IntersectLine(P, D, qs, r[0], r[1], &ts, &ds, false, useStart);
+                    const int ff = full.IntersectLine(P, D, qf, r[0], r[1], &tf, &df, false, useStart);
+                    ASSERT_EQ(fs, ff);
+                    if (!fs)
+                        continue;
+                    EXPECT_EQ(ts, tf);
+                    EXPECT_EQ(qs[0], qf[0]);
+                    EXPECT_EQ(qs[1], qf[1]);
+                    EXPECT_EQ(ds, df);
+                    ++compared;
+                }
+            }
+        }
+    }
+    EXPECT_GT(compared, 1000);
+}
+
+TEST(LineCrossing, ProofOfASingleCrossing)
+{
+    CNurbCurve c = FitNaca(200);
+    const double t0 = c.GetStartParam(), t1 = c.GetEndParam();
+    const double vertical[2] = {0.0, 1.0};
+    double size = 0.0;
+    struct Case {
+        double a, b;
+        bool once;
+        const char* why;
+    };
+    // The closed section runs from its trailing edge round the nose: a line
+    // along y meets it twice over the whole, once over a stretch of one side
+    // away from the ends.
+    const Case cases[] = {
+        {t0, t1, false, "the whole section turns back"},
+        {t0 + 0.1 * (t1 - t0), t0 + 0.3 * (t1 - t0), true, "a stretch of one side"},
+        {t0 + 0.7 * (t1 - t0), t0 + 0.9 * (t1 - t0), true, "a stretch of the other side"},
+        {t0 - 0.1, t0 + 0.2 * (t1 - t0), false, "a range beyond the curve"},
+        {t0 + 0.3 * (t1 - t0), t0 + 0.1 * (t1 - t0), false, "a reversed range"},
+    };
+    for (const Case& k : cases) {
+        EXPECT_EQ(c.CrossesLineOnce(vertical, k.a, k.b, size), k.once) << k.why;
+        if (k.once) {
+            EXPECT_GE(size, 20.0) << k.why;
+            EXPECT_LE(size, 60.0) << k.why;
+        }
+    }
+    // A window gives its base's answer where it evaluates as the base does.
+    CSubCurve window(&c, t0 + 0.1 * (t1 - t0), t0 + 0.4 * (t1 - t0), c.GetPeriod());
+    EXPECT_TRUE(window.CrossesLineOnce(vertical, t0 + 0.15 * (t1 - t0), t0 + 0.3 * (t1 - t0), size));
+    EXPECT_FALSE(window.CrossesLineOnce(vertical, t0, t0 + 0.3 * (t1 - t0), size));
+    // A transformed curve is not proven.
+    const CTransform identity;
+    c.SetTransform(&identity);
+    EXPECT_FALSE(c.CrossesLineOnce(vertical, t0 + 0.1 * (t1 - t0), t0 + 0.3 * (t1 - t0), size));
+}
+
+}  // namespace
