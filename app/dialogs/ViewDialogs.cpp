@@ -1,6 +1,5 @@
 #include "app/dialogs/ViewDialogs.h"
 
-#if __has_include("report/ViewDialogs.h")
 #include "app/dialogs/FilePropertyDialog.h"
 #include "app/dialogs/ModalSeam.h"
 #include "app/dialogs/PlotParameters.h"
@@ -36,4 +35,3 @@ bool CViewDialogs::ChooseThicknessIndex(int& index, QWidget* parent)
     index = dlg.m_index;
     return true;
 }
-#endif

@@ -4,9 +4,6 @@
 // run modally through the modal seam. The print dialog and preview stay the
 // interface's defaults. Start-up installs one instance for the process
 // (SetViewDialogs); it holds no state.
-//
-// Built only where the report declares the interface.
-#if __has_include("report/ViewDialogs.h")
 #include "report/ViewDialogs.h"
 
 class CViewDialogs : public IViewDialogs {
@@ -15,4 +12,3 @@ public:
     void ShowFileProperties(const CAnalysisFile& analysis, QWidget* parent) override;
     bool ChooseThicknessIndex(int& index, QWidget* parent) override;
 };
-#endif

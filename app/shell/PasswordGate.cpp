@@ -1,5 +1,7 @@
 #include "app/shell/PasswordGate.h"
 
+#include "app/dialogs/PasswordDlg.h"
+
 namespace {
 std::function<bool(QWidget*)> g_testGate;
 }
@@ -8,8 +10,7 @@ bool PasswordGate(QWidget* parent)
 {
     if (g_testGate)
         return g_testGate(parent);
-    // No password dialog yet: every gated command is allowed.
-    return true;
+    return CheckPassword(parent);
 }
 
 std::function<bool(QWidget*)> SetPasswordGateForTest(std::function<bool(QWidget*)> gate)

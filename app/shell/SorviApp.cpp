@@ -11,6 +11,7 @@
 #include "analysis/AnalysisFile.h"
 #include "app/dialogs/ModalSeam.h"
 #include "app/dialogs/ProgressBarDlg.h"
+#include "app/dialogs/ViewDialogs.h"
 #include "app/shell/AboutDlg.h"
 #include "app/mathview/NominalView.h"
 #include "app/shell/GuiMessageSink.h"
@@ -38,6 +39,8 @@ bool SameText(std::string a, std::string b)
 
 // Messages and status text of the window; the progress window of an analysis run.
 CGuiMessageSink g_sink;
+// The dialogs the report page view asks for (plot parameters, file properties, thickness index).
+CViewDialogs g_viewDialogs;
 CProgressBarProvider g_progress([] { return static_cast<QWidget*>(GetMainFrame()); });
 }  // namespace
 
@@ -84,6 +87,8 @@ CSorviApp::~CSorviApp()
         SetMessageSink(nullptr);
     if (IProgressProvider* p = SetProgressProvider(nullptr); p != &g_progress)
         SetProgressProvider(p);
+    if (IViewDialogs* d = SetViewDialogs(nullptr); d != &g_viewDialogs)
+        SetViewDialogs(d);
     m_frame.reset();
     if (g_app == this)
         g_app = nullptr;
@@ -144,6 +149,7 @@ int CSorviApp::InitInstance(const std::vector<std::string>& args)
     ApplyOrientationSetting();
     SetMessageSink(&g_sink);
     SetProgressProvider(&g_progress);
+    SetViewDialogs(&g_viewDialogs);
     CreateMainFrame();
     Qt::WindowState state = StartShowState(!line.file.empty());
     HandedInFlag = 0;

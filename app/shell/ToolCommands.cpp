@@ -4,6 +4,7 @@
 
 #include "app/dialogs/AverageDlg.h"
 #include "app/dialogs/CenterDrillDlg.h"
+#include "app/dialogs/HiddenDlg.h"
 #include "app/dialogs/ModalSeam.h"
 #include "app/shell/CommandIds.h"
 #include "app/shell/MainFrame.h"
@@ -24,6 +25,13 @@ void OnCenterDrill(CMainFrame& frame)
     DoModal(dlg);
 }
 
+// Hidden settings: the frame has asked for the password already (the command is gated).
+void OnHiddenSettings(CMainFrame& frame)
+{
+    CHiddenDlg dlg(&frame);
+    DoModal(dlg);
+}
+
 void OnPrintToPdf(CMainFrame& frame)
 {
     frame.OnPrintToPdf();
@@ -33,7 +41,7 @@ void OnPrintToPdf(CMainFrame& frame)
 constexpr std::array<ToolCommand, 15> kTools{{
     {cmd::NomToMath, "&Nominal to Math...", true, nullptr},
     {cmd::Settings, "&Settings...", true, nullptr},
-    {cmd::HiddenSettings, "&Hidden Settings...", true, nullptr},
+    {cmd::HiddenSettings, "&Hidden Settings...", true, &OnHiddenSettings},
     {cmd::CenterDrill, "&Center Drill Weights...", false, &OnCenterDrill},
     {cmd::PrintToPdf, "&PDF of the Document", false, &OnPrintToPdf},
     {cmd::EditFlavor, "&Edit Flavor File...", true, nullptr},

@@ -1,7 +1,5 @@
 // The report view's dialogs as the application gives them: each runs through the
-// modal seam, OK hands the values back, Cancel changes nothing. Built where the
-// report declares the interface.
-#if __has_include("report/ViewDialogs.h")
+// modal seam, OK hands the values back, Cancel changes nothing.
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
@@ -86,4 +84,3 @@ TEST(ViewDialogs, FilePropertiesShowTheAnalysis)
     EXPECT_EQ(nominal, "/parts/BLADE.NOM");
     EXPECT_EQ(seam.dialogs.size(), 1u);
 }
-#endif
