@@ -1,6 +1,6 @@
-// The report tests draw through Qt: they run on the offscreen platform (unless another
-// is named) with a QApplication (the page views are widgets), a private temporary
-// folder and settings file, and messages that are logged, never waited on.
+// The Qt tests (report drawing, page views, dialogs, the main window) run Qt Widgets
+// on the offscreen platform (unless another is named) with a private temporary folder
+// and settings file, and messages that are logged, never waited on.
 #include <gtest/gtest.h>
 
 #include <QApplication>
