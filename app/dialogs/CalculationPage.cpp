@@ -90,7 +90,7 @@ void CCalculationPage::CreateControls()
     m_bestFit = NewControl<QComboBox>(this, kIdBestFit);
     for (int k = 1; k <= CFlavorFile::kBestFitCount; ++k)
         m_bestFit->addItem(tr("Best fit %1").arg(k));
-    auto* fromStack = NewControl<QCheckBox>(this, kIdFromStack, tr("Calculate from the stack (FROMSTACK)"));
+    auto* fromStack = NewControl<QCheckBox>(this, kIdFromStack, tr("FROMSTACK"));
 
     auto* grid = new QGridLayout(this);
     grid->addWidget(new QLabel(tr("Characteristics"), this), 0, 0);

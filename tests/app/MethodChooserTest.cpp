@@ -2,10 +2,12 @@
 // which codes have lists, how the chooser opens on a text and what OK gives.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <filesystem>
 #include <functional>
 
 #include "app/dialogs/DialogGround.h"
@@ -221,4 +223,20 @@ TEST(MethodDialog, CancelKeepsTheCurrentText)
     CMethodDialog dlg(Code("CHORD"), "VORST", false);
     EXPECT_EQ(dlg.DoModal(), QDialog::Rejected);
     EXPECT_EQ(dlg.GetResultText(), "VORST");
+}
+
+TEST(MethodDialog, ChooserRendersForALook)
+{
+    CScriptedModalSeam seam;
+    QImage image;
+    seam.dialogScripts.push_back([&](QDialog& d) {
+        QApplication::processEvents();
+        image = d.grab().toImage();
+    });
+    CMethodDialog dlg(Code("CHDANG"), "LE_DIST + MCL", true);
+    dlg.DoModal();
+    EXPECT_GT(image.width(), 0);
+    const std::filesystem::path folder = SORVI_TEST_OUTPUT;
+    std::filesystem::create_directories(folder);
+    image.save(QString::fromStdString((folder / "MethodDialog.png").string()));
 }
