@@ -15,6 +15,9 @@ png="$(realpath -m "$2")"
 runtime="$(mktemp -d)"
 trap 'rm -rf "$runtime"' EXIT
 export SORVI_SORVI="$sorvi" SORVI_FILE="$file" SORVI_PNG="$png" XDG_RUNTIME_DIR="$runtime"
+# From the file's own folder, as a measuring machine starts it: the recipe's relative
+# folders (the results database) are found there.
+cd "$(dirname "$file")"
 xvfb-run -a -s "-screen 0 1280x900x24" bash -c '
   "$SORVI_SORVI" "$SORVI_FILE" &
   pid=$!
