@@ -94,6 +94,8 @@ void AppendUtf8(std::string& out, std::uint32_t cp)
     }
 }
 
+} // namespace
+
 int HexDigit(char c)
 {
     if (c >= '0' && c <= '9')
@@ -104,8 +106,6 @@ int HexDigit(char c)
         return c - 'A' + 10;
     return -1;
 }
-
-} // namespace
 
 bool HexEncode(const std::string& in, std::string& out)
 {

@@ -12,6 +12,8 @@ void FormatAngleDMS(double degrees, std::string& out);
 // the drawing layer passes those of its device context.
 void GetFontSize(int pixelsPerInchX, int pixelsPerInchY, int& height, int& width);
 
+// The value of one hexadecimal digit (either case); -1 for any other character.
+int HexDigit(char c);
 // out = two or more lower-case hexadecimal digits per character of in, in order. in is
 // UTF-8 (a byte that is not part of a valid sequence counts as the character of that
 // value); each character is written as its UTF-16 code units, so characters up to U+00FF

@@ -21,21 +21,10 @@ constexpr long kMaxIterations = 10000000;
 using Salt = std::array<unsigned char, kSaltBytes>;
 using Key = std::array<unsigned char, kKeyBytes>;
 
-int HexValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
-
 bool AllHex(std::string_view text)
 {
     for (char c : text)
-        if (HexValue(c) < 0)
+        if (HexDigit(c) < 0)
             return false;
     return true;
 }
@@ -58,7 +47,7 @@ bool FromHex(std::string_view text, std::array<unsigned char, N>& bytes)
     if (text.size() != 2 * N || !AllHex(text))
         return false;
     for (std::size_t i = 0; i < N; ++i)
-        bytes[i] = static_cast<unsigned char>(HexValue(text[2 * i]) * 16 + HexValue(text[2 * i + 1]));
+        bytes[i] = static_cast<unsigned char>(HexDigit(text[2 * i]) * 16 + HexDigit(text[2 * i + 1]));
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "app/dialogs/ModalSeam.h"
+#include "app/dialogs/SorviDialog.h"
 
 CSorviPropertyPage::CSorviPropertyPage(std::string title) : m_title(std::move(title)) {}
 
@@ -41,15 +42,7 @@ CSorviPropertySheet::CSorviPropertySheet(const std::string& caption, QWidget* pa
     setWindowTitle(QString::fromStdString(caption));
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(m_tabs);
-    auto* box = new QDialogButtonBox(this);
-    QPushButton* ok = box->addButton(QDialogButtonBox::Ok);
-    QPushButton* cancel = box->addButton(QDialogButtonBox::Cancel);
-    ok->setObjectName(ControlName(kIdOk));
-    cancel->setObjectName(ControlName(kIdCancel));
-    ok->setDefault(true);
-    connect(ok, &QPushButton::clicked, this, [this] { OnOK(); });
-    connect(cancel, &QPushButton::clicked, this, [this] { OnCancel(); });
-    layout->addWidget(box);
+    layout->addWidget(MakeOkCancelBox(this, [this] { OnOK(); }, [this] { OnCancel(); }));
     connect(m_tabs, &QTabWidget::currentChanged, this, [this](int index) { OnTabChanged(index); });
 }
 

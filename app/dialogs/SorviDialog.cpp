@@ -35,17 +35,22 @@ void CSorviDialog::EndDialog(int result)
     QDialog::done(result);
 }
 
-QDialogButtonBox* CSorviDialog::CreateOkCancel()
+QDialogButtonBox* MakeOkCancelBox(QWidget* owner, std::function<void()> onOk, std::function<void()> onCancel)
 {
-    auto* box = new QDialogButtonBox(this);
+    auto* box = new QDialogButtonBox(owner);
     QPushButton* ok = box->addButton(QDialogButtonBox::Ok);
     QPushButton* cancel = box->addButton(QDialogButtonBox::Cancel);
     ok->setObjectName(ControlName(kIdOk));
     cancel->setObjectName(ControlName(kIdCancel));
     ok->setDefault(true);
-    connect(ok, &QPushButton::clicked, this, [this] { OnOK(); });
-    connect(cancel, &QPushButton::clicked, this, [this] { OnCancel(); });
+    QObject::connect(ok, &QPushButton::clicked, owner, std::move(onOk));
+    QObject::connect(cancel, &QPushButton::clicked, owner, std::move(onCancel));
     return box;
+}
+
+QDialogButtonBox* CSorviDialog::CreateOkCancel()
+{
+    return MakeOkCancelBox(this, [this] { OnOK(); }, [this] { OnCancel(); });
 }
 
 void CSorviDialog::showEvent(QShowEvent* event)

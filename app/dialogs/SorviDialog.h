@@ -8,6 +8,7 @@
 // Run it with DoModal(), which goes through the modal seam.
 #include <QDialog>
 #include <QDialogButtonBox>
+#include <functional>
 
 #include "app/dialogs/DataExchange.h"
 
@@ -41,3 +42,7 @@ protected:
 private:
     bool m_initialised = false;
 };
+
+// OK and Cancel (ids kIdOk, kIdCancel, OK the default) in a button box of owner, calling
+// onOk and onCancel: the one button row of our dialogs and property sheets.
+QDialogButtonBox* MakeOkCancelBox(QWidget* owner, std::function<void()> onOk, std::function<void()> onCancel);

@@ -25,6 +25,7 @@
 #include "platform/Messages.h"
 #include "tests/airfoil/AirfoilFixtures.h"
 #include "tests/datafiles/CaptureSink.h"
+#include "PdfTools.h"
 
 namespace {
 
@@ -157,25 +158,6 @@ void LeftDrag(CNominalView& v, DrawPoint from, DrawPoint to)
 
 // One screen paint of the view's page, as the window system would ask for it.
 QImage Paint(CNominalView& v) { return v.GetPageWidget()->grab().toImage(); }
-
-std::string RunTool(const std::string& command)
-{
-    std::string out;
-    if (FILE* p = popen(command.c_str(), "r")) {
-        char buffer[4096];
-        for (size_t n; (n = fread(buffer, 1, sizeof buffer, p)) > 0;)
-            out.append(buffer, n);
-        pclose(p);
-    }
-    return out;
-}
-
-int PdfPages(const std::string& pdf)
-{
-    const std::string info = RunTool("pdfinfo '" + pdf + "' 2>/dev/null");
-    const size_t at = info.find("Pages:");
-    return at == std::string::npos ? 0 : std::stoi(info.substr(at + 6));
-}
 
 std::vector<std::vector<double>> ReadRecords(const std::string& path, int code)
 {

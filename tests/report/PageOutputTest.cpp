@@ -16,6 +16,7 @@
 #include "report/PdfJob.h"
 #include "report/SorviDoc.h"
 #include "report/ViewTerminatorComponent.h"
+#include "PdfTools.h"
 
 namespace {
 
@@ -39,25 +40,6 @@ private:
     int m_sheets;
     bool m_ready;
 };
-
-std::string RunTool(const std::string& command)
-{
-    std::string out;
-    if (FILE* p = popen(command.c_str(), "r")) {
-        char buffer[4096];
-        for (size_t n; (n = fread(buffer, 1, sizeof buffer, p)) > 0;)
-            out.append(buffer, n);
-        pclose(p);
-    }
-    return out;
-}
-
-int PdfPages(const std::string& pdf)
-{
-    const std::string info = RunTool("pdfinfo '" + pdf + "' 2>/dev/null");
-    const size_t at = info.find("Pages:");
-    return at == std::string::npos ? 0 : std::stoi(info.substr(at + 6));
-}
 
 struct RecordingSink : IMessageSink {
     void ShowMessage(int id, const std::string&, MessageKind) override { ids.push_back(id); }

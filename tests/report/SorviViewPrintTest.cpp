@@ -16,6 +16,7 @@
 #include "report/PdfJob.h"
 #include "report/ViewCommands.h"
 #include "report/ViewDialogs.h"
+#include "PdfTools.h"
 
 namespace {
 
@@ -42,25 +43,6 @@ private:
     std::string m_name;
     int m_sheets;
 };
-
-std::string RunTool(const std::string& command)
-{
-    std::string out;
-    if (FILE* p = popen(command.c_str(), "r")) {
-        char buffer[4096];
-        for (size_t n; (n = fread(buffer, 1, sizeof buffer, p)) > 0;)
-            out.append(buffer, n);
-        pclose(p);
-    }
-    return out;
-}
-
-int PdfPages(const std::string& pdf)
-{
-    const std::string info = RunTool("pdfinfo '" + pdf + "' 2>/dev/null");
-    const size_t at = info.find("Pages:");
-    return at == std::string::npos ? 0 : std::stoi(info.substr(at + 6));
-}
 
 // The page names in the PDF's text, in order.
 std::vector<std::string> PdfNames(const std::string& pdf, const std::vector<std::string>& names)
