@@ -1,7 +1,5 @@
 #include "app/dialogs/PropertySheet.h"
 
-#include <QDialogButtonBox>
-#include <QPushButton>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
