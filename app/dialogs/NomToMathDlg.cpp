@@ -23,10 +23,18 @@ CNomToMathDlg::CNomToMathDlg(QWidget* parent) : CSorviDialog(parent)
     m_nominalEdit->setMinimumWidth(360);
     auto* browse = NewControl<QPushButton>(this, kBrowseId, tr("&Browse..."));
     browse->setAutoDefault(false);
-    layout->addWidget(new QLabel(tr("&Nominal file:"), this), 0, 0);
+    {
+        auto* label = new QLabel(tr("&Nominal file:"), this);
+        label->setBuddy(m_nominalEdit);
+        layout->addWidget(label, 0, 0);
+    }
     layout->addWidget(m_nominalEdit, 0, 1);
     layout->addWidget(browse, 0, 2);
-    layout->addWidget(new QLabel(tr("&Math file:"), this), 1, 0);
+    {
+        auto* label = new QLabel(tr("&Math file:"), this);
+        label->setBuddy(m_mathEdit);
+        layout->addWidget(label, 1, 0);
+    }
     layout->addWidget(m_mathEdit, 1, 1);
     layout->addWidget(CreateOkCancel(), 2, 0, 1, 3);
     connect(browse, &QPushButton::clicked, this, [this] { OnBrowseNominal(); });

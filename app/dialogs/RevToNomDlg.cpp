@@ -24,10 +24,18 @@ CRevToNomDlg::CRevToNomDlg(QWidget* parent) : CSorviDialog(parent)
     m_revEdit->setMinimumWidth(360);
     auto* browse = NewControl<QPushButton>(this, kBrowseId, tr("&Browse..."));
     browse->setAutoDefault(false);
-    layout->addWidget(new QLabel(tr("&REV file:"), this), 0, 0);
+    {
+        auto* label = new QLabel(tr("&REV file:"), this);
+        label->setBuddy(m_revEdit);
+        layout->addWidget(label, 0, 0);
+    }
     layout->addWidget(m_revEdit, 0, 1);
     layout->addWidget(browse, 0, 2);
-    layout->addWidget(new QLabel(tr("&NOM file:"), this), 1, 0);
+    {
+        auto* label = new QLabel(tr("&NOM file:"), this);
+        label->setBuddy(m_nomEdit);
+        layout->addWidget(label, 1, 0);
+    }
     layout->addWidget(m_nomEdit, 1, 1);
     layout->addWidget(CreateOkCancel(), 2, 0, 1, 3);
     connect(browse, &QPushButton::clicked, this, [this] { OnBrowse(); });
