@@ -100,6 +100,8 @@ std::string GetUpperExtension(const std::string& path)
 
 std::string MakeMathPath(const std::string& nominalPath)
 {
+    if (nominalPath.empty())
+        return {};
     std::string name = GetFileNamePart(nominalPath);
     size_t dot = name.rfind('.');
     if (dot == std::string::npos || dot == 0)
@@ -119,6 +121,12 @@ CNominalFile::CNominalFile(const std::string& path, CToleranceFile* tolerances,
 
     m_outputPath = outputPath.empty() ? MakeMathPath(m_path) : outputPath;
     m_readOnly = m_outputPath == kNominalReadOnly ? 1 : 0;
+    // Writing onto the input would replace the nominal text with the math file.
+    if (!m_readOnly && (IsSameFile(m_outputPath, m_path) || IsSameFile(m_outputPath, m_readPath))) {
+        m_errorText = FormatMessage(11830, {m_outputPath});
+        m_file.Close();
+        return;
+    }
     // The math file goes to a temporary file beside the target; it replaces the
     // target only once the whole conversion succeeded.
     if (!m_readOnly && !m_outputFile.Open(m_outputPath, CTextFile::Mode::Write)) {

@@ -24,8 +24,9 @@ class CNominalFile : public CParserFile {
 public:
     // path: the NOM (or UA / UAF) file. tolerances: handed to the UA conversion,
     // may be null, not owned. outputPath: the math file; empty derives it from the
-    // nominal path, "READONLY" (exactly) reads and models without writing. On
-    // return (once the input was opened) it holds the path actually used.
+    // nominal path, "READONLY" (exactly) reads and models without writing; an output
+    // that is the input file itself (once resolved) is refused. On return (once the
+    // input was opened) it holds the path actually used.
     CNominalFile(const std::string& path, CToleranceFile* tolerances, const std::string& defaultDir,
                  std::string& outputPath);
     ~CNominalFile() override;
@@ -74,7 +75,8 @@ inline constexpr const char* kNominalReadOnly = "READONLY";
 
 // The math file named after a nominal file: its path up to the last '.' of the
 // file-name part (all of it when that part has no '.' or starts with it),
-// followed by ".MTH". A '.' in a folder name never cuts the path.
+// followed by ".MTH". A '.' in a folder name never cuts the path. An empty path
+// gives an empty one. The conversion dialog and sorvi-batch both derive with it.
 std::string MakeMathPath(const std::string& nominalPath);
 // The upper-cased extension of the file-name part ("" when it has none).
 std::string GetUpperExtension(const std::string& path);

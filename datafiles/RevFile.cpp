@@ -138,6 +138,11 @@ bool ConvertRevFile(const std::string& revPath, std::string& nomPath, std::strin
         errorText = FormatMessage(10156, {revPath});
         return false;
     }
+    // Writing onto the input would replace the REV file with the nominal text.
+    if (IsSameFile(nomPath, revPath)) {
+        errorText = FormatMessage(11830, {nomPath});
+        return false;
+    }
     // Written to a temporary file beside the target and renamed over it at the end.
     CTextFile nom;
     if (!nom.Open(nomPath, CTextFile::Mode::Write)) {

@@ -16,7 +16,8 @@ std::string MakeRevNomPath(const std::string& revPath);
 
 // Converts revPath into nomPath (empty: MakeRevNomPath; on return it holds the
 // path written). The nominal file is written whole or not at all: a failed
-// conversion leaves an existing file unchanged. False with errorText set.
+// conversion leaves an existing file unchanged; a nominal path naming the REV
+// file itself is refused. False with errorText set.
 bool ConvertRevFile(const std::string& revPath, std::string& nomPath, std::string& errorText);
 
 // Orders the two runs of a section (points 0 .. n1-1 and n1 .. n1+n2-1 of x, y,

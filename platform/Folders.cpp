@@ -1,6 +1,7 @@
 #include "platform/Folders.h"
 
 #include <cstdlib>
+#include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -93,4 +94,12 @@ std::string StripExtension(const std::string& path)
     if (dot == std::string::npos || dot < start)
         return path;
     return path.substr(0, dot);
+}
+
+bool IsSameFile(const std::string& a, const std::string& b)
+{
+    if (a.empty() || b.empty())
+        return false;
+    std::error_code ec;
+    return std::filesystem::equivalent(a, b, ec) && !ec;
 }

@@ -16,3 +16,6 @@ std::string GetStartFolder();
 std::string GetFileNamePart(const std::string& path);
 // The path up to the last '.' of its file-name part; the whole path when that part has no '.'.
 std::string StripExtension(const std::string& path);
+// True when both paths name one existing file once links and relative parts are
+// resolved (the same device and inode); false when either is empty or missing.
+bool IsSameFile(const std::string& a, const std::string& b);

@@ -7,6 +7,7 @@
 #include "app/dialogs/HiddenDlg.h"
 #include "app/dialogs/ModalSeam.h"
 #include "app/shell/CommandIds.h"
+#include "app/shell/ConversionCommands.h"
 #include "app/shell/MainFrame.h"
 
 namespace {
@@ -39,7 +40,7 @@ void OnPrintToPdf(CMainFrame& frame)
 
 // Menu order. A later command sets its handler here (null: disabled).
 constexpr std::array<ToolCommand, 15> kTools{{
-    {cmd::NomToMath, "&Nominal to Math...", true, nullptr},
+    {cmd::NomToMath, "&Nominal to Math...", true, &OnNomToMath},
     {cmd::Settings, "&Settings...", true, nullptr},
     {cmd::HiddenSettings, "&Hidden Settings...", true, &OnHiddenSettings},
     {cmd::CenterDrill, "&Center Drill Weights...", false, &OnCenterDrill},
@@ -52,7 +53,7 @@ constexpr std::array<ToolCommand, 15> kTools{{
     {cmd::EditNominal, "Edit Nominal F&ile...", true, nullptr},
     {cmd::NewHeader, "New Report &Header...", true, nullptr},
     {cmd::EditHeader, "Edit Report Hea&der...", true, nullptr},
-    {cmd::RevToNom, "&REV to NOM...", true, nullptr},
+    {cmd::RevToNom, "&REV to NOM...", true, &OnRevToNom},
     {cmd::Average, "&Average Analysis Files...", true, &OnAverage},
 }};
 
