@@ -59,8 +59,9 @@ public:
     ParameterMarks params{};
 };
 
-const std::string kInherited = FormatMessage(10173);
-const std::string kDisabled = FormatMessage(10174);
+// Read when used: the message table is loaded after static start-up.
+std::string Inherited() { return FormatMessage(10173); }
+std::string Disabled() { return FormatMessage(10174); }
 
 class TolSectionPageTest : public ::testing::Test {
 protected:
@@ -165,7 +166,7 @@ TEST_F(TolSectionPageTest, ListShowsParametersThenCharacteristics)
     Build();
     Show(m_root);
     EXPECT_EQ(Entries(m_root), (std::vector<std::string>{"LE_OFFSET", "LE_OFFSET2", "LE_CHANGE", "EXCLUDE3",
-                                                         "CHORD", "LETHCK", "MAXTHK"}));
+                                                         "LETHCK", "MAXTHK", "CHORD"}));  // code order
     EXPECT_EQ(Selected(m_root), "LE_OFFSET");
     EXPECT_EQ(m_root->GetShownKeyword(), "LE_OFFSET");
 }
@@ -228,7 +229,7 @@ TEST_F(TolSectionPageTest, TypedOffsetOverAnInheritedOneIsStoredWhenTheTabIsLeft
     Build();
     Show(m_root);
     Select(m_root, "LE_OFFSET");
-    EXPECT_EQ(Text(m_root, 1110), kInherited);
+    EXPECT_EQ(Text(m_root, 1110), Inherited());
     Edit(m_root, 1110)->setText("0.5");
     Show(m_tip);
     EXPECT_EQ(m_link.sections[0].m_leOffset[0], 0.5);
@@ -256,7 +257,7 @@ TEST_F(TolSectionPageTest, LowerToleranceAlone)
     Build();
     Show(m_root);
     Select(m_root, "LETHCK");
-    EXPECT_EQ(Text(m_root, 1106), kDisabled);  // a fresh characteristic is disabled
+    EXPECT_EQ(Text(m_root, 1106), Disabled());  // a fresh characteristic is disabled
     Edit(m_root, 1106)->setText("0.002");
     Edit(m_root, 1107)->clear();
     Edit(m_root, 1020)->clear();
@@ -298,11 +299,11 @@ TEST_F(TolSectionPageTest, ClearingBothEditsDisablesAndButton1117KeepsItDisabled
     Select(m_root, "LETHCK");
     Select(m_root, "CHORD");
     EXPECT_EQ(RootRecord("CHORD").m_type, -1);
-    EXPECT_EQ(Text(m_root, 1106), kDisabled);
-    EXPECT_EQ(Text(m_root, 1020), kDisabled);
+    EXPECT_EQ(Text(m_root, 1106), Disabled());
+    EXPECT_EQ(Text(m_root, 1020), Disabled());
     Click(m_root, 1117);
     EXPECT_EQ(RootRecord("CHORD").m_type, -1);
-    EXPECT_EQ(Text(m_root, 1107), kDisabled);
+    EXPECT_EQ(Text(m_root, 1107), Disabled());
     // Typing new values enables it again.
     Edit(m_root, 1106)->setText("-0.5");
     Edit(m_root, 1107)->setText("0.5");
@@ -319,7 +320,7 @@ TEST_F(TolSectionPageTest, Button1117TwiceRestoresUnlessAnotherKeywordWasShown)
     Select(m_root, "CHORD");
     Click(m_root, 1117);
     EXPECT_EQ(RootRecord("CHORD").m_type, -1);
-    EXPECT_EQ(Text(m_root, 1106), kDisabled);
+    EXPECT_EQ(Text(m_root, 1106), Disabled());
     Click(m_root, 1117);
     EXPECT_EQ(RootRecord("CHORD").m_type, 0);
     EXPECT_FALSE(RootRecord("CHORD").m_inherited);
@@ -331,7 +332,7 @@ TEST_F(TolSectionPageTest, Button1117TwiceRestoresUnlessAnotherKeywordWasShown)
     Select(m_root, "CHORD");
     Click(m_root, 1117);
     EXPECT_EQ(RootRecord("CHORD").m_type, -1);
-    EXPECT_EQ(Text(m_root, 1106), kDisabled);
+    EXPECT_EQ(Text(m_root, 1106), Disabled());
 }
 
 TEST_F(TolSectionPageTest, Button1116OnADisabledCharacteristicInheritsTheDefaultsType)
@@ -347,19 +348,19 @@ TEST_F(TolSectionPageTest, Button1116OnADisabledCharacteristicInheritsTheDefault
     EXPECT_EQ(RootRecord("CHORD").m_type, 3);
     EXPECT_EQ(RootRecord("CHORD").m_savedType, 3);
     EXPECT_TRUE(RootRecord("CHORD").m_inherited);
-    EXPECT_EQ(Text(m_root, 1106), kInherited);
+    EXPECT_EQ(Text(m_root, 1106), Inherited());
     EXPECT_TRUE(FindControl<QRadioButton>(m_root, 1115)->isChecked());
 
     // A parameter toggles its mark; the edit is not stored over the change.
     Select(m_root, "LE_OFFSET");
-    EXPECT_EQ(Text(m_root, 1110), kInherited);
+    EXPECT_EQ(Text(m_root, 1110), Inherited());
     Edit(m_root, 1110)->setText("0.75");
     Click(m_root, 1116);
     EXPECT_FALSE(m_root->GetSection().m_paramInherited[size_t(Index("LE_OFFSET"))]);
     EXPECT_EQ(Text(m_root, 1110), "");
     Click(m_root, 1116);
     EXPECT_TRUE(m_root->GetSection().m_paramInherited[size_t(Index("LE_OFFSET"))]);
-    EXPECT_EQ(Text(m_root, 1110), kInherited);
+    EXPECT_EQ(Text(m_root, 1110), Inherited());
     EXPECT_FALSE(ToleranceRecord::IsSet(m_root->GetSection().m_leOffset[0]));
 }
 

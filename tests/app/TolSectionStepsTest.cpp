@@ -28,8 +28,9 @@ bool& Mark(CToleranceSection& s, const char* name)
     return s.m_paramInherited[size_t(Index(name))];
 }
 
-const std::string kInherited = FormatMessage(kMsgTolInherited);
-const std::string kDisabled = FormatMessage(kMsgTolDisabled);
+// Read when used: the message table is loaded after static start-up.
+std::string Inherited() { return FormatMessage(kMsgTolInherited); }
+std::string Disabled() { return FormatMessage(kMsgTolDisabled); }
 
 TolEditTexts Values(std::string v1, std::string v2 = "", std::string v3 = "")
 {
@@ -53,7 +54,7 @@ TolEditTexts Tolerance(int radio, std::string first, std::string second, std::st
 TEST(TolSectionSteps, MessageTextsAreNoNumbers)
 {
     // Storing what the display shows must never turn these into values.
-    for (const std::string& text : {kInherited, kDisabled}) {
+    for (const std::string& text : {Inherited(), Disabled()}) {
         CToleranceSection s;
         Mark(s, "LE_OFFSET") = true;
         StoreTolKeyword(s, "LE_OFFSET", Values(text));
@@ -75,13 +76,13 @@ TEST(TolSectionSteps, ParametersShowOneToThreeValues)
         {"TE_OFFSET10", [](CToleranceSection& s) { s.m_teOffset[9] = -2; }, 1, {"-2.000000"}, ""},
         {"LE_OFFSET2", [](CToleranceSection&) {}, 1, {""}, ""},  // unset shows empty
         {"LE_OFFSET3", [](CToleranceSection& s) { Mark(s, "LE_OFFSET3") = true; s.m_leOffset[2] = 1; }, 1,
-         {kInherited}, ""},
+         {Inherited()}, ""},
         {"GAGE_OFFSETS", [](CToleranceSection& s) { s.m_gageOffsets = {1.5, ToleranceRecord::kUnset}; }, 2,
          {"1.500000", ""}, ""},
         {"CHORD_VARTOL", [](CToleranceSection& s) { s.m_chordVarTol = {0.1, 0.2}; }, 2, {"0.100000", "0.200000"},
          ""},
         {"LE_POINTS3", [](CToleranceSection& s) { s.m_lePoints[2] = {4, -1}; }, 2, {"4", "-1"}, ""},
-        {"TE_POINTS", [](CToleranceSection& s) { Mark(s, "TE_POINTS") = true; }, 2, {kInherited, kInherited}, ""},
+        {"TE_POINTS", [](CToleranceSection& s) { Mark(s, "TE_POINTS") = true; }, 2, {Inherited(), Inherited()}, ""},
         {"MINSTOCKDIST", [](CToleranceSection& s) { s.m_minStockDist = {0.1, 0.2, 0.3}; }, 3,
          {"0.100000", "0.200000", "0.300000"}, ""},
         {"LEZONE", [](CToleranceSection&) {}, 1, {"1.000000"}, ""},
@@ -128,14 +129,14 @@ TEST(TolSectionSteps, CharacteristicsShowByType)
         {"limits and nominal", [](ToleranceRecord& r) { r.m_type = 3; r.m_inherited = false; r.m_lowerLimit = 1;
              r.m_upperLimit = 2; r.m_nominal = 1.5; }, false, 1, "1.000000", "2.000000", "1.500000"},
         {"disabled on a model section", [](ToleranceRecord& r) { r.m_type = -1; r.m_inherited = false; }, true, 0,
-         kDisabled, kDisabled, kDisabled},
-        {"disabled and inheriting", [](ToleranceRecord& r) { r.m_type = -1; }, true, 0, kDisabled, kDisabled,
-         kDisabled},
+         Disabled(), Disabled(), Disabled()},
+        {"disabled and inheriting", [](ToleranceRecord& r) { r.m_type = -1; }, true, 0, Disabled(), Disabled(),
+         Disabled()},
         {"disabled on the default section", [](ToleranceRecord& r) { r.m_type = -1; }, false, 0, "", "", ""},
         {"inherited tolerances", [](ToleranceRecord& r) { r.m_type = 0; r.m_inherited = true; r.m_minusTol = -1;
-             r.m_plusTol = 1; }, true, 0, kInherited, kInherited, ""},
+             r.m_plusTol = 1; }, true, 0, Inherited(), Inherited(), ""},
         {"inherited limits and nominal", [](ToleranceRecord& r) { r.m_type = 3; r.m_inherited = true; }, true, 1,
-         kInherited, kInherited, kInherited},
+         Inherited(), Inherited(), Inherited()},
     };
     for (const Case& c : cases) {
         CToleranceSection s;
@@ -296,7 +297,7 @@ TEST(TolSectionSteps, StoringCharacteristics)
         {"both cleared: disabled", false, Tolerance(0, "", ""), -1, false, -1, 1, 10, 20, 5},
         {"nan is no value", false, Tolerance(0, "nan", "inf"), -1, false, -1, 1, 10, 20, 5},
         {"inheriting and empty: unchanged", true, Tolerance(0, "", ""), 2, true, -1, 1, 10, 20, 5},
-        {"inherited texts shown: unchanged", true, Tolerance(0, kInherited, kInherited, kInherited), 2, true, -1, 1,
+        {"inherited texts shown: unchanged", true, Tolerance(0, Inherited(), Inherited(), Inherited()), 2, true, -1, 1,
          10, 20, 5},
     };
     for (const Case& c : cases) {
@@ -389,7 +390,7 @@ TEST(TolSectionSteps, InheritButton)
     EXPECT_EQ(chord.m_savedType, 1);
     EXPECT_TRUE(chord.m_inherited);
     EXPECT_TRUE(chord.m_savedInherited);
-    EXPECT_EQ(DisplayTolKeyword(s, "CHORD", true).texts.first, kInherited);
+    EXPECT_EQ(DisplayTolKeyword(s, "CHORD", true).texts.first, Inherited());
 
     // Its own tolerance stays its own.
     ToleranceRecord& lethck = Rec(s, "LETHCK");
