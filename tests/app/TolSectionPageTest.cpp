@@ -5,6 +5,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
@@ -495,6 +496,10 @@ TEST_F(TolSectionPageTest, PageForALook)
     Build();
     Show(m_root);
     Select(m_root, "CHORD");
+    m_sheet->resize(640, 420);
+    QCoreApplication::processEvents();  // the layout shows new children from the event loop
+    EXPECT_FALSE(List(m_root)->isHidden());
+    EXPECT_GT(List(m_root)->width(), 100);
     const QImage image = m_sheet->grab().toImage();
     EXPECT_FALSE(image.isNull());
     const std::filesystem::path folder = SORVI_TEST_OUTPUT;
