@@ -10,6 +10,8 @@
 #include <QImage>
 #include <QMenu>
 #include <QMouseEvent>
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -208,8 +210,8 @@ TEST(DrawNominal, PaintsFiveBySquaresInTheirColoursAndStoresWhereEachPointWent)
     const CNomDlgSect grid = Grid(5);
     pane.SetSection(&grid);
     EXPECT_EQ(pane.m_pointCount, 25);
-    pane.m_noseP1 = 0;
-    pane.m_tailP2 = 24;
+    pane.m_noseP1 = 8;
+    pane.m_tailP2 = 16;
     pane.Select(false, 12);
     pane.Select(true, 6);
     EXPECT_EQ(pane.GetDevicePosition(3), QPoint(22222, 22222)) << "nothing drawn before the first paint";
@@ -232,7 +234,7 @@ TEST(DrawNominal, PaintsFiveBySquaresInTheirColoursAndStoresWhereEachPointWent)
     struct {
         int k;
         QColor colour;
-    } marks[] = {{0, Qt::blue}, {24, Qt::blue}, {12, Qt::red}, {6, Qt::red}, {7, Qt::black}};
+    } marks[] = {{8, Qt::blue}, {16, Qt::blue}, {12, Qt::red}, {6, Qt::red}, {7, Qt::black}};
     for (const auto& m : marks) {
         SCOPED_TRACE(m.k);
         const QPoint at = pane.GetDevicePosition(m.k);
@@ -284,10 +286,11 @@ TEST(DrawNominal, ABoxZoomsOnlyWhenAtLeastFiveByFivePixels)
         }
         // The box's corners, read with the fitted mapping, become the fitted box.
         EXPECT_EQ(pane.GetZoomState(), CDrawNominal::kZoomed);
-        const QRect box = QRect(c.from, c.to).normalized();
+        const int left = std::min(c.from.x(), c.to.x());
+        const int top = std::min(c.from.y(), c.to.y());
         double x1, y1, x2, y2;
-        ASSERT_TRUE(DeviceToWorld(fit, box.left(), box.top() + 5, x1, y1));
-        ASSERT_TRUE(DeviceToWorld(fit, box.left() + 5, box.top(), x2, y2));
+        ASSERT_TRUE(DeviceToWorld(fit, left, top + 5, x1, y1));
+        ASSERT_TRUE(DeviceToWorld(fit, left + 5, top, x2, y2));
         ExpectSameMapping(pane.GetMapping(), FitToBox(pane.GetPlotRect(), x1, y1, x2, y2));
     }
 
@@ -394,9 +397,11 @@ TEST(DrawNominal, PointsOutsideTheZoomAreNeitherDrawnNorHit)
     Drag(&pane, centre - QPoint(8, 8), centre + QPoint(8, 8));
     Paint(pane);
     ASSERT_EQ(pane.GetZoomState(), CDrawNominal::kZoomed);
-    for (int k = 0; k < 25; ++k)
-        if (k != 12)
+    for (int k = 0; k < 25; ++k) {
+        if (k != 12) {
             EXPECT_EQ(pane.GetDevicePosition(k), QPoint(22222, 22222)) << k;
+        }
+    }
 
     // Where point 14 was before the zoom there is nothing now.
     Send(&pane, QEvent::MouseMove, Qt::NoButton, Qt::NoButton, right);
@@ -478,4 +483,24 @@ TEST(NomDlgSect, ResetSizesThePointsAndClearsTheDefinitionOnlyWhenFull)
 
     s.Reset(0, 0, 0, true);
     EXPECT_EQ(s.m_points, nullptr);
+}
+
+// A picture of the pane for a look (build/test-output/DrawNominal.png): a circle of
+// points with both end marks and two selected points.
+TEST(DrawNominal, RendersALookAtACircleSection)
+{
+    COwnerDlg owner;
+    CNomDlgSect circle;
+    circle.Reset(48, 0, 0, true);
+    for (int k = 0; k < 48; ++k) {
+        circle.Point(k)[CNomDlgSect::kX] = 20 * std::cos(k * 2 * M_PI / 48);
+        circle.Point(k)[CNomDlgSect::kY] = 8 * std::sin(k * 2 * M_PI / 48);
+    }
+    owner.pane->SetSection(&circle);
+    owner.pane->m_noseP1 = 0;
+    owner.pane->m_tailP1 = 24;
+    owner.pane->Select(false, 10);
+    owner.pane->Select(true, 30);
+    std::filesystem::create_directories(SORVI_TEST_OUTPUT);
+    EXPECT_TRUE(Paint(*owner.pane).save(QString(SORVI_TEST_OUTPUT) + "/DrawNominal.png"));
 }
