@@ -131,11 +131,11 @@ struct DrillPage {
             cell.m_minusTol = -0.01;
             cell.m_plusTol = 0.01;
             analysis->m_cells.emplace_back(codes.size(), cell);
-            std::array<int, CAnalysisFile::kFitGroupCount> slots;
-            slots.fill(-1);
+            std::array<int, CAnalysisFile::kFitGroupCount> fitSlots;
+            fitSlots.fill(-1);
             CSection* section = analysis->m_model->GetSection(r);
-            slots[0] = section->AddBestFit(std::make_unique<CBestFit>(4));
-            analysis->m_rowFitIndex.push_back(slots);
+            fitSlots[0] = section->AddBestFit(std::make_unique<CBestFit>(4));
+            analysis->m_rowFitIndex.push_back(fitSlots);
             const double a0[2] = {0, 0}, a1[2] = {10, 1}, b0[2] = {0, 2}, b1[2] = {10, 3};
             section->SetMeasuredCurve(0, new CLine(a0, a1));
             section->SetMeasuredCurve(1, new CLine(b0, b1));
@@ -316,11 +316,12 @@ TEST(MatrixDrillDown, PagesStillWaitingKeepTheirPlaceAndTheNewPageFollows)
     auto* waiting = Place(*page.doc, std::make_unique<CProbeComponent>(0.0, false));
     EXPECT_TRUE(page.DoubleClick(0, 0));
     std::vector<Shown> described = Describe(*page.doc);
-    ASSERT_EQ(described.size(), 4u);
+    ASSERT_EQ(described.size(), 5u);
     EXPECT_EQ(page.doc->m_components[0].get(), waiting);
     EXPECT_EQ(described[1].kind, "Break");
     EXPECT_EQ(described[2], kHeader);
-    EXPECT_EQ(described[3].kind, "Plot");
+    EXPECT_EQ(described[3], kFooter);
+    EXPECT_EQ(described[4].kind, "Plot");
     // The window the waiting page asked for takes it; its chain opens the next one.
     EXPECT_EQ(page.view.windows, 0);
 
@@ -331,7 +332,7 @@ TEST(MatrixDrillDown, PagesStillWaitingKeepTheirPlaceAndTheNewPageFollows)
     closed.doc->m_components.push_back(std::make_unique<CCountedBreak>(deleted));
     EXPECT_TRUE(closed.DoubleClick(0, 0));
     described = Describe(*closed.doc);
-    ASSERT_EQ(described.size(), 4u);
+    ASSERT_EQ(described.size(), 5u);
     EXPECT_EQ(described[1].kind, "Break");
     EXPECT_EQ(described[2], kHeader);
     EXPECT_EQ(deleted, 0);
@@ -449,6 +450,9 @@ TEST(MatrixDrillDown, DoubleClickInTheSampleReportOpensTheSectionsPage)
     ASSERT_NE(calcs, std::string::npos);
     flavor.replace(calcs, 9, "CALCS 17\nCVCONT\nLECONT\n");
     WriteTestFile("drilldown/BLADE.FLV", flavor);
+    std::string tolerances = ReadTestFile(TestPath("drilldown/BLADE.TOL"));
+    tolerances.replace(tolerances.find("NUM_SECT"), 0, "SETTOL CVCONT -0.05 0.05\nSETTOL LECONT -0.05 0.05\n");
+    WriteTestFile("drilldown/BLADE.TOL", tolerances);
     std::string math = TestPath("drilldown/BLADE.MTH");
     CNominalFile nominal(samples + "BLADE.NOM", nullptr, "", math);
     ASSERT_TRUE(nominal.IsOK()) << nominal.GetErrorText();
