@@ -21,4 +21,7 @@ public:
     // Sheets the view prints for its page (the largest page count of its components);
     // 0 while it has not counted them.
     virtual int GetPrintPageCount() const { return 0; }
+    // Another window on the view's document (ID_WINDOW_NEW, posted): it takes the
+    // document's next page. Nothing where the view has no frame.
+    virtual void RequestNewWindow() {}
 };

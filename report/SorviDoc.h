@@ -42,6 +42,10 @@ struct RowTolerances {
 // tolerance section (LEARC takes its distance window from it; may be null).
 BestFitRecord TranslateFitRecord(const FlavorBestFit& setup, const CToleranceSection* tolerance);
 
+// Whether any of the eleven footer settings is on: a section page then carries a
+// best-fit footer.
+bool AnyFooterSwitch();
+
 // The base of the page template names: the nominal path up to the last '.' of its
 // file-name part; empty when that part has none.
 std::string TemplateBase(const std::string& nominalPath);
@@ -97,6 +101,18 @@ public:
     // output mode.
     bool ReadTemplate(int row, int writeOutputs);
 
+    // The model section of a row and its tolerance section (the first of the tolerance
+    // file with the model section's name); null when there is none.
+    const CSection* RowSection(int row) const;
+    const CToleranceSection* RowToleranceSection(int row) const;
+    // The form plots of a section page appended: by EXPLODE one plot, or a main plot or
+    // two side plots, then an edge plot for each of the LE and TE switches that is on.
+    // zones: the four zone switches; mainZone: the fit and band zone of the one or main
+    // plot; autoOutput: the automatic output of the one, main and side plots (the edge
+    // plots never ask for it).
+    void AppendSectionPlots(int row, const RowTolerances& tol, const CToleranceSection& tolSection,
+                            const std::array<int, 4>& zones, int mainZone, int autoOutput);
+
     // Page after page; the page views take components out of it.
     ComponentList m_components;
     // Raised by the PDF output once per PDF job of this document.
@@ -121,7 +137,6 @@ private:
     // Built-in section pages (or kept rows) in row order.
     void ComposeSectionPages(Composition& c);
     void ComposeSectionPage(Composition& c, int row, const RowTolerances& tol, const CToleranceSection& tolSection);
-    void ComposeSectionPlots(Composition& c, int row, const RowTolerances& tol, const CToleranceSection& tolSection);
     // A form plot with the common section-plot settings; the summary grid overrides some.
     CViewFormPlotComponent* AppendSectionPlot(int row, const RowTolerances& tol, const CToleranceSection& tolSection,
                                               int fitZone, int autoOutput, const std::array<int, 4>& zonesOn,
@@ -137,13 +152,11 @@ private:
     void AppendSummaryHeader(const std::string& title, double bottom);
     // Bottom fraction of the matrix above the plot grid, page height parts.
     double MatrixHeight() const;
-    const CSection* RowSection(int row) const;
     // Opens the row's own template, else the common one; false when neither opens.
     bool OpenTemplate(int row, CTextFile& file) const;
     // The row's four zone-form entries (x, y, direction x, direction y); false when the
     // analysis holds no zone-form results for it.
     bool ZoneFormRow(int row, std::vector<std::vector<double>>& values) const;
-    const CToleranceSection* RowToleranceSection(int row) const;
 
     std::unique_ptr<CAnalysisFile> m_analysis;
     std::string m_logFolder;

@@ -38,12 +38,6 @@ const char* const kFooterKeys[] = {
     "FooterStdDev",
 };
 
-bool AnyFooterSwitch()
-{
-    return std::any_of(std::begin(kFooterKeys), std::end(kFooterKeys),
-                       [](const char* key) { return GetSettingInt("Sorvi", key, 1) != 0; });
-}
-
 // A side curve's box; false without the curve.
 bool CurveBox(const CCurve* curve, double* min, double* max)
 {
@@ -54,6 +48,12 @@ bool CurveBox(const CCurve* curve, double* min, double* max)
 }
 
 }  // namespace
+
+bool AnyFooterSwitch()
+{
+    return std::any_of(std::begin(kFooterKeys), std::end(kFooterKeys),
+                       [](const char* key) { return GetSettingInt("Sorvi", key, 1) != 0; });
+}
 
 template <class T>
 T* CSorviDoc::Append(std::unique_ptr<T> component, double top, double left, double bottom, double right)
@@ -197,24 +197,24 @@ void CSorviDoc::ComposeSectionPage(Composition& c, int row, const RowTolerances&
         zoneForm->SetSection(section);
         Append(std::move(zoneForm), 0, 0, 0, 1);
     }
-    ComposeSectionPlots(c, row, tol, tolSection);
+    AppendSectionPlots(row, tol, tolSection, c.zoneFlags, 0, c.writeOutputs);
     AppendPageBreak();
     c.anyPage = true;
 }
 
-void CSorviDoc::ComposeSectionPlots(Composition& c, int row, const RowTolerances& tol,
-                                    const CToleranceSection& tolSection)
+void CSorviDoc::AppendSectionPlots(int row, const RowTolerances& tol, const CToleranceSection& tolSection,
+                                   const std::array<int, 4>& zones, int mainZone, int autoOutput)
 {
     const int explode = Option(CFlavorFile::OPT_EXPLODE);
-    const int shown = (c.zoneFlags[0] || c.zoneFlags[1] ? 1 : 0) + c.zoneFlags[2] + c.zoneFlags[3];
-    const int flag = c.writeOutputs;
+    const int shown = (zones[0] || zones[1] ? 1 : 0) + (zones[2] ? 1 : 0) + (zones[3] ? 1 : 0);
+    const int flag = autoOutput;
     if (shown <= 1 || explode == 0) {
-        AppendSectionPlot(row, tol, tolSection, 0, flag, c.zoneFlags, 0, 0, 0, 0, 1);
+        AppendSectionPlot(row, tol, tolSection, mainZone, flag, zones, mainZone, 0, 0, 0, 1);
         return;
     }
     if (explode == 1 || explode == 3) {
         const int edges = Option(CFlavorFile::OPT_PLOTEDGES) != 0 ? 1 : 0;
-        AppendSectionPlot(row, tol, tolSection, 0, flag, {1, 1, edges, edges}, 0, -1, 0, 0.8, 1);
+        AppendSectionPlot(row, tol, tolSection, mainZone, flag, {1, 1, edges, edges}, mainZone, -1, 0, 0.8, 1);
     } else {
         // The two sides, each in its own plot: stacked on a portrait page for a section
         // wider than high, else side by side.
@@ -264,9 +264,9 @@ void CSorviDoc::ComposeSectionPlots(Composition& c, int row, const RowTolerances
             AppendSectionPlot(row, tol, tolSection, second, flag, zones, second, -1, 0.5, 0.8, 1);
         }
     }
-    if (c.zoneFlags[2])
+    if (zones[2])
         AppendSectionPlot(row, tol, tolSection, 2, 0, {0, 0, 1, 0}, 2, 0.8, 0, 1, 0.5);
-    if (c.zoneFlags[3])
+    if (zones[3])
         AppendSectionPlot(row, tol, tolSection, 3, 0, {0, 0, 0, 1}, 3, 0.8, 0.5, 1, 1);
 }
 

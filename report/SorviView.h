@@ -99,6 +99,11 @@ public:
     std::unique_ptr<CDrawContext> GetScreenContext() override;
     void ShowRubberBand(const DrawRect* clientRect) override;
     int GetPrintPageCount() const override { return m_sheetsCounted ? m_output.printPageCount : 0; }
+    void RequestNewWindow() override
+    {
+        if (m_frame)
+            m_frame->PostNewWindow(*this);
+    }
 
     // --- IHostedView --------------------------------------------------------------------
     QWidget* GetWidget() override { return this; }

@@ -44,6 +44,10 @@ public:
     void GetName(std::string& text) override;
     // The status read-out of the hovered cell: nominal, tolerances (or limits) and actual.
     bool OnMouseMove(unsigned keyFlags, DrawPoint point, DrawPoint scroll, std::string& readout) override;
+    // The drill-down: a double click on a contour or form cell puts that section's form-plot
+    // page into the document and asks for a window for it. True for every hit cell, page
+    // or not; false outside every hit box.
+    bool OnLButtonDblClk(unsigned keyFlags, DrawPoint point, DrawPoint scroll) override;
 
     bool IsSectionsAcross() const { return m_sectionsAcross; }
     bool IsAllInTolerance() const { return m_allInTolerance; }
