@@ -4,6 +4,7 @@
 #include <iterator>
 
 #include "analysis/AnalysisFile.h"
+#include "report/FormPlotPages.h"
 #include "report/SorviDoc.h"
 #include "report/SorviView.h"
 #include "report/ViewCommands.h"
@@ -203,8 +204,12 @@ void CSorviView::RunCommand(int id)
     case kFilePrintPreview:
         OnFilePrintPreview();
         return;
+    case kFormPlotPage:
+    case kAlignmentPage:
+        if (RunExtraPageCommand(*m_doc, id == kAlignmentPage, this) == PageRequest::NewWindow && m_frame)
+            m_frame->PostNewWindow(*this);
+        return;
     default:
-        // The form-plot and alignment pages are built by their own page builders.
         return;
     }
     InvalidatePage();

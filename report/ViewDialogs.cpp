@@ -19,6 +19,11 @@ IViewDialogs* g_dialogs = nullptr;
 
 }  // namespace
 
+bool IViewDialogs::EditFormPlotPage(const CAnalysisFile&, FormPlotPageValues&, QWidget*)
+{
+    return false;
+}
+
 bool IViewDialogs::ChoosePrinter(QPrinter& printer, QWidget* parent)
 {
     QPrintDialog dialog(&printer, parent);

@@ -14,6 +14,7 @@
 #include "report/ViewComponent.h"
 
 class CAnalysisFile;
+struct FormPlotPageValues;
 class QPrinter;
 class QWidget;
 
@@ -38,6 +39,10 @@ public:
     virtual void ShowFileProperties(const CAnalysisFile& analysis, QWidget* parent) = 0;
     // The thickness index (0 to 10); index is 0 on entry, the chosen one after OK (true).
     virtual bool ChooseThicknessIndex(int& index, QWidget* parent) = 0;
+    // The form-plot parameters of an extra form-plot or alignment page; values hold the
+    // caller's start values on entry and the chosen ones after OK (true). Until the
+    // application gives its dialog, it counts as cancelled.
+    virtual bool EditFormPlotPage(const CAnalysisFile& analysis, FormPlotPageValues& values, QWidget* parent);
     // The print dialog on printer; true when the user chose to print.
     virtual bool ChoosePrinter(QPrinter& printer, QWidget* parent);
     // The print preview of printer; paint draws the page's sheets into the printer it is

@@ -58,6 +58,8 @@ public:
     const std::string& GetShiftYText() const { return m_shiftYText; }
     bool IsShown(Show part) const { return m_show[part] != 0; }
     bool IsZoneShown(int zone) const { return m_zoneOn[static_cast<size_t>(zone)] != 0; }
+    // The section the footer describes (not owned; may be null).
+    const CSection* GetSection() const { return m_section; }
 
 private:
     struct ZoneStats {

@@ -1,9 +1,11 @@
 #include "app/dialogs/ViewDialogs.h"
 
 #include "app/dialogs/FilePropertyDialog.h"
+#include "app/dialogs/FormPlotDlg.h"
 #include "app/dialogs/ModalSeam.h"
 #include "app/dialogs/PlotParameters.h"
 #include "app/dialogs/ThicknessIndexDlg.h"
+#include "report/FormPlotPages.h"
 
 bool CViewDialogs::EditPlotParameters(PlotParameterValues& values, QWidget* parent)
 {
@@ -33,5 +35,22 @@ bool CViewDialogs::ChooseThicknessIndex(int& index, QWidget* parent)
     if (DoModal(dlg) != QDialog::Accepted)
         return false;
     index = dlg.m_index;
+    return true;
+}
+
+bool CViewDialogs::EditFormPlotPage(const CAnalysisFile& analysis, FormPlotPageValues& values, QWidget* parent)
+{
+    CFormPlotDlg dlg(analysis, values.fit, parent);
+    if (DoModal(dlg) != QDialog::Accepted)
+        return false;
+    const FormPlotValues& v = dlg.m_values;
+    values.row = v.sectionRow;
+    values.zones = {v.plotCV, v.plotCC, v.plotLE, v.plotTE};
+    values.separatePlots = v.separatePlots;
+    values.axesAngle = v.plotValue1;
+    values.printScale = v.plotValue2;
+    values.sideMagnification = v.sideMagnification;
+    values.headerFile = v.headerFile;
+    values.note = v.note;
     return true;
 }

@@ -2,13 +2,18 @@
 // modal seam, OK hands the values back, Cancel changes nothing.
 #include <gtest/gtest.h>
 
+#include <QCheckBox>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 
 #include "analysis/AnalysisFile.h"
 #include "app/dialogs/FilePropertyDialog.h"
 #include "app/dialogs/ScriptedModalSeam.h"
 #include "app/dialogs/ViewDialogs.h"
+#include "datafiles/FlavorFile.h"
+#include "geometry/Settings.h"
+#include "report/FormPlotPages.h"
 
 namespace {
 
@@ -83,4 +88,42 @@ TEST(ViewDialogs, FilePropertiesShowTheAnalysis)
     EXPECT_EQ(rows, 4);
     EXPECT_EQ(nominal, "/parts/BLADE.NOM");
     EXPECT_EQ(seam.dialogs.size(), 1u);
+}
+
+TEST(ViewDialogs, FormPlotPageValuesComeFromTheFormPlotDialog)
+{
+    CViewDialogs dialogs;
+    CScriptedModalSeam seam;
+    SetSettingString("Sorvi", "LastPlotPart", "");
+    CAnalysisFile analysis("/nonexistent/FPV.ANA", 0);
+    analysis.m_partName = "FPV";
+    analysis.m_sectionCount = 2;
+    analysis.m_rowTitles = {"ROOT", "TIP"};
+    analysis.m_flavor = std::make_unique<CFlavorFile>("/nonexistent/FPV.FLV", "");
+    analysis.m_flavor->m_headerText = "BLADE.HDR";
+    FormPlotPageValues values;
+    seam.dialogScripts.push_back([](QDialog& d) {
+        FindControl<QListWidget>(&d, 1161)->setCurrentRow(1);
+        FindControl<QCheckBox>(&d, 1173)->setChecked(false);  // side B
+        FindControl<QCheckBox>(&d, 1188)->setChecked(true);
+        Type(d, 1189, "15");
+        Type(d, 1190, "2.5");
+        Type(d, 1191, "40");
+        Type(d, 1092, "x");
+        Ok(d);
+    });
+    ASSERT_TRUE(dialogs.EditFormPlotPage(analysis, values, nullptr));
+    EXPECT_EQ(values.row, 1);
+    EXPECT_EQ(values.zones, (std::array<int, 4>{1, 0, 1, 1}));
+    EXPECT_EQ(values.separatePlots, 1);
+    EXPECT_EQ(values.axesAngle, 15);
+    EXPECT_EQ(values.printScale, 2.5);
+    EXPECT_EQ(values.sideMagnification, 40);
+    EXPECT_EQ(values.headerFile, "BLADE.HDR");
+    EXPECT_EQ(values.note, "x");
+
+    seam.dialogScripts.push_back([](QDialog&) {});  // closed without OK
+    FormPlotPageValues untouched;
+    EXPECT_FALSE(dialogs.EditFormPlotPage(analysis, untouched, nullptr));
+    EXPECT_EQ(untouched.row, -1);
 }
