@@ -357,7 +357,10 @@ TEST(SettingsSheetTest, ColourSwatchesTakeTheChosenColourAndKeepItOnCancel)
     QColor painted;
     const SheetRun run = RunSheet(
         [&](QDialog& d) {
-            auto* swatch = Control<CColorBox>(d, 1, 1041);
+            auto& sheet = dynamic_cast<CSettingsSheet&>(d);
+            ASSERT_TRUE(sheet.SetActivePage(1));
+            auto* swatch = dynamic_cast<CColorBox*>(FindControlWidget(sheet.GetPage(1), 1041));
+            ASSERT_NE(swatch, nullptr);
             EXPECT_EQ(swatch->GetColor(), 0x0000FFu);
             painted = swatch->grab().toImage().pixelColor(swatch->width() / 2, swatch->height() / 2);
             Control<QPushButton>(d, 1, 1025)->click();  // OK in the colour dialog
