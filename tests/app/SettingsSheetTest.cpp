@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QColorDialog>
 #include <QImage>
 #include <QLabel>
@@ -552,6 +553,7 @@ TEST(SettingsSheetTest, PagesRenderForALook)
         auto& sheet = dynamic_cast<CSettingsSheet&>(d);
         for (int i = 0; i < sheet.GetPageCount(); ++i) {
             ASSERT_TRUE(sheet.SetActivePage(i));
+            QCoreApplication::processEvents();  // the new page's layout
             d.adjustSize();
             const std::string path = std::string(SORVI_TEST_OUTPUT) + "/settings-page-" + std::to_string(i) + ".png";
             saved += d.grab().save(QString::fromStdString(path)) ? 1 : 0;
