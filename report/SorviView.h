@@ -49,7 +49,7 @@ public:
     // --- Page geometry --------------------------------------------------------------
     // Recomputes the scroll size from the paper and the zoom (sent to every view of the
     // document by the zoom commands); no ZoomScreen.
-    void OnUpdate();
+    void OnUpdate() override;
     // The page size in screen pixels: the default printer's paper at the window's
     // logical resolution, scaled by the zoom, turned by the application's printer
     // orientation; 800 x 1000 without a default printer. initial: the zoom is first set

@@ -53,6 +53,10 @@ public:
     // false for the one that was. A report page skipped while covered is drawn when it
     // becomes active; its mouse read-out leaves the status bar when it stops being so.
     virtual void OnActivateView(bool active) { (void)active; }
+
+    // Settings that shape the page changed (the frame updates every view): the view
+    // takes its page size again. It does not repaint by itself.
+    virtual void OnUpdate() {}
 };
 
 class IViewFrame {

@@ -76,7 +76,7 @@ public:
     void RequestPdfChain() override;
 
     // Page size again (settings or printer changed) and the frame shrunk to it.
-    void OnUpdate();
+    void OnUpdate() override;
 
     // --- What the window shows and keeps ------------------------------------------------
     const CNominalDoc& GetDocument() const { return *m_doc; }

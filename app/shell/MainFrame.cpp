@@ -372,6 +372,18 @@ void CMainFrame::CloseAllDocuments()
     UpdateCommandUI();
 }
 
+void CMainFrame::UpdateAllViews()
+{
+    for (CChildFrame* child : GetChildren()) {
+        IHostedView* view = child->GetView();
+        if (!view)
+            continue;
+        view->OnUpdate();
+        if (QWidget* w = view->GetWidget())
+            w->update();
+    }
+}
+
 void CMainFrame::CloseDocument(const void* documentKey)
 {
     for (CChildFrame* child : GetChildren()) {

@@ -56,6 +56,9 @@ public:
     std::vector<CChildFrame*> GetChildren() const;
     CChildFrame* GetActiveChild() const;
     void CloseAllDocuments();
+    // Every view of every open document takes the settings again (OnUpdate) and is
+    // repainted: after the settings sheet changed zoom, colours or paper.
+    void UpdateAllViews();
     // Closes every window of the document now.
     void CloseDocument(const void* documentKey);
     // To the front, restored when minimised.

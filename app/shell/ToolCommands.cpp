@@ -6,9 +6,12 @@
 #include "app/dialogs/CenterDrillDlg.h"
 #include "app/dialogs/HiddenDlg.h"
 #include "app/dialogs/ModalSeam.h"
+#include "app/dialogs/ReportPage.h"
+#include "app/dialogs/SettingsSheet.h"
 #include "app/shell/CommandIds.h"
 #include "app/shell/ConversionCommands.h"
 #include "app/shell/MainFrame.h"
+#include "app/shell/SorviApp.h"
 
 namespace {
 
@@ -33,6 +36,18 @@ void OnHiddenSettings(CMainFrame& frame)
     DoModal(dlg);
 }
 
+// Settings sheet (gated). A report page that was shown sends the new paper
+// orientation to the printer defaults and has every open view take the settings.
+void OnSettings(CMainFrame& frame)
+{
+    CSettingsSheet sheet(CSettingsSheet::kCaptionId, &frame, 0);
+    sheet.GetReportPage()->SetAfterOK([&frame] {
+        CSorviApp::ApplyOrientationSetting();
+        frame.UpdateAllViews();
+    });
+    sheet.DoModal();
+}
+
 void OnPrintToPdf(CMainFrame& frame)
 {
     frame.OnPrintToPdf();
@@ -41,7 +56,7 @@ void OnPrintToPdf(CMainFrame& frame)
 // Menu order. A later command sets its handler here (null: disabled).
 constexpr std::array<ToolCommand, 15> kTools{{
     {cmd::NomToMath, "&Nominal to Math...", true, &OnNomToMath},
-    {cmd::Settings, "&Settings...", true, nullptr},
+    {cmd::Settings, "&Settings...", true, &OnSettings},
     {cmd::HiddenSettings, "&Hidden Settings...", true, &OnHiddenSettings},
     {cmd::CenterDrill, "&Center Drill Weights...", false, &OnCenterDrill},
     {cmd::PrintToPdf, "&PDF of the Document", false, &OnPrintToPdf},
