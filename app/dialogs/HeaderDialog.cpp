@@ -14,7 +14,8 @@ constexpr int kMsgCannotWrite = 10039;
 
 CHeaderDialog::CHeaderDialog(const std::string& path, QWidget* parent) : CSorviDialog(parent), m_path(path)
 {
-    setWindowTitle(tr("Report Header"));
+    // Its own title, then the file it edits.
+    setWindowTitle(tr("Report Header") + " - " + QString::fromStdString(m_path));
     auto* layout = new QGridLayout(this);
     const char* const columns[3] = {"Left", "Centre", "Right"};
     for (int column = 0; column < 3; ++column)
@@ -32,7 +33,6 @@ CHeaderDialog::CHeaderDialog(const std::string& path, QWidget* parent) : CSorviD
 
 bool CHeaderDialog::OnInitDialog()
 {
-    setWindowTitle(windowTitle() + " - " + QString::fromStdString(m_path));
     // A file that cannot be read is a new one: empty cells, nothing to report.
     HeaderCells bytes;
     ReadHeaderFile(m_path, bytes, &m_encoding);

@@ -40,7 +40,7 @@ std::vector<std::string> Cells(QDialog& d)
     return texts;
 }
 
-struct Run {
+struct EditorRun {
     int result = 0;
     std::vector<std::string> shown;  // the edits when the dialog opened
     std::string title;
@@ -49,10 +49,10 @@ struct Run {
 };
 
 // Opens the editor on path; script types into the opened dialog and presses a button.
-Run RunEditor(const std::string& path, const std::function<void(QDialog&)>& script)
+EditorRun RunEditor(const std::string& path, const std::function<void(QDialog&)>& script)
 {
     CScriptedModalSeam seam;
-    Run run;
+    EditorRun run;
     seam.dialogScripts.push_back([&](QDialog& d) {
         run.shown = Cells(d);
         script(d);
@@ -98,7 +98,7 @@ TEST(HeaderDialog, ShowsTheFileAndOkRewritesItWithNineLines)
         fs::remove(path);
         if (c.bytes != "-")
             WriteTestFile("edit.hdr", c.bytes);
-        const Run run = RunEditor(path, [](QDialog& d) { Click(d, kIdOk); });
+        const EditorRun run = RunEditor(path, [](QDialog& d) { Click(d, kIdOk); });
         EXPECT_EQ(run.result, QDialog::Accepted) << c.why;
         EXPECT_EQ(run.shown, Padded(c.shown)) << c.why;
         EXPECT_EQ(run.title, "Report Header - " + path) << c.why;
@@ -110,7 +110,7 @@ TEST(HeaderDialog, ShowsTheFileAndOkRewritesItWithNineLines)
 TEST(HeaderDialog, TypedCellsAreWrittenInOrderEachOnOneLine)
 {
     const std::string path = WriteTestFile("typed.hdr", "old\n");
-    const Run run = RunEditor(path, [](QDialog& d) {
+    const EditorRun run = RunEditor(path, [](QDialog& d) {
         Cell(d, 0)->setText("Part <PART>");
         Cell(d, 4)->setText(QString::fromUtf8("Caf\xC3\xA9"));
         Cell(d, 8)->setText("two\nlines");
@@ -124,7 +124,7 @@ TEST(HeaderDialog, CancelWritesNothing)
 {
     const std::string old = "Left\r\nCentre\r\n";
     const std::string path = WriteTestFile("cancel.hdr", old);
-    const Run run = RunEditor(path, [](QDialog& d) {
+    const EditorRun run = RunEditor(path, [](QDialog& d) {
         Cell(d, 0)->setText("changed");
         Click(d, kIdCancel);
     });
@@ -146,14 +146,14 @@ TEST(HeaderDialog, AFailedWriteKeepsTheOldFileAndTheDialogWithTheTypedTexts)
     const std::string old = "Left\r\n\xE9\n";
     ASSERT_TRUE(WriteFileAtomic(path, old));
     ASSERT_EQ(chmod(folder.c_str(), 0555), 0);
-    Run run;
+    EditorRun run;
     std::vector<std::string> afterOk;
     bool holds = false;
     {
         CWithoutFileOverride guard;
         holds = guard.Holds();
         run = RunEditor(path, [&](QDialog& d) {
-            Cell(d, 1)->setText("typed");
+            Cell(d, 2)->setText("typed");
             Click(d, kIdOk);
             afterOk = Cells(d);
         });
@@ -165,7 +165,7 @@ TEST(HeaderDialog, AFailedWriteKeepsTheOldFileAndTheDialogWithTheTypedTexts)
     EXPECT_EQ(run.result, QDialog::Rejected);  // the script ended with it open
     ASSERT_EQ(run.messages.size(), 1u);
     EXPECT_EQ(run.messages[0], FormatMessage(10039, {path, "Permission denied"}));
-    EXPECT_EQ(afterOk, Padded({"Left", "typed", "\xC3\xA9"}));
+    EXPECT_EQ(afterOk, Padded({"Left", "\xC3\xA9", "typed"}));
     EXPECT_EQ(ReadTestFile(path), old);
     EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
 }
@@ -175,22 +175,24 @@ TEST(HeaderCommands, FileDialogThenEditorAndCancelEndsSilently)
     struct Case {
         int command;
         bool save;
+        const char* answer;  // the name chosen in the file dialog
+        const char* file;    // the file edited
         const char* why;
     };
     const Case cases[] = {
-        {cmd::NewHeader, true, "new header: a save dialog"},
-        {cmd::EditHeader, false, "edit header: an open dialog for an existing file"},
+        {cmd::NewHeader, true, "new", "new.HDR", "new header: a save dialog; a bare name gets the extension"},
+        {cmd::EditHeader, false, "old.hdr", "old.hdr", "edit header: an open dialog for an existing file"},
     };
     for (const Case& c : cases) {
         CMainFrame frame(nullptr);
         int asked = 0;
         auto previous = SetPasswordGateForTest([&](QWidget*) { return ++asked, true; });
-        const std::string path = TestPath("command.hdr");
+        const std::string path = TestPath(c.file);
         fs::remove(path);
         if (!c.save)
-            WriteTestFile("command.hdr", "L0\n");
+            WriteTestFile(c.file, "L0\n");
 
-        // Cancel in the file dialog: no editor, no message, no file.
+        // Cancel in the file dialog: no editor, no message, the file as it was.
         {
             CScriptedModalSeam seam;
             EXPECT_TRUE(frame.RunCommand(c.command)) << c.why;
@@ -200,11 +202,12 @@ TEST(HeaderCommands, FileDialogThenEditorAndCancelEndsSilently)
             EXPECT_EQ(seam.fileRequests[0].filter, FormatMessage(10096)) << c.why;
             EXPECT_TRUE(seam.dialogs.empty()) << c.why;
             EXPECT_TRUE(seam.messages.empty()) << c.why;
+            EXPECT_EQ(fs::exists(path), !c.save) << c.why;
         }
         // A chosen name (without its extension) opens the editor on it, parented to the frame.
         {
             CScriptedModalSeam seam;
-            seam.fileAnswers.push_back({TestPath("command")});
+            seam.fileAnswers.push_back({TestPath(c.answer)});
             QWidget* parent = nullptr;
             std::vector<std::string> shown;
             seam.dialogScripts.push_back([&](QDialog& d) {
