@@ -1,9 +1,12 @@
 #include "app/shell/ToolCommands.h"
 
 #include <array>
+#include <string>
 
 #include "app/dialogs/AverageDlg.h"
 #include "app/dialogs/CenterDrillDlg.h"
+#include "app/dialogs/FileDialogs.h"
+#include "app/dialogs/HeaderDialog.h"
 #include "app/dialogs/HiddenDlg.h"
 #include "app/dialogs/ModalSeam.h"
 #include "app/dialogs/ReportPage.h"
@@ -48,6 +51,27 @@ void OnSettings(CMainFrame& frame)
     sheet.DoModal();
 }
 
+// Report header files: the command's file dialog, then the editor, which writes the file
+// itself. Cancel in the file dialog ends the command silently.
+void RunHeaderEditor(CMainFrame& frame, int command)
+{
+    const std::string path = RunCommandFileDialog(&frame, command);
+    if (path.empty())
+        return;
+    CHeaderDialog dlg(path, &frame);
+    DoModal(dlg);
+}
+
+void OnNewHeader(CMainFrame& frame)
+{
+    RunHeaderEditor(frame, cmd::NewHeader);
+}
+
+void OnEditHeader(CMainFrame& frame)
+{
+    RunHeaderEditor(frame, cmd::EditHeader);
+}
+
 void OnPrintToPdf(CMainFrame& frame)
 {
     frame.OnPrintToPdf();
@@ -66,8 +90,8 @@ constexpr std::array<ToolCommand, 15> kTools{{
     {cmd::EditTolerance, "Edit T&olerance File...", true, nullptr},
     {cmd::NewNominal, "New No&minal File...", true, nullptr},
     {cmd::EditNominal, "Edit Nominal F&ile...", true, nullptr},
-    {cmd::NewHeader, "New Report &Header...", true, nullptr},
-    {cmd::EditHeader, "Edit Report Hea&der...", true, nullptr},
+    {cmd::NewHeader, "New Report &Header...", true, &OnNewHeader},
+    {cmd::EditHeader, "Edit Report Hea&der...", true, &OnEditHeader},
     {cmd::RevToNom, "&REV to NOM...", true, &OnRevToNom},
     {cmd::Average, "&Average Analysis Files...", true, &OnAverage},
 }};
