@@ -189,7 +189,10 @@ int CStatFile::Parse()
     // serial after the first.
     const unsigned long long cells = static_cast<unsigned long long>(s) * static_cast<unsigned long long>(p);
     const unsigned long long perCell = 8 + (n > 0 ? 10ULL * static_cast<unsigned long long>(n - 1) : 0);
-    if (2ULL * p + 4ULL * n > size || cells > size / 8 || cells > INT_MAX || (cells > 0 && perCell > size / cells))
+    // Without characteristics no line bounds the section count: a million is far above
+    // any part's and keeps the section list small.
+    if (2ULL * p + 4ULL * n > size || s > 1000000 || cells > size / 8 || cells > INT_MAX ||
+        (cells > 0 && perCell > size / cells))
         return ParseFail("Invalid Number of Sections Line");
     m_numSections = s;
     m_numSerials = n;
