@@ -365,12 +365,13 @@ TEST_F(NominalFileTest, OutputNamesComeFromTheFileNameOnly)
     for (const auto& [in, expected] : cases)
         EXPECT_EQ(MakeMathPath(in), expected) << in;
 
-    fs::create_directories(TestPath("jobs.v2"));
-    std::string path = WriteTestFile("jobs.v2/part7", Header(1) + sample::SectionBlock(TestSection("P", 0)));
+    // A folder of its own: other tests of this program look for files named part7 in jobs.v2.
+    fs::create_directories(TestPath("math.v2"));
+    std::string path = WriteTestFile("math.v2/part7", Header(1) + sample::SectionBlock(TestSection("P", 0)));
     std::string out;
     CNominalFile nominal(path, nullptr, "", out);
     ASSERT_TRUE(nominal.IsOK()) << nominal.GetErrorText();
-    EXPECT_EQ(out, TestPath("jobs.v2/part7.MTH"));
+    EXPECT_EQ(out, TestPath("math.v2/part7.MTH"));
     EXPECT_TRUE(fs::exists(out));
 }
 
