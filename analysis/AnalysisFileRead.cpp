@@ -226,8 +226,10 @@ bool CAnalysisFile::FinishRead(ReadState& state)
         const std::string stop = ShowMessage(
             10158, {path, FormatText("%d", state.failed), FormatText("%d", m_sectionCount)}, MessageKind::Information);
         m_errorText = stop;
-        if (state.failed > 0)
-            m_errorText += "\n" + FormatMessage(10134, {state.failedNames, path});
+        if (state.failed > 0) {
+            m_errorText += '\n';
+            m_errorText += FormatMessage(10134, {state.failedNames, path});
+        }
         return false;
     }
 

@@ -25,7 +25,8 @@ CTEFile::CTEFile(const std::string& tePath, const std::string& outputPath, const
     if (!IsOK())
         return;
     if (!Read()) {
-        m_errorText += "\n" + FormatMessage(10070, {std::to_string(m_lineCount), m_path});
+        m_errorText += '\n';
+        m_errorText += FormatMessage(10070, {std::to_string(m_lineCount), m_path});
         return;
     }
     m_errorText.clear();
@@ -185,7 +186,7 @@ bool CTEFile::ReadSection(CTESection& section)
         return false;
     GetTextField(record, 0, 7, section.m_name, "");
     if (!GetTextField(record, 9, 9, section.m_code, ""))
-        section.m_code = " ";
+        section.m_code.assign(1, ' ');
     if (!CheckName(section.m_name, "SECTION"))
         return false;
     double* record1[] = {&section.m_form,        &section.m_contour,     &section.m_stack,

@@ -629,7 +629,7 @@ TEST(BestFitAlgorithmTest, ForgeAlignmentTurnsBackAndKeepsTheForgeCrossing)
         // The fitted section is the nominal one slid along its camber chord, so that
         // the measured camber chord crosses the forge line where the nominal one does.
         const FakeSection::Edges nom = section.FindEdgePoints(false);
-        double A1[2], A2[2];
+        double A1[2] = {}, A2[2] = {};
         section.MclPointAtDistance(false, nom.le, 0.1 * Distance(nom.le, nom.te, 2), A1);
         section.MclPointAtDistance(false, nom.le, 0.9 * Distance(nom.le, nom.te, 2), A2);
         double u[2] = {A2[0] - A1[0], A2[1] - A1[1]};
