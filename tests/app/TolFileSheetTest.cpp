@@ -308,6 +308,25 @@ TEST_F(TolFileSheetTest, SectionsTheModelDoesNotHaveAreDropped)
     }
 }
 
+// Every name matches, so nothing is dropped and the file keeps a section beyond the
+// model's count: NUM_SECT must count it, or the file written would not read back.
+TEST_F(TolFileSheetTest, SectionCountWrittenIsTheNumberOfBlocks)
+{
+    const std::string math = MakeModel("K2", {"S1", "S2"}, true);
+    const std::string tol = WriteTol(
+        "MORE.TOL", TolText({"SECTION S1\nLE_OFFSET 0.1\n", "SECTION S1\nLE_OFFSET 0.2\n", "SECTION S2\nLE_OFFSET 0.3\n"}));
+    EXPECT_TRUE(Run(cmd::EditTolerance, math, tol, [](CTolFileSheet& sheet) { Ok(sheet); }));
+    EXPECT_EQ(seam.messages.size(), 1u);  // the counts differ: said, nothing dropped
+    const std::string text = ReadTestFile(tol);
+    EXPECT_NE(text.find("NUM_SECT 3\n"), std::string::npos) << text;
+    const CToleranceFile written(tol, "", "");
+    ASSERT_TRUE(written.IsOK()) << written.GetErrorText();
+    // Matched by position: the second block takes the model's second name.
+    EXPECT_EQ(SectionNames(written), (Names{"S1", "S2", "S2"}));
+    EXPECT_EQ(written.m_sections[1].m_leOffset[0], 0.2);
+    EXPECT_EQ(written.m_sections[2].m_leOffset[0], 0.3);
+}
+
 TEST_F(TolFileSheetTest, ReferenceSectionsAreMatchedAndAnUnknownOneIsStoredEmpty)
 {
     const std::string math = MakeModel("R2", {"S10", "S1"}, false);
