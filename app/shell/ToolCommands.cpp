@@ -15,6 +15,7 @@
 #include "app/shell/ConversionCommands.h"
 #include "app/shell/MainFrame.h"
 #include "app/shell/SorviApp.h"
+#include "app/shell/ToleranceCommands.h"
 
 namespace {
 
@@ -86,8 +87,8 @@ constexpr std::array<ToolCommand, 15> kTools{{
     {cmd::PrintToPdf, "&PDF of the Document", false, &OnPrintToPdf},
     {cmd::EditFlavor, "&Edit Flavor File...", true, nullptr},
     {cmd::NewFlavor, "New &Flavor File...", true, nullptr},
-    {cmd::NewTolerance, "New &Tolerance File...", true, nullptr},
-    {cmd::EditTolerance, "Edit T&olerance File...", true, nullptr},
+    {cmd::NewTolerance, "New &Tolerance File...", true, &OnNewTolerance},
+    {cmd::EditTolerance, "Edit T&olerance File...", true, &OnEditTolerance},
     {cmd::NewNominal, "New No&minal File...", true, nullptr},
     {cmd::EditNominal, "Edit Nominal F&ile...", true, nullptr},
     {cmd::NewHeader, "New Report &Header...", true, &OnNewHeader},
