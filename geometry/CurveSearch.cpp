@@ -294,6 +294,142 @@ bool BisectionByRoot(const CCurve& curve, const double* P, const double* D, doub
     return true;
 }
 
+// Curve points at the fixed parameters of a line crossing's bracketing (the
+// third points, then the twelve samples), kept by a caller that crosses one
+// curve over one range with many lines.
+struct LineSamples {
+    const CCurve* curve = nullptr;
+    double a = 0.0;
+    double b = 0.0;
+    bool have[14] = {};
+    double point[14][2] = {};
+};
+
+// IntersectLine, taking the points of its bracketing from kept when given.
+int CrossLine(const CCurve& curve, const double* P, const double* D, double* point, double a,
+              double b, double* t, double* distance, bool forward, bool useStart,
+              LineSamples* kept)
+{
+    if (a == 0.0 && b == 0.0) {
+        a = curve.GetStartParam();
+        b = curve.GetEndParam();
+    }
+    if (distance)
+        *distance = 10000.0;
+
+    // Which side of the line the curve point lies on (cross product of D with P -> C).
+    double C[2];
+    auto side = [&](double tt) {
+        curve.Evaluate(C, tt, nullptr, nullptr);
+        return (C[0] - P[0]) * D[1] - (C[1] - P[1]) * D[0];
+    };
+    // The same at one of the fixed parameters of the bracketing, from the kept
+    // points when the caller keeps them.
+    if (kept && !forward && !(kept->curve == &curve && kept->a == a && kept->b == b)) {
+        kept->curve = &curve;
+        kept->a = a;
+        kept->b = b;
+        std::fill(std::begin(kept->have), std::end(kept->have), false);
+    }
+    auto fixedSide = [&](int slot, double tt) {
+        if (!kept || forward)
+            return side(tt);
+        if (!kept->have[slot]) {
+            curve.Evaluate(kept->point[slot], tt, nullptr, nullptr);
+            kept->have[slot] = true;
+        }
+        C[0] = kept->point[slot][0];
+        C[1] = kept->point[slot][1];
+        return (C[0] - P[0]) * D[1] - (C[1] - P[1]) * D[0];
+    };
+
+    double t1 = 0.0, t2 = 0.0;
+    double f1 = 0.0, f2 = 0.0;  // side at t1 and t2, as the bracketing found them
+    bool found = false;
+    if (useStart && t && a < *t && *t < b) {
+        for (double parts : {20.0, 100.0}) {
+            double w = (b - a) / parts;
+            const double fa = side(*t - w);
+            const double fb = side(*t + w);
+            if (fa * fb < 0.0) {
+                t1 = *t - w;
+                t2 = *t + w;
+                f1 = fa;
+                f2 = fb;
+                found = true;
+                break;
+            }
+        }
+    }
+    if (!found && !forward) {
+        double m1 = a + (b - a) / 3.0;
+        double m2 = b - (b - a) / 3.0;
+        const double fa = fixedSide(0, m1);
+        const double fb = fixedSide(1, m2);
+        if (fa * fb <= 0.0) {
+            t1 = m1;
+            t2 = m2;
+            f1 = fa;
+            f2 = fb;
+            found = true;
+        }
+    }
+    if (!found) {
+        // Forward: the crossing farthest along D among those not well behind P.
+        const int samples = forward ? 45 : 12;
+        const double step = (b - a) / (samples - 1);
+        double tPrev = a;
+        double fPrev = fixedSide(2, a);
+        double bestScore = -0.5;
+        for (int i = 1; i < samples; ++i) {
+            double ti = a + i * step;
+            double fi = fixedSide(2 + i, ti);
+            if (fPrev * fi < 0.0) {
+                if (!forward) {
+                    t1 = tPrev;
+                    t2 = ti;
+                    f1 = fPrev;
+                    f2 = fi;
+                    found = true;
+                    break;
+                }
+                double score = (C[0] - P[0]) * D[0] + (C[1] - P[1]) * D[1];
+                if (score > bestScore) {
+                    bestScore = score;
+                    t1 = tPrev;
+                    t2 = ti;
+                    f1 = fPrev;
+                    f2 = fi;
+                    found = true;
+                }
+            }
+            tPrev = ti;
+            fPrev = fi;
+        }
+    }
+    if (!found)
+        return 0;
+
+    const double tol = std::fabs(1e-7 * (b - a));
+    double m = t1;
+    // The bisection's result to the last bit; the shortcut where it can prove it.
+    if (std::fabs((t2 - t1) / 2.0) > tol && BisectionByRoot(curve, P, D, t1, t2, f1, f2, tol, m)) {
+        curve.Evaluate(C, m, nullptr, nullptr);
+    } else {
+        m = BisectLine(side, t1, t2, tol);
+    }
+
+    if (point) {
+        point[0] = C[0];
+        point[1] = C[1];
+    }
+    if (t)
+        *t = m;
+    if (distance)
+        *distance = Distance(P, C, 2);
+    return 1;
+}
+
 } // namespace
 
 double CCurve::ClosestPoint(const double* P, double* Q, double* t, double* d1, double a, double b,
@@ -463,102 +599,7 @@ double CCurve::ClosestPointFacing(const double* P, const double* v, double* Q, d
 int CCurve::IntersectLine(const double* P, const double* D, double* point, double a, double b,
                           double* t, double* distance, bool forward, bool useStart) const
 {
-    WholeRange(a, b);
-    if (distance)
-        *distance = 10000.0;
-
-    // Which side of the line the curve point lies on (cross product of D with P -> C).
-    double C[2];
-    auto side = [&](double tt) {
-        Evaluate(C, tt, nullptr, nullptr);
-        return (C[0] - P[0]) * D[1] - (C[1] - P[1]) * D[0];
-    };
-
-    double t1 = 0.0, t2 = 0.0;
-    double f1 = 0.0, f2 = 0.0;  // side at t1 and t2, as the bracketing found them
-    bool found = false;
-    if (useStart && t && a < *t && *t < b) {
-        for (double parts : {20.0, 100.0}) {
-            double w = (b - a) / parts;
-            const double fa = side(*t - w);
-            const double fb = side(*t + w);
-            if (fa * fb < 0.0) {
-                t1 = *t - w;
-                t2 = *t + w;
-                f1 = fa;
-                f2 = fb;
-                found = true;
-                break;
-            }
-        }
-    }
-    if (!found && !forward) {
-        double m1 = a + (b - a) / 3.0;
-        double m2 = b - (b - a) / 3.0;
-        const double fa = side(m1);
-        const double fb = side(m2);
-        if (fa * fb <= 0.0) {
-            t1 = m1;
-            t2 = m2;
-            f1 = fa;
-            f2 = fb;
-            found = true;
-        }
-    }
-    if (!found) {
-        // Forward: the crossing farthest along D among those not well behind P.
-        const int samples = forward ? 45 : 12;
-        const double step = (b - a) / (samples - 1);
-        double tPrev = a;
-        double fPrev = side(a);
-        double bestScore = -0.5;
-        for (int i = 1; i < samples; ++i) {
-            double ti = a + i * step;
-            double fi = side(ti);
-            if (fPrev * fi < 0.0) {
-                if (!forward) {
-                    t1 = tPrev;
-                    t2 = ti;
-                    f1 = fPrev;
-                    f2 = fi;
-                    found = true;
-                    break;
-                }
-                double score = (C[0] - P[0]) * D[0] + (C[1] - P[1]) * D[1];
-                if (score > bestScore) {
-                    bestScore = score;
-                    t1 = tPrev;
-                    t2 = ti;
-                    f1 = fPrev;
-                    f2 = fi;
-                    found = true;
-                }
-            }
-            tPrev = ti;
-            fPrev = fi;
-        }
-    }
-    if (!found)
-        return 0;
-
-    const double tol = std::fabs(1e-7 * (b - a));
-    double m = t1;
-    // The bisection's result to the last bit; the shortcut where it can prove it.
-    if (std::fabs((t2 - t1) / 2.0) > tol && BisectionByRoot(*this, P, D, t1, t2, f1, f2, tol, m)) {
-        Evaluate(C, m, nullptr, nullptr);
-    } else {
-        m = BisectLine(side, t1, t2, tol);
-    }
-
-    if (point) {
-        point[0] = C[0];
-        point[1] = C[1];
-    }
-    if (t)
-        *t = m;
-    if (distance)
-        *distance = Distance(P, C, 2);
-    return 1;
+    return CrossLine(*this, P, D, point, a, b, t, distance, forward, useStart, nullptr);
 }
 
 int CCurve::PointAtDistance(const double* P, double r, double* point, double a, double b,
@@ -856,14 +897,16 @@ double CCurve::MaxNormalDistance(const CCurve* B, double* point, int mode, doubl
     const double chord = Distance(Cb, Ca, 2);
     const double step = (b - a) / 24.0;
 
-    // Distance along the normal at s to where that normal line meets B.
+    // Distance along the normal at s to where that normal line meets B. Every
+    // crossing brackets on B over [c, d] alike: its points there are kept.
+    LineSamples kept;
     auto normalDistance = [&](double s, bool* hit) {
         double C[2], dv[2];
         Evaluate(C, s, dv, nullptr);
         double N[2];
         NormalOf(dv, N);
         double dist = 0.0;
-        bool met = B->IntersectLine(C, N, nullptr, c, d, nullptr, &dist, false, false) != 0;
+        bool met = CrossLine(*B, C, N, nullptr, c, d, nullptr, &dist, false, false, &kept) != 0;
         if (hit)
             *hit = met;
         return met ? dist : -1e20;
