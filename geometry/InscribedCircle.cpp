@@ -28,13 +28,15 @@ void Copy2(double* to, const double* from)
     to[1] = from[1];
 }
 
-// Closest-point searches take their range in increasing order.
-double ClosestDistance(const CCurve* curve, const double* P, double a, double b)
+// Closest-point searches take their range in increasing order; samples keeps
+// the sample points of a search repeated over the same range.
+double ClosestDistance(const CCurve* curve, const double* P, double a, double b,
+                       CurveSamples* samples)
 {
     if (b < a)
         std::swap(a, b);
     double Q[2];
-    return curve->ClosestPoint(P, Q, nullptr, nullptr, a, b, 50);
+    return curve->ClosestPoint(P, Q, nullptr, nullptr, a, b, 50, samples);
 }
 
 }  // namespace
@@ -351,12 +353,15 @@ int InscribedCircleChain(int n, const CCurve* A, const CCurve* B, double* x, dou
         double rLast = lastRadius;
         if (Distance(R, P, 2) - rLast > 1e-5) {
             // Pull the last centre onto the end point's circle and re-measure it.
+            CurveSamples onA, onB;
             for (int k = 0; k < 5; ++k) {
                 double u[2] = {P[0] - R[0], P[1] - R[1]};
                 Normalize(u, u, 2);
                 P[0] = R[0] + rLast * u[0];
                 P[1] = R[1] + rLast * u[1];
-                rLast = (ClosestDistance(A, P, tStart, tR) + ClosestDistance(B, P, tR, tb1)) / 2.0;
+                rLast = (ClosestDistance(A, P, tStart, tR, &onA) +
+                         ClosestDistance(B, P, tR, tb1, &onB)) /
+                        2.0;
                 if (Distance(R, P, 2) - rLast < 1e-5)
                     break;
             }
