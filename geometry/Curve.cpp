@@ -67,12 +67,6 @@ void CCurve::MapByTransform(const CTransform& transform, double* point, double* 
         map(d2, 0);
 }
 
-void CCurve::ApplyTransform(double* point, double* d1, double* d2) const
-{
-    if (m_transform)
-        MapByTransform(*m_transform, point, d1, d2);
-}
-
 void CCurve::WholeRange(double& a, double& b) const
 {
     if (a == 0.0 && b == 0.0) {

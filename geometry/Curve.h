@@ -155,7 +155,11 @@ public:
 protected:
     // Maps an evaluation through the curve's transform: the point fully, the
     // derivatives by the rotation only. Any pointer may be null.
-    void ApplyTransform(double* point, double* d1, double* d2) const;
+    void ApplyTransform(double* point, double* d1, double* d2) const
+    {
+        if (m_transform)
+            MapByTransform(*m_transform, point, d1, d2);
+    }
     // Maps by an explicit transform (used by windows for their own one).
     static void MapByTransform(const CTransform& transform, double* point, double* d1, double* d2);
     // True once a cached box has been computed.

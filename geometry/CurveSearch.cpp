@@ -37,6 +37,15 @@ struct RefineMode {
     bool finalStep = false; // apply the converged Newton step before stopping
 };
 
+// DotProduct of two plane vectors, inline: the same sum in the same order.
+inline double Dot2(const double* a, const double* b)
+{
+    double sum = 0.0;
+    sum += a[0] * b[0];
+    sum += a[1] * b[1];
+    return sum;
+}
+
 // Safeguarded Newton refinement of a closest-point search from T0 over [a, b]:
 // Newton steps on the foot-point condition, a secant step on the normal angle
 // when the distance grew, averaging of iterates that swing to and fro, a step
@@ -60,9 +69,9 @@ Refined RefineClosest(const CCurve& curve, const double* P, double a, double b, 
         double C[2], d[2];
         curve.Evaluate(C, T[k], d, nullptr);
         double e[2] = {P[0] - C[0], P[1] - C[1]};
-        D2[k] = DotProduct(e, e, 2);
-        S[k] = DotProduct(d, d, 2);
-        G[k] = DotProduct(e, d, 2);
+        D2[k] = Dot2(e, e);
+        S[k] = Dot2(d, d);
+        G[k] = Dot2(e, d);
         if (D2[k] < D2[best])
             best = k;
 

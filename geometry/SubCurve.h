@@ -5,6 +5,8 @@
 // evaluation wraps such parameters by the period.
 #include "geometry/Curve.h"
 
+class CNurbCurve;
+
 class CSubCurve : public CCurve {
 public:
     // period: the base curve's period (not above 0 for an open base curve).
@@ -42,4 +44,7 @@ private:
     double m_t0 = 0.0;
     double m_t1 = 0.0;
     CCurve* m_base = nullptr;
+    // The base when it is a plain B-spline curve: evaluated without the virtual
+    // calls, which windows on a profile make by the hundred thousand.
+    const CNurbCurve* m_nurbs = nullptr;
 };
