@@ -31,6 +31,7 @@ double* CCurve::GetCentroid(double* out, double, double) const
 
 double CCurve::GetArea(double, double) const { return 0.0; }
 bool CCurve::CrossesLineOnce(const double*, double, double, double&) const { return false; }
+bool CCurve::GetTangentSpread(double, double, TangentSpread&) const { return false; }
 
 void CCurve::CopyBounds(const double* boxMin, const double* boxMax, double* min, double* max)
 {

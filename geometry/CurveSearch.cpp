@@ -4,6 +4,7 @@
 // results, stored ones included, follow from these exact numbers.
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "geometry/Curve.h"
 #include "geometry/PlaneGeometry.h"
@@ -193,6 +194,35 @@ double BisectLine(Side& side, double t1, double t2, double tol)
     return m;
 }
 
+// 1 when every tangent direction of the spread crosses D strictly on one
+// side, -1 when two of them cross it on opposite sides, each by a margin that
+// no rounding of the angles comes near: CrossesLineOnce then answers true or
+// false alike. 0 when too close to tell.
+int SideOfSpread(const TangentSpread& spread, const double* D)
+{
+    if (!(D[0] != 0.0 || D[1] != 0.0) || !std::isfinite(D[0]) || !std::isfinite(D[1]))
+        return 0;
+    constexpr double pi = std::numbers::pi;
+    constexpr double margin = 1e-9;
+    // The angles from the tangents to D lie in [x, y] (modulo a full turn),
+    // both within three half turns of 0; x and y are those of two of them.
+    const double e = std::atan2(D[1], D[0]) - spread.ref;
+    const double x = e - spread.hi;
+    const double y = e - spread.lo;
+    for (int k = -2; k <= 2; ++k) {
+        const double turn = 2.0 * pi * k;
+        if (x > turn + margin && y < turn + pi - margin)
+            return 1;
+        if (x > turn - pi + margin && y < turn - margin)
+            return 1;
+    }
+    const double sx = std::sin(x);
+    const double sy = std::sin(y);
+    if ((sx > margin && sy < -margin) || (sx < -margin && sy > margin))
+        return -1;
+    return 0;
+}
+
 // The same bisection, its result to the last bit, with most of its evaluations
 // left out. Where the curve provably crosses the line once over [t1, t2], the
 // side function is monotone there: a point whose side value has t1's sign and
@@ -202,12 +232,18 @@ double BisectLine(Side& side, double t1, double t2, double tol)
 // only evaluates the odd midpoint that falls between them. False (nothing
 // decided) when the proof is not there; the caller then bisects in full.
 bool BisectionByRoot(const CCurve& curve, const double* P, const double* D, double t1, double t2,
-                     double f1, double f2, double tol, double& result)
+                     double f1, double f2, double tol, const TangentSpread* spread,
+                     double& result)
 {
     if (!(f1 * f2 < 0.0))
         return false;
     double size = 0.0;
-    if (!curve.CrossesLineOnce(D, std::min(t1, t2), std::max(t1, t2), size))
+    // The spread of [t1, t2], when the caller has it, settles most directions
+    // without going through the control points again.
+    const int known = spread ? SideOfSpread(*spread, D) : 0;
+    if (known == 1)
+        size = spread->size;
+    else if (known == -1 || !curve.CrossesLineOnce(D, std::min(t1, t2), std::max(t1, t2), size))
         return false;
     const double dir = t2 > t1 ? 1.0 : -1.0;
     const double sign1 = f1 > 0.0 ? 1.0 : -1.0;
@@ -312,6 +348,11 @@ struct LineSamples {
     double b = 0.0;
     bool have[14] = {};
     double point[14][2] = {};
+    // The tangent spread over each bracket: between the third points (0) and
+    // between samples i - 1 and i (i = 1 .. 11). State 0 not asked yet, 1 known,
+    // -1 not known.
+    int spreadState[12] = {};
+    TangentSpread spread[12];
 };
 
 // IntersectLine, taking the points of its bracketing from kept when given.
@@ -339,7 +380,9 @@ int CrossLine(const CCurve& curve, const double* P, const double* D, double* poi
         kept->a = a;
         kept->b = b;
         std::fill(std::begin(kept->have), std::end(kept->have), false);
+        std::fill(std::begin(kept->spreadState), std::end(kept->spreadState), 0);
     }
+    int bracket = -1;  // the fixed bracket [t1, t2] is, when it is one
     auto fixedSide = [&](int slot, double tt) {
         if (!kept || forward)
             return side(tt);
@@ -381,6 +424,7 @@ int CrossLine(const CCurve& curve, const double* P, const double* D, double* poi
             f1 = fa;
             f2 = fb;
             found = true;
+            bracket = 0;
         }
     }
     if (!found) {
@@ -400,6 +444,7 @@ int CrossLine(const CCurve& curve, const double* P, const double* D, double* poi
                     f1 = fPrev;
                     f2 = fi;
                     found = true;
+                    bracket = i;
                     break;
                 }
                 double score = (C[0] - P[0]) * D[0] + (C[1] - P[1]) * D[1];
@@ -422,7 +467,19 @@ int CrossLine(const CCurve& curve, const double* P, const double* D, double* poi
     const double tol = std::fabs(1e-7 * (b - a));
     double m = t1;
     // The bisection's result to the last bit; the shortcut where it can prove it.
-    if (std::fabs((t2 - t1) / 2.0) > tol && BisectionByRoot(curve, P, D, t1, t2, f1, f2, tol, m)) {
+    const TangentSpread* spread = nullptr;
+    if (kept && !forward && bracket >= 0) {
+        int& state = kept->spreadState[bracket];
+        if (state == 0)
+            state = curve.GetTangentSpread(std::min(t1, t2), std::max(t1, t2),
+                                           kept->spread[bracket])
+                        ? 1
+                        : -1;
+        if (state == 1)
+            spread = &kept->spread[bracket];
+    }
+    if (std::fabs((t2 - t1) / 2.0) > tol &&
+        BisectionByRoot(curve, P, D, t1, t2, f1, f2, tol, spread, m)) {
         curve.Evaluate(C, m, nullptr, nullptr);
     } else {
         m = BisectLine(side, t1, t2, tol);

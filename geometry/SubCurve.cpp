@@ -106,7 +106,7 @@ double CSubCurve::GetSampledLength(int n, double a, double b) const
     return m_base ? m_base->GetSampledLength(n, a, b) : 0.0;
 }
 
-bool CSubCurve::CrossesLineOnce(const double* D, double a, double b, double& size) const
+bool CSubCurve::BaseRange(double& a, double& b) const
 {
     if (!m_base || GetTransform() || !(a >= m_t0 && b <= m_t1 && a <= b))
         return false;
@@ -124,7 +124,17 @@ bool CSubCurve::CrossesLineOnce(const double* D, double a, double b, double& siz
         if (a < start || b > end)
             return false;
     }
-    return m_base->CrossesLineOnce(D, a, b, size);
+    return true;
+}
+
+bool CSubCurve::CrossesLineOnce(const double* D, double a, double b, double& size) const
+{
+    return BaseRange(a, b) && m_base->CrossesLineOnce(D, a, b, size);
+}
+
+bool CSubCurve::GetTangentSpread(double a, double b, TangentSpread& spread) const
+{
+    return BaseRange(a, b) && m_base->GetTangentSpread(a, b, spread);
 }
 
 int CSubCurve::IntersectBaseLine(const double* P, const double* D, double* point, double a,

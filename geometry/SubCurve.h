@@ -37,8 +37,13 @@ public:
     // The base curve's answer over the same range, when the window's evaluation
     // is the base's own there (no transform, no clamping, one side of the seam).
     bool CrossesLineOnce(const double* D, double a, double b, double& size) const override;
+    bool GetTangentSpread(double a, double b, TangentSpread& spread) const override;
 
 private:
+    // Moves [a, b] into the base's parameter as Evaluate would move each of
+    // its parameters; false when the range is not the base's own there.
+    bool BaseRange(double& a, double& b) const;
+
     mutable double m_min[2] = {1.0, 1.0};
     mutable double m_max[2] = {0.0, 0.0};
     double m_t0 = 0.0;
