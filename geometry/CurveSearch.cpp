@@ -534,12 +534,15 @@ double CCurve::ClosestPoint(const double* P, double* Q, double* t, double* d1, d
             Evaluate(C, ti, nullptr, nullptr);
             return true;
         };
-        double nearest = 0.0;  // squared
+        // The first sample of the least squared distance; its parameter once
+        // the ranking is done.
+        double nearest = 0.0;
+        int best = -1;
         auto rank = [&](int i, const double* C) {
             const double dist = SquaredDistance(P, C);
             if (i == 0 || dist < nearest) {
                 nearest = dist;
-                T0 = a + hMax / 2.0 + i * hMax;
+                best = i;
             }
         };
         if (samples) {
@@ -557,15 +560,20 @@ double CCurve::ClosestPoint(const double* P, double* Q, double* t, double* d1, d
                 samples->b = b;
                 samples->n = n;
             }
-            for (size_t i = 0; i < samples->x.size(); ++i) {
-                const double C[2] = {samples->x[i], samples->y[i]};
-                rank(static_cast<int>(i), C);
+            const double* xs = samples->x.data();
+            const double* ys = samples->y.data();
+            const int m = static_cast<int>(samples->x.size());
+            for (int i = 0; i < m; ++i) {
+                const double C[2] = {xs[i], ys[i]};
+                rank(i, C);
             }
         } else {
             double C[2];
             for (int i = 0; i < count && sampleAt(i, C); ++i)
                 rank(i, C);
         }
+        if (best >= 0)
+            T0 = a + hMax / 2.0 + best * hMax;
     }
 
     double result = T0;
