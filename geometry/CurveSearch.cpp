@@ -7,6 +7,7 @@
 #include <numbers>
 
 #include "geometry/Curve.h"
+#include "geometry/LineCrossing.h"
 #include "geometry/PlaneGeometry.h"
 #include "geometry/Settings.h"
 
@@ -339,23 +340,8 @@ bool BisectionByRoot(const CCurve& curve, const double* P, const double* D, doub
     return true;
 }
 
-// Curve points at the fixed parameters of a line crossing's bracketing (the
-// third points, then the twelve samples), kept by a caller that crosses one
-// curve over one range with many lines.
-struct LineSamples {
-    const CCurve* curve = nullptr;
-    double a = 0.0;
-    double b = 0.0;
-    bool have[14] = {};
-    double point[14][2] = {};
-    // The tangent spread over each bracket: between the third points (0) and
-    // between samples i - 1 and i (i = 1 .. 11). State 0 not asked yet, 1 known,
-    // -1 not known.
-    int spreadState[12] = {};
-    TangentSpread spread[12];
-};
+} // namespace
 
-// IntersectLine, taking the points of its bracketing from kept when given.
 int CrossLine(const CCurve& curve, const double* P, const double* D, double* point, double a,
               double b, double* t, double* distance, bool forward, bool useStart,
               LineSamples* kept)
@@ -495,8 +481,6 @@ int CrossLine(const CCurve& curve, const double* P, const double* D, double* poi
         *distance = Distance(P, C, 2);
     return 1;
 }
-
-} // namespace
 
 double CCurve::ClosestPoint(const double* P, double* Q, double* t, double* d1, double a, double b,
                             int n) const
