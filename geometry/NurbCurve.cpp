@@ -157,7 +157,8 @@ inline void WeightedSum(const double* b, const double* base, double* out)
 // without the loops and tables. Two identities keep it exact: a[0][0] is 1, so
 // the first derivative's quotients 1 / ndu[3][r] are shared, and -1 / x is
 // -(1 / x). S[q] is derivative q (x, y) for q up to k.
-void CubicSpan(const double* U, const double* base, int span, double t, int k, double S[3][2])
+[[gnu::always_inline]] inline void CubicSpan(const double* U, const double* base, int span,
+                                             double t, int k, double S[3][2])
 {
     const double L1 = t - U[span];
     const double L2 = t - U[span - 1];
@@ -272,7 +273,12 @@ int CNurbCurve::Evaluate(double* point, double t, double* d1, double* d2) const
         t = m_t1 - e;
 
     const int k = d2 ? 2 : (d1 ? 1 : 0);
-    const int span = SpanOf(t);
+    // The hint's own span without a call; anything else through SpanOf.
+    const double* U = m_knots.data();
+    const int hint = m_spanHint.load(std::memory_order_relaxed);
+    const int span = hint >= m_degree && hint <= m_lastIndex && U[hint] <= t && t < U[hint + 1]
+                         ? hint
+                         : SpanOf(t);
     double S[3][2] = {{0.0, 0.0}, {0.0, 0.0}, {0.0, 0.0}};
     const double* base = &m_control[3 * static_cast<size_t>(span - m_degree)];
     if (m_degree == 3)
