@@ -29,12 +29,19 @@ constexpr std::uintmax_t kMinPointLineBytes = 4;
 std::string Num(int value) { return FormatText("%d", value); }
 
 // Values of one point line (commas count as blanks): up to eight reals.
-int ReadPointValues(std::string line, double values[8])
+int ReadPointValues(const std::string& line, double values[8])
 {
-    for (char& c : line)
-        if (c == ',')
-            c = ' ';
-    CTextScanner scan(line);
+    // Only a line with a comma is copied to blank them.
+    std::string blanked;
+    std::string_view text = line;
+    if (line.find(',') != std::string::npos) {
+        blanked = line;
+        for (char& c : blanked)
+            if (c == ',')
+                c = ' ';
+        text = blanked;
+    }
+    CTextScanner scan(text);
     int count = 0;
     while (count < 8 && scan.NextDouble(values[count]))
         ++count;

@@ -97,7 +97,11 @@ bool CParserFile::ReadLine(std::string& line, bool upper)
                 m_comments.push_back(line);
             continue;
         }
-        line = TrimLeft(line);
+        // Trimmed in place: a point file has tens of thousands of lines.
+        size_t start = 0;
+        while (start < line.size() && IsSpaceChar(line[start]))
+            ++start;
+        line.erase(0, start);
         if (line.empty())
             continue;
         if (upper)

@@ -31,6 +31,7 @@ double* CCurve::GetCentroid(double* out, double, double) const
 
 double CCurve::GetArea(double, double) const { return 0.0; }
 bool CCurve::CrossesLineOnce(const double*, double, double, double&) const { return false; }
+bool CCurve::GetTangentSpread(double, double, TangentSpread&) const { return false; }
 
 void CCurve::CopyBounds(const double* boxMin, const double* boxMax, double* min, double* max)
 {
@@ -65,12 +66,6 @@ void CCurve::MapByTransform(const CTransform& transform, double* point, double* 
         map(d1, 0);
     if (d2)
         map(d2, 0);
-}
-
-void CCurve::ApplyTransform(double* point, double* d1, double* d2) const
-{
-    if (m_transform)
-        MapByTransform(*m_transform, point, d1, d2);
 }
 
 void CCurve::WholeRange(double& a, double& b) const

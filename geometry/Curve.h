@@ -37,6 +37,16 @@ struct CurveSamples {
     std::vector<double> x, y;  // the sample points
 };
 
+// The directions a curve's tangent keeps over a range: every one lies within
+// the arc of angles [ref + lo, ref + hi] (radians, lo <= 0 <= hi, hi - lo below
+// a half turn); size bounds |x| + |y| of every point of the curve there.
+struct TangentSpread {
+    double ref = 0.0;
+    double lo = 0.0;
+    double hi = 0.0;
+    double size = 0.0;
+};
+
 class CCurve {
 public:
     // Type codes returned by GetType.
@@ -102,6 +112,11 @@ public:
     // False when that is not known (the default): searches then take no
     // shortcut that relies on it.
     virtual bool CrossesLineOnce(const double* D, double a, double b, double& size) const;
+    // The arc of tangent directions over [a, b] (a <= b), for callers that test
+    // many line directions against one range: true when it is known, and then
+    // every D well clear of the arc's normals is one that CrossesLineOnce
+    // accepts with the same size. False (the default) when not known.
+    virtual bool GetTangentSpread(double a, double b, TangentSpread& spread) const;
 
     // --- Plain members ----------------------------------------------------------------
 
@@ -155,7 +170,11 @@ public:
 protected:
     // Maps an evaluation through the curve's transform: the point fully, the
     // derivatives by the rotation only. Any pointer may be null.
-    void ApplyTransform(double* point, double* d1, double* d2) const;
+    void ApplyTransform(double* point, double* d1, double* d2) const
+    {
+        if (m_transform)
+            MapByTransform(*m_transform, point, d1, d2);
+    }
     // Maps by an explicit transform (used by windows for their own one).
     static void MapByTransform(const CTransform& transform, double* point, double* d1, double* d2);
     // True once a cached box has been computed.

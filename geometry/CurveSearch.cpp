@@ -4,8 +4,10 @@
 // results, stored ones included, follow from these exact numbers.
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "geometry/Curve.h"
+#include "geometry/LineCrossing.h"
 #include "geometry/PlaneGeometry.h"
 #include "geometry/Settings.h"
 
@@ -37,6 +39,15 @@ struct RefineMode {
     bool finalStep = false; // apply the converged Newton step before stopping
 };
 
+// DotProduct of two plane vectors, inline: the same sum in the same order.
+inline double Dot2(const double* a, const double* b)
+{
+    double sum = 0.0;
+    sum += a[0] * b[0];
+    sum += a[1] * b[1];
+    return sum;
+}
+
 // Safeguarded Newton refinement of a closest-point search from T0 over [a, b]:
 // Newton steps on the foot-point condition, a secant step on the normal angle
 // when the distance grew, averaging of iterates that swing to and fro, a step
@@ -60,9 +71,9 @@ Refined RefineClosest(const CCurve& curve, const double* P, double a, double b, 
         double C[2], d[2];
         curve.Evaluate(C, T[k], d, nullptr);
         double e[2] = {P[0] - C[0], P[1] - C[1]};
-        D2[k] = DotProduct(e, e, 2);
-        S[k] = DotProduct(d, d, 2);
-        G[k] = DotProduct(e, d, 2);
+        D2[k] = Dot2(e, e);
+        S[k] = Dot2(d, d);
+        G[k] = Dot2(e, d);
         if (D2[k] < D2[best])
             best = k;
 
@@ -184,6 +195,35 @@ double BisectLine(Side& side, double t1, double t2, double tol)
     return m;
 }
 
+// 1 when every tangent direction of the spread crosses D strictly on one
+// side, -1 when two of them cross it on opposite sides, each by a margin that
+// no rounding of the angles comes near: CrossesLineOnce then answers true or
+// false alike. 0 when too close to tell.
+int SideOfSpread(const TangentSpread& spread, const double* D)
+{
+    if (!(D[0] != 0.0 || D[1] != 0.0) || !std::isfinite(D[0]) || !std::isfinite(D[1]))
+        return 0;
+    constexpr double pi = std::numbers::pi;
+    constexpr double margin = 1e-9;
+    // The angles from the tangents to D lie in [x, y] (modulo a full turn),
+    // both within three half turns of 0; x and y are those of two of them.
+    const double e = std::atan2(D[1], D[0]) - spread.ref;
+    const double x = e - spread.hi;
+    const double y = e - spread.lo;
+    for (int k = -2; k <= 2; ++k) {
+        const double turn = 2.0 * pi * k;
+        if (x > turn + margin && y < turn + pi - margin)
+            return 1;
+        if (x > turn - pi + margin && y < turn - margin)
+            return 1;
+    }
+    const double sx = std::sin(x);
+    const double sy = std::sin(y);
+    if ((sx > margin && sy < -margin) || (sx < -margin && sy > margin))
+        return -1;
+    return 0;
+}
+
 // The same bisection, its result to the last bit, with most of its evaluations
 // left out. Where the curve provably crosses the line once over [t1, t2], the
 // side function is monotone there: a point whose side value has t1's sign and
@@ -193,12 +233,18 @@ double BisectLine(Side& side, double t1, double t2, double tol)
 // only evaluates the odd midpoint that falls between them. False (nothing
 // decided) when the proof is not there; the caller then bisects in full.
 bool BisectionByRoot(const CCurve& curve, const double* P, const double* D, double t1, double t2,
-                     double f1, double f2, double tol, double& result)
+                     double f1, double f2, double tol, const TangentSpread* spread,
+                     double& result)
 {
     if (!(f1 * f2 < 0.0))
         return false;
     double size = 0.0;
-    if (!curve.CrossesLineOnce(D, std::min(t1, t2), std::max(t1, t2), size))
+    // The spread of [t1, t2], when the caller has it, settles most directions
+    // without going through the control points again.
+    const int known = spread ? SideOfSpread(*spread, D) : 0;
+    if (known == 1)
+        size = spread->size;
+    else if (known == -1 || !curve.CrossesLineOnce(D, std::min(t1, t2), std::max(t1, t2), size))
         return false;
     const double dir = t2 > t1 ? 1.0 : -1.0;
     const double sign1 = f1 > 0.0 ? 1.0 : -1.0;
@@ -296,6 +342,146 @@ bool BisectionByRoot(const CCurve& curve, const double* P, const double* D, doub
 
 } // namespace
 
+int CrossLine(const CCurve& curve, const double* P, const double* D, double* point, double a,
+              double b, double* t, double* distance, bool forward, bool useStart,
+              LineSamples* kept)
+{
+    if (a == 0.0 && b == 0.0) {
+        a = curve.GetStartParam();
+        b = curve.GetEndParam();
+    }
+    if (distance)
+        *distance = 10000.0;
+
+    // Which side of the line the curve point lies on (cross product of D with P -> C).
+    double C[2];
+    auto side = [&](double tt) {
+        curve.Evaluate(C, tt, nullptr, nullptr);
+        return (C[0] - P[0]) * D[1] - (C[1] - P[1]) * D[0];
+    };
+    // The same at one of the fixed parameters of the bracketing, from the kept
+    // points when the caller keeps them.
+    if (kept && !forward && !(kept->curve == &curve && kept->a == a && kept->b == b)) {
+        kept->curve = &curve;
+        kept->a = a;
+        kept->b = b;
+        std::fill(std::begin(kept->have), std::end(kept->have), false);
+        std::fill(std::begin(kept->spreadState), std::end(kept->spreadState), 0);
+    }
+    int bracket = -1;  // the fixed bracket [t1, t2] is, when it is one
+    auto fixedSide = [&](int slot, double tt) {
+        if (!kept || forward)
+            return side(tt);
+        if (!kept->have[slot]) {
+            curve.Evaluate(kept->point[slot], tt, nullptr, nullptr);
+            kept->have[slot] = true;
+        }
+        C[0] = kept->point[slot][0];
+        C[1] = kept->point[slot][1];
+        return (C[0] - P[0]) * D[1] - (C[1] - P[1]) * D[0];
+    };
+
+    double t1 = 0.0, t2 = 0.0;
+    double f1 = 0.0, f2 = 0.0;  // side at t1 and t2, as the bracketing found them
+    bool found = false;
+    if (useStart && t && a < *t && *t < b) {
+        for (double parts : {20.0, 100.0}) {
+            double w = (b - a) / parts;
+            const double fa = side(*t - w);
+            const double fb = side(*t + w);
+            if (fa * fb < 0.0) {
+                t1 = *t - w;
+                t2 = *t + w;
+                f1 = fa;
+                f2 = fb;
+                found = true;
+                break;
+            }
+        }
+    }
+    if (!found && !forward) {
+        double m1 = a + (b - a) / 3.0;
+        double m2 = b - (b - a) / 3.0;
+        const double fa = fixedSide(0, m1);
+        const double fb = fixedSide(1, m2);
+        if (fa * fb <= 0.0) {
+            t1 = m1;
+            t2 = m2;
+            f1 = fa;
+            f2 = fb;
+            found = true;
+            bracket = 0;
+        }
+    }
+    if (!found) {
+        // Forward: the crossing farthest along D among those not well behind P.
+        const int samples = forward ? 45 : 12;
+        const double step = (b - a) / (samples - 1);
+        double tPrev = a;
+        double fPrev = fixedSide(2, a);
+        double bestScore = -0.5;
+        for (int i = 1; i < samples; ++i) {
+            double ti = a + i * step;
+            double fi = fixedSide(2 + i, ti);
+            if (fPrev * fi < 0.0) {
+                if (!forward) {
+                    t1 = tPrev;
+                    t2 = ti;
+                    f1 = fPrev;
+                    f2 = fi;
+                    found = true;
+                    bracket = i;
+                    break;
+                }
+                double score = (C[0] - P[0]) * D[0] + (C[1] - P[1]) * D[1];
+                if (score > bestScore) {
+                    bestScore = score;
+                    t1 = tPrev;
+                    t2 = ti;
+                    f1 = fPrev;
+                    f2 = fi;
+                    found = true;
+                }
+            }
+            tPrev = ti;
+            fPrev = fi;
+        }
+    }
+    if (!found)
+        return 0;
+
+    const double tol = std::fabs(1e-7 * (b - a));
+    double m = t1;
+    // The bisection's result to the last bit; the shortcut where it can prove it.
+    const TangentSpread* spread = nullptr;
+    if (kept && !forward && bracket >= 0) {
+        int& state = kept->spreadState[bracket];
+        if (state == 0)
+            state = curve.GetTangentSpread(std::min(t1, t2), std::max(t1, t2),
+                                           kept->spread[bracket])
+                        ? 1
+                        : -1;
+        if (state == 1)
+            spread = &kept->spread[bracket];
+    }
+    if (std::fabs((t2 - t1) / 2.0) > tol &&
+        BisectionByRoot(curve, P, D, t1, t2, f1, f2, tol, spread, m)) {
+        curve.Evaluate(C, m, nullptr, nullptr);
+    } else {
+        m = BisectLine(side, t1, t2, tol);
+    }
+
+    if (point) {
+        point[0] = C[0];
+        point[1] = C[1];
+    }
+    if (t)
+        *t = m;
+    if (distance)
+        *distance = Distance(P, C, 2);
+    return 1;
+}
+
 double CCurve::ClosestPoint(const double* P, double* Q, double* t, double* d1, double a, double b,
                             int n) const
 {
@@ -332,12 +518,15 @@ double CCurve::ClosestPoint(const double* P, double* Q, double* t, double* d1, d
             Evaluate(C, ti, nullptr, nullptr);
             return true;
         };
-        double nearest = 0.0;  // squared
+        // The first sample of the least squared distance; its parameter once
+        // the ranking is done.
+        double nearest = 0.0;
+        int best = -1;
         auto rank = [&](int i, const double* C) {
             const double dist = SquaredDistance(P, C);
             if (i == 0 || dist < nearest) {
                 nearest = dist;
-                T0 = a + hMax / 2.0 + i * hMax;
+                best = i;
             }
         };
         if (samples) {
@@ -355,15 +544,20 @@ double CCurve::ClosestPoint(const double* P, double* Q, double* t, double* d1, d
                 samples->b = b;
                 samples->n = n;
             }
-            for (size_t i = 0; i < samples->x.size(); ++i) {
-                const double C[2] = {samples->x[i], samples->y[i]};
-                rank(static_cast<int>(i), C);
+            const double* xs = samples->x.data();
+            const double* ys = samples->y.data();
+            const int m = static_cast<int>(samples->x.size());
+            for (int i = 0; i < m; ++i) {
+                const double C[2] = {xs[i], ys[i]};
+                rank(i, C);
             }
         } else {
             double C[2];
             for (int i = 0; i < count && sampleAt(i, C); ++i)
                 rank(i, C);
         }
+        if (best >= 0)
+            T0 = a + hMax / 2.0 + best * hMax;
     }
 
     double result = T0;
@@ -463,102 +657,7 @@ double CCurve::ClosestPointFacing(const double* P, const double* v, double* Q, d
 int CCurve::IntersectLine(const double* P, const double* D, double* point, double a, double b,
                           double* t, double* distance, bool forward, bool useStart) const
 {
-    WholeRange(a, b);
-    if (distance)
-        *distance = 10000.0;
-
-    // Which side of the line the curve point lies on (cross product of D with P -> C).
-    double C[2];
-    auto side = [&](double tt) {
-        Evaluate(C, tt, nullptr, nullptr);
-        return (C[0] - P[0]) * D[1] - (C[1] - P[1]) * D[0];
-    };
-
-    double t1 = 0.0, t2 = 0.0;
-    double f1 = 0.0, f2 = 0.0;  // side at t1 and t2, as the bracketing found them
-    bool found = false;
-    if (useStart && t && a < *t && *t < b) {
-        for (double parts : {20.0, 100.0}) {
-            double w = (b - a) / parts;
-            const double fa = side(*t - w);
-            const double fb = side(*t + w);
-            if (fa * fb < 0.0) {
-                t1 = *t - w;
-                t2 = *t + w;
-                f1 = fa;
-                f2 = fb;
-                found = true;
-                break;
-            }
-        }
-    }
-    if (!found && !forward) {
-        double m1 = a + (b - a) / 3.0;
-        double m2 = b - (b - a) / 3.0;
-        const double fa = side(m1);
-        const double fb = side(m2);
-        if (fa * fb <= 0.0) {
-            t1 = m1;
-            t2 = m2;
-            f1 = fa;
-            f2 = fb;
-            found = true;
-        }
-    }
-    if (!found) {
-        // Forward: the crossing farthest along D among those not well behind P.
-        const int samples = forward ? 45 : 12;
-        const double step = (b - a) / (samples - 1);
-        double tPrev = a;
-        double fPrev = side(a);
-        double bestScore = -0.5;
-        for (int i = 1; i < samples; ++i) {
-            double ti = a + i * step;
-            double fi = side(ti);
-            if (fPrev * fi < 0.0) {
-                if (!forward) {
-                    t1 = tPrev;
-                    t2 = ti;
-                    f1 = fPrev;
-                    f2 = fi;
-                    found = true;
-                    break;
-                }
-                double score = (C[0] - P[0]) * D[0] + (C[1] - P[1]) * D[1];
-                if (score > bestScore) {
-                    bestScore = score;
-                    t1 = tPrev;
-                    t2 = ti;
-                    f1 = fPrev;
-                    f2 = fi;
-                    found = true;
-                }
-            }
-            tPrev = ti;
-            fPrev = fi;
-        }
-    }
-    if (!found)
-        return 0;
-
-    const double tol = std::fabs(1e-7 * (b - a));
-    double m = t1;
-    // The bisection's result to the last bit; the shortcut where it can prove it.
-    if (std::fabs((t2 - t1) / 2.0) > tol && BisectionByRoot(*this, P, D, t1, t2, f1, f2, tol, m)) {
-        Evaluate(C, m, nullptr, nullptr);
-    } else {
-        m = BisectLine(side, t1, t2, tol);
-    }
-
-    if (point) {
-        point[0] = C[0];
-        point[1] = C[1];
-    }
-    if (t)
-        *t = m;
-    if (distance)
-        *distance = Distance(P, C, 2);
-    return 1;
+    return CrossLine(*this, P, D, point, a, b, t, distance, forward, useStart, nullptr);
 }
 
 int CCurve::PointAtDistance(const double* P, double r, double* point, double a, double b,
@@ -856,14 +955,16 @@ double CCurve::MaxNormalDistance(const CCurve* B, double* point, int mode, doubl
     const double chord = Distance(Cb, Ca, 2);
     const double step = (b - a) / 24.0;
 
-    // Distance along the normal at s to where that normal line meets B.
+    // Distance along the normal at s to where that normal line meets B. Every
+    // crossing brackets on B over [c, d] alike: its points there are kept.
+    LineSamples kept;
     auto normalDistance = [&](double s, bool* hit) {
         double C[2], dv[2];
         Evaluate(C, s, dv, nullptr);
         double N[2];
         NormalOf(dv, N);
         double dist = 0.0;
-        bool met = B->IntersectLine(C, N, nullptr, c, d, nullptr, &dist, false, false) != 0;
+        bool met = CrossLine(*B, C, N, nullptr, c, d, nullptr, &dist, false, false, &kept) != 0;
         if (hit)
             *hit = met;
         return met ? dist : -1e20;

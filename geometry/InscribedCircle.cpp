@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "geometry/Curve.h"
+#include "geometry/LineCrossing.h"
 #include "geometry/PlaneGeometry.h"
 #include "geometry/Settings.h"
 
@@ -28,20 +29,22 @@ void Copy2(double* to, const double* from)
     to[1] = from[1];
 }
 
-// Closest-point searches take their range in increasing order.
-double ClosestDistance(const CCurve* curve, const double* P, double a, double b)
+// Closest-point searches take their range in increasing order; samples keeps
+// the sample points of a search repeated over the same range.
+double ClosestDistance(const CCurve* curve, const double* P, double a, double b,
+                       CurveSamples* samples)
 {
     if (b < a)
         std::swap(a, b);
     double Q[2];
-    return curve->ClosestPoint(P, Q, nullptr, nullptr, a, b, 50);
+    return curve->ClosestPoint(P, Q, nullptr, nullptr, a, b, 50, samples);
 }
 
 }  // namespace
 
 int InscribedCircle(const CCurve* A, const CCurve* B, double* centre, double* pA, double* pB,
                     double* radius, double tA, double tb0, double tb1, double* tB,
-                    CurveSamples* samples)
+                    CurveSamples* samples, LineSamples* crossings)
 {
     if (!A || !B || !centre || !pA || !pB || !radius)
         return kInscribedNoConverge;
@@ -71,7 +74,7 @@ int InscribedCircle(const CCurve* A, const CCurve* B, double* centre, double* pA
     if (std::fabs(Dot2(nA, v)) < 0.966) {
         double hit[2];
         double tHit = tBcur;
-        if (B->IntersectLine(pA, nA, hit, tb0, tb1, &tHit, nullptr, false, false)) {
+        if (CrossLine(*B, pA, nA, hit, tb0, tb1, &tHit, nullptr, false, false, crossings)) {
             Copy2(pB, hit);
             double p[2];
             B->Evaluate(p, tHit, dB, nullptr);
@@ -225,12 +228,15 @@ int InscribedCircleChain(int n, const CCurve* A, const CCurve* B, double* x, dou
     // Every circle searches B over [tb0, tb1] from 50 samples: the same points
     // until the range is re-spaced.
     CurveSamples samples;
+    // So do the line crossings on B, and those on the whole of A.
+    LineSamples crossingsB, crossingsA;
 
     for (int i = 0; i < n; ++i) {
         t += step;
         double c[2], pA[2], pB[2];
         double r = 0.0;
-        const int code = InscribedCircle(A, B, c, pA, pB, &r, t, tb0, tb1, nullptr, &samples);
+        const int code =
+            InscribedCircle(A, B, c, pA, pB, &r, t, tb0, tb1, nullptr, &samples, &crossingsB);
         if (code == kInscribedOffEdge) {
             DebugPrint(8, "OFF_EDGE");
             if (i == 0) {
@@ -319,7 +325,8 @@ int InscribedCircleChain(int n, const CCurve* A, const CCurve* B, double* x, dou
                 Normalize(dir, dir, 2);
                 double hit[2];
                 double tHit = 0.0;
-                if (A->IntersectLine(c, dir, hit, 0.0, 0.0, &tHit, nullptr, false, false)) {
+                if (CrossLine(*A, c, dir, hit, 0.0, 0.0, &tHit, nullptr, false, false,
+                              &crossingsA)) {
                     Copy2(R, hit);
                     tR = tHit;
                     known = true;
@@ -351,12 +358,15 @@ int InscribedCircleChain(int n, const CCurve* A, const CCurve* B, double* x, dou
         double rLast = lastRadius;
         if (Distance(R, P, 2) - rLast > 1e-5) {
             // Pull the last centre onto the end point's circle and re-measure it.
+            CurveSamples onA, onB;
             for (int k = 0; k < 5; ++k) {
                 double u[2] = {P[0] - R[0], P[1] - R[1]};
                 Normalize(u, u, 2);
                 P[0] = R[0] + rLast * u[0];
                 P[1] = R[1] + rLast * u[1];
-                rLast = (ClosestDistance(A, P, tStart, tR) + ClosestDistance(B, P, tR, tb1)) / 2.0;
+                rLast = (ClosestDistance(A, P, tStart, tR, &onA) +
+                         ClosestDistance(B, P, tR, tb1, &onB)) /
+                        2.0;
                 if (Distance(R, P, 2) - rLast < 1e-5)
                     break;
             }

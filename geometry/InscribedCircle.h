@@ -8,6 +8,7 @@
 // labelled point.
 class CCurve;
 struct CurveSamples;
+struct LineSamples;
 
 // Outcomes of InscribedCircle.
 enum {
@@ -24,10 +25,11 @@ enum {
 // tB (optional) receives B's parameter of the contact when the search converged
 // or ran out of iterations. The tolerance on the two radii is 1e-7 for an inch
 // curve A and 2.5e-6 for a millimetre one. samples (optional) keeps the sample
-// points of B's searches for the next circle over the same range of B.
+// points of B's searches for the next circle over the same range of B, and
+// crossings (optional) the points of B's line crossings.
 int InscribedCircle(const CCurve* A, const CCurve* B, double* centre, double* pA, double* pB,
                     double* radius, double tA, double tb0, double tb1, double* tB = nullptr,
-                    CurveSamples* samples = nullptr);
+                    CurveSamples* samples = nullptr, LineSamples* crossings = nullptr);
 
 // Marches along A from ta0 to ta1 in n - 1 equal steps and stores up to n
 // centres of circles inscribed between A and B (B searched over [tb0, tb1]) in

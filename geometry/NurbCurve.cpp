@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <numbers>
 #include <string>
 
 #include "geometry/Settings.h"
@@ -156,7 +157,8 @@ inline void WeightedSum(const double* b, const double* base, double* out)
 // without the loops and tables. Two identities keep it exact: a[0][0] is 1, so
 // the first derivative's quotients 1 / ndu[3][r] are shared, and -1 / x is
 // -(1 / x). S[q] is derivative q (x, y) for q up to k.
-void CubicSpan(const double* U, const double* base, int span, double t, int k, double S[3][2])
+[[gnu::always_inline]] inline void CubicSpan(const double* U, const double* base, int span,
+                                             double t, int k, double S[3][2])
 {
     const double L1 = t - U[span];
     const double L2 = t - U[span - 1];
@@ -271,7 +273,12 @@ int CNurbCurve::Evaluate(double* point, double t, double* d1, double* d2) const
         t = m_t1 - e;
 
     const int k = d2 ? 2 : (d1 ? 1 : 0);
-    const int span = SpanOf(t);
+    // The hint's own span without a call; anything else through SpanOf.
+    const double* U = m_knots.data();
+    const int hint = m_spanHint.load(std::memory_order_relaxed);
+    const int span = hint >= m_degree && hint <= m_lastIndex && U[hint] <= t && t < U[hint + 1]
+                         ? hint
+                         : SpanOf(t);
     double S[3][2] = {{0.0, 0.0}, {0.0, 0.0}, {0.0, 0.0}};
     const double* base = &m_control[3 * static_cast<size_t>(span - m_degree)];
     if (m_degree == 3)
@@ -323,6 +330,63 @@ bool CNurbCurve::CrossesLineOnce(const double* D, double a, double b, double& si
     size = extent;
     // Every counted difference strictly on one side (NaNs fail both tests).
     return (low > 0.0 && high < HUGE_VAL) || (high < 0.0 && low > -HUGE_VAL);
+}
+
+bool CNurbCurve::GetTangentSpread(double a, double b, TangentSpread& spread) const
+{
+    if (m_knots.empty() || !m_weights.empty() || GetTransform() || !(a >= m_t0 && b <= m_t1 && a <= b))
+        return false;
+    const double* U = m_knots.data();
+    const int p = m_degree;
+    const int first = FindSpan(a);
+    const int last = FindSpan(b);
+    // The differences and the extent of CrossesLineOnce. Each difference is
+    // ranked by a pseudo-angle about the first counted one (monotone in the
+    // angle over a full turn); only the two extremes are turned into angles.
+    const double* P = &m_control[3 * static_cast<size_t>(first - p)];
+    double extent = std::fabs(P[0]) + std::fabs(P[1]);
+    bool any = false;
+    double ux = 0.0, uy = 0.0;
+    double pLo = 0.0, pHi = 0.0;
+    double lo[2] = {0.0, 1.0}, hi[2] = {0.0, 1.0};  // (cross, dot) about u: u itself
+    for (int i = first - p + 1; i <= last; ++i) {
+        const double* Q = P;
+        P += 3;
+        extent = std::max(extent, std::fabs(P[0]) + std::fabs(P[1]));
+        if (!(U[i + p] > U[i]))
+            continue;
+        const double dx = P[0] - Q[0];
+        const double dy = P[1] - Q[1];
+        if (!any) {
+            ux = dx;
+            uy = dy;
+            any = true;
+            continue;
+        }
+        const double c = ux * dy - uy * dx;
+        const double d = ux * dx + uy * dy;
+        const double norm = std::fabs(c) + std::fabs(d);
+        if (!(norm > 0.0) || !std::isfinite(norm))
+            return false;
+        const double pseudo = (c >= 0.0 ? 1.0 : -1.0) * (1.0 - d / norm);
+        if (pseudo < pLo) {
+            pLo = pseudo;
+            lo[0] = c;
+            lo[1] = d;
+        }
+        if (pseudo > pHi) {
+            pHi = pseudo;
+            hi[0] = c;
+            hi[1] = d;
+        }
+    }
+    if (!any || !(ux != 0.0 || uy != 0.0) || !std::isfinite(ux) || !std::isfinite(uy))
+        return false;
+    spread.ref = std::atan2(uy, ux);
+    spread.lo = std::atan2(lo[0], lo[1]);
+    spread.hi = std::atan2(hi[0], hi[1]);
+    spread.size = extent;
+    return spread.hi - spread.lo < 0.9 * std::numbers::pi;
 }
 
 void CNurbCurve::ComputeBounds() const

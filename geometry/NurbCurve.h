@@ -121,6 +121,8 @@ public:
     // From the control polygon: the derivative over a span lies in the hull of
     // its differences of control points, so their keeping one side of D is proof.
     bool CrossesLineOnce(const double* D, double a, double b, double& size) const override;
+    // From the same differences of control points.
+    bool GetTangentSpread(double a, double b, TangentSpread& spread) const override;
 
     // The IGES entity 126 parameter text before it is cut into lines.
     std::string IgesText(double z) const;

@@ -1,6 +1,9 @@
 #include "geometry/SubCurve.h"
 
 #include <algorithm>
+#include <typeinfo>
+
+#include "geometry/NurbCurve.h"
 
 CSubCurve::CSubCurve(CCurve* base, double t0, double t1, double period)
     : m_t0(t0), m_t1(t1), m_base(base)
@@ -9,6 +12,8 @@ CSubCurve::CSubCurve(CCurve* base, double t0, double t1, double period)
     // Without a base curve the window is invalid; it then reports inch like a
     // newly built arc or line.
     m_units = base ? base->GetUnits() : 1;
+    if (base && typeid(*base) == typeid(CNurbCurve))
+        m_nurbs = static_cast<const CNurbCurve*>(base);
 }
 
 CSubCurve::~CSubCurve() = default;
@@ -19,6 +24,19 @@ int CSubCurve::Evaluate(double* point, double t, double* d1, double* d2) const
         return 0;
     t = std::min(t, m_t1);
     t = std::max(t, m_t0);
+    if (m_nurbs) {
+        // The same steps as below, with the base's members called directly.
+        if (m_period > 0.0) {
+            if (t > m_nurbs->CNurbCurve::GetEndParam())
+                t -= m_period;
+            if (t < m_nurbs->CNurbCurve::GetStartParam())
+                t += m_period;
+        }
+        if (!m_nurbs->CNurbCurve::Evaluate(point, t, d1, d2))
+            return 0;
+        ApplyTransform(point, d1, d2);
+        return 1;
+    }
     // Only a closed base has a seam to wrap across; moving by the -1 of an open
     // base would only carry the parameter farther out.
     if (m_period > 0.0) {
@@ -88,7 +106,7 @@ double CSubCurve::GetSampledLength(int n, double a, double b) const
     return m_base ? m_base->GetSampledLength(n, a, b) : 0.0;
 }
 
-bool CSubCurve::CrossesLineOnce(const double* D, double a, double b, double& size) const
+bool CSubCurve::BaseRange(double& a, double& b) const
 {
     if (!m_base || GetTransform() || !(a >= m_t0 && b <= m_t1 && a <= b))
         return false;
@@ -106,7 +124,17 @@ bool CSubCurve::CrossesLineOnce(const double* D, double a, double b, double& siz
         if (a < start || b > end)
             return false;
     }
-    return m_base->CrossesLineOnce(D, a, b, size);
+    return true;
+}
+
+bool CSubCurve::CrossesLineOnce(const double* D, double a, double b, double& size) const
+{
+    return BaseRange(a, b) && m_base->CrossesLineOnce(D, a, b, size);
+}
+
+bool CSubCurve::GetTangentSpread(double a, double b, TangentSpread& spread) const
+{
+    return BaseRange(a, b) && m_base->GetTangentSpread(a, b, spread);
 }
 
 int CSubCurve::IntersectBaseLine(const double* P, const double* D, double* point, double a,

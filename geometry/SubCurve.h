@@ -5,6 +5,8 @@
 // evaluation wraps such parameters by the period.
 #include "geometry/Curve.h"
 
+class CNurbCurve;
+
 class CSubCurve : public CCurve {
 public:
     // period: the base curve's period (not above 0 for an open base curve).
@@ -35,11 +37,19 @@ public:
     // The base curve's answer over the same range, when the window's evaluation
     // is the base's own there (no transform, no clamping, one side of the seam).
     bool CrossesLineOnce(const double* D, double a, double b, double& size) const override;
+    bool GetTangentSpread(double a, double b, TangentSpread& spread) const override;
 
 private:
+    // Moves [a, b] into the base's parameter as Evaluate would move each of
+    // its parameters; false when the range is not the base's own there.
+    bool BaseRange(double& a, double& b) const;
+
     mutable double m_min[2] = {1.0, 1.0};
     mutable double m_max[2] = {0.0, 0.0};
     double m_t0 = 0.0;
     double m_t1 = 0.0;
     CCurve* m_base = nullptr;
+    // The base when it is a plain B-spline curve: evaluated without the virtual
+    // calls, which windows on a profile make by the hundred thousand.
+    const CNurbCurve* m_nurbs = nullptr;
 };
