@@ -286,6 +286,38 @@ TEST(NominalDlg, ReadingPastedPointsAndColouringTheEnds)
     EXPECT_EQ(seam.dialogs.at(1).title, FormatMessage(10176, {"11"}));
 }
 
+TEST(NominalDlg, SquareOffTakesThePaneSelection)
+{
+    const std::string path = Nominal("square.nom");
+    std::string readOnly = kNominalReadOnly;
+    const CNominalFile nominal(path, nullptr, "", readOnly);
+    CScriptedModalSeam seam;
+    seam.messageAnswers = {MsgAnswer::Ok, MsgAnswer::No, MsgAnswer::Yes};
+    int countAfterNo = 0;
+    CNominalDlg dlg(nominal);
+    seam.dialogScripts.push_back([&](QDialog& d) {
+        CDrawNominal* pane = dlg.GetPane();
+        pane->Select(false, 4);
+        Click(d, CNominalDlg::kSquareOffId);  // one point: the warning
+        pane->Select(true, 2);                // 5 and 3 (1-based), swapped to 3 and 5
+        Click(d, CNominalDlg::kSquareOffId);  // no
+        countAfterNo = dlg.GetSections()[size_t(dlg.GetShownIndex())]->m_pointCount;
+        pane->Select(false, 4);
+        pane->Select(true, 2);
+        Click(d, CNominalDlg::kSquareOffId);  // yes
+        Click(d, kIdCancel);
+    });
+    dlg.DoModal();
+    const std::string question = "Okay to Square off points define by points 3 and 5?";
+    EXPECT_EQ(seam.messages,
+              (std::vector<std::string>{"Must select two points for corners that are separated by exactly one point",
+                                        question, question}));
+    EXPECT_EQ(countAfterNo, 44);
+    EXPECT_EQ(dlg.GetSections()[size_t(dlg.GetShownIndex())]->m_pointCount, 60);
+    EXPECT_EQ(Points(dlg)->document()->blockCount(), 60);
+    EXPECT_EQ(dlg.GetPane()->m_selected1, -1);  // shown again: the selection is cleared
+}
+
 TEST(NominalDlg, CompanionForTheZavCustomer)
 {
     const CCustomer zav("ZAV");
