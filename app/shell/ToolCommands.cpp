@@ -14,6 +14,7 @@
 #include "app/shell/CommandIds.h"
 #include "app/shell/ConversionCommands.h"
 #include "app/shell/MainFrame.h"
+#include "app/shell/NominalCommands.h"
 #include "app/shell/SorviApp.h"
 #include "app/shell/ToleranceCommands.h"
 
@@ -89,8 +90,8 @@ constexpr std::array<ToolCommand, 15> kTools{{
     {cmd::NewFlavor, "New &Flavor File...", true, nullptr},
     {cmd::NewTolerance, "New &Tolerance File...", true, &OnNewTolerance},
     {cmd::EditTolerance, "Edit T&olerance File...", true, &OnEditTolerance},
-    {cmd::NewNominal, "New No&minal File...", true, nullptr},
-    {cmd::EditNominal, "Edit Nominal F&ile...", true, nullptr},
+    {cmd::NewNominal, "New No&minal File...", true, &OnNewNominal},
+    {cmd::EditNominal, "Edit Nominal F&ile...", true, &OnEditNominal},
     {cmd::NewHeader, "New Report &Header...", true, &OnNewHeader},
     {cmd::EditHeader, "Edit Report Hea&der...", true, &OnEditHeader},
     {cmd::RevToNom, "&REV to NOM...", true, &OnRevToNom},

@@ -1,0 +1,49 @@
+#include "app/shell/NominalCommands.h"
+
+#include <QMetaObject>
+#include <QPointer>
+#include <string>
+
+#include "app/dialogs/FileDialogs.h"
+#include "app/dialogs/ModalSeam.h"
+#include "app/nominaleditor/NominalDlg.h"
+#include "app/shell/CommandIds.h"
+#include "app/shell/MainFrame.h"
+#include "datafiles/NominalFile.h"
+
+namespace {
+
+void RunNominalEditor(CMainFrame& frame, int command)
+{
+    const std::string path = RunCommandFileDialog(&frame, command);
+    if (path.empty())
+        return;
+    std::string output = kNominalReadOnly;
+    const CNominalFile nominal(path, nullptr, "", output);
+    CNominalDlg dlg(nominal, &frame);
+    dlg.SetConvertRequest([&frame](const std::string& written) {
+        frame.SetPendingNominalPath(written);
+        // Runs after the editor has closed, through the frame's gate like a menu click.
+        QPointer<CMainFrame> target(&frame);
+        QMetaObject::invokeMethod(
+            &frame,
+            [target] {
+                if (target)
+                    target->RunCommand(cmd::NomToMath);
+            },
+            Qt::QueuedConnection);
+    });
+    DoModal(dlg);
+}
+
+}  // namespace
+
+void OnNewNominal(CMainFrame& frame)
+{
+    RunNominalEditor(frame, cmd::NewNominal);
+}
+
+void OnEditNominal(CMainFrame& frame)
+{
+    RunNominalEditor(frame, cmd::EditNominal);
+}

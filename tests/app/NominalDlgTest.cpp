@@ -1,0 +1,469 @@
+// The nominal data editor driven through its controls offscreen: what it loads and
+// shows, the round trip of what OK writes through the read-only nominal reader, the
+// section buttons, reading pasted points, the "UT" companion, a failed write, and the
+// two commands of the main frame with the conversion they hand on.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTextBlock>
+#include <QTextEdit>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "WithoutFileOverride.h"
+#include "app/dialogs/ColumnDef.h"
+#include "app/dialogs/NomToMathDlg.h"
+#include "app/dialogs/ScriptedModalSeam.h"
+#include "app/nominaleditor/EndDialog.h"
+#include "app/nominaleditor/NominalDlg.h"
+#include "app/nominaleditor/SectionDef.h"
+#include "app/shell/CommandIds.h"
+#include "app/shell/MainFrame.h"
+#include "app/shell/PasswordGate.h"
+#include "datafiles/NominalFile.h"
+#include "geometry/Settings.h"
+#include "platform/Messages.h"
+#include "samples/generate/BladeShapes.h"
+#include "tests/TestFiles.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Three blade sections: plain, "+Y" with changes, and one with normals and pairs.
+std::string SampleText()
+{
+    std::vector<sample::NomSection> blade;
+    for (int i = 0; i < 3; ++i) {
+        sample::NomSection s;
+        s.name = "R" + std::to_string(i + 1);
+        s.z = 0.5 * i - 0.5;
+        s.shape.chord = 2.0 - 0.1 * i;
+        s.shape.staggerDeg = 25.0 + 5.0 * i;
+        s.shape.pointsPerSide = 20;
+        s.shape.arcPoints = 5;
+        blade.push_back(s);
+    }
+    blade[1].words = "+Y";
+    blade[1].changeLine = "CHANGES 0.1 0.2\n";
+    blade[2].values = 8;
+    return sample::NominalText(blade, true, "!! made for the editor's tests\n");
+}
+
+std::string Nominal(const std::string& name)
+{
+    return WriteTestFile(name, SampleText());
+}
+
+void Click(QWidget& d, int id)
+{
+    FindControl<QPushButton>(&d, id)->click();
+}
+
+std::vector<std::string> Rows(QWidget& d)
+{
+    std::vector<std::string> rows;
+    auto* list = FindControl<QListWidget>(&d, CNominalDlg::kListId);
+    for (int i = 0; i < list->count(); ++i)
+        rows.push_back(list->item(i)->text().toStdString());
+    return rows;
+}
+
+QTextEdit* Points(QWidget& d)
+{
+    return FindControl<QTextEdit>(&d, CNominalDlg::kPointsId);
+}
+
+// The section dialog's answer: name (new sections), z, then OK.
+std::function<void(QDialog&)> SectionAnswer(const char* name, const char* z)
+{
+    return [=](QDialog& d) {
+        if (name)
+            FindControl<QLineEdit>(&d, CSectionDef::kNameId)->setText(name);
+        FindControl<QLineEdit>(&d, CSectionDef::kZId)->setText(z);
+        Click(d, kIdOk);
+    };
+}
+
+class CCustomer {
+public:
+    explicit CCustomer(std::string id) : m_saved(CustomerID) { CustomerID = std::move(id); }
+    ~CCustomer() { CustomerID = m_saved; }
+
+private:
+    std::string m_saved;
+};
+
+TEST(NominalDlg, WhatOkWritesReadsBackAsTheSameSections)
+{
+    const std::string path = Nominal("trip.nom");
+    std::string readOnly = kNominalReadOnly;
+    const CNominalFile before(path, nullptr, "", readOnly);
+    ASSERT_TRUE(before.IsOK()) << before.GetErrorText();
+
+    CScriptedModalSeam seam;
+    seam.messageAnswers = {MsgAnswer::No};  // no conversion now
+    std::vector<std::string> rows;
+    std::string header, firstLine;
+    int lines = 0;
+    seam.dialogScripts.push_back([&](QDialog& d) {
+        rows = Rows(d);
+        header = FindControl<QLabel>(&d, CNominalDlg::kHeaderId)->text().toStdString();
+        lines = Points(d)->document()->blockCount();
+        firstLine = Points(d)->document()->firstBlock().text().toStdString();
+        EXPECT_TRUE(FindControl<QRadioButton>(&d, CNominalDlg::kInchId)->isChecked());
+        Click(d, kIdOk);
+    });
+    CNominalDlg dlg(before);
+    ASSERT_EQ(dlg.DoModal(), QDialog::Accepted);
+    EXPECT_EQ(seam.dialogs.at(0).title, "Nominal Data - " + path);
+    EXPECT_EQ(rows, (std::vector<std::string>{"+   0.00000\tR2", "+   0.50000\tR3", "-   0.50000\tR1"}));
+    // The first row is selected: R2, with its orientation and changes.
+    EXPECT_EQ(header, "Section R2 Z=0.00000\nLE Change = 0.10000\nTE Change = 0.20000\n" + FormatMessage(10006) +
+                          " = +" + FormatMessage(10029) + "\n");
+    EXPECT_EQ(lines, before.GetSection(1).m_pointCount);
+    EXPECT_EQ(firstLine.substr(firstLine.size() - 4), " 001");
+    EXPECT_EQ(seam.messages, (std::vector<std::string>{FormatMessage(10266, {path})}));
+
+    const std::string written = ReadTestFile(path);
+    EXPECT_EQ(written.substr(0, written.find('\n')), "!! made for the editor's tests");
+    readOnly = kNominalReadOnly;
+    const CNominalFile after(path, nullptr, "", readOnly);
+    ASSERT_TRUE(after.IsOK()) << after.GetErrorText();
+    EXPECT_EQ(after.IsInch(), before.IsInch());
+    ASSERT_EQ(after.GetSectionCount(), 3);
+    for (int i = 0; i < 3; ++i) {
+        const CNominalSection& a = before.GetSection(i);
+        const CNominalSection& b = after.GetSection(i);
+        SCOPED_TRACE(a.m_name);
+        EXPECT_EQ(b.m_name, a.m_name);
+        EXPECT_EQ(b.m_z, a.m_z);
+        EXPECT_EQ(b.m_orientation, a.m_orientation);
+        EXPECT_EQ(b.m_leChange, a.m_leChange);
+        EXPECT_EQ(b.m_teChange, a.m_teChange);
+        EXPECT_EQ(b.m_vectorFlag, a.m_vectorFlag);
+        EXPECT_EQ(b.m_pairFlag, a.m_pairFlag);
+        ASSERT_EQ(b.m_pointCount, a.m_pointCount);
+        // The sample's points have six decimals, which "%f" keeps.
+        EXPECT_EQ(b.m_x, a.m_x);
+        EXPECT_EQ(b.m_y, a.m_y);
+        EXPECT_EQ(b.m_zs, a.m_zs);
+        EXPECT_EQ(b.m_i, a.m_i);
+        EXPECT_EQ(b.m_k, a.m_k);
+        EXPECT_EQ(b.m_a, a.m_a);
+        EXPECT_EQ(b.m_b, a.m_b);
+    }
+    EXPECT_EQ(after.GetSection(2).m_vectorFlag, 1);
+    EXPECT_EQ(after.GetSection(2).m_pairFlag, 1);
+}
+
+TEST(NominalDlg, NewFileSectionsNamesAndOkWithoutSections)
+{
+    const std::string path = TestPath("new.nom");
+    fs::remove(path);
+    std::string readOnly = kNominalReadOnly;
+    const CNominalFile nominal(path, nullptr, "", readOnly);
+    CScriptedModalSeam seam;
+    seam.messageAnswers = {MsgAnswer::Ok, MsgAnswer::Ok, MsgAnswer::Ok, MsgAnswer::No};
+    std::vector<std::string> rowsAfter;
+    bool leftOpenAfterEmptyOk = false;
+    CNominalDlg dlg(nominal);
+    seam.dialogScripts.push_back([&](QDialog& d) {
+        Click(d, kIdOk);  // no sections yet
+        leftOpenAfterEmptyOk = d.isVisible();
+        Click(d, CNominalDlg::kNoseId);  // nothing shown: nothing happens
+        Click(d, CNominalDlg::kNewSectionId);
+        Click(d, CNominalDlg::kNewSectionId);  // the same name in other case
+        Click(d, CNominalDlg::kNewSectionId);
+        rowsAfter = Rows(d);
+        Click(d, kIdOk);
+    });
+    seam.dialogScripts.push_back(SectionAnswer("a1", "1.5"));
+    seam.dialogScripts.push_back(SectionAnswer("A1", "2"));
+    seam.dialogScripts.push_back(SectionAnswer("B2", "-0.5"));
+    ASSERT_EQ(dlg.DoModal(), QDialog::Accepted);
+    ASSERT_EQ(seam.messages.size(), 4u);
+    EXPECT_EQ(seam.messages[0], nominal.GetErrorText());  // the reader's message; an empty editor
+    EXPECT_EQ(seam.messages[1], FormatMessage(10089));
+    EXPECT_TRUE(leftOpenAfterEmptyOk);
+    EXPECT_EQ(seam.messages[2], FormatMessage(10175, {"A1"}));
+    EXPECT_EQ(seam.messages[3], FormatMessage(10266, {path}));
+    EXPECT_EQ(rowsAfter, (std::vector<std::string>{"+   1.50000\ta1", "-   0.50000\tB2"}));
+    EXPECT_EQ(dlg.GetUnits(), 0);
+    // The new row went to list index 1, so the record to array index 1.
+    EXPECT_EQ(ReadTestFile(path), "UNITS INCH\nNUM_SECT 2\nSECTION a1 0 1.500000\nSECTION B2 0 -0.500000\n");
+}
+
+TEST(NominalDlg, EditAndDeleteFollowTheRowsByName)
+{
+    const std::string path = Nominal("rows.nom");
+    std::string readOnly = kNominalReadOnly;
+    const CNominalFile nominal(path, nullptr, "", readOnly);
+    CScriptedModalSeam seam;
+    std::vector<std::string> afterEdit, afterDelete;
+    int shownAfterDelete = -2;
+    CNominalDlg dlg(nominal);
+    seam.dialogScripts.push_back([&](QDialog& d) {
+        auto* list = FindControl<QListWidget>(&d, CNominalDlg::kListId);
+        list->setCurrentRow(2);  // R1
+        emit list->itemDoubleClicked(list->currentItem());
+        afterEdit = Rows(d);
+        // The edited row stays selected: delete it (yes), then the row in its place.
+        Click(d, CNominalDlg::kDeleteSectionId);
+        afterDelete = Rows(d);
+        shownAfterDelete = dlg.GetShownIndex();
+        Click(d, kIdCancel);
+    });
+    seam.dialogScripts.push_back(SectionAnswer(nullptr, "3"));
+    dlg.DoModal();
+    EXPECT_EQ(afterEdit, (std::vector<std::string>{"+   0.00000\tR2", "+   0.50000\tR3", "+   3.00000\tR1"}));
+    EXPECT_EQ(seam.messages, (std::vector<std::string>{FormatMessage(10179, {"R1"})}));
+    EXPECT_EQ(afterDelete, (std::vector<std::string>{"+   0.00000\tR2", "+   0.50000\tR3"}));
+    // The last row was deleted: nothing is selected or shown, and the pane holds nothing.
+    EXPECT_EQ(shownAfterDelete, -1);
+    EXPECT_EQ(dlg.GetPane()->m_pointCount, 0);
+    ASSERT_EQ(dlg.GetSections().size(), 2u);
+    EXPECT_EQ(dlg.GetSections()[0]->m_name, "R2");  // file order kept
+    // Cancel wrote nothing.
+    EXPECT_EQ(ReadTestFile(path), SampleText());
+}
+
+TEST(NominalDlg, ReadingPastedPointsAndColouringTheEnds)
+{
+    const std::string path = Nominal("paste.nom");
+    std::string readOnly = kNominalReadOnly;
+    const CNominalFile nominal(path, nullptr, "", readOnly);
+    CScriptedModalSeam seam;
+    std::vector<std::string> texts;
+    QColor endColour, plainColour;
+    bool underlined = false;
+    CNominalDlg dlg(nominal);
+    seam.dialogScripts.push_back([&](QDialog& d) {
+        std::string pasted = "X Y Z\n";
+        for (int k = 0; k < 12; ++k)
+            pasted += std::to_string(k) + ".5,2.25," + (k == 3 ? "" : "3") + "\n";
+        Points(d)->setPlainText(QString::fromStdString(pasted));
+        Click(d, CNominalDlg::kReadPointsId);
+        Click(d, CNominalDlg::kNoseId);
+        for (QTextBlock b = Points(d)->document()->begin(); b.isValid(); b = b.next())
+            texts.push_back(b.text().toStdString());
+        const QTextBlock end = Points(d)->document()->findBlockByNumber(4);
+        endColour = end.begin().fragment().charFormat().foreground().color();
+        underlined = end.begin().fragment().charFormat().fontUnderline();
+        plainColour = Points(d)->document()->findBlockByNumber(5).begin().fragment().charFormat().foreground().color();
+        Click(d, kIdCancel);
+    });
+    seam.dialogScripts.push_back([](QDialog& d) {
+        FindControl<QLineEdit>(&d, CColumnDef::kPatternId)->setText("X*Y*Z");
+        FindControl<QRadioButton>(&d, CColumnDef::kSeparatorIds[1])->click();  // commas
+        Click(d, kIdOk);
+    });
+    seam.dialogScripts.push_back([](QDialog& d) {
+        FindControl<QLineEdit>(&d, CEndDialog::kFirstId)->setText("5");
+        Click(d, kIdOk);
+    });
+    dlg.DoModal();
+    ASSERT_EQ(texts.size(), 11u);  // the line without z and the title line are skipped
+    EXPECT_EQ(texts[0], "  0.50000   2.25000   3.00000 001");
+    EXPECT_EQ(texts[3], "  4.50000   2.25000   3.00000 004");
+    const CNomDlgSect& shown = *dlg.GetSections()[size_t(dlg.GetShownIndex())];
+    EXPECT_EQ(shown.m_pointCount, 11);
+    EXPECT_EQ(shown.m_hasNormals, 0);
+    EXPECT_EQ(shown.m_noseP1, 4);
+    EXPECT_EQ(shown.m_noseP2, -1);
+    EXPECT_EQ(endColour, QColor(0, 0, 255));
+    EXPECT_TRUE(underlined);
+    EXPECT_EQ(plainColour, QColor(Qt::black));
+    EXPECT_EQ(seam.dialogs.at(1).title, FormatMessage(10176, {"11"}));
+}
+
+TEST(NominalDlg, SquareOffTakesThePaneSelection)
+{
+    const std::string path = Nominal("square.nom");
+    std::string readOnly = kNominalReadOnly;
+    const CNominalFile nominal(path, nullptr, "", readOnly);
+    CScriptedModalSeam seam;
+    seam.messageAnswers = {MsgAnswer::Ok, MsgAnswer::No, MsgAnswer::Yes};
+    int countAfterNo = 0;
+    CNominalDlg dlg(nominal);
+    seam.dialogScripts.push_back([&](QDialog& d) {
+        CDrawNominal* pane = dlg.GetPane();
+        pane->Select(false, 4);
+        Click(d, CNominalDlg::kSquareOffId);  // one point: the warning
+        pane->Select(true, 2);                // 5 and 3 (1-based), swapped to 3 and 5
+        Click(d, CNominalDlg::kSquareOffId);  // no
+        countAfterNo = dlg.GetSections()[size_t(dlg.GetShownIndex())]->m_pointCount;
+        pane->Select(false, 4);
+        pane->Select(true, 2);
+        Click(d, CNominalDlg::kSquareOffId);  // yes
+        Click(d, kIdCancel);
+    });
+    dlg.DoModal();
+    const std::string question = "Okay to Square off points define by points 3 and 5?";
+    EXPECT_EQ(seam.messages,
+              (std::vector<std::string>{"Must select two points for corners that are separated by exactly one point",
+                                        question, question}));
+    EXPECT_EQ(countAfterNo, 44);
+    EXPECT_EQ(dlg.GetSections()[size_t(dlg.GetShownIndex())]->m_pointCount, 60);
+    EXPECT_EQ(Points(dlg)->document()->blockCount(), 60);
+    EXPECT_EQ(dlg.GetPane()->m_selected1, -1);  // shown again: the selection is cleared
+}
+
+TEST(NominalDlg, CompanionForTheZavCustomer)
+{
+    const CCustomer zav("ZAV");
+    fs::create_directories(TestPath("zav"));
+    const std::string path = WriteTestFile("zav/PART.NOM", SampleText());
+    const std::string companion = TestPath("zav/PARTUT.NOM");
+    fs::remove(companion);
+    {
+        std::string readOnly = kNominalReadOnly;
+        const CNominalFile nominal(path, nullptr, "", readOnly);
+        CScriptedModalSeam seam;
+        seam.messageAnswers = {MsgAnswer::Yes, MsgAnswer::No};
+        CNominalDlg dlg(nominal);
+        seam.dialogScripts.push_back([](QDialog& d) {
+            Click(d, CNominalDlg::kTailId);
+            Click(d, kIdOk);
+        });
+        seam.dialogScripts.push_back([](QDialog& d) {
+            FindControl<QRadioButton>(&d, CEndDialog::kSquareId)->click();
+            FindControl<QLineEdit>(&d, CEndDialog::kFirstId)->setText("40");
+            FindControl<QLineEdit>(&d, CEndDialog::kSecondId)->setText("42");
+            Click(d, kIdOk);
+        });
+        ASSERT_EQ(dlg.DoModal(), QDialog::Accepted);
+        EXPECT_EQ(seam.messages, (std::vector<std::string>{"Create UT file now too?", FormatMessage(10266, {path})}));
+    }
+    const std::string first = ReadTestFile(path), second = ReadTestFile(companion);
+    EXPECT_NE(first.find("SECTION R2 44 0.000000 +Y\nTAIL 40 42 SQUARE\nCHANGES"), std::string::npos);
+    std::string expected = first;
+    expected.replace(expected.find("TAIL 40 42 SQUARE"), 17, "TAIL 40 42 PARTIAL");
+    EXPECT_EQ(second, expected);
+
+    // The companion itself (its name holds "UT.") asks nothing.
+    std::string readOnly = kNominalReadOnly;
+    const CNominalFile nominal(companion, nullptr, "", readOnly);
+    CScriptedModalSeam seam;
+    seam.messageAnswers = {MsgAnswer::No};
+    CNominalDlg dlg(nominal);
+    seam.dialogScripts.push_back([](QDialog& d) { Click(d, kIdOk); });
+    ASSERT_EQ(dlg.DoModal(), QDialog::Accepted);
+    EXPECT_EQ(seam.messages, (std::vector<std::string>{FormatMessage(10266, {companion})}));
+}
+
+TEST(NominalDlg, AFailedWriteKeepsTheOldFileAndTheDialog)
+{
+    const std::string folder = TestPath("lockednom");
+    fs::remove_all(folder);
+    fs::create_directory(folder);
+    const std::string path = folder + "/old.nom";
+    ASSERT_TRUE(WriteFileAtomic(path, SampleText()));
+    std::string readOnly = kNominalReadOnly;
+    const CNominalFile nominal(path, nullptr, "", readOnly);
+    ASSERT_TRUE(nominal.IsOK());
+    ASSERT_EQ(chmod(folder.c_str(), 0555), 0);
+    CScriptedModalSeam seam;
+    bool holds = false;
+    {
+        CWithoutFileOverride guard;
+        holds = guard.Holds();
+        CNominalDlg dlg(nominal);
+        seam.dialogScripts.push_back([](QDialog& d) { Click(d, kIdOk); });
+        dlg.DoModal();
+    }
+    chmod(folder.c_str(), 0700);
+    if (!holds)
+        GTEST_SKIP() << "the folder cannot be made read-only for this process";
+    EXPECT_TRUE(seam.dialogs.at(0).leftOpen);
+    EXPECT_EQ(seam.messages, (std::vector<std::string>{FormatMessage(10039, {path, "Permission denied"})}));
+    EXPECT_EQ(ReadTestFile(path), SampleText());
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
+}
+
+TEST(NominalCommands, FileDialogEditorAndTheConversionHandedToTheFrame)
+{
+    CMainFrame frame(nullptr);
+    int asked = 0;
+    auto previous = SetPasswordGateForTest([&](QWidget*) { return ++asked, true; });
+    const std::string path = Nominal("command.nom");
+    {
+        // Edit: yes to the conversion keeps the path for the nominal-to-math command,
+        // which runs after the editor, preset with it.
+        CScriptedModalSeam seam;
+        seam.fileAnswers.push_back({path});
+        QWidget* parent = nullptr;
+        seam.dialogScripts.push_back([&](QDialog& d) {
+            parent = d.parentWidget();
+            Click(d, kIdOk);
+        });
+        std::string preset;
+        seam.dialogScripts.push_back([&](QDialog& d) {
+            preset = FindControl<QLineEdit>(&d, CNomToMathDlg::kNominalId)->text().toStdString();
+            Click(d, kIdCancel);
+        });
+        ASSERT_TRUE(frame.RunCommand(cmd::EditNominal));
+        ASSERT_EQ(seam.fileRequests.size(), 1u);
+        EXPECT_FALSE(seam.fileRequests[0].save);
+        EXPECT_EQ(seam.fileRequests[0].filter, FormatMessage(10093));
+        EXPECT_EQ(parent, &frame);
+        ASSERT_EQ(seam.dialogs.size(), 1u);
+        EXPECT_EQ(seam.dialogs[0].result, QDialog::Accepted);
+        EXPECT_EQ(seam.dialogs[0].title, "Nominal Data - " + path);
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+        ASSERT_EQ(seam.dialogs.size(), 2u) << "command 22773 was posted";
+        EXPECT_EQ(preset, path);
+        EXPECT_EQ(frame.TakePendingNominalPath(), "");
+        EXPECT_EQ(asked, 2) << "both commands are gated";
+    }
+    {
+        // New: a save dialog; the new name is read (its error shown), the editor starts
+        // empty; Cancel writes nothing and posts nothing.
+        CScriptedModalSeam seam;
+        const std::string fresh = TestPath("fresh");
+        fs::remove(fresh + ".NOM");
+        seam.fileAnswers.push_back({fresh});
+        seam.dialogScripts.push_back([](QDialog& d) { Click(d, kIdCancel); });
+        ASSERT_TRUE(frame.RunCommand(cmd::NewNominal));
+        ASSERT_EQ(seam.fileRequests.size(), 1u);
+        EXPECT_TRUE(seam.fileRequests[0].save);
+        EXPECT_EQ(seam.dialogs.at(0).title, "Nominal Data - " + fresh + ".NOM");
+        EXPECT_EQ(seam.messages, (std::vector<std::string>{FormatMessage(10156, {fresh + ".NOM"})}));
+        for (int i = 0; i < 5; ++i)
+            QCoreApplication::processEvents();
+        EXPECT_EQ(seam.dialogs.size(), 1u);
+        EXPECT_FALSE(fs::exists(fresh + ".NOM"));
+    }
+    SetPasswordGateForTest(previous);
+}
+
+// A look at the editor as a user sees it.
+TEST(NominalDlg, Screenshot)
+{
+    const std::string path = Nominal("look.nom");
+    std::string readOnly = kNominalReadOnly;
+    const CNominalFile nominal(path, nullptr, "", readOnly);
+    CNominalDlg dlg(nominal);
+    dlg.resize(1100, 620);
+    dlg.show();
+    dlg.GetPane()->Select(false, 10);
+    dlg.GetPane()->Select(true, 12);
+    dlg.ColourPointLines(false);
+    QCoreApplication::processEvents();
+    const fs::path folder = SORVI_TEST_OUTPUT;
+    fs::create_directories(folder);
+    EXPECT_TRUE(dlg.grab().save(QString::fromStdString((folder / "nominal-editor.png").string())));
+    dlg.hide();
+}
+
+}  // namespace
