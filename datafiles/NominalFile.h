@@ -39,6 +39,9 @@ public:
     uint8_t GetUnit() const { return m_unit; }
     bool IsReadOnly() const { return m_readOnly != 0; }
     const std::string& GetOutputPath() const { return m_outputPath; }
+    // The file actually read: the NOM file made beside a UA or UAF input, otherwise the
+    // input itself; empty when the input could not be opened.
+    const std::string& GetReadPath() const { return m_readPath; }
 
     // A UA or UAF input is converted into a NOM file beside it, which is then
     // read instead. False with the error text set when that fails.

@@ -65,8 +65,11 @@ QPushButton* Button(QWidget* parent, int id, const char* text)
 
 }  // namespace
 
+// A UA or UAF input was read through the NOM file made beside it: that file is the one
+// edited and written, never the UA file.
 CNominalDlg::CNominalDlg(const CNominalFile& nominal, QWidget* parent)
-    : CSorviDialog(parent), m_nominal(nominal), m_path(nominal.GetPathName())
+    : CSorviDialog(parent), m_nominal(nominal),
+      m_path(nominal.GetReadPath().empty() ? nominal.GetPathName() : nominal.GetReadPath())
 {
     if (nominal.IsOK()) {
         m_units = nominal.IsInch() ? 0 : 1;

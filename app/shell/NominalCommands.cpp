@@ -10,6 +10,7 @@
 #include "app/shell/CommandIds.h"
 #include "app/shell/MainFrame.h"
 #include "datafiles/NominalFile.h"
+#include "platform/TextFile.h"
 
 namespace {
 
@@ -20,6 +21,12 @@ void RunNominalEditor(CMainFrame& frame, int command)
         return;
     std::string output = kNominalReadOnly;
     const CNominalFile nominal(path, nullptr, "", output);
+    // A file that exists but does not read would open as an empty editor, and OK would
+    // replace it with whatever is typed in: show why it failed and leave it alone.
+    if (!nominal.IsOK() && (FileExists(path) || FileExists(nominal.GetPathName()))) {
+        SorviMessageBox(&frame, nominal.GetErrorText());
+        return;
+    }
     CNominalDlg dlg(nominal, &frame);
     dlg.SetConvertRequest([&frame](const std::string& written) {
         frame.SetPendingNominalPath(written);

@@ -447,6 +447,50 @@ TEST(NominalCommands, FileDialogEditorAndTheConversionHandedToTheFrame)
     SetPasswordGateForTest(previous);
 }
 
+// An existing file that does not read opens no editor (OK would replace it); a UA input
+// is edited through the NOM file made beside it, and the UA file is never written.
+TEST(NominalCommands, UnreadableFileOpensNoEditorAndUaInputWritesItsNomFile)
+{
+    CMainFrame frame(nullptr);
+    auto previous = SetPasswordGateForTest([](QWidget*) { return true; });
+    {
+        const std::string broken = WriteTestFile("broken.nom", SampleText().substr(0, SampleText().size() / 2));
+        const std::string before = ReadTestFile(broken);
+        CScriptedModalSeam seam;
+        seam.fileAnswers.push_back({broken});
+        ASSERT_TRUE(frame.RunCommand(cmd::EditNominal));
+        EXPECT_TRUE(seam.dialogs.empty());
+        ASSERT_EQ(seam.messages.size(), 1u);
+        EXPECT_NE(seam.messages[0].find(broken), std::string::npos) << seam.messages[0];
+        EXPECT_EQ(ReadTestFile(broken), before);
+    }
+    {
+        fs::create_directories(TestPath("uaedit"));
+        std::vector<sample::NomSection> blade(2);
+        for (int i = 0; i < 2; ++i) {
+            blade[i].name = "U" + std::to_string(i + 1);
+            blade[i].z = i;
+            blade[i].shape.pointsPerSide = 20;
+        }
+        const std::string ua = WriteTestFile("uaedit/PART.UA", sample::UaText(blade, true));
+        const std::string uaText = ReadTestFile(ua);
+        CScriptedModalSeam seam;
+        seam.fileAnswers.push_back({ua});
+        seam.dialogScripts.push_back([](QDialog& d) { Click(d, kIdOk); });
+        seam.messageAnswers.push_back(MsgAnswer::No);
+        ASSERT_TRUE(frame.RunCommand(cmd::EditNominal));
+        ASSERT_EQ(seam.dialogs.size(), 1u);
+        const std::string nom = TestPath("uaedit/PART.NOM");
+        EXPECT_EQ(seam.dialogs[0].title, "Nominal Data - " + nom);
+        EXPECT_EQ(ReadTestFile(ua), uaText);
+        std::string out = kNominalReadOnly;
+        CNominalFile back(nom, nullptr, "", out);
+        ASSERT_TRUE(back.IsOK()) << back.GetErrorText();
+        EXPECT_EQ(back.GetSectionCount(), 2);
+    }
+    SetPasswordGateForTest(previous);
+}
+
 // A look at the editor as a user sees it.
 TEST(NominalDlg, Screenshot)
 {
