@@ -24,24 +24,23 @@ constexpr int kMsgNewWriteFailed = 10039;
 // flavor reader shows the error that stopped it and reports nothing else.
 class CErrorWatch : public IMessageSink {
 public:
-    CErrorWatch() : m_next(SetMessageSink(this)) {}
-    ~CErrorWatch() override { SetMessageSink(m_next); }
+    CErrorWatch() : m_next(GetMessageSink()), m_restore(SetMessageSink(this)) {}
+    ~CErrorWatch() override { SetMessageSink(m_restore); }
     CErrorWatch(const CErrorWatch&) = delete;
     CErrorWatch& operator=(const CErrorWatch&) = delete;
 
     void ShowMessage(int id, const std::string& text, MessageKind kind) override
     {
         m_errorShown = m_errorShown || kind == MessageKind::Error;
-        Next().ShowMessage(id, text, kind);
+        m_next.ShowMessage(id, text, kind);
     }
-    void SetStatusText(const std::string& text) override { Next().SetStatusText(text); }
+    void SetStatusText(const std::string& text) override { m_next.SetStatusText(text); }
 
     bool ErrorShown() const { return m_errorShown; }
 
 private:
-    IMessageSink& Next() const { return m_next ? *m_next : GetMessageSink(); }
-
-    IMessageSink* m_next;
+    IMessageSink& m_next;      // the sink in force before, the built-in one included
+    IMessageSink* m_restore;   // what SetMessageSink takes back (null: the built-in one)
     bool m_errorShown = false;
 };
 

@@ -489,6 +489,13 @@ TEST(FlavorSheet, AnExistingFileThatCannotBeReadIsNotEdited)
         }
         fs::remove_all(path);
     }
+
+    // With the built-in sink in force (standard error) the reader's error passes
+    // through the command's watch as well.
+    const std::string path = WriteTestFile("plain.FLV", "BESTFIT2 2POINT 95 5\n");
+    const CommandRun run = RunCommand(cmd::EditFlavor, path, [](CFlavorSheet&) { ADD_FAILURE() << "no sheet"; });
+    EXPECT_TRUE(run.dialogs.empty());
+    EXPECT_TRUE(run.messages.empty());
 }
 
 TEST(FlavorSheet, TheWritersWarningFollowsASuccessfulWrite)
