@@ -43,7 +43,7 @@ public:
     // caption: a message id of the caption text.
     CFlavorSheet(int captionId, QWidget* parent = nullptr, int firstPage = 0);
 
-    // Attaches the flavor to the sheet and every page (null detaches it).
+    // Attaches the flavor to the sheet and every page, before the sheet runs.
     void SetFlavor(CFlavorFile* flavor);
     CFlavorFile* GetFlavor() const { return m_flavor; }
 

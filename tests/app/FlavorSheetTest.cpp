@@ -42,6 +42,8 @@ namespace {
 
 using F = CFlavorFile;
 
+constexpr const char* kPlainComment = "! not written back\n";
+
 // A flavor that differs from the defaults almost everywhere: best fits of several
 // methods with their own parameters, a calculation list with labels, methods,
 // multipliers, offsets and best-fit choices, option values and texts, the summary
@@ -177,7 +179,8 @@ void ExpectSameFlavor(const F& a, const F& b)
     EXPECT_EQ(a.GetCommentLines(), b.GetCommentLines());
 }
 
-// The full flavor as a file in folder (the test folder when empty), with a kept comment.
+// The full flavor as a file in folder (the test folder when empty), with a kept "!!"
+// comment and a plain one that the writer drops, so a rewritten file shows.
 std::string WriteFullFlavor(const std::string& name, const std::string& folder = "")
 {
     const std::string path = (folder.empty() ? TestPath("") : folder + "/") + name;
@@ -189,7 +192,7 @@ std::string WriteFullFlavor(const std::string& name, const std::string& folder =
     }
     std::string bytes;
     ReadFileBytes(path, bytes);
-    EXPECT_TRUE(WriteFileAtomic(path, "!! kept comment\n" + bytes));
+    EXPECT_TRUE(WriteFileAtomic(path, kPlainComment + std::string("!! kept comment\n") + bytes));
     return path;
 }
 
@@ -291,6 +294,7 @@ TEST(FlavorSheet, OkWithOnlyTheFirstPageShownKeepsEveryOtherFieldOfTheFile)
     EXPECT_EQ(created, std::vector<bool>({true, false, false, false, false, false, false, false, false, false, false,
                                           false, false, false, false, false}));
 
+    EXPECT_EQ(Bytes(path).find(kPlainComment), std::string::npos) << "the file was written";
     const F back(path, "");
     ASSERT_TRUE(back.IsOK()) << back.GetErrorText();
     ExpectSameFlavor(original, back);
