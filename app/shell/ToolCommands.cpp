@@ -13,6 +13,7 @@
 #include "app/dialogs/SettingsSheet.h"
 #include "app/shell/CommandIds.h"
 #include "app/shell/ConversionCommands.h"
+#include "app/shell/FlavorCommands.h"
 #include "app/shell/MainFrame.h"
 #include "app/shell/NominalCommands.h"
 #include "app/shell/SorviApp.h"
@@ -86,8 +87,8 @@ constexpr std::array<ToolCommand, 15> kTools{{
     {cmd::HiddenSettings, "&Hidden Settings...", true, &OnHiddenSettings},
     {cmd::CenterDrill, "&Center Drill Weights...", false, &OnCenterDrill},
     {cmd::PrintToPdf, "&PDF of the Document", false, &OnPrintToPdf},
-    {cmd::EditFlavor, "&Edit Flavor File...", true, nullptr},
-    {cmd::NewFlavor, "New &Flavor File...", true, nullptr},
+    {cmd::EditFlavor, "&Edit Flavor File...", true, &OnEditFlavor},
+    {cmd::NewFlavor, "New &Flavor File...", true, &OnNewFlavor},
     {cmd::NewTolerance, "New &Tolerance File...", true, &OnNewTolerance},
     {cmd::EditTolerance, "Edit T&olerance File...", true, &OnEditTolerance},
     {cmd::NewNominal, "New No&minal File...", true, &OnNewNominal},
