@@ -107,6 +107,7 @@ CFlavorFile::CFlavorFile(const std::string& path, const std::string& defaultDir)
     bool ok = true;
     if (IsOK())
         ok = Read();
+    m_readStopped = !ok;
     if (!ok && !m_errorText.empty())
         GetMessageSink().ShowMessage(m_errorId, m_errorText, MessageKind::Error);
     if (m_file.IsOpen())
@@ -703,8 +704,11 @@ void CFlavorFile::WriteOption(CTextFile& file, int option) const
 bool CFlavorFile::Write()
 {
     CTextFile file;
-    if (!file.Open(m_path, CTextFile::Mode::Write))
+    m_writeReason.clear();
+    if (!file.Open(m_path, CTextFile::Mode::Write)) {
+        m_writeReason = file.GetErrorReason();
         return false;
+    }
     WriteComments(file);
 
     std::array<bool, kBestFitCount> written{};
@@ -772,8 +776,10 @@ bool CFlavorFile::Write()
     FilePrintf(file, "FILTERSPACING %d\n", m_filterSpacing);
     FilePrintf(file, "RESORTENDS %d\n", m_resortEnds);
     FilePrintf(file, "REMOVESQUARE %d\n", m_removeSquare);
-    if (!file.Close())
+    if (!file.Close()) {
+        m_writeReason = file.GetErrorReason();
         return false;
+    }
 
     // An earlier message (the file was missing when read) is not shown again.
     m_errorText.clear();

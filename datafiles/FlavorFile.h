@@ -110,6 +110,10 @@ public:
     // chooses a set-up that is not written leaves warning 10301 in the error
     // text and shows it; the result is still true.
     bool Write();
+    // After a failed Write: the system's reason.
+    const std::string& GetWriteReason() const { return m_writeReason; }
+    // True when the file opened but reading stopped at an error (which has been shown).
+    bool ReadStopped() const { return m_readStopped; }
 
     bool m_pointReport = false;
     std::array<FlavorBestFit, kBestFitCount> m_bestFits;
@@ -153,6 +157,8 @@ private:
     LineResult Fail(int id, std::string_view argument = {});
     // The same, but only while no message is set; otherwise the line is skipped.
     LineResult FailOnce(int id, std::string_view argument = {});
+    std::string m_writeReason;
+    bool m_readStopped = false;
 
     void WriteBestFit(CTextFile& file, int setup) const;
     void WriteOption(CTextFile& file, int option) const;

@@ -1,8 +1,6 @@
 #include "app/shell/FlavorCommands.h"
 
 #include <QDialog>
-#include <cerrno>
-#include <cstring>
 #include <memory>
 #include <string>
 
@@ -20,63 +18,18 @@ namespace {
 constexpr int kMsgEditWriteFailed = 10033;
 constexpr int kMsgNewWriteFailed = 10039;
 
-// Passes every message on while it notes whether an error was among them: the
-// flavor reader shows the error that stopped it and reports nothing else.
-class CErrorWatch : public IMessageSink {
-public:
-    CErrorWatch() : m_next(GetMessageSink()), m_restore(SetMessageSink(this)) {}
-    ~CErrorWatch() override { SetMessageSink(m_restore); }
-    CErrorWatch(const CErrorWatch&) = delete;
-    CErrorWatch& operator=(const CErrorWatch&) = delete;
-
-    void ShowMessage(int id, const std::string& text, MessageKind kind) override
-    {
-        m_errorShown = m_errorShown || kind == MessageKind::Error;
-        m_next.ShowMessage(id, text, kind);
-    }
-    void SetStatusText(const std::string& text) override { m_next.SetStatusText(text); }
-
-    bool ErrorShown() const { return m_errorShown; }
-
-private:
-    IMessageSink& m_next;      // the sink in force before, the built-in one included
-    IMessageSink* m_restore;   // what SetMessageSink takes back (null: the built-in one)
-    bool m_errorShown = false;
-};
-
 // The flavor of path, or null when an existing file could not be read (the user
 // has been told why).
 std::unique_ptr<CFlavorFile> ReadFlavor(CMainFrame& frame, const std::string& path)
 {
-    std::unique_ptr<CFlavorFile> flavor;
-    bool errorShown = false;
-    {
-        CErrorWatch watch;
-        flavor = std::make_unique<CFlavorFile>(path, "");
-        errorShown = watch.ErrorShown();
-    }
-    const std::string error = flavor->GetErrorText();
+    auto flavor = std::make_unique<CFlavorFile>(path, "");
     // A missing file is a new flavor; its "cannot find" text is no error here.
-    if (error.empty() || !FileExists(flavor->GetPathName()))
+    if (flavor->GetErrorText().empty() || !FileExists(flavor->GetPathName()))
         return flavor;
-    // The reader shows what stopped it; a file it could not open it leaves to us.
-    if (!errorShown)
-        SorviMessageBox(&frame, error);
+    // The reader has shown what stopped it; a file it could not open is left to us.
+    if (!flavor->ReadStopped())
+        SorviMessageBox(&frame, flavor->GetErrorText());
     return nullptr;
-}
-
-// Why a write to path fails, as the system says it: the writer keeps its reason to
-// itself, so the start of a write is tried again and dropped (the file stays as it is).
-std::string WriteFailureReason(const std::string& path, int writeErrno)
-{
-    CTextFile probe;
-    if (probe.Open(path, CTextFile::Mode::Write))
-        probe.WriteString(" ");
-    std::string reason = probe.GetErrorReason();
-    probe.Abandon();
-    if (reason.empty() && writeErrno != 0)
-        reason = std::strerror(writeErrno);
-    return reason;
 }
 
 void RunFlavorEditor(CMainFrame& frame, int command, int writeFailedId)
@@ -92,12 +45,8 @@ void RunFlavorEditor(CMainFrame& frame, int command, int writeFailedId)
     sheet.SetFlavor(flavor.get());
     if (sheet.DoModal() != QDialog::Accepted)
         return;
-    errno = 0;
-    if (!flavor->Write()) {
-        const int writeErrno = errno;
-        SorviMessageBox(&frame, writeFailedId,
-                        {flavor->GetPathName(), WriteFailureReason(flavor->GetPathName(), writeErrno)});
-    }
+    if (!flavor->Write())
+        SorviMessageBox(&frame, writeFailedId, {flavor->GetPathName(), flavor->GetWriteReason()});
 }
 
 }  // namespace
