@@ -5,32 +5,11 @@
 
 #include "datafiles/FlavorFile.h"
 #include "datafiles/Keyword.h"
+#include "datafiles/ToleranceParameters.h"
 
 namespace {
 
-// Group-0 keyword indices the scan and the offered list treat apart.
-enum : int {
-    LE_OFFSET = 0,
-    TE_OFFSET = 10,
-    LE_CHANGE = 20,
-    TE_CHANGE = 21,
-    ROOTSECT = 22,
-    SETTOL = 29,
-    LE_ANGOFFSET = 30,
-    GAGE_OFFSETS = 36,
-    LE_POINTS = 37,
-    TE_POINTS = 47,
-    BOWPLANEANG = 57,
-    BOWPLANEX = 59,
-    LEZONE = 60,
-    TEZONE = 61,
-    EXCLUDE1 = 62,
-    EXTREMEANG1 = 72,
-    LE_ANGLE = 76,
-    TE_ANGLE = 86,
-    MINSTOCKDIST = 96,
-    WAVEWIDTH = 97,
-};
+using namespace tolparam;
 
 constexpr int kSeries = CToleranceSection::kSeriesCount;
 

@@ -4,30 +4,13 @@
 
 #include "app/dialogs/MethodText.h"
 #include "datafiles/Keyword.h"
+#include "datafiles/ToleranceParameters.h"
 #include "platform/Messages.h"
 #include "platform/NumberText.h"
 
 namespace {
 
-// Group-0 keyword indices the page treats apart.
-enum : int {
-    LE_OFFSET = 0,
-    TE_OFFSET = 10,
-    LE_CHANGE = 20,
-    TE_CHANGE = 21,
-    LE_ANGOFFSET = 30,
-    GAGE_OFFSETS = 36,
-    LE_POINTS = 37,
-    TE_POINTS = 47,
-    LEZONE = 60,
-    TEZONE = 61,
-    EXCLUDE1 = 62,
-    EXTREMEANG1 = 72,
-    LE_ANGLE = 76,
-    TE_ANGLE = 86,
-    MINSTOCKDIST = 96,
-    WAVEWIDTH = 97,
-};
+using namespace tolparam;
 
 constexpr int kDecimals = 6;
 constexpr int kSeries = CToleranceSection::kSeriesCount;
