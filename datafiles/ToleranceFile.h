@@ -27,6 +27,8 @@ public:
     // Writes the whole file to its path; false when it cannot be written (the
     // previous file then stays as it was).
     bool Write();
+    // After a failed Write: the system's reason.
+    const std::string& GetWriteReason() const { return m_file.GetErrorReason(); }
 
     int GetSectionCount() const { return static_cast<int>(m_sections.size()); }
 

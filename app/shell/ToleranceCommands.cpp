@@ -23,13 +23,6 @@ constexpr int kMsgSectionsDropped = 10282;
 constexpr int kMsgSectionCounts = 11060;
 constexpr int kMsgNoSections = 11061;
 
-// The tolerance file as the editor uses it: its writer's reason for a failed write.
-class CEditedToleranceFile : public CToleranceFile {
-public:
-    explicit CEditedToleranceFile(const std::string& path) : CToleranceFile(path, "", "") {}
-    const std::string& GetWriteReason() const { return m_file.GetErrorReason(); }
-};
-
 // Editing against a model with another section count: the file keeps only the sections
 // whose names the model has (exact names), in their order; none is added.
 void DropUnmatchedSections(CMainFrame& frame, const CSorvi& model, CToleranceFile& file)
@@ -72,7 +65,7 @@ void RunToleranceEditor(CMainFrame& frame, int command)
     if (tolPath.empty())
         return;
     const bool existed = FileExists(tolPath);
-    CEditedToleranceFile file(tolPath);
+    CToleranceFile file(tolPath, "", "");
     // A file that exists and does not read would open on defaults, and OK would replace
     // it with them.
     if (!file.IsOK() && existed) {
