@@ -40,6 +40,8 @@ bool CNurbCurve::Allocate(bool withWeights)
         m_weights.assign(static_cast<size_t>(m_ncp), 0.0);
     else
         m_weights.clear();
+    m_poly.clear();
+    m_spanGrid.clear();
     m_storedSizeBase = 62 + 8 * m_knotCount + 24 * m_ncp + (withWeights ? 8 * m_ncp : 0);
     m_valid = 1;
     m_min[0] = m_min[1] = 1.0;
@@ -62,10 +64,26 @@ int CNurbCurve::FindSpan(double t) const
         return n;
     }
     // The last knot at or below t among U[p] .. U[n + 1]: U[p] <= t < U[n + 1],
-    // so it starts a span of non-zero length. Halving without branches on
-    // the comparison, which a search in random order would mispredict.
-    const double* first = U + p;
-    int len = n + 2 - p;
+    // so it starts a span of non-zero length. The grid's cell of t gives a
+    // span to step on from, when rounding has not put it beyond t; otherwise
+    // the knots are halved without branches on the comparison, which a search
+    // in random order would mispredict.
+    if (!m_spanGrid.empty()) {
+        const int cells = static_cast<int>(m_spanGrid.size()) - 1;
+        const int cell = std::clamp(static_cast<int>((t - U[p]) * m_gridScale), 0, cells - 1);
+        int s = m_spanGrid[cell];
+        if (U[s] <= t) {
+            const int last = m_spanGrid[cell + 1];
+            while (s < last && U[s + 1] <= t)
+                ++s;
+            if (t < U[s + 1])
+                return s;
+        }
+    }
+    const int lo = p;
+    const int hi = n + 1;
+    const double* first = U + lo;
+    int len = hi - lo;
     while (len > 1) {
         const int half = len / 2;
         first = first[half] <= t ? first + half : first;
@@ -137,87 +155,6 @@ void CNurbCurve::BasisDerivatives(int span, double t, int k, double ders[][kMaxO
     }
 }
 
-namespace {
-
-// Sum of the four control points of a cubic span weighted by b, in the order
-// of the general sum.
-inline void WeightedSum(const double* b, const double* base, double* out)
-{
-    double sx = 0.0, sy = 0.0;
-    for (int j = 0; j < 4; ++j) {
-        sx += b[j] * base[3 * j];
-        sy += b[j] * base[3 * j + 1];
-    }
-    out[0] = sx;
-    out[1] = sy;
-}
-
-// The basis of a cubic span written out: the same operations in the same order
-// as BasisDerivatives with degree 3, so the same numbers to the last bit,
-// without the loops and tables. Two identities keep it exact: a[0][0] is 1, so
-// the first derivative's quotients 1 / ndu[3][r] are shared, and -1 / x is
-// -(1 / x). S[q] is derivative q (x, y) for q up to k.
-[[gnu::always_inline]] inline void CubicSpan(const double* U, const double* base, int span,
-                                             double t, int k, double S[3][2])
-{
-    const double L1 = t - U[span];
-    const double L2 = t - U[span - 1];
-    const double L3 = t - U[span - 2];
-    const double R1 = U[span + 1] - t;
-    const double R2 = U[span + 2] - t;
-    const double R3 = U[span + 3] - t;
-
-    // ndu[j][r] (j > r): knot spans; ndu[r][j] (r <= j): basis of degree j.
-    const double n10 = R1 + L1;
-    double temp = 1.0 / n10;
-    const double n01 = 0.0 + R1 * temp;
-    const double n11 = L1 * temp;
-
-    const double n20 = R1 + L2;
-    temp = n01 / n20;
-    const double n02 = 0.0 + R1 * temp;
-    double saved = L2 * temp;
-    const double n21 = R2 + L1;
-    temp = n11 / n21;
-    const double n12 = saved + R2 * temp;
-    const double n22 = L1 * temp;
-
-    const double n30 = R1 + L3;
-    temp = n02 / n30;
-    const double n03 = 0.0 + R1 * temp;
-    saved = L3 * temp;
-    const double n31 = R2 + L2;
-    temp = n12 / n31;
-    const double n13 = saved + R2 * temp;
-    saved = L2 * temp;
-    const double n32 = R3 + L1;
-    temp = n22 / n32;
-    const double n23 = saved + R3 * temp;
-    const double n33 = L1 * temp;
-
-    const double b0[4] = {n03, n13, n23, n33};
-    WeightedSum(b0, base, S[0]);
-    if (k < 1)
-        return;
-
-    const double i30 = 1.0 / n30;
-    const double i31 = 1.0 / n31;
-    const double i32 = 1.0 / n32;
-    const double b1[4] = {(0.0 + (-i30) * n02) * 3.0, (i30 * n02 + (-i31) * n12) * 3.0,
-                          (i31 * n12 + (-i32) * n22) * 3.0, (i32 * n22) * 3.0};
-    WeightedSum(b1, base, S[1]);
-    if (k < 2)
-        return;
-
-    const double b2[4] = {(0.0 + (i30 / n20) * n01) * 6.0,
-                          (0.0 + (((-i31) - i30) / n20) * n01 + (i31 / n21) * n11) * 6.0,
-                          ((i31 / n20) * n01 + (((-i32) - i31) / n21) * n11) * 6.0,
-                          ((i32 / n21) * n11) * 6.0};
-    WeightedSum(b2, base, S[2]);
-}
-
-}  // namespace
-
 int CNurbCurve::SpanOf(double t) const
 {
     // Evaluations come mostly in sweeps and searches that stay in one span or
@@ -237,6 +174,68 @@ int CNurbCurve::SpanOf(double t) const
     }
     m_spanHint.store(s, std::memory_order_relaxed);
     return s;
+}
+
+void CNurbCurve::BuildSpanTables()
+{
+    m_poly.clear();
+    m_spanGrid.clear();
+    if (m_knots.empty() || m_degree < 0 || m_knotCount != m_ncp + m_order)
+        return;
+    const double* U = m_knots.data();
+    const int p = m_degree;
+    const int n = m_lastIndex;
+    const double range = U[n + 1] - U[p];
+    if (!(range > 0.0) || !std::isfinite(range))
+        return;
+    // One sweep: the span holding each cell's start, as FindSpan gives it.
+    const int cells = 2 * (n + 1 - p);
+    std::vector<int> grid(static_cast<size_t>(cells) + 1);
+    int span = p;
+    for (int c = 0; c < cells; ++c) {
+        const double t = U[p] + range * c / cells;
+        while (span < n && U[span + 1] <= t)
+            ++span;
+        grid[c] = span;
+    }
+    grid[cells] = FindSpan(U[n + 1]);
+    m_spanGrid = std::move(grid);
+    m_gridScale = cells / range;
+
+    if (p != 3 || m_control.size() != 3 * static_cast<size_t>(m_ncp))
+        return;
+    // Taylor coefficients at each span's start s, from the control points of
+    // the derivative curves: D (degree 2), E (degree 1) and the constant third
+    // derivative. Every knot difference used covers the span, so none is zero.
+    std::vector<double> poly(8 * static_cast<size_t>(n + 1), 0.0);
+    for (int s = p; s <= n; ++s) {
+        const double h = U[s + 1] - U[s];
+        if (!(h > 0.0))
+            continue;  // never chosen by the span search
+        const double* P = &m_control[3 * static_cast<size_t>(s - 3)];  // P[s-3] .. P[s]
+        const double back = U[s] - U[s - 1];
+        const double wide = U[s + 1] - U[s - 1];
+        // Cubic basis at the knot: N[s-3] and N[s-1] in closed form, N[s-2] the rest.
+        const double nFirst = h * h / (wide * (U[s + 1] - U[s - 2]));
+        const double nLast = back * back / ((U[s + 2] - U[s - 1]) * wide);
+        const double nMiddle = 1.0 - nFirst - nLast;
+        const double f0 = 3.0 / (U[s + 1] - U[s - 2]);
+        const double f1 = 3.0 / (U[s + 2] - U[s - 1]);
+        const double f2 = 3.0 / (U[s + 3] - U[s]);
+        double* out = &poly[8 * static_cast<size_t>(s)];
+        for (int c = 0; c < 2; ++c, out += 4) {
+            const double d0 = (P[3 + c] - P[c]) * f0;  // D[s-2]
+            const double d1 = (P[6 + c] - P[3 + c]) * f1;
+            const double d2 = (P[9 + c] - P[6 + c]) * f2;
+            const double e0 = 2.0 * (d1 - d0) / wide;  // E[s-1]: C'' at the knot
+            const double e1 = 2.0 * (d2 - d1) / (U[s + 2] - U[s]);
+            out[0] = nFirst * P[c] + nMiddle * P[3 + c] + nLast * P[6 + c];
+            out[1] = (h * d0 + back * d1) / wide;
+            out[2] = 0.5 * e0;
+            out[3] = (e1 - e0) / (6.0 * h);
+        }
+    }
+    m_poly = std::move(poly);
 }
 
 // Kept out of Evaluate, so that the cubic path does not carry the tables.
@@ -280,11 +279,22 @@ int CNurbCurve::Evaluate(double* point, double t, double* d1, double* d2) const
                          ? hint
                          : SpanOf(t);
     double S[3][2] = {{0.0, 0.0}, {0.0, 0.0}, {0.0, 0.0}};
-    const double* base = &m_control[3 * static_cast<size_t>(span - m_degree)];
-    if (m_degree == 3)
-        CubicSpan(m_knots.data(), base, span, t, k, S);
-    else
-        SumSpan(base, span, t, k, S);
+    if (!m_poly.empty()) {
+        const double* c = &m_poly[8 * static_cast<size_t>(span)];
+        const double u = t - U[span];
+        S[0][0] = ((c[3] * u + c[2]) * u + c[1]) * u + c[0];
+        S[0][1] = ((c[7] * u + c[6]) * u + c[5]) * u + c[4];
+        if (k >= 1) {
+            S[1][0] = (3.0 * c[3] * u + 2.0 * c[2]) * u + c[1];
+            S[1][1] = (3.0 * c[7] * u + 2.0 * c[6]) * u + c[5];
+        }
+        if (k >= 2) {
+            S[2][0] = 6.0 * c[3] * u + 2.0 * c[2];
+            S[2][1] = 6.0 * c[7] * u + 2.0 * c[6];
+        }
+    } else {
+        SumSpan(&m_control[3 * static_cast<size_t>(span - m_degree)], span, t, k, S);
+    }
     if (point) {
         point[0] = S[0][0];
         point[1] = S[0][1];

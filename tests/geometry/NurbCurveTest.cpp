@@ -325,10 +325,11 @@ TEST(NurbCurveTest, BasisDerivativesSumToOneAndZero)
     }
 }
 
-// Cubic curves are evaluated by a written-out basis and a remembered span; both
-// must give the numbers of the general basis to the last bit, whatever order
-// the parameters come in (a sweep, backwards, jumps, repeated knots).
-TEST(NurbCurveTest, CubicEvaluationMatchesGeneralBasisExactly)
+// Cubic curves are evaluated from per-span polynomials and a remembered span;
+// they must agree with the general basis to rounding (relative to the curve's
+// size and to the derivative's scale), whatever order the parameters come in (a
+// sweep, backwards, jumps) and across repeated knots and clustered ones.
+TEST(NurbCurveTest, CubicEvaluationMatchesGeneralBasis)
 {
     std::vector<double> control;
     for (int i = 0; i < 8; ++i)
@@ -336,8 +337,17 @@ TEST(NurbCurveTest, CubicEvaluationMatchesGeneralBasisExactly)
     const CNurbCurve repeated =
         Read(MakeRecord(8, 4, {0, 0, 0, 0, 0.3, 1, 1, 1.7, 2.5, 2.5, 2.5, 2.5}, control));
     const CNurbCurve fitted = FitClosed(NacaClosed(2412, 200, 60.0));
-    for (const CNurbCurve* c : {&repeated, &fitted}) {
+    // Far from the origin, with a span a thousand times shorter than the rest.
+    std::vector<double> far;
+    for (int i = 0; i < 7; ++i)
+        far.insert(far.end(), {1000.0 + 10.0 * i, -500.0 + 3.0 * (i % 3), 1});
+    const CNurbCurve clustered =
+        Read(MakeRecord(7, 4, {0, 0, 0, 0, 1, 1.001, 2, 3, 3, 3, 3}, far));
+    for (const CNurbCurve* c : {&repeated, &fitted, &clustered}) {
         ASSERT_TRUE(c->IsValid());
+        double lo[2], hi[2];
+        c->GetBounds(lo, hi);
+        const double size = std::hypot(hi[0] - lo[0], hi[1] - lo[1]) + std::fabs(lo[0]) + std::fabs(lo[1]);
         const double t0 = c->GetStartParam();
         const double span = c->GetEndParam() - t0;
         std::vector<double> ts;
@@ -347,8 +357,8 @@ TEST(NurbCurveTest, CubicEvaluationMatchesGeneralBasisExactly)
             ts.push_back(t0 + span * i / 400.0);
         for (int i = 0; i < 400; ++i)
             ts.push_back(t0 + span * std::fmod(0.618034 * i * i, 1.0));
-        ts.push_back(t0 + 0.3);  // on a knot
-        ts.push_back(t0 + 1.0);  // on a double knot
+        for (double knot : c->GetKnots())
+            ts.push_back(knot);
         for (double t : ts) {
             if (!(t > t0 + 1e-9 && t < t0 + span - 1e-9))
                 continue;
@@ -356,11 +366,15 @@ TEST(NurbCurveTest, CubicEvaluationMatchesGeneralBasisExactly)
             const int s = c->FindSpan(t);
             c->BasisDerivatives(s, t, 2, ders);
             double want[3][2];
+            double scale[3] = {size, 0.0, 0.0};
             for (int q = 0; q < 3; ++q) {
                 want[q][0] = want[q][1] = 0.0;
                 for (int j = 0; j < 4; ++j) {
-                    want[q][0] += ders[q][j] * c->GetControlPoint(s - 3 + j)[0];
-                    want[q][1] += ders[q][j] * c->GetControlPoint(s - 3 + j)[1];
+                    const double* P = c->GetControlPoint(s - 3 + j);
+                    want[q][0] += ders[q][j] * P[0];
+                    want[q][1] += ders[q][j] * P[1];
+                    if (q > 0)
+                        scale[q] += std::fabs(ders[q][j]) * (std::fabs(P[0]) + std::fabs(P[1]));
                 }
             }
             double p[2], d1[2], d2[2], p0[2], p1[2], d11[2];
@@ -368,13 +382,52 @@ TEST(NurbCurveTest, CubicEvaluationMatchesGeneralBasisExactly)
             c->Evaluate(p1, t, d11, nullptr);
             c->Evaluate(p0, t, nullptr, nullptr);
             for (int k = 0; k < 2; ++k) {
-                EXPECT_EQ(p[k], want[0][k]) << t;
-                EXPECT_EQ(d1[k], want[1][k]) << t;
-                EXPECT_EQ(d2[k], want[2][k]) << t;
-                EXPECT_EQ(p1[k], want[0][k]) << t;
-                EXPECT_EQ(d11[k], want[1][k]) << t;
-                EXPECT_EQ(p0[k], want[0][k]) << t;
+                EXPECT_NEAR(p[k], want[0][k], 1e-14 * scale[0]) << t;
+                EXPECT_NEAR(d1[k], want[1][k], 1e-13 * scale[1]) << t;
+                EXPECT_NEAR(d2[k], want[2][k], 1e-12 * scale[2]) << t;
+                // However many derivatives are asked for, the same numbers.
+                EXPECT_EQ(p1[k], p[k]) << t;
+                EXPECT_EQ(d11[k], d1[k]) << t;
+                EXPECT_EQ(p0[k], p[k]) << t;
             }
+        }
+    }
+}
+
+// The span search starts from a grid over the parameter range; whatever the
+// spacing of the knots, it must find the span a plain scan finds.
+TEST(NurbCurveTest, SpanSearchAgreesWithScan)
+{
+    std::vector<std::vector<double>> knotSets;
+    knotSets.push_back({0, 0, 0, 0, 0.3, 1, 1, 1.7, 2.5, 2.5, 2.5, 2.5});
+    std::vector<double> geometric = {0, 0, 0, 0};
+    for (double k = 1e-6; k < 1.0; k *= 1.7)
+        geometric.push_back(k);
+    geometric.insert(geometric.end(), {1, 1, 1, 1});
+    knotSets.push_back(geometric);
+    std::vector<double> clustered = {-5, -5, -5, -5};
+    for (int i = 1; i < 40; ++i)
+        clustered.push_back(i < 20 ? -5 + 1e-9 * i : -5 + 10.0 * i / 40.0);
+    clustered.insert(clustered.end(), {5, 5, 5, 5});
+    knotSets.push_back(clustered);
+    for (const std::vector<double>& U : knotSets) {
+        const int ncp = static_cast<int>(U.size()) - 4;
+        const CNurbCurve c = Read(MakeRecord(ncp, 4, U, std::vector<double>(3 * ncp, 1.0)));
+        ASSERT_TRUE(c.IsValid());
+        std::vector<double> ts(U.begin(), U.end());
+        for (size_t i = 0; i + 1 < U.size(); ++i)
+            for (double f : {0.25, 0.5, 0.999999})
+                ts.push_back(U[i] + f * (U[i + 1] - U[i]));
+        for (int i = 0; i <= 1000; ++i)
+            ts.push_back(U.front() + (U.back() - U.front()) * i / 1000.0);
+        for (double t : ts) {
+            if (!(t >= U[3] && t < U[ncp]))
+                continue;
+            int want = 3;
+            for (int s = 3; s < ncp; ++s)
+                if (U[s] <= t && t < U[s + 1])
+                    want = s;
+            EXPECT_EQ(c.FindSpan(t), want) << t;
         }
     }
 }
