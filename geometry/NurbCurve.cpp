@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <memory>
 #include <numbers>
 #include <string>
 
@@ -24,7 +25,26 @@ constexpr double kGaussWeights[10] = {
 
 }  // namespace
 
-CNurbCurve::~CNurbCurve() = default;
+// Per span s of a cubic curve, x and y as polynomials in t - U[s] (x0 x1 x2 x3
+// y0 y1 y2 y3), so that an evaluation is a few multiply-adds instead of the
+// basis' divisions; empty for other orders. The grid cuts the parameter range
+// into equal cells: entry c is the span at the start of cell c (the last entry:
+// the last span), a place for the span search to start from.
+struct CNurbCurve::SpanTables {
+    std::vector<double> poly;
+    std::vector<int> grid;
+    double gridScale = 0.0;  // cells per unit of parameter
+};
+
+CNurbCurve::~CNurbCurve()
+{
+    ResetSpanTables();
+}
+
+void CNurbCurve::ResetSpanTables()
+{
+    delete m_tables.exchange(nullptr, std::memory_order_acq_rel);
+}
 
 bool CNurbCurve::Allocate(bool withWeights)
 {
@@ -40,8 +60,7 @@ bool CNurbCurve::Allocate(bool withWeights)
         m_weights.assign(static_cast<size_t>(m_ncp), 0.0);
     else
         m_weights.clear();
-    m_poly.clear();
-    m_spanGrid.clear();
+    ResetSpanTables();
     m_storedSizeBase = 62 + 8 * m_knotCount + 24 * m_ncp + (withWeights ? 8 * m_ncp : 0);
     m_valid = 1;
     m_min[0] = m_min[1] = 1.0;
@@ -68,12 +87,14 @@ int CNurbCurve::FindSpan(double t) const
     // span to step on from, when rounding has not put it beyond t; otherwise
     // the knots are halved without branches on the comparison, which a search
     // in random order would mispredict.
-    if (!m_spanGrid.empty()) {
-        const int cells = static_cast<int>(m_spanGrid.size()) - 1;
-        const int cell = std::clamp(static_cast<int>((t - U[p]) * m_gridScale), 0, cells - 1);
-        int s = m_spanGrid[cell];
+    const SpanTables* tables = m_tables.load(std::memory_order_acquire);
+    if (tables && !tables->grid.empty()) {
+        const std::vector<int>& grid = tables->grid;
+        const int cells = static_cast<int>(grid.size()) - 1;
+        const int cell = std::clamp(static_cast<int>((t - U[p]) * tables->gridScale), 0, cells - 1);
+        int s = grid[cell];
         if (U[s] <= t) {
-            const int last = m_spanGrid[cell + 1];
+            const int last = grid[cell + 1];
             while (s < last && U[s + 1] <= t)
                 ++s;
             if (t < U[s + 1])
@@ -176,34 +197,44 @@ int CNurbCurve::SpanOf(double t) const
     return s;
 }
 
-void CNurbCurve::BuildSpanTables()
+const CNurbCurve::SpanTables& CNurbCurve::GetSpanTables() const
 {
-    m_poly.clear();
-    m_spanGrid.clear();
-    if (m_knots.empty() || m_degree < 0 || m_knotCount != m_ncp + m_order)
-        return;
+    if (const SpanTables* tables = m_tables.load(std::memory_order_acquire))
+        return *tables;
+    auto made = std::make_unique<SpanTables>();
+    if (!m_knots.empty() && m_degree >= 0 && m_knotCount == m_ncp + m_order) {
+        const double* U = m_knots.data();
+        const int p = m_degree;
+        const int n = m_lastIndex;
+        const double range = U[n + 1] - U[p];
+        if (range > 0.0 && std::isfinite(range)) {
+            // One sweep: the span holding each cell's start, as FindSpan gives it.
+            const int cells = 2 * (n + 1 - p);
+            made->grid.resize(static_cast<size_t>(cells) + 1);
+            int span = p;
+            for (int c = 0; c < cells; ++c) {
+                const double t = U[p] + range * c / cells;
+                while (span < n && U[span + 1] <= t)
+                    ++span;
+                made->grid[c] = span;
+            }
+            made->grid[cells] = FindSpan(U[n + 1]);
+            made->gridScale = cells / range;
+            if (p == 3 && m_control.size() == 3 * static_cast<size_t>(m_ncp))
+                made->poly = CubicPolynomials();
+        }
+    }
+    SpanTables* expected = nullptr;
+    if (m_tables.compare_exchange_strong(expected, made.get(), std::memory_order_acq_rel))
+        return *made.release();
+    return *expected;  // another evaluation built them first
+}
+
+std::vector<double> CNurbCurve::CubicPolynomials() const
+{
     const double* U = m_knots.data();
     const int p = m_degree;
     const int n = m_lastIndex;
-    const double range = U[n + 1] - U[p];
-    if (!(range > 0.0) || !std::isfinite(range))
-        return;
-    // One sweep: the span holding each cell's start, as FindSpan gives it.
-    const int cells = 2 * (n + 1 - p);
-    std::vector<int> grid(static_cast<size_t>(cells) + 1);
-    int span = p;
-    for (int c = 0; c < cells; ++c) {
-        const double t = U[p] + range * c / cells;
-        while (span < n && U[span + 1] <= t)
-            ++span;
-        grid[c] = span;
-    }
-    grid[cells] = FindSpan(U[n + 1]);
-    m_spanGrid = std::move(grid);
-    m_gridScale = cells / range;
-
-    if (p != 3 || m_control.size() != 3 * static_cast<size_t>(m_ncp))
-        return;
     // Taylor coefficients at each span's start s, from the control points of
     // the derivative curves: D (degree 2), E (degree 1) and the constant third
     // derivative. Every knot difference used covers the span, so none is zero.
@@ -235,7 +266,7 @@ void CNurbCurve::BuildSpanTables()
             out[3] = (e1 - e0) / (6.0 * h);
         }
     }
-    m_poly = std::move(poly);
+    return poly;
 }
 
 // Kept out of Evaluate, so that the cubic path does not carry the tables.
@@ -279,8 +310,10 @@ int CNurbCurve::Evaluate(double* point, double t, double* d1, double* d2) const
                          ? hint
                          : SpanOf(t);
     double S[3][2] = {{0.0, 0.0}, {0.0, 0.0}, {0.0, 0.0}};
-    if (!m_poly.empty()) {
-        const double* c = &m_poly[8 * static_cast<size_t>(span)];
+    const SpanTables* tables = m_tables.load(std::memory_order_acquire);
+    const std::vector<double>& poly = (tables ? *tables : GetSpanTables()).poly;
+    if (!poly.empty()) {
+        const double* c = &poly[8 * static_cast<size_t>(span)];
         const double u = t - U[span];
         S[0][0] = ((c[3] * u + c[2]) * u + c[1]) * u + c[0];
         S[0][1] = ((c[7] * u + c[6]) * u + c[5]) * u + c[4];

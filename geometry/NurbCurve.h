@@ -140,10 +140,16 @@ private:
     void SumSpan(const double* base, int span, double t, int k, double S[3][2]) const;
     // FindSpan, first trying the span of the last evaluation and the one after.
     int SpanOf(double t) const;
-    // Fills the span grid from the knots and, for a cubic curve, m_poly from
-    // the knots and control points. Called whenever a curve's representation is
-    // complete; until then both are empty and unused.
-    void BuildSpanTables();
+    // Tables that speed up evaluation, made from the knots and control points.
+    struct SpanTables;
+    // The tables, made on first use: the first evaluation after the curve's
+    // representation is complete builds them. Safe for concurrent evaluations
+    // of one curve (one of two racing builds is kept).
+    const SpanTables& GetSpanTables() const;
+    // Drops the tables; every change of knots or control points calls it.
+    void ResetSpanTables();
+    // The polynomial table of a cubic curve (see SpanTables).
+    std::vector<double> CubicPolynomials() const;
 
     int m_lastIndex = 0;  // ncp - 1
     int m_degree = 0;     // order - 1
@@ -164,13 +170,6 @@ private:
     // Span of the last evaluation: a hint only, checked against the knots before
     // use. Atomic so that evaluating one curve stays a read-only affair.
     mutable std::atomic<int> m_spanHint {-1};
-    // Cubic curves only: per span s, x and y as polynomials in t - U[s]
-    // (x0 x1 x2 x3 y0 y1 y2 y3), so that an evaluation is a few multiply-adds
-    // instead of the basis' divisions. Empty means evaluate from the basis.
-    std::vector<double> m_poly;
-    // The parameter range cut into equal cells: entry c is the span at the
-    // start of cell c (the last entry: the last span), a place to start the
-    // span search from. Empty: search the whole knot vector.
-    std::vector<int> m_spanGrid;
-    double m_gridScale = 0.0;  // cells per unit of parameter
+    // Null until GetSpanTables builds them; owned.
+    mutable std::atomic<SpanTables*> m_tables {nullptr};
 };

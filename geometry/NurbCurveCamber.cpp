@@ -104,8 +104,7 @@ void CNurbCurve::MeanCamber(int n, CCurve* sideA, CCurve* sideB, CCurve* leCurve
     m_knots.clear();
     m_control.clear();
     m_weights.clear();
-    m_poly.clear();
-    m_spanGrid.clear();
+    ResetSpanTables();
 
     if (!sideA || !sideB) {
         DebugPrint(0, "mcc failed ccc or cvc is null");

@@ -163,6 +163,5 @@ bool CNurbCurve::SetFromSpline(const COdrSpline& spline, int periodic)
     m_t1 = m_knots[count + 1];
     m_period = periodic ? m_t1 - m_t0 : -1.0;
     m_valid = 1;
-    BuildSpanTables();
     return true;
 }

@@ -70,7 +70,6 @@ void CNurbCurve::ReadRecord(CBinaryReader& archive)
     if (m_periodic)
         m_period = m_t1 - m_t0;
     m_valid = 1;
-    BuildSpanTables();
 }
 
 void CNurbCurve::Write(CBinaryWriter& file) const
