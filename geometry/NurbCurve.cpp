@@ -91,7 +91,10 @@ int CNurbCurve::FindSpan(double t) const
     if (tables && !tables->grid.empty()) {
         const std::vector<int>& grid = tables->grid;
         const int cells = static_cast<int>(grid.size()) - 1;
-        const int cell = std::clamp(static_cast<int>((t - U[p]) * tables->gridScale), 0, cells - 1);
+        // t - U[p] is at least 0 and at most the range, so the product is
+        // below cells but for rounding.
+        const double f = (t - U[p]) * tables->gridScale;
+        const int cell = f < cells - 1 ? static_cast<int>(f) : cells - 1;
         int s = grid[cell];
         if (U[s] <= t) {
             const int last = grid[cell + 1];
@@ -207,13 +210,13 @@ const CNurbCurve::SpanTables& CNurbCurve::GetSpanTables() const
         const int p = m_degree;
         const int n = m_lastIndex;
         const double range = U[n + 1] - U[p];
-        if (range > 0.0 && std::isfinite(range)) {
+        const int cells = 2 * (n + 1 - p);
+        if (range > 0.0 && std::isfinite(cells / range)) {
             // One sweep: the span holding each cell's start, as FindSpan gives it.
-            const int cells = 2 * (n + 1 - p);
             made->grid.resize(static_cast<size_t>(cells) + 1);
             int span = p;
             for (int c = 0; c < cells; ++c) {
-                const double t = U[p] + range * c / cells;
+                const double t = U[p] + range * (static_cast<double>(c) / cells);
                 while (span < n && U[span + 1] <= t)
                     ++span;
                 made->grid[c] = span;
