@@ -313,8 +313,7 @@ int CNurbCurve::Evaluate(double* point, double t, double* d1, double* d2) const
                          ? hint
                          : SpanOf(t);
     double S[3][2] = {{0.0, 0.0}, {0.0, 0.0}, {0.0, 0.0}};
-    const SpanTables* tables = m_tables.load(std::memory_order_acquire);
-    const std::vector<double>& poly = (tables ? *tables : GetSpanTables()).poly;
+    const std::vector<double>& poly = GetSpanTables().poly;
     if (!poly.empty()) {
         const double* c = &poly[8 * static_cast<size_t>(span)];
         const double u = t - U[span];
@@ -348,16 +347,24 @@ int CNurbCurve::Evaluate(double* point, double t, double* d1, double* d2) const
     return 1;
 }
 
-bool CNurbCurve::CrossesLineOnce(const double* D, double a, double b, double& size) const
+bool CNurbCurve::HullSpans(double a, double b, int& first, int& last) const
 {
     // Rational curves and transformed ones are not covered by the hull argument
     // as it stands here.
     if (m_knots.empty() || !m_weights.empty() || GetTransform() || !(a >= m_t0 && b <= m_t1 && a <= b))
         return false;
+    first = FindSpan(a);
+    last = FindSpan(b);
+    return true;
+}
+
+bool CNurbCurve::CrossesLineOnce(const double* D, double a, double b, double& size) const
+{
+    int first = 0, last = 0;
+    if (!HullSpans(a, b, first, last))
+        return false;
     const double* U = m_knots.data();
     const int p = m_degree;
-    const int first = FindSpan(a);
-    const int last = FindSpan(b);
     // Points first - p .. last shape [a, b]; the derivative there is a positive
     // combination of P[i] - P[i - 1] for i in first - p + 1 .. last (those whose
     // basis support U[i] .. U[i + p] is not empty).
@@ -380,12 +387,11 @@ bool CNurbCurve::CrossesLineOnce(const double* D, double a, double b, double& si
 
 bool CNurbCurve::GetTangentSpread(double a, double b, TangentSpread& spread) const
 {
-    if (m_knots.empty() || !m_weights.empty() || GetTransform() || !(a >= m_t0 && b <= m_t1 && a <= b))
+    int first = 0, last = 0;
+    if (!HullSpans(a, b, first, last))
         return false;
     const double* U = m_knots.data();
     const int p = m_degree;
-    const int first = FindSpan(a);
-    const int last = FindSpan(b);
     // The differences and the extent of CrossesLineOnce. Each difference is
     // ranked by a pseudo-angle about the first counted one (monotone in the
     // angle over a full turn); only the two extremes are turned into angles.

@@ -138,6 +138,9 @@ private:
     // Point and derivatives up to k (S[q], x and y) from the basis of any degree;
     // base is the first control point of the span.
     void SumSpan(const double* base, int span, double t, int k, double S[3][2]) const;
+    // The spans holding a and b, for the control-polygon arguments over [a, b];
+    // false when the curve is rational or transformed or [a, b] lies outside it.
+    bool HullSpans(double a, double b, int& first, int& last) const;
     // FindSpan, first trying the span of the last evaluation and the one after.
     int SpanOf(double t) const;
     // Tables that speed up evaluation, made from the knots and control points.
