@@ -4,9 +4,11 @@
 // or nothing) and refined by passes, each followed by the deviation evaluation
 // that re-matches the fitted points for the next pass. A finished fit is appended
 // to the section; a fit whose start fails is dropped and nothing is appended.
+#include <algorithm>
 #include <cmath>
 #include <memory>
 #include <optional>
+#include <vector>
 
 #include "airfoil/Section.h"
 #include "airfoil/SectionFitSteps.h"
@@ -36,6 +38,11 @@ enum FitCode {
 // Closeness of a side's end to the LE curve's start that tells which half of the LE
 // curve joins the side.
 constexpr double kJoinDistance = 0.001;
+
+// Minimax passes: the record's count is the least; they end when no fitted point moves
+// farther than kStandingMotion in a pass, at the latest after kMaxMinMaxPasses.
+constexpr int kMaxMinMaxPasses = 50;
+constexpr double kStandingMotion = 1e-9;
 
 // A parameter inside [lo, hi], also one period on.
 bool InWindow(double t, double lo, double hi, double period)
@@ -241,12 +248,32 @@ bool CSection::FitMeasured(BestFitRecord& record, int& fitIndex, const double* l
         break;
     }
 
+    // The minimax passes go on past their count until the motion stands: each pass
+    // measures against the tangent lines at the nominal points the last evaluation
+    // matched, so the passes end where no motion lowers the largest distance from the
+    // nominal profile itself.
+    std::vector<double> before;
+    const auto keepFitted = [&]() {
+        const CMatrix& fitted = fit->GetFittedMatrix();
+        before.resize(2 * static_cast<size_t>(n));
+        for (int i = 0; i < n; ++i) {
+            before[2 * static_cast<size_t>(i)] = fitted[i][0];
+            before[2 * static_cast<size_t>(i) + 1] = fitted[i][1];
+        }
+    };
+    if (minmax) {
+        keepFitted();
+        passes = kMaxMinMaxPasses;
+    }
+    const int floorPasses = ClampPasses(record.m_iterations);
+
     // Refinement; a failing pass ends the passes and the fit keeps its last good state.
     for (int pass = 0; pass < passes; ++pass) {
         bool ok = false;
         if (minmax) {
             minmax->SetData(fit->GetNominalMatrix(), fit->GetMeasuredMatrix(), fit->GetWeightVector(),
                             *fit->GetTransformObject());
+            minmax->SetNormals(fit->GetNormalMatrix());
             ok = minmax->Solve(false);
             if (ok)
                 minmax->GetResult(fit->GetFittedMatrix(), *fit->GetTransformObject());
@@ -258,6 +285,17 @@ bool CSection::FitMeasured(BestFitRecord& record, int& fitIndex, const double* l
         if (!ok)
             break;
         evaluate(true);
+        if (minmax) {
+            const CMatrix& fitted = fit->GetFittedMatrix();
+            double moved = 0.0;
+            for (int i = 0; i < n; ++i) {
+                const auto u = 2 * static_cast<size_t>(i);
+                moved = std::max(moved, std::hypot(fitted[i][0] - before[u], fitted[i][1] - before[u + 1]));
+            }
+            keepFitted();
+            if (pass + 1 >= floorPasses && moved <= kStandingMotion)
+                break;
+        }
     }
 
     fitIndex = AddBestFit(std::move(fit));

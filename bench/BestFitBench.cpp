@@ -8,6 +8,7 @@
 #include <random>
 #include <vector>
 
+#include "bench/before/MinMaxFitBefore.h"
 #include "geometry/BestFit.h"
 #include "geometry/MinMaxFit.h"
 #include "geometry/Solvers.h"
@@ -139,14 +140,16 @@ void BM_TwoPoints(benchmark::State& state)
             fit->FitTwoPoints(p.nominal[a].data(), p.nominal[b].data(), p.measured[a].data(), p.measured[b].data()));
 }
 
-// Code 6: three minimax passes with rotation, as the section runs them.
-void BM_MinMax(benchmark::State& state)
+// Code 6: three minimax passes with rotation, as the section runs them; Solver is the
+// current solver or the one before its exact angle search, for the comparison.
+template <class Solver>
+void MinMaxPasses(benchmark::State& state)
 {
     Pairs p = MakePairs(static_cast<int>(state.range(0)));
     auto fit = MakeFit(p);
     const int n = fit->GetPointCount();
     for (auto _ : state) {
-        CMinMaxFit solver(n);
+        Solver solver(n);
         for (int pass = 0; pass < 3; ++pass) {
             solver.SetData(fit->GetNominalMatrix(), fit->GetMeasuredMatrix(), fit->GetWeightVector(),
                            *fit->GetTransformObject());
@@ -156,6 +159,9 @@ void BM_MinMax(benchmark::State& state)
         }
     }
 }
+
+void BM_MinMax(benchmark::State& state) { MinMaxPasses<CMinMaxFit>(state); }
+void BM_MinMaxBefore(benchmark::State& state) { MinMaxPasses<CMinMaxFitBefore>(state); }
 
 // The translation-only minimax refinement of one pass (one side off).
 void BM_RefitMinMax(benchmark::State& state)
@@ -204,5 +210,6 @@ BENCHMARK(BM_CurveFit)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CurveFitZoneWidth)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_TwoPoints)->Arg(200)->Arg(2000);
 BENCHMARK(BM_MinMax)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MinMaxBefore)->Arg(200)->Arg(2000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_RefitMinMax)->Arg(200)->Arg(2000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Custom)->Arg(200)->Arg(2000)->Unit(benchmark::kMicrosecond);

@@ -10,158 +10,489 @@
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
-constexpr int kMaxPasses = 40;
-// Caps of the inner searches. Each is far above what a solvable set needs; reaching
-// one means the numbers no longer make progress (for example NaN coordinates).
-constexpr int kMaxTranslateSteps = 1000;
-constexpr int kMaxBalanceSteps = 200;
+// Steps of the outer loop (each one programme on the exactly turned points) and pivots
+// of one programme. Both lie far above what a solvable set needs: a noise-free motion
+// takes three or four steps, a programme a few dozen pivots.
+constexpr int kMaxSteps = 40;
+constexpr int kMaxPivots = 500;
+// Largest turn of one step (radians): the linearised turn is trusted that far.
+constexpr double kTurnTrust = 0.1;
 
-// Sign with a dead band: rounding noise counts as zero.
-int Sign(double x) { return x > 1e-12 ? 1 : (x < -1e-12 ? -1 : 0); }
-int PlainSign(double x) { return x > 0.0 ? 1 : (x < 0.0 ? -1 : 0); }
+// One constraint a . (motion, level) <= h of a step's programme; the motion is (turn,
+// shift x, shift y), or (shift x, shift y) without a turn, and the level comes last.
+struct Row {
+    double a[4] = {0.0, 0.0, 0.0, 0.0};
+    double h = 0.0;
+    int point = -1;  // the point of a cut; -1 for a face of the box
+};
 
-double Cross(double ax, double ay, double bx, double by) { return ax * by - ay * bx; }
+// What a programme's final basis was made of, to start the next step's programme from
+// the same points and faces.
+struct BasisTags {
+    int count = 0;
+    int point[4] = {-1, -1, -1, -1};
+    double face[4] = {0.0, 0.0, 0.0, 0.0};  // a face's row (sign on its motion index)
+    int faceIndex[4] = {0, 0, 0, 0};
+};
 
-// Signed angle from a to b: acos of the normalised dot product, negative when a x b < 0.
-// A zero vector has no direction; the angle is then 0.
-double SignedAngle(double ax, double ay, double bx, double by)
+// Solves the m x m system (rows of M, transposed when asked) v = b by elimination with
+// partial pivoting; false when it is singular.
+bool SolveSmall(int m, const Row* rows, bool transposed, const double* b, double* v)
 {
-    double na = std::hypot(ax, ay);
-    double nb = std::hypot(bx, by);
-    if (na == 0.0 || nb == 0.0)
-        return 0.0;
-    double c = std::clamp((ax * bx + ay * by) / (na * nb), -1.0, 1.0);
-    double a = std::acos(c);
-    return Cross(ax, ay, bx, by) < 0.0 ? -a : a;
+    double M[4][5];
+    for (int r = 0; r < m; ++r) {
+        for (int c = 0; c < m; ++c)
+            M[r][c] = transposed ? rows[c].a[r] : rows[r].a[c];
+        M[r][m] = b[r];
+    }
+    for (int c = 0; c < m; ++c) {
+        int pivot = c;
+        for (int r = c + 1; r < m; ++r)
+            if (std::fabs(M[r][c]) > std::fabs(M[pivot][c]))
+                pivot = r;
+        if (!(std::fabs(M[pivot][c]) > 1e-300))
+            return false;
+        if (pivot != c)
+            for (int k = 0; k <= m; ++k)
+                std::swap(M[c][k], M[pivot][k]);
+        for (int r = c + 1; r < m; ++r) {
+            const double f = M[r][c] / M[c][c];
+            for (int k = c; k <= m; ++k)
+                M[r][k] -= f * M[c][k];
+        }
+    }
+    for (int r = m - 1; r >= 0; --r) {
+        double s = M[r][m];
+        for (int k = r + 1; k < m; ++k)
+            s -= M[r][k] * v[k];
+        v[r] = s / M[r][r];
+    }
+    for (int r = 0; r < m; ++r)
+        if (!std::isfinite(v[r]))
+            return false;
+    return true;
+}
+
+// The points of one step: deviations d0 = nominal - fitted, levers q = fitted - centre,
+// tolerances, and optional normals. At motion x a point's deviation is
+// d0 - turn J q - shift with J q = (-q.y, q.x).
+struct StepData {
+    int n = 0;
+    int motion = 3;  // 3 with the turn, 2 for a shift only
+    const double* d0x;
+    const double* d0y;
+    const double* qx;
+    const double* qy;
+    const double* tol;
+    const double* invTol2;  // 1 / tol^2
+    const double* nx = nullptr;  // normals, null for full distances
+    const double* ny = nullptr;
+};
+
+// Deviation of point i at motion x (turn first when there is one).
+void DeviationAt(const StepData& s, int i, const double* x, double& rx, double& ry)
+{
+    const double turn = s.motion == 3 ? x[0] : 0.0;
+    const double tx = x[s.motion - 2], ty = x[s.motion - 1];
+    rx = s.d0x[i] + turn * s.qy[i] - tx;
+    ry = s.d0y[i] - turn * s.qx[i] - ty;
+}
+
+// The cut of point i along the unit direction u: u . deviation <= level tol_i.
+Row Cut(const StepData& s, int i, double ux, double uy)
+{
+    Row row;
+    int k = 0;
+    if (s.motion == 3)
+        row.a[k++] = ux * s.qy[i] - uy * s.qx[i];
+    row.a[k++] = -ux;
+    row.a[k++] = -uy;
+    row.a[k] = -s.tol[i];
+    row.h = -(ux * s.d0x[i] + uy * s.d0y[i]);
+    row.point = i;
+    return row;
+}
+
+// The direction in which point i's deviation r is measured: r itself for the full
+// distance, the normal (signed like n . r) for the tangent-line distance.
+double Direction(const StepData& s, int i, double rx, double ry, double& ux, double& uy)
+{
+    if (s.nx && (s.nx[i] != 0.0 || s.ny[i] != 0.0)) {
+        const double along = s.nx[i] * rx + s.ny[i] * ry;
+        const double sign = along < 0.0 ? -1.0 : 1.0;
+        ux = sign * s.nx[i];
+        uy = sign * s.ny[i];
+        return std::fabs(along);
+    }
+    const double length = std::hypot(rx, ry);
+    if (length > 0.0) {
+        ux = rx / length;
+        uy = ry / length;
+    } else {
+        ux = 1.0;
+        uy = 0.0;
+    }
+    return length;
+}
+
+// The step's programme: the least level z with every point's distance within z tol_i,
+// the motion held within the box |x_k| <= box_k. Dual simplex over a basis of m = motion
+// + 1 rows, started from one point's cut and the box faces that balance it (dual
+// feasible from the start); each pivot brings in the cut of the point farthest above
+// the level, so that the circles of the full distances are met where they are crossed.
+// Writes the motion; false when no pivot could be made at all.
+bool SolveStep(const StepData& s, const double* box, double* motion, BasisTags& tags)
+{
+    const int m = s.motion + 1;
+    // The multipliers balance the objective, the level: minus its unit vector.
+    double minusC[4] = {0.0, 0.0, 0.0, 0.0};
+    minusC[m - 1] = -1.0;
+    const double zero[3] = {0.0, 0.0, 0.0};
+    Row basis[4];
+
+    // Warm start: the last step's points (their cuts taken anew) and faces, when their
+    // multipliers are still non-negative.
+    bool warm = false;
+    if (tags.count == m) {
+        for (int k = 0; k < m; ++k) {
+            if (tags.point[k] >= 0) {
+                double rx, ry, ux, uy;
+                DeviationAt(s, tags.point[k], zero, rx, ry);
+                Direction(s, tags.point[k], rx, ry, ux, uy);
+                basis[k] = Cut(s, tags.point[k], ux, uy);
+            } else {
+                basis[k] = Row{};
+                basis[k].a[tags.faceIndex[k]] = tags.face[k];
+                basis[k].h = box[tags.faceIndex[k]];
+            }
+        }
+        double dual[4];
+        warm = SolveSmall(m, basis, true, minusC, dual);
+        for (int k = 0; warm && k < m; ++k)
+            warm = dual[k] >= -1e-12;
+    }
+
+    if (!warm) {
+        // Start: the farthest point at no motion, and the box faces against its cut.
+        int start = 0;
+        double worst = -1.0, ux0 = 1.0, uy0 = 0.0;
+        for (int i = 0; i < s.n; ++i) {
+            double rx, ry, ux, uy;
+            DeviationAt(s, i, zero, rx, ry);
+            const double ratio = Direction(s, i, rx, ry, ux, uy) / s.tol[i];
+            if (ratio > worst) {
+                worst = ratio;
+                start = i;
+                ux0 = ux;
+                uy0 = uy;
+            }
+        }
+        basis[0] = Cut(s, start, ux0, uy0);
+        for (int k = 0; k < s.motion; ++k) {
+            Row face;
+            face.a[k] = basis[0].a[k] > 0.0 ? -1.0 : 1.0;
+            face.h = box[k];
+            basis[k + 1] = face;
+        }
+    }
+
+    double y[4] = {0.0, 0.0, 0.0, 0.0};
+    bool solved = false;
+    for (int pivot = 0; pivot < kMaxPivots; ++pivot) {
+        double h[4];
+        for (int k = 0; k < m; ++k)
+            h[k] = basis[k].h;
+        double primal[4], dual[4];
+        if (!SolveSmall(m, basis, false, h, primal) || !SolveSmall(m, basis, true, minusC, dual))
+            break;
+        std::copy(primal, primal + m, y);
+        solved = true;
+        const double z = y[m - 1];
+
+        // The point farthest above the level.
+        int enter = -1;
+        double most = z + 1e-15 + 1e-13 * std::fabs(z), ex = 1.0, ey = 0.0;
+        // Squared ratios: no root per point.
+        double most2 = most * most;
+        const double turn = s.motion == 3 ? y[0] : 0.0;
+        const double tx = y[s.motion - 2], ty = y[s.motion - 1];
+        for (int i = 0; i < s.n; ++i) {
+            const double rx = s.d0x[i] + turn * s.qy[i] - tx;
+            const double ry = s.d0y[i] - turn * s.qx[i] - ty;
+            double d2;
+            if (s.nx && (s.nx[i] != 0.0 || s.ny[i] != 0.0)) {
+                const double along = s.nx[i] * rx + s.ny[i] * ry;
+                d2 = along * along;
+            } else {
+                d2 = rx * rx + ry * ry;
+            }
+            const double ratio2 = d2 * s.invTol2[i];
+            if (ratio2 > most2) {
+                most2 = ratio2;
+                enter = i;
+            }
+        }
+        Row row;
+        if (enter >= 0) {
+            double rx, ry;
+            DeviationAt(s, enter, y, rx, ry);
+            Direction(s, enter, rx, ry, ex, ey);
+            row = Cut(s, enter, ex, ey);
+        } else {
+            // Every point within the level: done unless the motion left its box.
+            int face = -1;
+            for (int k = 0; k < s.motion; ++k)
+                if (std::fabs(y[k]) > box[k] * (1 + 1e-9))
+                    face = k;
+            if (face < 0)
+                break;
+            row.a[face] = y[face] > 0.0 ? 1.0 : -1.0;
+            row.h = box[face];
+        }
+
+        // The row that leaves keeps the multipliers non-negative.
+        double d[4];
+        if (!SolveSmall(m, basis, true, row.a, d))
+            break;
+        double dmax = 0.0;
+        for (int k = 0; k < m; ++k)
+            dmax = std::max(dmax, std::fabs(d[k]));
+        int leave = -1;
+        double best = 0.0;
+        for (int k = 0; k < m; ++k) {
+            if (d[k] <= 1e-12 * dmax)
+                continue;
+            const double ratio = std::max(dual[k], 0.0) / d[k];
+            if (leave < 0 || ratio < best) {
+                leave = k;
+                best = ratio;
+            }
+        }
+        if (leave < 0)
+            break;
+        basis[leave] = row;
+    }
+    if (!solved)
+        return false;
+    tags.count = m;
+    for (int k = 0; k < m; ++k) {
+        tags.point[k] = basis[k].point;
+        tags.faceIndex[k] = 0;
+        tags.face[k] = 0.0;
+        for (int j = 0; j < s.motion; ++j)
+            if (basis[k].point < 0 && basis[k].a[j] != 0.0) {
+                tags.faceIndex[k] = j;
+                tags.face[k] = basis[k].a[j];
+            }
+    }
+    std::copy(y, y + s.motion, motion);
+    return true;
 }
 
 }  // namespace
 
-CMinMaxFit::CMinMaxFit(int n) { Allocate(n); }
-
-CMinMaxFit::~CMinMaxFit() { Free(); }
-
-void CMinMaxFit::Allocate(int n)
+CMinMaxFit::CMinMaxFit(int n)
+    : m_n(n > 0 ? n : 0),
+      m_tolerance(static_cast<size_t>(m_n), 10000.0),
+      m_nominal(static_cast<size_t>(m_n)),
+      m_start(static_cast<size_t>(m_n)),
+      m_fitted(static_cast<size_t>(m_n)),
+      m_normal(static_cast<size_t>(m_n))
 {
-    m_n = n > 0 ? n : 0;
-    const auto count = static_cast<std::size_t>(m_n);
-    m_active.assign(count, 0);
-    for (auto* v : {&m_ratio, &m_tolerance, &m_scaledTol, &m_relWeight, &m_workP, &m_workRatio})
-        v->assign(count, 0.0);
-    for (auto* m : {&m_nominal, &m_start, &m_fitted, &m_deviation, &m_trial})
-        m->assign(count, Point{0.0, 0.0, 0.0});
 }
 
-void CMinMaxFit::Free()
-{
-    m_active.clear();
-    for (auto* v : {&m_ratio, &m_tolerance, &m_scaledTol, &m_relWeight, &m_workP, &m_workRatio})
-        v->clear();
-    for (auto* m : {&m_nominal, &m_start, &m_fitted, &m_deviation, &m_trial})
-        m->clear();
-    m_n = 0;
-}
+CMinMaxFit::~CMinMaxFit() = default;
 
 void CMinMaxFit::SetData(const CMatrix& nominal, const CMatrix& measured, const CVector& weights,
                          const CTransform& transform)
 {
     const int n = std::min({m_n, nominal.GetRows(), measured.GetRows(), weights.GetCount()});
     for (int i = 0; i < m_n; ++i) {
+        const auto u = static_cast<size_t>(i);
         if (i < n) {
-            m_nominal[i] = {nominal[i][0], nominal[i][1], 0.0};
-            m_start[i] = {measured[i][0], measured[i][1], 0.0};
-            double w = weights[i];
-            m_relWeight[i] = w * w;
-            m_tolerance[i] = std::fabs(w) < 1e-5 ? 10000.0 : 1.0 / w;
+            m_nominal[u] = {nominal[i][0], nominal[i][1]};
+            m_start[u] = {measured[i][0], measured[i][1]};
+            const double w = weights[i];
+            m_tolerance[u] = std::fabs(w) < 1e-5 ? 10000.0 : 1.0 / std::fabs(w);
         } else {
-            m_nominal[i] = m_start[i] = Point{0.0, 0.0, 0.0};
-            m_relWeight[i] = 0.0;
-            m_tolerance[i] = 10000.0;
+            m_nominal[u] = m_start[u] = Point{};
+            m_tolerance[u] = 10000.0;
         }
-        m_fitted[i] = m_start[i];
-        m_scaledTol[i] = m_tolerance[i];
+        m_fitted[u] = m_start[u];
+        m_normal[u] = Point{};
     }
-    NormalizeTolerances();
-    for (int r = 0; r < 3; ++r)
-        for (int c = 0; c < 3; ++c)
+    m_withNormals = false;
+    for (int r = 0; r < 2; ++r)
+        for (int c = 0; c < 2; ++c)
             m_rotation[r][c] = transform.m_rotation[r][c];
     m_translationX = transform.m_offset[0];
     m_translationY = transform.m_offset[1];
 }
 
-// The heaviest point gets the scaled tolerance 1 and the relative weight 1.
-void CMinMaxFit::NormalizeTolerances()
+void CMinMaxFit::SetNormals(const CMatrix& normals)
 {
-    double scale = 0.0;
-    for (int i = 0; i < m_n; ++i)
-        scale = std::max(scale, m_relWeight[i]);
-    if (scale == 0.0)
-        scale = 1.0;
-    m_scale = scale;
-    if (scale == 1.0)
+    const int n = std::min(m_n, normals.GetRows());
+    if (normals.GetColumns() < 2)
         return;
-    const double root = std::sqrt(scale);
-    for (int i = 0; i < m_n; ++i) {
-        m_relWeight[i] /= scale;
-        m_scaledTol[i] = m_tolerance[i] * root;
-    }
+    for (int i = 0; i < n; ++i)
+        m_normal[static_cast<size_t>(i)] = {normals[i][0], normals[i][1]};
+    m_withNormals = n > 0;
 }
 
-void CMinMaxFit::ComputeDeviations()
+double CMinMaxFit::Distance(int i, double dx, double dy) const
 {
-    for (int i = 0; i < m_n; ++i) {
-        m_deviation[i][0] = m_nominal[i][0] - m_fitted[i][0];
-        m_deviation[i][1] = m_nominal[i][1] - m_fitted[i][1];
-        m_deviation[i][2] = 0.0;
-    }
+    const Point& v = m_normal[static_cast<size_t>(i)];
+    if (m_withNormals && (v.x != 0.0 || v.y != 0.0))
+        return std::fabs(v.x * dx + v.y * dy);
+    return std::hypot(dx, dy);
 }
 
-double CMinMaxFit::GetLargestRatio() const
+double CMinMaxFit::LargestRatio(const std::vector<Point>& fitted) const
 {
     double largest = 0.0;
     for (int i = 0; i < m_n; ++i) {
-        double dx = m_nominal[i][0] - m_fitted[i][0];
-        double dy = m_nominal[i][1] - m_fitted[i][1];
-        largest = std::max(largest, std::hypot(dx, dy) / std::fabs(m_tolerance[i]));
+        const auto u = static_cast<size_t>(i);
+        const double d = Distance(i, m_nominal[u].x - fitted[u].x, m_nominal[u].y - fitted[u].y);
+        largest = std::max(largest, d / m_tolerance[u]);
     }
     return largest;
+}
+
+double CMinMaxFit::GetLargestRatio() const { return LargestRatio(m_fitted); }
+
+void CMinMaxFit::Place(double angle, double tx, double ty)
+{
+    const double c = std::cos(angle), s = std::sin(angle);
+    for (size_t i = 0; i < m_start.size(); ++i) {
+        const Point& p = m_start[i];
+        m_fitted[i] = {c * p.x - s * p.y + tx, s * p.x + c * p.y + ty};
+    }
 }
 
 bool CMinMaxFit::Solve(bool translationOnly)
 {
     if (m_n < 2)
         return false;
-    m_capReached = false;
-    Iterate(translationOnly);
-    if (!translationOnly && !m_capReached)
-        PolishRotation();
-    if (m_capReached) {
-        DebugPrint(0, "CMinMaxFit: search did not converge, fit left unchanged");
-        m_fitted = m_start;
-        ComputeDeviations();
-        return false;
-    }
-    EstimateRigidTransform();
-    const double c = std::cos(m_estimateAngle);
-    const double s = std::sin(m_estimateAngle);
-    m_rotation[0][0] = c;
-    m_rotation[0][1] = -s;
-    m_rotation[0][2] = 0.0;
-    m_rotation[1][0] = s;
-    m_rotation[1][1] = c;
-    m_rotation[1][2] = 0.0;
-    m_rotation[2][0] = 0.0;
-    m_rotation[2][1] = 0.0;
-    m_rotation[2][2] = 1.0;
-    m_translationX = m_estimateX;
-    m_translationY = m_estimateY;
     for (int i = 0; i < m_n; ++i) {
-        m_nominal[i][2] = 0.0;
-        m_start[i][2] = 0.0;
-        m_fitted[i][2] = 0.0;
+        const auto u = static_cast<size_t>(i);
+        if (!std::isfinite(m_nominal[u].x) || !std::isfinite(m_nominal[u].y) || !std::isfinite(m_start[u].x) ||
+            !std::isfinite(m_start[u].y) || !std::isfinite(m_normal[u].x) || !std::isfinite(m_normal[u].y)) {
+            DebugPrint(0, "CMinMaxFit: coordinates that are not numbers, fit left unchanged");
+            m_fitted = m_start;
+            return false;
+        }
     }
-    ComputeDeviations();
+
+    const auto count = static_cast<size_t>(m_n);
+    std::vector<double> d0x(count), d0y(count), qx(count), qy(count), invTol2(count), nx, ny;
+    for (size_t i = 0; i < count; ++i)
+        invTol2[i] = 1.0 / (m_tolerance[i] * m_tolerance[i]);
+    if (m_withNormals) {
+        nx.resize(count);
+        ny.resize(count);
+        for (size_t i = 0; i < count; ++i) {
+            nx[i] = m_normal[i].x;
+            ny[i] = m_normal[i].y;
+        }
+    }
+    StepData data;
+    data.n = m_n;
+    data.motion = translationOnly ? 2 : 3;
+    data.d0x = d0x.data();
+    data.d0y = d0y.data();
+    data.qx = qx.data();
+    data.qy = qy.data();
+    data.tol = m_tolerance.data();
+    data.invTol2 = invTol2.data();
+    if (m_withNormals) {
+        data.nx = nx.data();
+        data.ny = ny.data();
+    }
+
+    double angle = 0.0, tx = 0.0, ty = 0.0;
+    Place(angle, tx, ty);
+    double level = LargestRatio(m_fitted);
+    double turnTrust = kTurnTrust;
+    std::vector<Point> trial(count);
+    BasisTags tags;
+    for (int step = 0; step < kMaxSteps; ++step) {
+        // Levers about the centre of the points that count (the others all when none does).
+        double cx = 0.0, cy = 0.0, weight = 0.0, reach = 0.0, extent = 0.0;
+        for (size_t i = 0; i < count; ++i) {
+            if (m_tolerance[i] < 10000.0) {
+                cx += m_fitted[i].x;
+                cy += m_fitted[i].y;
+                weight += 1.0;
+            }
+        }
+        if (weight == 0.0) {
+            for (size_t i = 0; i < count; ++i) {
+                cx += m_fitted[i].x;
+                cy += m_fitted[i].y;
+            }
+            weight = static_cast<double>(count);
+        }
+        cx /= weight;
+        cy /= weight;
+        for (size_t i = 0; i < count; ++i) {
+            d0x[i] = m_nominal[i].x - m_fitted[i].x;
+            d0y[i] = m_nominal[i].y - m_fitted[i].y;
+            qx[i] = m_fitted[i].x - cx;
+            qy[i] = m_fitted[i].y - cy;
+            reach = std::max(reach, std::hypot(d0x[i], d0y[i]));
+            extent = std::max(extent, std::hypot(qx[i], qy[i]));
+        }
+        // A shift beyond the box would leave the heaviest points farther than now.
+        const double shiftBox = 2.0 * (reach + turnTrust * extent + level) + 1e-9;
+        double box[3], x[3] = {0.0, 0.0, 0.0};
+        int k = 0;
+        if (!translationOnly)
+            box[k++] = turnTrust;
+        box[k++] = shiftBox;
+        box[k] = shiftBox;
+        if (!SolveStep(data, box, x, tags))
+            break;
+        const double turn = translationOnly ? 0.0 : x[0];
+        const double sx = x[data.motion - 2], sy = x[data.motion - 1];
+
+        // The exact turn about the centre, then the shift.
+        const double c = std::cos(turn), s = std::sin(turn);
+        const double ntx = c * (tx - cx) - s * (ty - cy) + cx + sx;
+        const double nty = s * (tx - cx) + c * (ty - cy) + cy + sy;
+        const double ca = std::cos(angle + turn), sa = std::sin(angle + turn);
+        for (size_t i = 0; i < count; ++i) {
+            const Point& p = m_start[i];
+            trial[i] = {ca * p.x - sa * p.y + ntx, sa * p.x + ca * p.y + nty};
+        }
+        const double trialLevel = LargestRatio(trial);
+        const double change = std::fabs(turn) * extent + std::hypot(sx, sy);
+        if (trialLevel <= level * (1 + 1e-12) + 1e-15) {
+            angle += turn;
+            tx = ntx;
+            ty = nty;
+            m_fitted.swap(trial);
+            const bool standing = change <= 1e-12 * std::max(1.0, extent) || level - trialLevel <= 1e-12 * level;
+            level = std::min(level, trialLevel);
+            if (standing)
+                break;
+        } else {
+            // The linearised turn went too far: trust a smaller one.
+            turnTrust /= 4;
+            if (translationOnly || turnTrust * std::max(1.0, extent) < 1e-12)
+                break;
+        }
+    }
+
+    Place(angle, tx, ty);
+    m_estimateAngle = angle;
+    m_estimateX = tx;
+    m_estimateY = ty;
+    m_rotation[0][0] = std::cos(angle);
+    m_rotation[0][1] = -std::sin(angle);
+    m_rotation[1][0] = std::sin(angle);
+    m_rotation[1][1] = std::cos(angle);
+    m_translationX = tx;
+    m_translationY = ty;
     return true;
 }
 
@@ -170,8 +501,8 @@ void CMinMaxFit::GetResult(CMatrix& fitted, CTransform& transform) const
     const int n = std::min(m_n, fitted.GetRows());
     if (fitted.GetColumns() >= 2)
         for (int i = 0; i < n; ++i) {
-            fitted[i][0] = m_fitted[i][0];
-            fitted[i][1] = m_fitted[i][1];
+            fitted[i][0] = m_fitted[static_cast<size_t>(i)].x;
+            fitted[i][1] = m_fitted[static_cast<size_t>(i)].y;
         }
     transform.m_origin[0] = 0.0;
     transform.m_origin[1] = 0.0;
@@ -180,900 +511,4 @@ void CMinMaxFit::GetResult(CMatrix& fitted, CTransform& transform) const
     for (int r = 0; r < 2; ++r)
         for (int c = 0; c < 2; ++c)
             transform.m_rotation[r][c] = m_rotation[r][c];
-}
-
-// Alternates translation and rotation steps until the rotation step no longer changes
-// the largest ratio; the 40-pass limit keeps the last state when it is reached.
-bool CMinMaxFit::Iterate(bool translationOnly)
-{
-    ComputeDeviations();
-    double h0 = 0.0;
-    for (int i = 0; i < m_n; ++i)
-        h0 = std::max(h0, std::hypot(m_deviation[i][0], m_deviation[i][1]) / m_scaledTol[i]);
-    h0 *= m_scale;
-    m_extent = 0.0;
-    for (int pass = 0; pass < kMaxPasses; ++pass) {
-        TranslateStep();
-        if (m_capReached)
-            return false;
-        if (translationOnly)
-            return true;
-        double h = RotateStep();
-        if (m_capReached)
-            return false;
-        if (std::fabs(h - h0) < m_epsilon)
-            return true;
-        h0 = h;
-    }
-    DebugPrint(2, "CMinMaxFit: %d passes without convergence", kMaxPasses);
-    return true;
-}
-
-void CMinMaxFit::ComputeRatios()
-{
-    m_leadIndex = 1;
-    m_largest = 0.0;
-    for (int i = 0; i < m_n; ++i) {
-        m_ratio[i] = std::hypot(m_deviation[i][0], m_deviation[i][1]) / m_scaledTol[i];
-        if (m_ratio[i] > m_largest + 1e-12) {
-            m_largest = m_ratio[i];
-            m_leadIndex = i;
-        }
-    }
-    for (int i = 0; i < m_n; ++i)
-        m_active[i] = std::fabs(m_ratio[i] - m_largest) * m_scale < m_epsilon ? 1 : 0;
-}
-
-// Exact minimax translation: moves along the bisector of the extreme active
-// deviations until another point's ratio overtakes, until the active deviations
-// surround the origin (no shift lowers them all).
-double CMinMaxFit::TranslateStep()
-{
-    for (int step = 0;; ++step) {
-        if (step >= kMaxTranslateSteps) {
-            m_capReached = true;
-            break;
-        }
-        ComputeRatios();
-        if (m_largest < 1e-12)
-            break;
-        const int k = m_leadIndex;
-        const double* dk = m_deviation[k].data();
-        double smallest = 0.0, largest = 0.0;
-        int i1 = k, i2 = k;
-        for (int i = 0; i < m_n; ++i) {
-            if (i == k || !m_active[i])
-                continue;
-            double a = SignedAngle(dk[0], dk[1], m_deviation[i][0], m_deviation[i][1]);
-            if (a < smallest - 0.5e-12) {
-                smallest = a;
-                i1 = i;
-            }
-            if (a > largest + 0.5e-12) {
-                largest = a;
-                i2 = i;
-            }
-        }
-        if (largest - smallest > kPi - 1e-12)
-            break;
-        const double t1 = m_scaledTol[i1], t2 = m_scaledTol[i2];
-        const double ux = (t1 * m_deviation[i2][0] + t2 * m_deviation[i1][0]) / (t1 + t2);
-        const double uy = (t1 * m_deviation[i2][1] + t2 * m_deviation[i1][1]) / (t1 + t2);
-        if (std::hypot(ux, uy) < 1e-12)
-            break;
-        double m = LineSearch(ux, uy);
-        if (m == 0.0 || m_capReached)
-            break;
-        for (int i = 0; i < m_n; ++i) {
-            m_deviation[i][0] -= m * ux;
-            m_deviation[i][1] -= m * uy;
-        }
-    }
-    for (int i = 0; i < m_n; ++i) {
-        m_fitted[i][0] = m_nominal[i][0] - m_deviation[i][0];
-        m_fitted[i][1] = m_nominal[i][1] - m_deviation[i][1];
-    }
-    return m_scale * m_largest;
-}
-
-// Along the step m every squared ratio is a parabola in m; follows the upper envelope
-// from the leading point until it stops falling or a full step is reached.
-double CMinMaxFit::LineSearch(double ux, double uy)
-{
-    const double delta = ux * ux + uy * uy;
-    for (int j = 0; j < m_n; ++j) {
-        m_workP[j] = (ux * m_deviation[j][0] + uy * m_deviation[j][1]) * m_relWeight[j];
-        m_workRatio[j] = m_ratio[j];
-    }
-    const std::vector<double>& P = m_workP;
-    const std::vector<double>& W = m_relWeight;
-    const std::vector<double>& rho = m_workRatio;
-
-    int k = m_leadIndex;
-    for (int j = m_leadIndex + 1; j < m_n; ++j)
-        if (m_active[j] && P[j] < P[k])
-            k = j;
-
-    double m0 = 0.0;
-    // The envelope of n parabolas has fewer than 2n pieces.
-    const int maxSteps = 4 * m_n + 20;
-    for (int step = 0;; ++step) {
-        if (step >= maxSteps) {
-            m_capReached = true;
-            return m0;
-        }
-        // A point without weight has a flat curve in this model: nothing to descend.
-        if (!(W[k] * delta > 0.0))
-            return m0;
-        double f = std::min(P[k] / (W[k] * delta), 1.0);
-        if (!(f - 1e-12 > m0))
-            return m0;
-        double s = f;
-        int next = k;
-        double pSel = P[k];
-        double wSel = W[k];
-        for (int j = 0; j < m_n; ++j) {
-            const double qa = (W[j] - W[k]) * delta;
-            const double qb = 2.0 * (P[k] - P[j]);
-            const double qc = rho[j] * rho[j] - rho[k] * rho[k];
-            const double disc = qb * qb - 4.0 * qa * qc;
-            if (disc < 0.0)
-                continue;
-            const double q = -0.5 * (qb + Sign(qb) * std::sqrt(disc));
-            const double r1 = q == 0.0 ? m0 : qc / q;
-            const double r2 = qa == 0.0 ? m0 : q / qa;
-            double r;
-            if (P[j] - P[k] < qa * r1)
-                r = r1;
-            else if (P[j] - P[k] < qa * r2)
-                r = r2;
-            else
-                continue;
-            if (m0 + 1e-12 < r && r < s - 1e-12) {
-                s = r;
-                next = j;
-                pSel = P[j];
-                wSel = W[k];
-            }
-            if (r == s && P[j] - pSel < r * (W[j] - wSel) * delta) {
-                next = j;
-                pSel = P[j];
-                wSel = W[j];
-            }
-        }
-        m0 = s;
-        k = next;
-    }
-}
-
-// Signed ratios about the current centre: negative when the point would have to turn
-// clockwise towards its nominal point.
-void CMinMaxFit::SignedRatios(const std::vector<Point>& points, double& largest, double& smallest)
-{
-    largest = -1e300;
-    smallest = 1e300;
-    for (int i = 0; i < m_n; ++i) {
-        const double dx = m_nominal[i][0] - points[i][0];
-        const double dy = m_nominal[i][1] - points[i][1];
-        double rho = std::hypot(dx, dy) / m_scaledTol[i];
-        if (Cross(points[i][0], points[i][1], dx, dy) < 0.0)
-            rho = -rho;
-        m_ratio[i] = rho;
-        largest = std::max(largest, rho);
-        smallest = std::min(smallest, rho);
-    }
-}
-
-void CMinMaxFit::RotationBounds(double largest, double smallest, double& thetaPlus,
-                                double& thetaMinus, int& pointPlus, int& pointMinus) const
-{
-    const double band = m_epsilon / m_scale;
-    auto scan = [&](double extreme, double other, bool plusSide, double& theta, int& point) {
-        theta = plusSide ? kPi : -kPi;
-        point = m_leadIndex;
-        for (int i = 0; i < m_n; ++i) {
-            if (std::fabs(m_ratio[i] - extreme) > band)
-                continue;
-            const double* f = m_fitted[i].data();
-            const double* p = m_nominal[i].data();
-            if (std::hypot(f[0], f[1]) * std::hypot(p[0], p[1]) < 1e-12) {
-                // A point at the centre cannot be turned towards its nominal point.
-                theta = std::fabs(extreme) >= std::fabs(other) ? 0.0 : PlainSign(extreme) * kPi / 2.0;
-                point = i;
-                return;
-            }
-            double a = SignedAngle(f[0], f[1], p[0], p[1]);
-            if (std::fabs(a) < std::fabs(theta)) {
-                theta = a;
-                point = i;
-            }
-        }
-    };
-    scan(largest, smallest, true, thetaPlus, pointPlus);
-    scan(smallest, largest, false, thetaMinus, pointMinus);
-}
-
-namespace {
-void RotateInto(const std::vector<std::array<double, 3>>& in, double angle,
-                std::vector<std::array<double, 3>>& out)
-{
-    const double c = std::cos(angle), s = std::sin(angle);
-    for (std::size_t i = 0; i < in.size(); ++i) {
-        const double x = in[i][0], y = in[i][1];
-        out[i][0] = x * c - y * s;
-        out[i][1] = x * s + y * c;
-        out[i][2] = in[i][2];
-    }
-}
-}  // namespace
-
-// Minimax rotation about a centre: turns until the largest positive and negative
-// signed ratios balance or no turn lowers the largest.
-double CMinMaxFit::RotateStep()
-{
-    double cx = 0.0, cy = 0.0;
-    FindRotationCentre(cx, cy);
-    for (int i = 0; i < m_n; ++i) {
-        m_fitted[i][0] -= cx;
-        m_fitted[i][1] -= cy;
-        m_nominal[i][0] -= cx;
-        m_nominal[i][1] -= cy;
-    }
-    double r = 0.0, s = 0.0;
-    SignedRatios(m_fitted, r, s);
-    for (int trial = 0; trial <= 20; ++trial) {
-        if (std::fabs(r + s) * m_scale < m_epsilon)
-            break;
-        const double bound = std::max(std::fabs(r), std::fabs(s));
-        double thetaPlus = 0.0, thetaMinus = 0.0;
-        int pPlus = 0, pMinus = 0;
-        RotationBounds(r, s, thetaPlus, thetaMinus, pPlus, pMinus);
-        if ((std::fabs(thetaPlus) < m_epsilon * m_scale && std::fabs(r) == bound) ||
-            (std::fabs(thetaMinus) < m_epsilon * m_scale && std::fabs(s) == bound))
-            break;
-        if (std::fabs(thetaPlus - thetaMinus) < 1e-12) {
-            RotateInto(m_fitted, thetaPlus, m_fitted);
-            break;
-        }
-        if (Sign(r) + Sign(s) != 0) {
-            double theta = s >= 0.0 ? std::min(thetaMinus, thetaPlus) + 1e-12
-                                    : std::max(thetaMinus, thetaPlus) - 1e-12;
-            RotateInto(m_fitted, theta, m_fitted);
-            SignedRatios(m_fitted, r, s);
-            continue;
-        }
-        int p, q;
-        double theta0;
-        if (r + s >= 0.0) {
-            p = pPlus;
-            q = pMinus;
-            theta0 = thetaPlus - 1e-13;
-        } else {
-            p = pMinus;
-            q = pPlus;
-            theta0 = thetaMinus + 1e-13;
-        }
-        // The least ratio P can reach by turning, against Q's ratio at the end of the turn.
-        const double v = std::fabs(std::hypot(m_fitted[p][0], m_fitted[p][1]) -
-                                   std::hypot(m_nominal[p][0], m_nominal[p][1])) /
-                         m_scaledTol[p];
-        const double cq = std::cos(theta0), sq = std::sin(theta0);
-        const double qx = m_fitted[q][0] * cq - m_fitted[q][1] * sq;
-        const double qy = m_fitted[q][0] * sq + m_fitted[q][1] * cq;
-        const double a = std::hypot(m_nominal[q][0] - qx, m_nominal[q][1] - qy) / m_scaledTol[q];
-        double theta = theta0;
-        if (a > v && !FindBalanceAngle(p, q, theta0, theta)) {
-            m_capReached = true;
-            break;
-        }
-        for (int halving = 0; halving < 30; ++halving) {
-            RotateInto(m_fitted, theta, m_trial);
-            SignedRatios(m_trial, r, s);
-            if (r * s < 0.0 && std::max(std::fabs(r), std::fabs(s)) < bound)
-                break;
-            theta /= 2.0;
-        }
-        m_fitted.swap(m_trial);
-    }
-    for (int i = 0; i < m_n; ++i) {
-        m_fitted[i][0] += cx;
-        m_fitted[i][1] += cy;
-        m_nominal[i][0] += cx;
-        m_nominal[i][1] += cy;
-    }
-    ComputeDeviations();
-    return m_scale * std::max(std::fabs(r), std::fabs(s));
-}
-
-double CMinMaxFit::BalanceFunction(int p, int q, double theta) const
-{
-    const double c = std::cos(theta), s = std::sin(theta);
-    auto ratio = [&](int i) {
-        const double x = m_fitted[i][0] * c - m_fitted[i][1] * s;
-        const double y = m_fitted[i][0] * s + m_fitted[i][1] * c;
-        return std::hypot(m_nominal[i][0] - x, m_nominal[i][1] - y) / m_scaledTol[i];
-    };
-    return ratio(p) - ratio(q);
-}
-
-// Brent's root finder on [0, theta0] for the angle where P's and Q's ratios are equal.
-// False when the iteration cap is reached.
-bool CMinMaxFit::FindBalanceAngle(int p, int q, double theta0, double& theta) const
-{
-    double a = 0.0, b = theta0;
-    double fa = BalanceFunction(p, q, a);
-    double fb = BalanceFunction(p, q, b);
-    double c = b, fc = fb;
-    double d = b - a, e = d;
-    for (int iter = 0; iter < kMaxBalanceSteps; ++iter) {
-        if ((fb > 0.0 && fc > 0.0) || (fb < 0.0 && fc < 0.0)) {
-            c = a;
-            fc = fa;
-            d = e = b - a;
-        }
-        if (std::fabs(fc) < std::fabs(fb)) {
-            a = b;
-            b = c;
-            c = a;
-            fa = fb;
-            fb = fc;
-            fc = fa;
-        }
-        const double tol = 2.0 * 1e-12 * std::max(1.0, std::fabs(b));
-        const double xm = 0.5 * (c - b);
-        if (std::fabs(xm) <= tol || fb == 0.0) {
-            theta = b;
-            return true;
-        }
-        if (std::fabs(e) >= tol && std::fabs(fa) > std::fabs(fb)) {
-            double pp, qq;
-            const double sr = fb / fa;
-            if (a == c) {
-                pp = 2.0 * xm * sr;
-                qq = 1.0 - sr;
-            } else {
-                const double qr = fa / fc;
-                const double rr = fb / fc;
-                pp = sr * (2.0 * xm * qr * (qr - rr) - (b - a) * (rr - 1.0));
-                qq = (qr - 1.0) * (rr - 1.0) * (sr - 1.0);
-            }
-            if (pp > 0.0)
-                qq = -qq;
-            else
-                pp = -pp;
-            if (2.0 * pp < std::min(3.0 * xm * qq - std::fabs(tol * qq), std::fabs(e * qq))) {
-                e = d;
-                d = pp / qq;
-            } else {
-                d = xm;
-                e = d;
-            }
-        } else {
-            d = xm;
-            e = d;
-        }
-        a = b;
-        fa = fb;
-        b += std::fabs(d) > tol ? d : (xm > 0.0 ? tol : -tol);
-        fb = BalanceFunction(p, q, b);
-    }
-    return false;
-}
-
-bool CMinMaxFit::IntersectGuarded(const double* p1, const double* d1, const double* p2,
-                                  const double* d2, double* out) const
-{
-    const double det = d2[0] * d1[1] - d1[0] * d2[1];
-    if (std::fabs(det) < m_epsilon)
-        return false;
-    const double t = (d2[0] * (p2[1] - p1[1]) - d2[1] * (p2[0] - p1[0])) / det;
-    const double x = p1[0] + d1[0] * t;
-    const double y = p1[1] + d1[1] * t;
-    const double limit = 2.5 * m_extent;
-    if (std::fabs(x - m_centroidX) > limit || std::fabs(y - m_centroidY) > limit)
-        return false;
-    out[0] = x;
-    out[1] = y;
-    return true;
-}
-
-// Centre about which the rotation step turns: where the active points' ratios change
-// alike under a small turn, from three or four active points directly, otherwise by
-// the general construction over the lines of the active deviations.
-void CMinMaxFit::FindRotationCentre(double& cx, double& cy)
-{
-    if (m_extent == 0.0) {
-        double sx = 0.0, sy = 0.0;
-        for (int i = 0; i < m_n; ++i) {
-            sx += m_nominal[i][0];
-            sy += m_nominal[i][1];
-        }
-        m_centroidX = sx / m_n;
-        m_centroidY = sy / m_n;
-        double extent = 0.0;
-        for (int i = 0; i < m_n; ++i)
-            extent = std::max({extent, std::fabs(m_nominal[i][0] - m_centroidX),
-                               std::fabs(m_nominal[i][1] - m_centroidY)});
-        m_extent = extent;
-    }
-    ComputeRatios();
-    const double L = m_largest;
-    struct Gathered {
-        double T, W;
-        double d[2];
-        double P[2];
-        double V[2];  // W d = (a, b)
-        double s;     // P.x b - P.y a
-    };
-    std::vector<Gathered> g;
-    for (int i = 0; i < m_n; ++i) {
-        m_active[i] = std::fabs(m_ratio[i] - L) * m_scale < 10.0 * m_epsilon ? 1 : 0;
-        if (!m_active[i])
-            continue;
-        Gathered e{};
-        e.T = m_scaledTol[i];
-        e.W = m_relWeight[i];
-        e.d[0] = m_deviation[i][0];
-        e.d[1] = m_deviation[i][1];
-        e.P[0] = m_fitted[i][0];
-        e.P[1] = m_fitted[i][1];
-        g.push_back(e);
-    }
-    const int count = static_cast<int>(g.size());
-    {
-        double sx = 0.0, sy = 0.0, sw = 0.0;
-        for (const Gathered& e : g) {
-            sx += e.P[0] / e.T;
-            sy += e.P[1] / e.T;
-            sw += 1.0 / e.T;
-        }
-        cx = sw != 0.0 ? sx / sw : 0.0;
-        cy = sw != 0.0 ? sy / sw : 0.0;
-    }
-    if (count < 3 || count > 5)
-        return;
-    for (Gathered& e : g) {
-        e.V[0] = e.d[0] * e.W;
-        e.V[1] = e.d[1] * e.W;
-        e.s = e.P[0] * e.V[1] - e.P[1] * e.V[0];
-    }
-    auto sigma = [&](int i, double x, double y) {
-        return g[i].V[0] * (g[i].P[1] - y) - (g[i].P[0] - x) * g[i].V[1];
-    };
-    // Centre from three points (equal sigma for all three); false when their
-    // deviation directions are too close to parallel.
-    auto fromTriple = [&](int i0, int i1, int i2, double& x, double& y) {
-        const double a0 = g[i0].V[0], b0 = g[i0].V[1], s0 = g[i0].s;
-        const double a1 = g[i1].V[0], b1 = g[i1].V[1], s1 = g[i1].s;
-        const double a2 = g[i2].V[0], b2 = g[i2].V[1], s2 = g[i2].s;
-        const double m = (a1 - a0) * (b2 - b1) - (b1 - b0) * (a2 - a1);
-        if (!(std::fabs(m) >= 0.2 * L * L))
-            return false;
-        if (std::fabs(m) <= 1e-8) {
-            x = y = 0.0;
-        } else {
-            x = ((s2 - s1) * (a1 - a0) - (s1 - s0) * (a2 - a1)) / m;
-            y = ((s2 - s1) * (b1 - b0) - (s1 - s0) * (b2 - b1)) / m;
-        }
-        return true;
-    };
-
-    if (count == 3) {
-        double x, y;
-        if (fromTriple(0, 1, 2, x, y)) {
-            cx = x;
-            cy = y;
-            return;
-        }
-    } else if (count == 4) {
-        double x = 0.0, y = 0.0;
-        for (int j = 0; j < 3; ++j) {
-            const int j1 = (j + 1) % 4, j2 = (j + 2) % 4, j3 = (j + 3) % 4;
-            const double* vj = g[j].V;
-            const double a1 = SignedAngle(vj[0], vj[1], g[j1].V[0], g[j1].V[1]);
-            const double a2 = SignedAngle(vj[0], vj[1], g[j2].V[0], g[j2].V[1]);
-            const double spread = std::max({0.0, a1, a2}) - std::min({0.0, a1, a2});
-            if (!(spread > kPi))
-                continue;
-            fromTriple(j, j1, j2, x, y);
-            const double sj = sigma(j, x, y), s3 = sigma(j3, x, y);
-            if (Sign(s3) == Sign(sj) && std::fabs(s3) >= std::fabs(sj)) {
-                cx = x;
-                cy = y;
-                return;
-            }
-        }
-    }
-
-    // General construction.
-    struct Valid {
-        double x, y;
-    };
-    std::vector<Valid> valid;
-    for (int i = 0; i < count; ++i) {
-        int third = 0;
-        for (int j = i + 1; j < count; ++j) {
-            double X[2];
-            if (!IntersectGuarded(g[i].P, g[i].V, g[j].P, g[j].V, X))
-                continue;
-            while (third == i || third == j)
-                ++third;
-            // The running pointer can pass the last active point; the first other
-            // active point then stands in.
-            int t = third;
-            if (t >= count) {
-                t = 0;
-                while (t == i || t == j)
-                    ++t;
-            }
-            const int want = Sign(sigma(t, X[0], X[1]));
-            bool ok = true;
-            for (int k = 0; k < count && ok; ++k) {
-                const int sk = Sign(sigma(k, X[0], X[1]));
-                ok = sk == 0 || sk == want;
-            }
-            if (ok)
-                valid.push_back({X[0], X[1]});
-        }
-    }
-    double sumX = 0.0, sumY = 0.0;
-    int centres = 0;
-    for (int i = 0; i < count; ++i) {
-        const double perp[2] = {g[i].V[1], -g[i].V[0]};
-        double best = 1e-12;
-        bool found = false;
-        double bx = 0.0, by = 0.0;
-        for (int j = 0; j < count; ++j) {
-            if (j == i)
-                continue;
-            double X[2];
-            if (!IntersectGuarded(g[i].P, perp, g[j].P, g[j].V, X))
-                continue;
-            const int si = Sign(sigma(i, X[0], X[1]));
-            bool ok = true;
-            for (int k = 0; k < count && ok; ++k)
-                if (k != i && k != j)
-                    ok = Sign(sigma(k, X[0], X[1])) == si;
-            if (!ok)
-                continue;
-            const double sv = std::fabs(sigma(i, X[0], X[1]));
-            if (sv > best) {
-                best = sv;
-                bx = X[0];
-                by = X[1];
-                found = true;
-            }
-        }
-        for (const Valid& v : valid) {
-            const double sv = std::fabs(sigma(i, v.x, v.y));
-            if (sv > best) {
-                best = sv;
-                bx = v.x;
-                by = v.y;
-                found = true;
-            }
-        }
-        if (!found) {
-            if (valid.empty())
-                return;  // the default centre
-            double mx = 0.0, my = 0.0;
-            for (const Valid& v : valid) {
-                mx += v.x;
-                my += v.y;
-            }
-            mx /= static_cast<double>(valid.size());
-            my /= static_cast<double>(valid.size());
-            // Foot of the mean on point i's deviation line, then stepped out across it.
-            const double det = g[i].V[0] * perp[1] - perp[0] * g[i].V[1];
-            if (det != 0.0 && L > 0.0) {
-                const double t = (g[i].V[0] * (g[i].P[1] - my) - g[i].V[1] * (g[i].P[0] - mx)) / det;
-                const double fx = mx + perp[0] * t, fy = my + perp[1] * t;
-                double G = 0.5;
-                for (int h = 0; h < 30 && !found; ++h, G /= 2.0) {
-                    for (int side = 1; side >= -1 && !found; side -= 2) {
-                        const double x = fx + side * G * m_extent * perp[0] / L;
-                        const double y = fy + side * G * m_extent * perp[1] / L;
-                        const int s0 = Sign(sigma(0, x, y));
-                        bool ok = true;
-                        for (int k = 1; k < count && ok; ++k)
-                            ok = Sign(sigma(k, x, y)) == s0;
-                        if (ok) {
-                            bx = x;
-                            by = y;
-                            found = true;
-                        }
-                    }
-                }
-            }
-        }
-        if (found) {
-            sumX += bx;
-            sumY += by;
-            ++centres;
-        }
-    }
-    cx = centres > 0 ? sumX / centres : 0.0;
-    cy = centres > 0 ? sumY / centres : 0.0;
-}
-
-// The largest scaled ratio after turning the base points by angle about (cx, cy) and
-// the exact minimax translation; the fitted points and deviations are left there.
-double CMinMaxFit::TranslatedRatioAt(const std::vector<Point>& base, double cx, double cy,
-                                     double angle)
-{
-    const double c = std::cos(angle), s = std::sin(angle);
-    for (int i = 0; i < m_n; ++i) {
-        const double x = base[i][0] - cx, y = base[i][1] - cy;
-        m_fitted[i] = {cx + c * x - s * y, cy + s * x + c * y, 0.0};
-    }
-    ComputeDeviations();
-    TranslateStep();
-    return ExactTranslation();
-}
-
-// TranslateStep ends once the deviations within its active tolerance surround the
-// origin, which can leave the largest ratio up to about that tolerance above the least
-// one. The least is reached where two or three points have equal ratios (closed form):
-// it is found over the near-active points, widened by any point left above it, and
-// taken only when it lowers the largest ratio. Returns the scaled largest ratio.
-double CMinMaxFit::ExactTranslation()
-{
-    ComputeRatios();
-    const double L = m_largest;
-    if (m_capReached || !(L >= 1e-12) || !std::isfinite(L))
-        return m_scale * L;
-    constexpr std::size_t kMaxSet = 24;
-    std::vector<int> set;
-    for (int i = 0; i < m_n; ++i)
-        if (m_ratio[i] > L - 10.0 * m_epsilon / m_scale)
-            set.push_back(i);
-    auto ratioAt = [&](int i, double sx, double sy) {
-        return std::hypot(m_deviation[i][0] - sx, m_deviation[i][1] - sy) / m_scaledTol[i];
-    };
-    double bestX = 0.0, bestY = 0.0, bestValue = L;
-    bool found = false;
-    for (int round = 0; round < m_n && set.size() <= kMaxSet; ++round) {
-        double sx = 0.0, sy = 0.0, value = 1e300;
-        auto consider = [&](double x, double y) {
-            if (!std::isfinite(x) || !std::isfinite(y))
-                return;
-            double v = 0.0;
-            for (int i : set)
-                v = std::max(v, ratioAt(i, x, y));
-            if (v < value) {
-                value = v;
-                sx = x;
-                sy = y;
-            }
-        };
-        const std::size_t count = set.size();
-        for (std::size_t a = 0; a < count; ++a) {
-            const int i = set[a];
-            const double* di = m_deviation[i].data();
-            const double ti = m_scaledTol[i];
-            consider(di[0], di[1]);
-            for (std::size_t b = a + 1; b < count; ++b) {
-                const int j = set[b];
-                const double* dj = m_deviation[j].data();
-                const double tj = m_scaledTol[j];
-                consider((tj * di[0] + ti * dj[0]) / (ti + tj), (tj * di[1] + ti * dj[1]) / (ti + tj));
-                for (std::size_t c = b + 1; c < count; ++c) {
-                    double x[2][2];
-                    const int roots = EqualRatioShift(i, j, set[c], x);
-                    for (int r = 0; r < roots; ++r)
-                        consider(x[r][0], x[r][1]);
-                }
-            }
-        }
-        if (value >= 1e300)
-            break;
-        // The point farthest above the set's least ratio joins the set.
-        int worst = -1;
-        double worstRatio = value * (1.0 + 1e-14);
-        for (int i = 0; i < m_n; ++i) {
-            const double r = ratioAt(i, sx, sy);
-            if (r > worstRatio && std::find(set.begin(), set.end(), i) == set.end()) {
-                worstRatio = r;
-                worst = i;
-            }
-        }
-        if (worst < 0) {
-            bestX = sx;
-            bestY = sy;
-            bestValue = value;
-            found = true;
-            break;
-        }
-        set.push_back(worst);
-    }
-    if (!found || !(bestValue < L))
-        return m_scale * L;
-    for (int i = 0; i < m_n; ++i) {
-        m_deviation[i][0] -= bestX;
-        m_deviation[i][1] -= bestY;
-        m_fitted[i][0] = m_nominal[i][0] - m_deviation[i][0];
-        m_fitted[i][1] = m_nominal[i][1] - m_deviation[i][1];
-    }
-    ComputeRatios();
-    return m_scale * m_largest;
-}
-
-// The shifts s where points i, j and k have equal ratios |d - s| / T: with s taken
-// from d_i, two of the equalities are linear in s and the common squared distance
-// scale mu, leaving a quadratic in mu. Returns the number of shifts written.
-int CMinMaxFit::EqualRatioShift(int i, int j, int k, double out[2][2]) const
-{
-    const double* di = m_deviation[i].data();
-    const double q2x = m_deviation[j][0] - di[0], q2y = m_deviation[j][1] - di[1];
-    const double q3x = m_deviation[k][0] - di[0], q3y = m_deviation[k][1] - di[1];
-    const double bi = m_scaledTol[i] * m_scaledTol[i];
-    const double b2 = m_scaledTol[j] * m_scaledTol[j] - bi;
-    const double b3 = m_scaledTol[k] * m_scaledTol[k] - bi;
-    // 2 q . c = |q|^2 - mu (T^2 - T_i^2) for the two other points, c = c0 - mu c1.
-    const double det = 2.0 * (q2x * q3y - q2y * q3x);
-    if (det == 0.0)
-        return 0;
-    const double r2 = q2x * q2x + q2y * q2y, r3 = q3x * q3x + q3y * q3y;
-    const double c0x = (r2 * q3y - r3 * q2y) / det, c0y = (q2x * r3 - q3x * r2) / det;
-    const double c1x = (b2 * q3y - b3 * q2y) / det, c1y = (q2x * b3 - q3x * b2) / det;
-    // |c0 - mu c1|^2 = mu T_i^2.
-    const double A = c1x * c1x + c1y * c1y;
-    const double B = -(2.0 * (c0x * c1x + c0y * c1y) + bi);
-    const double C = c0x * c0x + c0y * c0y;
-    double mu[2];
-    int roots = 0;
-    if (A == 0.0) {
-        if (B != 0.0)
-            mu[roots++] = -C / B;
-    } else {
-        const double disc = B * B - 4.0 * A * C;
-        if (disc < 0.0)
-            return 0;
-        const double q = -0.5 * (B + (B < 0.0 ? -1.0 : 1.0) * std::sqrt(disc));
-        mu[roots++] = q / A;
-        if (q != 0.0)
-            mu[roots++] = C / q;
-    }
-    int written = 0;
-    for (int r = 0; r < roots; ++r) {
-        if (!(mu[r] >= 0.0))
-            continue;
-        out[written][0] = di[0] + c0x - mu[r] * c1x;
-        out[written][1] = di[1] + c0y - mu[r] * c1y;
-        ++written;
-    }
-    return written;
-}
-
-// The alternation of steps can stop where one rotation step about its centre changes
-// nothing although a turn with a new translation still lowers the largest ratio (the
-// centre chosen from four active points may lie far off). From that state the turn
-// angle is searched directly, each angle with its exact translation, until no turn
-// lowers the largest ratio; a state that is already optimal is left as it is.
-void CMinMaxFit::PolishRotation()
-{
-    const std::vector<Point> base = m_fitted;
-    double cx = 0.0, cy = 0.0, extent = 0.0;
-    for (const Point& p : base) {
-        cx += p[0];
-        cy += p[1];
-    }
-    cx /= m_n;
-    cy /= m_n;
-    for (const Point& p : base)
-        extent = std::max(extent, std::hypot(p[0] - cx, p[1] - cy));
-    if (!(extent > 0.0))
-        return;
-    const double f0 = TranslatedRatioAt(base, cx, cy, 0.0);
-    double best = 0.0, fBest = f0;
-    // A turn must lower the ratio by more than rounding to count.
-    auto lower = [&](double f, double than) { return f < than - 1e-13 * (1.0 + than); };
-    for (int round = 0; round < 8 && !m_capReached; ++round) {
-        // A descent direction: turns moving the farthest point by 1e-3 down to 1e-12.
-        double dir = 0.0, step = 0.0, fStep = fBest;
-        for (double move = 1e-3; move >= 1e-12 && dir == 0.0; move /= 10.0) {
-            for (double sgn : {1.0, -1.0}) {
-                const double f = TranslatedRatioAt(base, cx, cy, best + sgn * move / extent);
-                if (lower(f, fBest)) {
-                    dir = sgn;
-                    step = move / extent;
-                    fStep = f;
-                    break;
-                }
-            }
-        }
-        if (dir == 0.0)
-            break;
-        // Widen until the ratio rises again: the minimum lies in [lo, hi].
-        double lo = best, mid = best + dir * step, fMid = fStep;
-        double hi = mid + dir * step;
-        double fHi = TranslatedRatioAt(base, cx, cy, hi);
-        for (int k = 0; k < 60 && !(fHi > fMid); ++k) {
-            lo = mid;
-            mid = hi;
-            fMid = fHi;
-            hi = mid + dir * 2.0 * std::fabs(mid - lo);
-            fHi = TranslatedRatioAt(base, cx, cy, hi);
-        }
-        // Golden-section search on the bracket.
-        double a = std::min(lo, hi), b = std::max(lo, hi);
-        const double g = 0.3819660112501051;
-        double x1 = a + g * (b - a), x2 = b - g * (b - a);
-        double f1 = TranslatedRatioAt(base, cx, cy, x1), f2 = TranslatedRatioAt(base, cx, cy, x2);
-        for (int k = 0; k < 200 && b - a > 1e-15 * (1.0 + std::fabs(a)) / std::max(extent, 1e-300);
-             ++k) {
-            if (f1 < f2) {
-                b = x2;
-                x2 = x1;
-                f2 = f1;
-                x1 = a + g * (b - a);
-                f1 = TranslatedRatioAt(base, cx, cy, x1);
-            } else {
-                a = x1;
-                x1 = x2;
-                f1 = f2;
-                x2 = b - g * (b - a);
-                f2 = TranslatedRatioAt(base, cx, cy, x2);
-            }
-        }
-        const double candidates[3][2] = {{mid, fMid}, {x1, f1}, {x2, f2}};
-        bool moved = false;
-        for (const auto& cand : candidates)
-            if (lower(cand[1], fBest)) {
-                best = cand[0];
-                fBest = cand[1];
-                moved = true;
-            }
-        if (!moved)
-            break;
-    }
-    if (best == 0.0) {
-        // Without a turn only an exact translation that lowers the ratio is taken; a
-        // state that was already the optimum keeps its points bit for bit.
-        m_fitted = base;
-        ComputeDeviations();
-        double before = 0.0;
-        for (int i = 0; i < m_n; ++i)
-            before = std::max(before, std::hypot(m_deviation[i][0], m_deviation[i][1]) / m_scaledTol[i]);
-        if (!lower(f0, m_scale * before))
-            return;
-    }
-    TranslatedRatioAt(base, cx, cy, best);
-}
-
-// Rigid motion from the loaded points to the fitted points: the centroid shift and
-// the turn of the point farthest from the centroid.
-void CMinMaxFit::EstimateRigidTransform()
-{
-    double cmx = 0.0, cmy = 0.0, cfx = 0.0, cfy = 0.0;
-    for (int i = 0; i < m_n; ++i) {
-        cmx += m_start[i][0];
-        cmy += m_start[i][1];
-        cfx += m_fitted[i][0];
-        cfy += m_fitted[i][1];
-    }
-    cmx /= m_n;
-    cmy /= m_n;
-    cfx /= m_n;
-    cfy /= m_n;
-    int k = 0;
-    double e = -1.0;
-    for (int i = 0; i < m_n; ++i) {
-        const double dist = std::hypot(m_start[i][0] - cmx, m_start[i][1] - cmy);
-        if (dist > e) {
-            e = dist;
-            k = i;
-        }
-    }
-    double angle = 0.0;
-    if (e > 0.0) {
-        const double ux = m_start[k][0] - cmx, uy = m_start[k][1] - cmy;
-        const double vx = m_fitted[k][0] - cfx, vy = m_fitted[k][1] - cfy;
-        const double e2 = e * e;
-        angle = std::atan2(Cross(ux, uy, vx, vy) / e2, (ux * vx + uy * vy) / e2);
-    }
-    const double c = std::cos(angle), s = std::sin(angle);
-    m_estimateAngle = angle;
-    m_estimateX = cfx - (c * cmx - s * cmy);
-    m_estimateY = cfy - (s * cmx + c * cmy);
 }

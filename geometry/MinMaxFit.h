@@ -1,13 +1,18 @@
 #pragma once
 // CMinMaxFit: weighted minimax (Chebyshev) rigid fit of measured points onto fixed
 // nominal points in the plane. Each point i has a weight w_i, a tolerance t_i = 1 / w_i
-// (10000 when |w_i| < 1e-5) and a ratio |nominal_i - fitted_i| / t_i; the solve moves
+// (10000 when |w_i| < 1e-5) and a ratio |nominal_i - fitted_i| / |t_i|; the solve moves
 // the measured points (rotation and translation, or translation only) so that the
-// largest ratio becomes as small as possible. It alternates an exact minimax translation
-// step and a minimax rotation step about a computed centre.
+// largest ratio becomes as small as possible. With normals given, a point's distance is
+// the one from its nominal point's tangent line (along the normal) instead.
 //
-// Use: construct for n points, SetData, Solve, GetResult. One solve at a time.
-#include <array>
+// The solve is exact: each step is the linear programme of the largest ratio over the
+// turn (linearised about the current position) and the shift, solved by the dual
+// simplex method with the distances' circles met by cuts added where they are crossed;
+// the steps repeat on the exactly turned points until the motion no longer changes.
+//
+// Use: construct for n points, SetData (and SetNormals), Solve, GetResult. One solve at
+// a time.
 #include <vector>
 
 class CMatrix;
@@ -23,79 +28,49 @@ public:
 
     // Loads n nominal and measured points (x, y rows), the weights and the start
     // transform; the transform's rotation and offset stand as the result until a
-    // successful solve replaces them.
+    // successful solve replaces them. Clears the normals of an earlier SetNormals.
     void SetData(const CMatrix& nominal, const CMatrix& measured, const CVector& weights,
                  const CTransform& transform);
-    // False for fewer than two points, and when one of the inner searches runs into
-    // its iteration cap (the result then stays as SetData left it and the fitted
-    // points are the measured ones).
+    // Unit nominal normals (x, y rows): from now on until the next SetData a point's
+    // distance is |normal . (nominal - fitted)|. A zero row keeps the full distance
+    // for its point.
+    void SetNormals(const CMatrix& normals);
+    // False for fewer than two points and for coordinates that are not finite (the
+    // result then stays as SetData left it and the fitted points are the measured ones).
     bool Solve(bool translationOnly);
     // The fitted points (x, y) and a 2-D transform: origin (0, 0), offset = the
     // translation, the 2 x 2 rotation block. The transform's other entries are kept.
     void GetResult(CMatrix& fitted, CTransform& transform) const;
 
     int GetPointCount() const { return m_n; }
-    // Largest ratio |nominal - fitted| / t over the points at the current state.
+    // Largest ratio distance / |t| over the points at the current state.
     double GetLargestRatio() const;
-    // The rigid motion from the measured to the fitted points found by the last solve.
+    // The rigid motion from the measured to the fitted points found by the last solve:
+    // fitted = R(angle) measured + (x, y).
     double GetEstimateX() const { return m_estimateX; }
     double GetEstimateY() const { return m_estimateY; }
     double GetEstimateAngle() const { return m_estimateAngle; }
 
 private:
-    using Point = std::array<double, 3>;
+    struct Point {
+        double x = 0.0, y = 0.0;
+    };
 
-    void Allocate(int n);
-    void Free();
-    void NormalizeTolerances();
-    void ComputeDeviations();
-    bool Iterate(bool translationOnly);
-    void ComputeRatios();
-    double TranslateStep();
-    double LineSearch(double ux, double uy);
-    double RotateStep();
-    void SignedRatios(const std::vector<Point>& points, double& largest, double& smallest);
-    void RotationBounds(double largest, double smallest, double& thetaPlus, double& thetaMinus,
-                        int& pointPlus, int& pointMinus) const;
-    bool FindBalanceAngle(int p, int q, double theta0, double& theta) const;
-    double BalanceFunction(int p, int q, double theta) const;
-    void FindRotationCentre(double& cx, double& cy);
-    bool IntersectGuarded(const double* p1, const double* d1, const double* p2, const double* d2,
-                          double* out) const;
-    void EstimateRigidTransform();
-    double TranslatedRatioAt(const std::vector<Point>& base, double cx, double cy, double angle);
-    double ExactTranslation();
-    int EqualRatioShift(int i, int j, int k, double out[2][2]) const;
-    void PolishRotation();
+    void Place(double angle, double tx, double ty);
+    double Distance(int i, double dx, double dy) const;
+    double LargestRatio(const std::vector<Point>& fitted) const;
 
     int m_n = 0;
-    std::vector<int> m_active;
+    bool m_withNormals = false;
     double m_estimateX = 0.0;
     double m_estimateY = 0.0;
     double m_estimateAngle = 0.0;
-    double m_scale = 1.0;
-    double m_extent = 0.0;
-    double m_epsilon = 1e-7;
-    std::vector<double> m_ratio;
-    std::vector<double> m_tolerance;     // t_i as loaded
-    std::vector<double> m_scaledTol;     // T_i = t_i * sqrt(scale)
-    std::vector<double> m_relWeight;     // W_i = w_i^2 / scale
-    std::vector<double> m_workP;         // line-search projections
-    std::vector<double> m_workRatio;     // ratios at the start of a line search
+    std::vector<double> m_tolerance;  // |t_i|
     std::vector<Point> m_nominal;
     std::vector<Point> m_start;
     std::vector<Point> m_fitted;
-    std::vector<Point> m_deviation;
-    std::vector<Point> m_trial;
-    double m_rotation[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+    std::vector<Point> m_normal;
+    double m_rotation[2][2] = {{1, 0}, {0, 1}};
     double m_translationX = 0.0;
     double m_translationY = 0.0;
-    // Nominal centroid belonging to m_extent (computed together with it).
-    double m_centroidX = 0.0;
-    double m_centroidY = 0.0;
-    // Largest ratio and its point from the last ComputeRatios.
-    double m_largest = 0.0;
-    int m_leadIndex = 1;
-    // Set when an inner search reached its iteration cap during the current solve.
-    bool m_capReached = false;
 };

@@ -3,8 +3,11 @@
 // fits that fail must leave the section's fit list and the caller's index alone.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <functional>
 #include <memory>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -68,7 +71,7 @@ const CodeCase kCodeCases[] = {
     {"LE zone only: LE point alignment", 1, 0, 1, {0, 0, 1, 0}, 3, -1},
     {"TE zone only: TE point alignment", 1, 0, 1, {0, 0, 0, 1}, 3, -1},
     {"vector", 5, 0, 1, {1, 1, 1, 1}, 3, 0},
-    {"minmax", 6, 0, 1, {1, 1, 1, 1}, 30, 0},
+    {"minmax", 6, 0, 1, {1, 1, 1, 1}, 3, 0},
     {"two points from the LE", 3, 0, 1, {1, 1, 0, 0}, 3, 1.5},
     {"two points from the TE", 4, 0, 1, {1, 1, 0, 0}, 3, 1.5},
 };
@@ -389,7 +392,7 @@ TEST(SectionFitsTest, IterationCountIsClampedToOneToThirty)
     Measure(s, Motion(2.0, 0.4, -0.3), 0.0);
     auto transformAfter = [&](int iterations) {
         BestFitRecord r;
-        r.m_algorithm = 6;  // minimax converges slowly, so every pass shows
+        r.m_algorithm = 1;  // least squares re-matches its points slowly, so every pass shows
         r.m_iterations = iterations;
         int index = -1;
         EXPECT_TRUE(s.FitMeasured(r, index));
@@ -466,3 +469,155 @@ TEST(SectionFitsTest, NominalPointFitWeighsOnlyBandedPointsAndWarnsWithoutBands)
 }
 
 }  // namespace
+
+namespace {
+
+// The largest distance |D_i| the fitted points leave from the nominal profile, with
+// D_i = n_i . (fitted_i - nominal_i) at the points the last evaluation matched.
+struct Deviations {
+    std::vector<double> d, nx, ny, fx, fy;
+    double Largest() const
+    {
+        double m = 0.0;
+        for (double v : d)
+            m = std::max(m, std::fabs(v));
+        return m;
+    }
+};
+
+Deviations DeviationsOf(const CBestFit& fit)
+{
+    Deviations out;
+    for (int i = 0; i < fit.GetPointCount(); ++i) {
+        double f[2], p[2], n[2];
+        fit.GetFittedPoint(i, f);
+        fit.GetNominalPoint(i, p);
+        fit.GetNormal(i, n);
+        out.d.push_back(n[0] * (f[0] - p[0]) + n[1] * (f[1] - p[1]));
+        out.nx.push_back(n[0]);
+        out.ny.push_back(n[1]);
+        out.fx.push_back(f[0]);
+        out.fy.push_back(f[1]);
+    }
+    return out;
+}
+
+// Least value over |x| <= half of a convex function by a golden-section search.
+double GoldenMinimum(const std::function<double(double)>& f, double half)
+{
+    const double g = 0.3819660112501051;
+    double lo = -half, hi = half, m1 = lo + g * (hi - lo), m2 = hi - g * (hi - lo);
+    double f1 = f(m1), f2 = f(m2);
+    for (int i = 0; i < 70; ++i) {
+        if (f1 < f2) {
+            hi = m2;
+            m2 = m1;
+            f2 = f1;
+            m1 = lo + g * (hi - lo);
+            f1 = f(m1);
+        } else {
+            lo = m1;
+            m1 = m2;
+            f1 = f2;
+            m2 = hi - g * (hi - lo);
+            f2 = f(m2);
+        }
+    }
+    return std::min(f1, f2);
+}
+
+// The minimax optimum of the linearised distances about the fitted points: the least
+// over turn a (about the points' centre) and shift t of max_i |D_i + n_i . (a J q_i + t)|,
+// a convex function solved by nested golden sections (independent of the fit's own
+// solver). At the optimum of the true distances it equals their largest value.
+double LinearisedOptimum(const Deviations& v)
+{
+    double cx = 0.0, cy = 0.0;
+    for (size_t i = 0; i < v.d.size(); ++i) {
+        cx += v.fx[i];
+        cy += v.fy[i];
+    }
+    cx /= static_cast<double>(v.d.size());
+    cy /= static_cast<double>(v.d.size());
+    auto value = [&](double a, double tx, double ty) {
+        double m = 0.0;
+        for (size_t i = 0; i < v.d.size(); ++i) {
+            const double jx = -a * (v.fy[i] - cy), jy = a * (v.fx[i] - cx);
+            m = std::max(m, std::fabs(v.d[i] + v.nx[i] * (jx + tx) + v.ny[i] * (jy + ty)));
+        }
+        return m;
+    };
+    return GoldenMinimum(
+        [&](double a) {
+            return GoldenMinimum(
+                [&](double tx) { return GoldenMinimum([&](double ty) { return value(a, tx, ty); }, 0.02); },
+                0.02);
+        },
+        2e-3);
+}
+
+BestFitRecord MinMaxRecord()
+{
+    BestFitRecord r;
+    r.m_algorithm = 6;  // the record's default pass count
+    return r;
+}
+
+}  // namespace
+
+// Rigid motions without noise come back exactly at the default pass count: the turn,
+// the shift and a form of zero (the passes no longer stop part way).
+TEST(SectionFitsTest, MinMaxRecoversRigidMotionsAtTheDefaultPassCount)
+{
+    CSorvi model(NacaMath("MM4", 0.04, 0.12, 25.0));
+    CSection& s = *model.GetSection(0);
+    const struct {
+        double turnDeg, dx, dy;
+    } motions[] = {{0.30, 0.1, 0.0}, {-0.25, -0.05, 0.08}, {-0.40, 0.02, -0.1}, {2.0, 0.4, -0.3}};
+    for (const auto& m : motions) {
+        SCOPED_TRACE(m.turnDeg);
+        const CTransform motion = Motion(m.turnDeg, m.dx, m.dy);
+        Measure(s, motion, 0.0);
+        BestFitRecord r = MinMaxRecord();
+        int index = -1;
+        ASSERT_TRUE(s.FitMeasured(r, index));
+        const CTransform& t = *s.GetBestFitTransform(index);
+        EXPECT_NEAR(std::atan2(t.m_rotation[1][0], t.m_rotation[0][0]) * 180 / std::acos(-1.0), -m.turnDeg, 1e-4);
+        EXPECT_LT(MotionError(t, motion, s), 1e-4);
+        const CBestFit& fit = *s.GetBestFit(index);
+        for (int z = 0; z < 4; ++z) {
+            EXPECT_NEAR(fit.m_zoneMin[z], 0.0, 1e-4) << z;
+            EXPECT_NEAR(fit.m_zoneMax[z], 0.0, 1e-4) << z;
+        }
+    }
+}
+
+// Points with noise along the normals: the fit ends at the minimax optimum of the
+// distances from the nominal profile (the linearised programme about its result finds
+// nothing lower), and it leaves no larger distance than a least-squares fit does.
+TEST(SectionFitsTest, MinMaxReachesTheOptimumOnNoisyPoints)
+{
+    CSorvi model(NacaMath("MN4", 0.04, 0.12, 25.0));
+    CSection& s = *model.GetSection(0);
+    const CTransform motion = Motion(0.3, 0.1, 0.0);
+    std::mt19937 rng(76);
+    std::uniform_real_distribution<double> noise(-0.0035, 0.0035);
+    Measure(s, motion, 0.0, 300, [&](int, double t, double& x, double& y) {
+        double p[2], d[2];
+        s.GetMeasuredProfile()->Evaluate(p, t, d, nullptr);
+        const double length = std::hypot(d[0], d[1]), e = noise(rng);
+        x += e * d[1] / length;
+        y -= e * d[0] / length;
+    });
+    BestFitRecord r = MinMaxRecord();
+    int index = -1;
+    ASSERT_TRUE(s.FitMeasured(r, index));
+    const Deviations minimax = DeviationsOf(*s.GetBestFit(index));
+    EXPECT_LT(minimax.Largest(), 0.0035 + 1e-6);  // the motion itself leaves no more
+    EXPECT_NEAR(minimax.Largest(), LinearisedOptimum(minimax), 1e-5);
+
+    BestFitRecord lsq;
+    lsq.m_algorithm = 1;
+    ASSERT_TRUE(s.FitMeasured(lsq, index));
+    EXPECT_LE(minimax.Largest(), DeviationsOf(*s.GetBestFit(index)).Largest());
+}
