@@ -121,6 +121,15 @@ public:
     void RemoveSquareCorners(int zone);
     // Step 9: the compensated measured profile; false when it is not valid.
     bool FitResultProfile();
+    // The first corner of a SQUARE end's face whose two corners are neighbours among
+    // the kept points x, y (the step between them runs along the face, the steps
+    // before and after along the sides); -1 when the face is measured or not found.
+    int OpenFaceCorner(int zone, const std::vector<double>& x, const std::vector<double>& y) const;
+    // Puts the generated legs and face between the corner and the next point; the
+    // generated coordinates are added to `generated`, and smallestStep is lowered to
+    // the closest step between them. Returns the points inserted.
+    int InsertSquareFace(int corner, std::vector<double>& x, std::vector<double>& y,
+                         std::vector<std::array<double, 2>>& generated, double& smallestStep) const;
     static void SortEdgeRun(double* x, double* y, int count, const double* direction);
     // Step 10: the measured mean camber line and the final edge points.
     bool BuildMeasuredMcl();

@@ -3,6 +3,8 @@
 // through the points kept, and the measured mean camber line built from four
 // windows of it, with the LE and TE points where its end rays cross the
 // profile.
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
 
@@ -13,6 +15,7 @@
 #include "geometry/Curve.h"
 #include "geometry/NurbCurve.h"
 #include "geometry/PlaneGeometry.h"
+#include "geometry/PointListShaping.h"
 #include "geometry/PointSort.h"
 #include "geometry/Settings.h"
 #include "geometry/SubCurve.h"
@@ -23,6 +26,9 @@ namespace {
 // Cosine of the angle within which a surface direction counts as running
 // along one of the edge's tangents (15 degrees).
 constexpr double kAlongTangent = 0.966;
+// Points generated for a squared-off face between neighbouring corners, as the
+// nominal profile has them.
+constexpr int kSquareFacePoints = 19;
 
 int FlavorRemoveSquare(const CFlavorFile* flavor)
 {
@@ -141,12 +147,122 @@ bool CCompensate3D::FitResultProfile()
         leSplit = -1;
     if (teSplit >= k - 1)
         teSplit = -1;
+
+    // A SQUARE end measured on its corners only gets the face the nominal profile
+    // has there; otherwise the closed fit bulges across the unmeasured face and the
+    // edge point, chord and fits of the section move with the bulge.
+    std::vector<std::array<double, 2>> generated;
+    double smallestStep = 1e20;
+    for (const int zone : {kZoneLE, kZoneTE}) {
+        const bool square = zone == kZoneLE ? m_noseType == CSection::kSquareEnd
+                                            : m_tailType == CSection::kSquareEnd;
+        if (!square)
+            continue;
+        const int corner = OpenFaceCorner(zone, x, y);
+        if (corner < 0)
+            continue;
+        const int inserted = InsertSquareFace(corner, x, y, generated, smallestStep);
+        for (int* split : {&leSplit, &teSplit})
+            if (*split > corner)
+                *split += inserted;
+    }
+    const int count = static_cast<int>(x.size());
     const int tension = GetSettingInt("Sorvi", "MeasuredTension", 0);
     const int removal = GetSettingInt("Sorvi", "MeasuredRemove", 1);
-    m_resultProfile = std::make_unique<CNurbCurve>(k, x.data(), y.data(), nullptr,
-                                                   m_profile->GetUnits(), 1, tension, removal, 0.0,
-                                                   m_dumpRecords, leSplit, teSplit, 2.0, 0);
+    // The cleaning keeps the generated points, as the nominal fit (which cleans
+    // nothing) does: its spacing stays below their closest step.
+    const uint8_t units = m_profile->GetUnits();
+    double spacing = 0.0;  // the unit's default
+    if (!generated.empty()) {
+        const double unitDefault = units ? 0.0005 : 0.0125;
+        const double inUnit = std::min(unitDefault, 0.9 * smallestStep);
+        spacing = units ? inUnit : inUnit / 25.4;  // a given spacing is in inch
+    }
+    std::vector<DumpRecord> kept;
+    m_resultProfile = std::make_unique<CNurbCurve>(count, x.data(), y.data(), nullptr,
+                                                   units, 1, tension, removal, spacing,
+                                                   m_dumpRecords ? &kept : nullptr, leSplit, teSplit,
+                                                   2.0, 0);
+    // Only measured points go back to the caller: a generated face point is no point
+    // of the part.
+    if (m_dumpRecords) {
+        for (const DumpRecord& r : kept) {
+            const bool made = std::any_of(generated.begin(), generated.end(), [&](const auto& g) {
+                return g[0] == r.x && g[1] == r.y;
+            });
+            if (!made)
+                m_dumpRecords->push_back(r);
+        }
+    }
     return m_resultProfile->IsValid() != 0;
+}
+
+int CCompensate3D::OpenFaceCorner(int zone, const std::vector<double>& x,
+                                  const std::vector<double>& y) const
+{
+    const CCurve* edge =
+        m_section ? m_section->GetCurve(zone == kZoneLE ? CSection::kLeadingEdge : CSection::kTrailingEdge)
+                  : nullptr;
+    const int k = static_cast<int>(x.size());
+    int first = m_zoneFirst[zone], last = m_zoneLast[zone];
+    if (!edge || k < 8 || first < 0 || last < 0 || first >= k || last >= k)
+        return -1;
+    if (last < first)
+        last += k;
+    // The face runs along the nominal edge's tangent at its edge point.
+    double face[2];
+    UnitTangent(*edge, edge->GetRefParam(), face);
+    const auto alongFace = [&](int a) {
+        const int i = ((a % k) + k) % k, j = (i + 1) % k;
+        double d[2] = {x[static_cast<size_t>(j)] - x[static_cast<size_t>(i)],
+                       y[static_cast<size_t>(j)] - y[static_cast<size_t>(i)]};
+        if (Normalize(d, d, 2) <= 0.0)
+            return false;
+        return std::fabs(DotProduct(d, face, 2)) >= kAlongTangent;
+    };
+    // The two corners are neighbours: the step between them runs along the face,
+    // the steps before and after them along the sides.
+    for (int j = first; j < last; ++j)
+        if (alongFace(j) && !alongFace(j - 1) && !alongFace(j + 1))
+            return j % k;
+    return -1;
+}
+
+int CCompensate3D::InsertSquareFace(int corner, std::vector<double>& x, std::vector<double>& y,
+                                    std::vector<std::array<double, 2>>& generated, double& smallestStep) const
+{
+    const int k = static_cast<int>(x.size());
+    const auto at = [k](int i) { return static_cast<size_t>(((i % k) + k) % k); };
+    const size_t c1 = at(corner), c2 = at(corner + 1);
+    const double cx[4] = {x[at(corner - 1)], x[c1], x[c2], x[at(corner + 2)]};
+    const double cy[4] = {y[at(corner - 1)], y[c1], y[c2], y[at(corner + 2)]};
+    double gx[kSquareFacePoints], gy[kSquareFacePoints], leg1[2], leg2[2];
+    if (!MakeSquareEnd(1, 2, 4, cx, cy, kSquareFacePoints, gx, gy, -1.0, leg1, leg2))
+        return 0;
+    // As on the nominal side: each corner gives way to the next leg point inside it,
+    // and the generated run (legs, corners, face) goes between them.
+    x[c1] = leg1[0];
+    y[c1] = leg1[1];
+    x[c2] = leg2[0];
+    y[c2] = leg2[1];
+    generated.push_back({leg1[0], leg1[1]});
+    generated.push_back({leg2[0], leg2[1]});
+    const int cornerIndex1 = (kSquareFacePoints - 2) / 4;
+    const int cornerIndex2 = kSquareFacePoints - 1 - cornerIndex1;
+    for (int g = 0; g < kSquareFacePoints; ++g)
+        if (g != cornerIndex1 && g != cornerIndex2)  // the corners are measured points
+            generated.push_back({gx[g], gy[g]});
+    double previous[2] = {leg1[0], leg1[1]};
+    for (int g = 0; g <= kSquareFacePoints; ++g) {
+        const double next[2] = {g < kSquareFacePoints ? gx[g] : leg2[0], g < kSquareFacePoints ? gy[g] : leg2[1]};
+        smallestStep = std::min(smallestStep, Distance(previous, next, 2));
+        previous[0] = next[0];
+        previous[1] = next[1];
+    }
+    const auto pos = static_cast<std::ptrdiff_t>(c1) + 1;
+    x.insert(x.begin() + pos, gx, gx + kSquareFacePoints);
+    y.insert(y.begin() + pos, gy, gy + kSquareFacePoints);
+    return kSquareFacePoints;
 }
 
 void CCompensate3D::SortEdgeRun(double* x, double* y, int count, const double* direction)

@@ -323,6 +323,8 @@ bool CCompensate3D::CompensateZone(int zone)
 
     const double r = m_probeRadius;
     const bool edge = zone == kZoneLE || zone == kZoneTE;
+    const bool squareEnd = (zone == kZoneLE && m_noseType == CSection::kSquareEnd) ||
+                           (zone == kZoneTE && m_tailType == CSection::kSquareEnd);
     const CTransform& T = *fit->GetTransformObject();
     if (last < first)
         last += n;
@@ -371,8 +373,19 @@ bool CCompensate3D::CompensateZone(int zone)
         }
 
         double* V = m_vectors[p];
-        V[0] = nu[0];
-        V[1] = nu[1];
+        // Around a SQUARE end's corners the curve through the probe centres rounds
+        // off what the probe rolled around: its normal is not the direction of contact
+        // there, the measured vector is (turned outward like the curve's normal).
+        double given[2] = {V[0], V[1]};
+        const double length = Normalize(given, given, 2);
+        if (squareEnd && m_hasVectors && length > 0.5) {
+            const double sense = DotProduct(given, nu, 2) < 0.0 ? -1.0 : 1.0;
+            V[0] = sense * given[0];
+            V[1] = sense * given[1];
+        } else {
+            V[0] = nu[0];
+            V[1] = nu[1];
+        }
         V[2] = k;
         double* out = m_compensated[p];
         CompensateProbe(7, r, m_z, point, V, out);

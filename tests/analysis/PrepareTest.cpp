@@ -84,11 +84,17 @@ TEST(PrepareTest, AnalyticSectionsComeBackAsTheirNominal)
         ASSERT_TRUE(a->PrepareSections(failed)) << a->GetErrorText();
         EXPECT_EQ(failed, 0);
         const MeasRecord& r = a->m_measRecords[0];
-        ASSERT_EQ(r.m_pointCount, m.Count());  // nothing is removed with the defaults
+        // Nothing is removed with the defaults; only where the probe rolled round a
+        // square corner do its contacts meet in the corner, and the fit keeps one.
+        if (c.tail == 1) {
+            ASSERT_LE(r.m_pointCount, m.Count());
+            ASSERT_GE(r.m_pointCount, m.Count() - 4);
+        } else {
+            ASSERT_EQ(r.m_pointCount, m.Count());
+        }
 
         // Compensated points on the nominal, each with its own raw point behind it.
         const CCurve& N = *nominal.GetProfile();
-        const double P = N.GetPeriod();
         double worst = 0.0;
         for (int k = 0; k < r.m_pointCount; ++k) {
             const double p[2] = {r.m_x[k], r.m_y[k]}, raw[2] = {r.m_rawX[k], r.m_rawY[k]};
@@ -96,9 +102,6 @@ TEST(PrepareTest, AnalyticSectionsComeBackAsTheirNominal)
             ASSERT_NEAR(r.m_rawZ[k], prepfix::kZ, 1e-9);
             double foot[2], t = 0.0;
             const double d = N.ClosestPoint(p, foot, &t, nullptr, 0.0, 0.0, 1000);
-            // The corners of a squared-off end are rounded by the probe.
-            if (c.tail == 1 && InWindow(*nominal.GetCurve(CSection::kTrailingEdge), t, P))
-                continue;
             worst = std::max(worst, d);
         }
         EXPECT_LT(worst, kFitTolerance);
@@ -119,7 +122,10 @@ TEST(PrepareTest, AnalyticSectionsComeBackAsTheirNominal)
             const auto p = At(*M, tm);
             double foot[2], t = 0.0;
             const double d = N.ClosestPoint(p.data(), foot, &t, nullptr, 0.0, 0.0, 1000);
-            if (c.tail == 1 && InWindow(*nominal.GetCurve(CSection::kTrailingEdge), t, P))
+            // The closed fit through a face measured point by point turns its sharp
+            // corners with an overshoot of the point spacing's order; the points
+            // themselves are checked above, there too.
+            if (c.tail == 1 && InWindow(*nominal.GetCurve(CSection::kTrailingEdge), t, N.GetPeriod()))
                 continue;
             worstProfile = std::max(worstProfile, d);
         }
@@ -256,24 +262,19 @@ TEST(PrepareTest, SampleBladeComesBackThroughItsKnownMotions)
                 nominal = pristine.GetSection(k);
         ASSERT_NE(nominal, nullptr);
         const CCurve& N = *nominal->GetProfile();
-        const double P = N.GetPeriod();
         double worst = 0.0;
         for (int k = 0; k < r.m_pointCount; ++k) {
             const auto p = back(r.m_x[k], r.m_y[k]);
             double foot[2], t = 0.0;
             const double d = N.ClosestPoint(p.data(), foot, &t, nullptr, 0.0, 0.0, 1000);
-            if (nominal->GetTailType() == CSection::kSquareEnd &&
-                InWindow(*nominal->GetCurve(CSection::kTrailingEdge), t, P))
-                continue;  // the probe rounds the corners of a squared-off tail
             worst = std::max(worst, d);
         }
         EXPECT_LT(worst, 2 * kFitTolerance);
         double nomLe[2], nomTe[2];
         ASSERT_EQ(nominal->FindEdgePoints(0, nomLe, nomTe, nullptr, nullptr, nullptr, nullptr), 1);
         EXPECT_LT(Gap(back(r.m_lePoint[0], r.m_lePoint[1]), {nomLe[0], nomLe[1]}), 0.05);
-        if (nominal->GetTailType() == CSection::kRoundEnd) {
-            EXPECT_LT(Gap(back(r.m_tePoint[0], r.m_tePoint[1]), {nomTe[0], nomTe[1]}), 0.05);
-        }
+        // A square tail's TE point too: where the nominal puts it, on the face.
+        EXPECT_LT(Gap(back(r.m_tePoint[0], r.m_tePoint[1]), {nomTe[0], nomTe[1]}), 0.05);
     }
 }
 

@@ -1,7 +1,7 @@
 // The sample blade's analysis read, prepared and calculated with the stack, twist,
 // centroid and area columns: every row's values against what the generator's
 // motions give (BLADE_MOTIONS.txt: the nominal turned about the section origin,
-// then shifted), to the accuracy of the probe compensation and the fit.
+// then shifted), to 0.002 mm and 0.005 degrees.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -80,13 +80,14 @@ TEST(SampleStackCellsTest, StackTwistCentroidAndAreaFollowTheMotions)
         // mode 0 the shift is offset - origin = R(-turn) (origin - d) - origin.
         const CBestFit* fit = s.GetBestFit(a.m_rowFitIndex[static_cast<size_t>(row)][0]);
         ASSERT_NE(fit, nullptr);
-        // The fit's accuracy: the largest deviation it leaves (the compensated profile
-        // of HUB's square tail leaves about 0.03, the others below 0.002).
+        // The sections are measured without error: every one, the square-tailed HUB
+        // too, gives its motion, and its fit leaves next to no deviation.
         double residual = 0.0;
         for (int z = 0; z < 4; ++z)
             residual = std::max({residual, std::fabs(fit->m_zoneMin[z]), std::fabs(fit->m_zoneMax[z])});
-        const double lengthTol = 2e-3 + 1.5 * residual;
-        const double angleTol = 5e-3 + residual / 20 * 180 / std::numbers::pi;  // over a 20 mm lever
+        EXPECT_LT(residual, 2e-3);
+        const double lengthTol = 2e-3;
+        const double angleTol = 5e-3;
         const double* o = fit->GetTransformObject()->m_origin;
         const double t = -m.turnDeg * std::numbers::pi / 180;
         const double sx = std::cos(t) * (o[0] - m.dx) - std::sin(t) * (o[1] - m.dy) - o[0];
