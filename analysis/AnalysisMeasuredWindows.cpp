@@ -85,6 +85,25 @@ std::unique_ptr<CSubCurve> MakeWindow(CCurve* base, const Window& w, double peri
 }
 
 // Where a SQUARE end sits for the camber line: a full circle of radius 1 about the edge point.
+// Whether the section's nominal camber line ends at its nominal LE (TE) point, as it
+// does where the nominal edge gave it a circle there instead of its window.
+bool NominalCamberEndsAtEdge(const CSection& section, bool le)
+{
+    const CCurve* mcl = section.GetCurve(CSection::kMeanCamber);
+    const CCurve* edge = section.GetCurve(le ? CSection::kLeadingEdge : CSection::kTrailingEdge);
+    if (!mcl || !edge || edge->GetRefParam() == -1.0)
+        return true;  // nothing to compare: the end stays at the edge point
+    double end[2], point[2], a[2], b[2];
+    mcl->Evaluate(a, mcl->GetStartParam(), nullptr, nullptr);
+    mcl->Evaluate(b, mcl->GetEndParam(), nullptr, nullptr);
+    edge->Evaluate(point, edge->GetRefParam(), nullptr, nullptr);
+    // The camber line's end nearer the edge point.
+    const bool startNearer = Distance(a, point, 2) < Distance(b, point, 2);
+    end[0] = startNearer ? a[0] : b[0];
+    end[1] = startNearer ? a[1] : b[1];
+    return Distance(end, point, 2) < 1e-6;
+}
+
 std::unique_ptr<CCircle> EndCircle(const double* point)
 {
     const double centre[3] = {point[0], point[1], 0.0};
@@ -303,13 +322,16 @@ bool CAnalysisFile::PrepareMeasuredWindows(SectionPreparation& prep)
         std::unique_ptr<CCircle> leCircle, teCircle;
         CCurve* leEnd = meaLe;
         CCurve* teEnd = meaTe;
-        if (nose == CSection::kSquareEnd) {
+        // A SQUARE end is treated as the nominal one was: its camber line ends at the
+        // edge point only when the nominal line does (a forced end); otherwise it runs
+        // into the edge window, and the edge values of the two lines compare.
+        if (nose == CSection::kSquareEnd && NominalCamberEndsAtEdge(section, true)) {
             leCircle = EndCircle(record.m_lePoint.data());
             leEnd = leCircle.get();
         } else if (nose == CSection::kPartialEnd) {
             leEnd = nullptr;
         }
-        if (tail == CSection::kSquareEnd) {
+        if (tail == CSection::kSquareEnd && NominalCamberEndsAtEdge(section, false)) {
             teCircle = EndCircle(record.m_tePoint.data());
             teEnd = teCircle.get();
         } else if (tail == CSection::kPartialEnd) {

@@ -1,7 +1,7 @@
 // The sample blade's analysis read, prepared and calculated with the stack, twist,
-// centroid and area columns: every row's values against what the generator's
-// motions give (BLADE_MOTIONS.txt: the nominal turned about the section origin,
-// then shifted), to 0.002 mm and 0.005 degrees.
+// centroid, area, thickness, chord and TE radius columns: every row's values
+// against what the generator's motions give (BLADE_MOTIONS.txt: the nominal
+// turned about the section origin, then shifted), to 0.002 mm and 0.005 degrees.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -18,7 +18,18 @@
 
 namespace {
 
-enum { kStackX = 38, kStackY = 39, kStackT = 40, kTwist = 43, kCentroidX = 77, kCentroidY = 78, kArea = 86 };
+enum {
+    kMaxThickness = 27,
+    kChord = 28,
+    kTeRadius = 37,
+    kStackX = 38,
+    kStackY = 39,
+    kStackT = 40,
+    kTwist = 43,
+    kCentroidX = 77,
+    kCentroidY = 78,
+    kArea = 86
+};
 
 struct SampleMotion {
     double dx, dy, turnDeg;
@@ -54,7 +65,7 @@ TEST(SampleStackCellsTest, StackTwistCentroidAndAreaFollowTheMotions)
     int failed = 0;
     ASSERT_TRUE(a.PrepareSections(failed)) << a.GetErrorText();
     // The sample's own columns give way to the ones under test, each with a tolerance.
-    const int codes[] = {kStackX, kStackY, kStackT, kTwist, kCentroidX, kCentroidY, kArea};
+    const int codes[] = {kStackX, kStackY, kStackT, kTwist, kCentroidX, kCentroidY, kArea, kMaxThickness, kChord, kTeRadius};
     a.m_calcCodes.assign(std::begin(codes), std::end(codes));
     a.m_calcCount = static_cast<int>(a.m_calcCodes.size());
     for (CToleranceSection& t : a.m_tolerances->m_sections)
@@ -105,6 +116,11 @@ TEST(SampleStackCellsTest, StackTwistCentroidAndAreaFollowTheMotions)
         EXPECT_NEAR(cells[5].m_actual, std::sin(u) * n[0] + std::cos(u) * n[1] + m.dy, lengthTol);
         EXPECT_GT(cells[6].m_nominal, 0.0);
         EXPECT_NEAR(cells[6].m_actual / cells[6].m_nominal, 1.0, 1e-3);
+
+        // Shape values as the nominal ones: a square tail's thickness, chord and TE
+        // radius (the end of its camber line) as well.
+        for (size_t c = 7; c < 10; ++c)
+            EXPECT_NEAR(cells[c].m_actual, cells[c].m_nominal, lengthTol) << "column " << c;
     }
 }
 
