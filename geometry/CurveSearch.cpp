@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 #include "geometry/Curve.h"
 #include "geometry/LineCrossing.h"
@@ -55,6 +56,32 @@ inline double Dot2(const double* a, const double* b)
 // growth of the distance and counts a stop at a range end as failed. On a
 // range that holds a whole period of a closed curve its two ends are one
 // point, so the iterates move freely across them instead of being clamped.
+// The samples (x, y, squared distance, in threes) other than best that are local minima
+// of the distance and whose distance, less the reach to their neighbours, is not above
+// the distance of the foot found: the curve between them may come nearer.
+std::vector<int> OtherMinima(const std::vector<double>& kept, int best, double bestDistance)
+{
+    std::vector<int> others;
+    const int m = static_cast<int>(kept.size() / 3);
+    const auto at = [&](int i, int k) { return kept[3 * static_cast<size_t>(i) + static_cast<size_t>(k)]; };
+    const auto gap = [&](int i, int j) { return std::hypot(at(i, 0) - at(j, 0), at(i, 1) - at(j, 1)); };
+    for (int i = 0; i < m; ++i) {
+        if (i == best)
+            continue;
+        const double d = at(i, 2);
+        if ((i > 0 && at(i - 1, 2) < d) || (i + 1 < m && at(i + 1, 2) < d))
+            continue;
+        double reach = 0.0;
+        if (i > 0)
+            reach = std::max(reach, gap(i, i - 1));
+        if (i + 1 < m)
+            reach = std::max(reach, gap(i, i + 1));
+        if (std::sqrt(d) - reach <= bestDistance)
+            others.push_back(i);
+    }
+    return others;
+}
+
 Refined RefineClosest(const CCurve& curve, const double* P, double a, double b, double T0,
                       double hMax, RefineMode mode)
 {
@@ -500,6 +527,8 @@ double CCurve::ClosestPoint(const double* P, double* Q, double* t, double* d1, d
 
     double T0 = 0.0;
     double hMax = 0.0;
+    std::vector<double> kept;  // the samples (x, y, squared distance), when sampled
+    int bestSample = -1;
     if (n < 0 && t && a <= tGiven && tGiven <= b) {
         T0 = tGiven;
         hMax = 0.99 * (b - a);
@@ -519,11 +548,14 @@ double CCurve::ClosestPoint(const double* P, double* Q, double* t, double* d1, d
             return true;
         };
         // The first sample of the least squared distance; its parameter once
-        // the ranking is done.
+        // the ranking is done. Every sample is kept for the brackets of other
+        // local minima that may hold a nearer foot.
         double nearest = 0.0;
         int best = -1;
+        kept.reserve(3 * static_cast<size_t>(std::max(count, 0)));
         auto rank = [&](int i, const double* C) {
             const double dist = SquaredDistance(P, C);
+            kept.insert(kept.end(), {C[0], C[1], dist});
             if (i == 0 || dist < nearest) {
                 nearest = dist;
                 best = i;
@@ -558,6 +590,7 @@ double CCurve::ClosestPoint(const double* P, double* Q, double* t, double* d1, d
         }
         if (best >= 0)
             T0 = a + hMax / 2.0 + best * hMax;
+        bestSample = best;
     }
 
     double result = T0;
@@ -567,6 +600,21 @@ double CCurve::ClosestPoint(const double* P, double* Q, double* t, double* d1, d
         mode.finalStep = true;
         mode.periodic = m_period > 0.0 && GetType() != kWindow && b - a >= m_period;
         result = RefineClosest(*this, P, a, b, T0, hMax, mode).t;
+        // A bracket whose sample lies within its own reach of the foot found may hold
+        // a nearer one: the nearest of all refined feet is the result.
+        if (bestSample >= 0) {
+            Evaluate(C, result, nullptr, nullptr);
+            double nearestFoot = SquaredDistance(P, C);
+            for (const int i : OtherMinima(kept, bestSample, std::sqrt(nearestFoot))) {
+                const double t = RefineClosest(*this, P, a, b, a + hMax / 2.0 + i * hMax, hMax, mode).t;
+                Evaluate(C, t, nullptr, nullptr);
+                const double dist = SquaredDistance(P, C);
+                if (dist < nearestFoot) {
+                    nearestFoot = dist;
+                    result = t;
+                }
+            }
+        }
     }
     Evaluate(C, result, d, nullptr);
     WrapClosed(result);

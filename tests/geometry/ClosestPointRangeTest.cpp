@@ -161,6 +161,41 @@ TEST(ClosestPointRangeTest, ProbesOffAClosedNacaFitMatchADenseSearch)
     EXPECT_EQ(wrong, 0) << "worst by " << worst;
 }
 
+// Probes within 0.05 of closed fits of several shapes, on either side: the foot is
+// the nearest point of the whole curve, never one in a worse local minimum whose
+// sample happened to be the nearest (each bracket within reach is refined).
+TEST(ClosestPointRangeTest, ProbesNearClosedFitsFindTheNearestOfTheLocalMinima)
+{
+    struct Shape {
+        const char* name;
+        PointList points;
+    } const shapes[] = {{"naca 0012", NacaClosed(12, 120)},
+                        {"naca 2412", NacaClosed(2412, 90, 60.0)},
+                        {"naca 4415", NacaClosed(4415, 150, 50.0)},
+                        {"ellipse", EllipsePoints(80, 1.0, -2.0, 30.0, 2.0)}};
+    std::mt19937 rng(76);
+    std::uniform_real_distribution<double> at(0.0, 1.0), off(-0.05, 0.05);
+    for (const Shape& shape : shapes) {
+        SCOPED_TRACE(shape.name);
+        const CNurbCurve curve = FitClosed(shape.points);
+        ASSERT_TRUE(curve.IsValid());
+        const double t0 = curve.GetStartParam(), t1 = curve.GetEndParam(), P = curve.GetPeriod();
+        int wrong = 0;
+        double worst = 0.0;
+        for (int i = 0; i < 500; ++i) {
+            double q[2];
+            OffNormal(curve, t0 + at(rng) * P, off(rng), q);
+            const double got = curve.ClosestPoint(q, nullptr, nullptr, nullptr, t0, t1, 400);
+            const double want = DenseDistance(curve, q);
+            if (got - want > 1e-9) {
+                ++wrong;
+                worst = std::max(worst, got - want);
+            }
+        }
+        EXPECT_EQ(wrong, 0) << "worst by " << worst;
+    }
+}
+
 // Searches that keep their sample points give the results of fresh searches to
 // the last bit, also when the curve, the range or the sample count changes
 // between them (the kept points must then be taken again).
