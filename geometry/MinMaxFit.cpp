@@ -213,7 +213,7 @@ bool SolveStep(const StepData& s, const double* box, double* motion, BasisTags& 
         int enter = -1;
         double most = z + 1e-15 + 1e-13 * std::fabs(z), ex = 1.0, ey = 0.0;
         // Squared ratios: no root per point.
-        double most2 = most * most;
+        double most2 = most > 0.0 ? most * most : -1.0;  // below zero every point lies above
         const double turn = s.motion == 3 ? y[0] : 0.0;
         const double tx = y[s.motion - 2], ty = y[s.motion - 1];
         for (int i = 0; i < s.n; ++i) {
