@@ -608,8 +608,10 @@ double CCurve::ClosestPoint(const double* P, double* Q, double* t, double* d1, d
             for (const int i : OtherMinima(kept, bestSample, std::sqrt(nearestFoot))) {
                 const double t = RefineClosest(*this, P, a, b, a + hMax / 2.0 + i * hMax, hMax, mode).t;
                 Evaluate(C, t, nullptr, nullptr);
+                // Only a foot nearer by more than rounding replaces it: the same
+                // minimum reached again keeps the first result as it was.
                 const double dist = SquaredDistance(P, C);
-                if (dist < nearestFoot) {
+                if (std::sqrt(dist) < std::sqrt(nearestFoot) - 1e-12) {
                     nearestFoot = dist;
                     result = t;
                 }
