@@ -136,58 +136,45 @@ TEST(ClosestPointRangeTest, PointOnTheCurveHasNoDistance)
     }
 }
 
-TEST(ClosestPointRangeTest, ProbesOffAClosedNacaFitMatchADenseSearch)
+// Probes off closed fits of several shapes, on either side, against a dense search:
+// the foot is the nearest point of the whole curve, never one in a worse local minimum
+// whose sample happened to be the nearest (each bracket within reach is refined), and
+// never nearer than the curve is.
+TEST(ClosestPointRangeTest, ProbesOffClosedFitsFindTheNearestOfTheLocalMinima)
 {
-    const CNurbCurve naca = FitClosed(NacaClosed(4412, 120));
-    ASSERT_TRUE(naca.IsValid());
-    const double t0 = naca.GetStartParam(), t1 = naca.GetEndParam(), P = naca.GetPeriod();
-    std::mt19937 rng(4412);
-    std::uniform_real_distribution<double> at(0.0, 1.0), off(-0.02, 0.05);
-    int wrong = 0;
-    double worst = 0.0;
-    for (int i = 0; i < 1000; ++i) {
-        double q[2];
-        OffNormal(naca, t0 + at(rng) * P, off(rng), q);
-        const double got = naca.ClosestPoint(q, nullptr, nullptr, nullptr, t0, t1, 400);
-        const double want = DenseDistance(naca, q);
-        // Never nearer than the curve is. Probes near the LE centre of curvature,
-        // where the distance hardly changes along the curve, may end a little short.
-        EXPECT_GT(got, want - 1e-12) << i;
-        if (got - want > 1e-7) {
-            ++wrong;
-            worst = std::max(worst, got - want);
-        }
-    }
-    EXPECT_EQ(wrong, 0) << "worst by " << worst;
-}
-
-// Probes within 0.05 of closed fits of several shapes, on either side: the foot is
-// the nearest point of the whole curve, never one in a worse local minimum whose
-// sample happened to be the nearest (each bracket within reach is refined).
-TEST(ClosestPointRangeTest, ProbesNearClosedFitsFindTheNearestOfTheLocalMinima)
-{
-    struct Shape {
+    struct Case {
         const char* name;
         PointList points;
-    } const shapes[] = {{"naca 0012", NacaClosed(12, 120)},
-                        {"naca 2412", NacaClosed(2412, 90, 60.0)},
-                        {"naca 4415", NacaClosed(4415, 150, 50.0)},
-                        {"ellipse", EllipsePoints(80, 1.0, -2.0, 30.0, 2.0)}};
-    std::mt19937 rng(76);
-    std::uniform_real_distribution<double> at(0.0, 1.0), off(-0.05, 0.05);
-    for (const Shape& shape : shapes) {
-        SCOPED_TRACE(shape.name);
-        const CNurbCurve curve = FitClosed(shape.points);
+        unsigned seed;  // 0: the draws go on from the case before
+        double offLo, offHi;
+        int probes;
+        double tolerance;
+    } const cases[] = {
+        // Probes near the LE centre of curvature, where the distance hardly changes
+        // along the curve, may end a little short: 1e-7.
+        {"naca 4412", NacaClosed(4412, 120), 4412, -0.02, 0.05, 1000, 1e-7},
+        {"naca 0012", NacaClosed(12, 120), 76, -0.05, 0.05, 500, 1e-9},
+        {"naca 2412", NacaClosed(2412, 90, 60.0), 0, -0.05, 0.05, 500, 1e-9},
+        {"naca 4415", NacaClosed(4415, 150, 50.0), 0, -0.05, 0.05, 500, 1e-9},
+        {"ellipse", EllipsePoints(80, 1.0, -2.0, 30.0, 2.0), 0, -0.05, 0.05, 500, 1e-9}};
+    std::mt19937 rng;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const CNurbCurve curve = FitClosed(c.points);
         ASSERT_TRUE(curve.IsValid());
         const double t0 = curve.GetStartParam(), t1 = curve.GetEndParam(), P = curve.GetPeriod();
+        if (c.seed)
+            rng.seed(c.seed);
+        std::uniform_real_distribution<double> at(0.0, 1.0), off(c.offLo, c.offHi);
         int wrong = 0;
         double worst = 0.0;
-        for (int i = 0; i < 500; ++i) {
+        for (int i = 0; i < c.probes; ++i) {
             double q[2];
             OffNormal(curve, t0 + at(rng) * P, off(rng), q);
             const double got = curve.ClosestPoint(q, nullptr, nullptr, nullptr, t0, t1, 400);
             const double want = DenseDistance(curve, q);
-            if (got - want > 1e-9) {
+            EXPECT_GT(got, want - 1e-12) << i;
+            if (got - want > c.tolerance) {
                 ++wrong;
                 worst = std::max(worst, got - want);
             }
