@@ -117,8 +117,9 @@ bool CAnalysisFile::ReadSectionBlock(int i, ReadState& state)
 
     int count = n;
     int discarded = 0;
-    int firstDiscardedLine = 0;
-    std::string firstDiscardedWhy;
+    // Lines dropped for a value out of all range: named, unlike a probe hit off the height.
+    int outOfRange = 0;
+    int firstOutOfRangeLine = 0;
     for (int j = 0; j < count;) {
         if (!GetNextLine(false))
             return Fail(10056, {path, record.m_name});
@@ -149,11 +150,8 @@ bool CAnalysisFile::ReadSectionBlock(int i, ReadState& state)
         if (!inRange || std::fabs(v[2] - zNominal) > zTolerance) {
             // A point off the section's height: dropped, and the next line takes its place.
             DebugPrint(0, "Discarded point with bad Z:\n %s", m_line.c_str());
-            if (discarded == 0) {
-                firstDiscardedLine = m_lineCount;
-                firstDiscardedWhy =
-                    inRange ? FormatMessage(10883, {FormatText("%g", zTolerance)}) : FormatMessage(10884);
-            }
+            if (!inRange && outOfRange++ == 0)
+                firstOutOfRangeLine = m_lineCount;
             if (twoRuns)
                 (j < n1 ? n1 : n2) -= 1;
             ++discarded;
@@ -171,9 +169,8 @@ bool CAnalysisFile::ReadSectionBlock(int i, ReadState& state)
     if (discarded > count / 5)
         return Fail(10265, {record.m_name, path, FormatText("%d", discarded), FormatText("%d", count),
                             FormatText("%g", zTolerance)});
-    if (discarded > 0)
-        ShowMessage(10882, {path, record.m_name, FormatText("%d", discarded), FormatText("%d", firstDiscardedLine),
-                            firstDiscardedWhy},
+    if (outOfRange > 0)
+        ShowMessage(10882, {path, record.m_name, FormatText("%d", outOfRange), FormatText("%d", firstOutOfRangeLine)},
                     MessageKind::Warning);
 
     stage = FormatMessage(10231);

@@ -627,8 +627,9 @@ TEST_F(AnalysisReadTest, BadInputIsNamedForItsCause)
     }
 }
 
-// A point line that is dropped is named: its section, its line and why.
-TEST_F(AnalysisReadTest, DroppedPointsAreNamed)
+// A point line dropped for a value out of all range is named with its section and
+// line; a probe hit off the height is dropped quietly, as it always was.
+TEST_F(AnalysisReadTest, PointsOutOfAllRangeAreNamedWhenDropped)
 {
     const std::vector<int> all = All();
     const std::string lines = PointLines(m_centres, all);
@@ -641,11 +642,12 @@ TEST_F(AnalysisReadTest, DroppedPointsAreNamed)
     struct Case {
         const char* why;
         std::string bad;
-        std::string reason;
+        bool named;
     } const cases[] = {
-        {"far off the height", FormatText("0.1 0.2 %.6f 0 0\n", kZ + 50.0), FormatMessage(10883, {"12"})},
-        {"x beyond 1e6", FormatText("1e308 0.2 %.6f 0 0\n", kZ), FormatMessage(10884)},
-        {"a probe vector beyond 1e6", FormatText("0.1 0.2 %.6f 2e6 0\n", kZ), FormatMessage(10884)},
+        {"height far out", FormatText("0.1 0.2 %g 0 0\n", 1e308), true},
+        {"x far out", FormatText("1e308 0.2 %.6f 0 0\n", kZ), true},
+        {"a probe vector beyond 1e6", FormatText("0.1 0.2 %.6f 2e6 0\n", kZ), true},
+        {"off the height only", FormatText("0.1 0.2 %.6f 0 0\n", kZ + 50.0), false},
     };
     for (const Case& c : cases) {
         CaptureSink sink;
@@ -653,9 +655,13 @@ TEST_F(AnalysisReadTest, DroppedPointsAreNamed)
                                   c.bad + lines.substr(third);
         auto a = ReadOK(Header() + "NUM_SECT 1\n" + block);
         EXPECT_EQ(a->m_measRecords[0].m_pointCount, static_cast<int>(all.size())) << c.why;
+        if (!c.named) {
+            EXPECT_TRUE(sink.shown.empty()) << c.why;
+            continue;
+        }
         // Lines: 8 the section line, 9 to 11 the first three points, 12 the bad one.
         ASSERT_EQ(sink.Ids(), std::vector<int>{10882}) << c.why;
-        EXPECT_EQ(sink.shown[0].text, FormatMessage(10882, {Path(), "S1", "1", "12", c.reason})) << c.why;
+        EXPECT_EQ(sink.shown[0].text, FormatMessage(10882, {Path(), "S1", "1", "12"})) << c.why;
     }
 }
 
@@ -681,10 +687,9 @@ TEST_F(AnalysisReadTest, FailedSectionsAreDroppedBehindTheKeptOnes)
         EXPECT_EQ(a->m_measRecords[1].m_x, a->m_measRecords[0].m_x);
         EXPECT_LT(a->m_measRecords[2].m_pointCount, 10);
         EXPECT_EQ(a->m_textCount, 1);
-        // The point off the height is named first, then the section that failed.
-        ASSERT_EQ(sink.Ids(), (std::vector<int>{10882, 10134}));
-        EXPECT_EQ(sink.shown[1].kind, MessageKind::Information);
-        EXPECT_EQ(sink.shown[1].text, FormatMessage(10079, {"S2", Path()}) + "\n" + FormatMessage(10134, {"S2", Path()}));
+        ASSERT_EQ(sink.Ids(), std::vector<int>{10134});
+        EXPECT_EQ(sink.shown[0].kind, MessageKind::Information);
+        EXPECT_EQ(sink.shown[0].text, FormatMessage(10079, {"S2", Path()}) + "\n" + FormatMessage(10134, {"S2", Path()}));
     }
     {
         // AbortFailed: any failed section fails the read.
@@ -693,7 +698,7 @@ TEST_F(AnalysisReadTest, FailedSectionsAreDroppedBehindTheKeptOnes)
         bool ok = true;
         auto a = Read(Header3() + "TEXT A=1\nNUM_SECT 3\n" + good + failingAs("s2") + reversed, ok);
         EXPECT_FALSE(ok);
-        EXPECT_EQ(sink.Ids(), (std::vector<int>{10882, 10134, 10158}));
+        EXPECT_EQ(sink.Ids(), (std::vector<int>{10134, 10158}));
         EXPECT_EQ(a->GetErrorText(), FormatMessage(10158, {Path(), "1", "3"}) + "\n" +
                                          FormatMessage(10134, {"S2", Path()}));
         EXPECT_TRUE(a->m_textKeys.empty());
