@@ -2,37 +2,51 @@
 // ("click.tmp", "click-root.tmp" in the private folder): whatever the bytes, a
 // section plot replays them in every label mode, and every drawing call lands at
 // device coordinates far from overflow.
-#include <QGuiApplication>
-#include <sanitizer/lsan_interface.h>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <vector>
 
 #include "FuzzSupport.h"
 #include "airfoil/Section.h"
+#include "report/DrawContext.h"
 #include "report/PlotMarks.h"
 #include "report/PlotTransform.h"
-#include "tests/report/RecordingDrawContext.h"
 
 namespace {
 
-// Text is measured with Qt's fonts, which need an application object. Made with
-// a first measurement while the leak checker looks away: the font library keeps
-// what it loads once for the life of the process.
-void StartQt()
-{
-    static QGuiApplication* app = nullptr;
-    if (app)
-        return;
-    setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    static int argc = 1;
-    static char name[] = "fuzz_marks";
-    static char* argv[] = {name, nullptr};
-    __lsan_disable();
-    app = new QGuiApplication(argc, argv);  // lives as long as the process
-    CRecordingDrawContext dc(DeviceKind::Printer, ScreenCaps(100));
-    dc.GetTextExtent("A-1");
-    __lsan_enable();
-}
+// A printer page of 4000 x 4000 pixels that keeps the points of every call and
+// measures text as a fixed-pitch font would, without the font library: its caches
+// would stay for the life of the process and count as leaks.
+class CPointContext : public CDrawContext {
+public:
+    CPointContext() : CDrawContext(DeviceKind::Printer, Caps()) {}
+    std::vector<int> values;
+
+protected:
+    void DrawLine(DrawPoint from, DrawPoint to) override { values.insert(values.end(), {from.x, from.y, to.x, to.y}); }
+    void DrawRectangle(const DrawRect& r) override { values.insert(values.end(), {r.left, r.top, r.right, r.bottom}); }
+    void DrawCircle(DrawPoint c, int r) override { values.insert(values.end(), {c.x, c.y, r}); }
+    void DrawText(DrawPoint at, std::string_view, DrawSize extent) override
+    {
+        values.insert(values.end(), {at.x, at.y, extent.cx, extent.cy});
+    }
+    DrawSize MeasureText(const CDrawFont& font, std::string_view text) const override
+    {
+        const int height = std::max(std::abs(font.height), 10);
+        return {static_cast<int>(text.size()) * (height * 3 / 5), height};
+    }
+
+private:
+    static DeviceCaps Caps()
+    {
+        DeviceCaps caps;
+        caps.horzRes = caps.vertRes = 4000;
+        caps.horzSize = caps.vertSize = 1016;
+        caps.logPixelsX = caps.logPixelsY = 100;
+        return caps;
+    }
+};
 
 void Put(const std::string& path, const uint8_t* data, size_t size)
 {
@@ -47,10 +61,7 @@ bool Far(int v) { return v > (1 << 30) || v < -(1 << 30); }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    StartQt();
-    DeviceCaps caps = ScreenCaps(100);
-    caps.horzRes = caps.vertRes = 4000;
-    CRecordingDrawContext dc(DeviceKind::Printer, caps);
+    CPointContext dc;
     CPlotTransform map;
     const double min[2] = {-1, -1}, max[2] = {1, 1};
     fuzz::Require(map.Init(nullptr, {0, 0, 4000, 4000}, min, max, dc, 1.0), "the plot is set up");
@@ -65,12 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     section.DrawMarks(dc, map, nullptr, 1, nullptr);
     std::remove(CPlotMarksFile::GetRootExchangePath().c_str());
     std::remove(CPlotMarksFile::GetDefaultExchangePath().c_str());
-    for (const DrawCall& c : dc.calls) {
-        if (c.kind == DrawCall::Measure)
-            continue;
-        fuzz::Require(!Far(c.from.x) && !Far(c.from.y) && !Far(c.to.x) && !Far(c.to.y) && !Far(c.rect.left) &&
-                          !Far(c.rect.top) && !Far(c.rect.right) && !Far(c.rect.bottom),
-                      "every drawing call lands near the plot");
-    }
+    for (const int v : dc.values)
+        fuzz::Require(!Far(v), "every drawing call lands near the plot");
     return 0;
 }
