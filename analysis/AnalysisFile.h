@@ -478,6 +478,10 @@ private:
         bool sectionsSeen = false;  // a NUM_SECT line was read
         int failed = 0;
         std::string failedNames;
+        // The header line of every section read so far, by name; the last section and
+        // the point count its line gave, to name a miscounted block for what it is.
+        std::vector<std::pair<std::string, int>> sectionLines;
+        int lastDeclared = 0;
     };
     // Sets the error text to message id with args; returns false.
     bool Fail(int id, std::initializer_list<std::string_view> args);
@@ -486,7 +490,7 @@ private:
     long long RemainingBytes() const;
     bool ReadHeader();
     bool ReadDate();
-    bool LoadModel(const std::string& folder);
+    bool LoadModel(const std::string& folder, const std::string& nominalLine);
     bool ReadBody(ReadState& state);
     void ReadOptionLine(int option);
     void ReadDimension();

@@ -139,6 +139,11 @@ bool CAnalysisFile::ReadBody(ReadState& state)
             if (!ReadSections(state))
                 return false;
         } else {
+            // A point line after the last block: that block gave too few points.
+            double value = 0.0;
+            if (!state.sectionLines.empty() && ScanDouble(m_keyword, value))
+                return Fail(10885, {GetPathName(), LineNumber(), state.sectionLines.back().first,
+                                    FormatText("%d", state.lastDeclared)});
             return Fail(10051, {m_keyword, GetPathName(), LineNumber()});
         }
     }

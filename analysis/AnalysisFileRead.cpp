@@ -4,6 +4,7 @@
 #include <cmath>
 #include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <system_error>
 
 #include "analysis/AnalysisFile.h"
@@ -23,6 +24,21 @@ std::string FolderOf(const std::string& path)
     if (cut == std::string::npos)
         cut = path.rfind('/');
     return cut == std::string::npos ? std::string() : path.substr(0, cut);
+}
+
+// A file saved as UTF-16 reads as lines of stray bytes: it is named for what it is.
+bool LooksUtf16(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    unsigned char b[4] = {1, 1, 1, 1};
+    in.read(reinterpret_cast<char*>(b), sizeof b);
+    if (in.gcount() < 2)
+        return false;
+    if ((b[0] == 0xFF && b[1] == 0xFE) || (b[0] == 0xFE && b[1] == 0xFF))
+        return true;
+    // Without a byte-order mark: ASCII text as UTF-16 has a zero in every other byte.
+    return in.gcount() == 4 && ((b[0] != 0 && b[1] == 0 && b[2] != 0 && b[3] == 0) ||
+                                (b[0] == 0 && b[1] != 0 && b[2] == 0 && b[3] != 0));
 }
 
 bool IsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
@@ -94,7 +110,7 @@ bool CAnalysisFile::ReadHeader()
     m_folder = FolderOf(path);
 
     if (!GetNextLine(true) || m_keyword != "FLAVOR")
-        return Fail(10085, {path, LineNumber()});
+        return LooksUtf16(path) ? Fail(10887, {path}) : Fail(10085, {path, LineNumber()});
     size_t cut = m_rest.rfind('\\');
     if (cut == std::string::npos)
         cut = m_rest.rfind('/');
@@ -115,6 +131,7 @@ bool CAnalysisFile::ReadHeader()
     if (!GetNextLine(true) || m_keyword != "NOMINAL")
         return Fail(10086, {path, LineNumber()});
     m_nominalFile = m_rest;
+    const std::string nominalLine = LineNumber();
 
     if (!GetNextLine(true) || m_keyword != "TOLERANCE")
         return Fail(10091, {path, LineNumber()});
@@ -125,7 +142,7 @@ bool CAnalysisFile::ReadHeader()
         return Fail(10145, {m_tolerances->GetErrorText(), path, toleranceLine});
     m_toleranceFile = m_tolerances->GetPathName();
 
-    if (!LoadModel(m_folder))
+    if (!LoadModel(m_folder, nominalLine))
         return false;
 
     m_angleDecimals = GetSettingInt("Sorvi", "DecimalsAngle", 3);
@@ -140,6 +157,9 @@ bool CAnalysisFile::ReadHeader()
         return Fail(10088, {path});
     if (!ScanDouble(m_rest, m_probeRadius))
         return Fail(10075, {m_line, path, LineNumber()});
+    // A negative radius would move every probe centre outwards instead of in.
+    if (m_probeRadius < 0.0)
+        return Fail(10880, {m_line, path, LineNumber()});
     return true;
 }
 
@@ -182,7 +202,7 @@ bool CAnalysisFile::ReadDate()
     return true;
 }
 
-bool CAnalysisFile::LoadModel(const std::string& folder)
+bool CAnalysisFile::LoadModel(const std::string& folder, const std::string& nominalLine)
 {
     const std::string& path = GetPathName();
     std::string upper = ToUpper(m_nominalFile);
@@ -192,9 +212,11 @@ bool CAnalysisFile::LoadModel(const std::string& folder)
         m_defaultDir = folder;
         const std::string saved = m_path;
         m_path = m_nominalFile;
-        FindFile("");
+        const bool found = FindFile("");
         m_mathFile = m_path;
         m_path = saved;
+        if (!found)
+            return Fail(10886, {path, nominalLine, m_nominalFile});
     } else {
         m_nominalFileObj = std::make_unique<CNominalFile>(m_nominalFile, m_tolerances.get(), folder, m_mathFile);
         const bool converted = m_nominalFileObj->IsOK();

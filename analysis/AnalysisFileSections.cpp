@@ -15,6 +15,14 @@ constexpr size_t kMaxNameLength = 79;
 // The shortest section header ("a b 0") and point line ("0 0 0"), line end included.
 constexpr long long kMinHeaderBytes = 6;
 constexpr long long kMinPointBytes = 6;
+// A point value beyond this (section units or probe vector) is no measurement.
+constexpr double kMaxPointValue = 1e6;
+
+bool IsNumber(const std::string& word)
+{
+    double v = 0.0;
+    return ScanDouble(word, v);
+}
 
 }  // namespace
 
@@ -25,7 +33,9 @@ bool CAnalysisFile::ReadSections(ReadState& state)
         return Fail(10143, {path, LineNumber()});
     state.sectionsSeen = true;
     int count = 0;
-    if (!ScanInt(m_rest, count) || count < 1) {
+    if (!ScanInt(m_rest, count) || count < 0)
+        return Fail(10048, {path, LineNumber()});
+    if (count == 0) {
         m_sectionCount = 0;
         return true;
     }
@@ -86,8 +96,17 @@ bool CAnalysisFile::ReadSectionBlock(int i, ReadState& state)
     const std::string sectionText = FormatMessage(10159) + " " + record.m_name;
 
     CSection* section = FindModelSection(record.m_name);
+    // A point line read as a section line: the block before gave too few points.
+    if (!section && i > 0 && IsNumber(word))
+        return Fail(10885, {path, LineNumber(), m_measRecords[static_cast<size_t>(i) - 1].m_name,
+                            FormatText("%d", state.lastDeclared)});
     if (!section)
         return Fail(10131, {record.m_name, path});
+    for (const auto& [seen, line] : state.sectionLines)
+        if (seen == record.m_name)
+            return Fail(10881, {path, record.m_name, FormatText("%d", line), LineNumber()});
+    state.sectionLines.emplace_back(record.m_name, m_lineCount);
+    state.lastDeclared = n;
     const double zNominal = section->GetZ();
     const double zTolerance = m_model->IsInch() ? 0.5 : 12.0;
 
@@ -98,6 +117,9 @@ bool CAnalysisFile::ReadSectionBlock(int i, ReadState& state)
 
     int count = n;
     int discarded = 0;
+    // Lines dropped for a value out of all range: named, unlike a probe hit off the height.
+    int outOfRange = 0;
+    int firstOutOfRangeLine = 0;
     for (int j = 0; j < count;) {
         if (!GetNextLine(false))
             return Fail(10056, {path, record.m_name});
@@ -112,6 +134,9 @@ bool CAnalysisFile::ReadSectionBlock(int i, ReadState& state)
             record.m_hasVectors = 0;
             v[3] = v[4] = 0.0;
         }
+        bool inRange = true;
+        for (const double value : v)
+            inRange = inRange && std::fabs(value) <= kMaxPointValue;
         const auto s = static_cast<size_t>(j);
         if (record.m_frame) {
             double mapped[3];
@@ -122,9 +147,11 @@ bool CAnalysisFile::ReadSectionBlock(int i, ReadState& state)
             v[1] = mapped[1];
             v[2] = mapped[2];
         }
-        if (std::fabs(v[2] - zNominal) > zTolerance) {
+        if (!inRange || std::fabs(v[2] - zNominal) > zTolerance) {
             // A point off the section's height: dropped, and the next line takes its place.
             DebugPrint(0, "Discarded point with bad Z:\n %s", m_line.c_str());
+            if (!inRange && outOfRange++ == 0)
+                firstOutOfRangeLine = m_lineCount;
             if (twoRuns)
                 (j < n1 ? n1 : n2) -= 1;
             ++discarded;
@@ -142,6 +169,9 @@ bool CAnalysisFile::ReadSectionBlock(int i, ReadState& state)
     if (discarded > count / 5)
         return Fail(10265, {record.m_name, path, FormatText("%d", discarded), FormatText("%d", count),
                             FormatText("%g", zTolerance)});
+    if (outOfRange > 0)
+        ShowMessage(10882, {path, record.m_name, FormatText("%d", outOfRange), FormatText("%d", firstOutOfRangeLine)},
+                    MessageKind::Warning);
 
     stage = FormatMessage(10231);
     if (m_progress)

@@ -4,7 +4,7 @@
 // section skewed, and the recipe and tolerance files naming those sections);
 // each input is the analysis file beside them. A read fails exactly when it
 // has an error text; a successful one leaves tables of one row per kept
-// section and records whose point counts fit their arrays.
+// section, records whose point counts fit their arrays, and no section twice.
 #include <cstdio>
 
 #include "FuzzSupport.h"
@@ -79,6 +79,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         fuzz::Require(r.m_pointCount >= 10, "a kept record holds at least 10 points");
         fuzz::Require(r.IsPointIndex(r.m_leIndex) && r.IsPointIndex(r.m_teIndex),
                       "a kept record's edge points are among its points");
+        for (size_t j = 0; j < i; ++j)
+            fuzz::Require(analysis.m_measRecords[j].m_name != r.m_name, "no section is measured twice");
     }
     return 0;
 }

@@ -48,9 +48,9 @@ const char* GetDatabaseSuffix(int code)
     return code >= 0 && code < 92 ? kSuffixes[code] : nullptr;
 }
 
-// One characteristic and its value in the run; failures are skipped, as a single
-// characteristic never stops the save.
-void SaveValue(CResultDatabase& db, const std::string& part, const std::string& name, double nominal,
+// One characteristic and its value in the run. A characteristic the database
+// refuses fails the whole save: the transaction then stores nothing.
+bool SaveValue(CResultDatabase& db, const std::string& part, const std::string& name, double nominal,
                double plusTol, double minusTol, double value, int64_t time)
 {
     DbCharacteristicRecord record;
@@ -59,31 +59,32 @@ void SaveValue(CResultDatabase& db, const std::string& part, const std::string& 
     record.m_plusTol = static_cast<float>(plusTol);
     record.m_minusTol = static_cast<float>(minusTol);
     if (!db.WriteCharacteristic(part, record))
-        return;
+        return false;
     DbMeasurementRecord m;
     m.m_value = static_cast<float>(value);
     m.m_time = time;
-    db.WriteMeasurement(m);
+    return db.WriteMeasurement(m);
 }
 
-// The zone-form characteristics of one row.
-void SaveZoneForm(CAnalysisFile& a, CResultDatabase& db, const std::string& part, int row,
+// The zone-form characteristics of one row; false when one could not be stored.
+bool SaveZoneForm(CAnalysisFile& a, CResultDatabase& db, const std::string& part, int row,
                   const std::string& section, int64_t time)
 {
     const int zoneForm = a.m_flavor ? a.m_flavor->m_options[CFlavorFile::OPT_ZONEFORM] : 0;
     if (zoneForm == 1 || zoneForm == 3) {
         const CMatrix* zone = a.m_zoneForm[0].get();
         if (!zone || row >= zone->GetRows() || zone->GetColumns() < 30)
-            return;
+            return true;
         const std::string cc = FormatMessage(kConcaveText), cv = FormatMessage(kConvexText);
         for (int i = 0; i < 30; ++i) {
             const std::string name = section + "_" + (i < 15 ? cc : cv) + FormatText("%02d", i % 15 + 1);
-            SaveValue(db, part, name, 0.0, 0.0, 0.0, (*zone)[row][(i + 15) % 30], time);
+            if (!SaveValue(db, part, name, 0.0, 0.0, 0.0, (*zone)[row][(i + 15) % 30], time))
+                return false;
         }
     } else if (zoneForm == 2) {
         if (!a.m_model || row >= static_cast<int>(a.m_rowModelIndex.size()) ||
             row >= static_cast<int>(a.m_nomPointDev.size()))
-            return;
+            return true;
         const CSection* s = a.m_model->GetSection(a.m_rowModelIndex[static_cast<size_t>(row)]);
         const std::vector<double>& dev = a.m_nomPointDev[static_cast<size_t>(row)];
         const int n = s ? s->GetNominalPointCount() : 0;
@@ -94,10 +95,12 @@ void SaveZoneForm(CAnalysisFile& a, CResultDatabase& db, const std::string& part
                 lower = upper = 0.0;
             if (upper <= lower)
                 continue;
-            SaveValue(db, part, FormatText("%s_Z_%03d", section.c_str(), i + 1), 0.0, upper, lower,
-                      dev[static_cast<size_t>(i)], time);
+            if (!SaveValue(db, part, FormatText("%s_Z_%03d", section.c_str(), i + 1), 0.0, upper, lower,
+                           dev[static_cast<size_t>(i)], time))
+                return false;
         }
     }
+    return true;
 }
 
 // The save itself; message is the number of the error text.
@@ -131,7 +134,8 @@ bool SaveRun(CAnalysisFile& a, const std::string& folder, std::string& error, in
 
     const size_t texts = std::min({static_cast<size_t>(std::max(a.m_textCount, 0)), a.m_textKeys.size(),
                                    a.m_textValues.size()});
-    for (size_t i = 0; i < texts; ++i) {
+    // A key beyond the part's key table is left out; a failed statement stops the save.
+    for (size_t i = 0; i < texts && !db.WriteFailed(); ++i) {
         DbTextKeyRecord key;
         const int id = db.FindOrCreateTextKey(a.m_textKeys[i], key);
         if (id > 0)
@@ -139,25 +143,27 @@ bool SaveRun(CAnalysisFile& a, const std::string& folder, std::string& error, in
     }
 
     const int saveZoneForm = GetSettingInt("Sorvi", "SaveZoneForm", 0);
-    for (int row = 0; row < a.m_sectionCount && row < static_cast<int>(a.m_cells.size()); ++row) {
+    bool saved = !db.WriteFailed();
+    for (int row = 0; saved && row < a.m_sectionCount && row < static_cast<int>(a.m_cells.size()); ++row) {
         const std::string section =
             row < static_cast<int>(a.m_measRecords.size())
                 ? a.m_measRecords[static_cast<size_t>(row)].m_name.substr(0, kDbCharacteristicNameWidth)
                 : std::string();
         const std::vector<CAnalysisCell>& cells = a.m_cells[static_cast<size_t>(row)];
-        for (int column = 0; column < a.m_calcCount && column < static_cast<int>(cells.size()) &&
+        for (int column = 0; saved && column < a.m_calcCount && column < static_cast<int>(cells.size()) &&
                              column < static_cast<int>(a.m_calcCodes.size());
              ++column) {
             const CAnalysisCell& cell = cells[static_cast<size_t>(column)];
             const char* suffix = GetDatabaseSuffix(a.m_calcCodes[static_cast<size_t>(column)]);
             if (cell.m_valid > 0 && suffix)
-                SaveValue(db, stored, section + suffix, cell.m_nominal, cell.m_plusTol, cell.m_minusTol,
-                          cell.m_actual, time);
+                saved = SaveValue(db, stored, section + suffix, cell.m_nominal, cell.m_plusTol, cell.m_minusTol,
+                                  cell.m_actual, time);
         }
-        if (saveZoneForm != 0)
-            SaveZoneForm(a, db, stored, row, section, time);
+        if (saved && saveZoneForm != 0)
+            saved = SaveZoneForm(a, db, stored, row, section, time);
     }
-    if (!db.EndWrite(true)) {
+    // Any failed statement rolls the whole save back: a run is stored whole or not at all.
+    if (!db.EndWrite(saved)) {
         message = kNotCommitted;
         error = FormatMessage(message, {a.m_partName, folder});
         return false;

@@ -86,6 +86,8 @@ public:
     {
         if (!Ok())
             return SQLITE_MISUSE;
+        if (!m_db.WriteGoesOn())
+            return SQLITE_ABORT;
         const int rc = sqlite3_step(m_stmt);
         if (rc != SQLITE_ROW && rc != SQLITE_DONE)
             m_db.ReportError(rc);
@@ -128,11 +130,15 @@ void CResultDatabase::ReportError(int result)
     const std::string text =
         std::string(m_db ? sqlite3_errmsg(m_db) : sqlite3_errstr(result)) + " (" + m_filePath + ")";
     DebugPrint(1, "Results database error %d: %s", result, text.c_str());
+    if (m_lockState == 2)
+        m_writeFailed = true;
     (m_errorCallback ? m_errorCallback : DatabaseErrorCallback)(-(result & 0xff), result, text);
 }
 
 bool CResultDatabase::Execute(const char* sql)
 {
+    if (!WriteGoesOn())
+        return false;
     char* error = nullptr;
     const int rc = sqlite3_exec(m_db, sql, nullptr, nullptr, &error);
     sqlite3_free(error);
@@ -314,15 +320,29 @@ bool CResultDatabase::BeginWrite(const std::string& id)
         return false;
     DebugPrint(2, "Results database %s: write transaction %s", m_filePath.c_str(), id.substr(0, 11).c_str());
     m_lockState = 2;
+    m_writeFailed = false;
     return true;
+}
+
+bool CResultDatabase::WriteGoesOn()
+{
+    if (m_lockState != 2)
+        return true;
+    // A transaction the library ended on an error (disk full, I/O error) leaves the
+    // connection in autocommit: a statement run now would be stored on its own.
+    if (!m_writeFailed && sqlite3_get_autocommit(m_db))
+        m_writeFailed = true;
+    return !m_writeFailed;
 }
 
 bool CResultDatabase::EndWrite(bool commit)
 {
     if (m_lockState != 2)
         return false;
+    const bool failed = !WriteGoesOn();
     m_lockState = 0;
-    if (commit && Execute("COMMIT"))
+    m_writeFailed = false;
+    if (commit && !failed && Execute("COMMIT"))
         return true;
     if (!sqlite3_get_autocommit(m_db))
         Execute("ROLLBACK");

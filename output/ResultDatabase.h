@@ -76,8 +76,13 @@ public:
     // A write transaction; true at once when one is open. The id names it in the trace log.
     bool BeginWrite(const std::string& id);
     // In lock state 2: commits (commit true) or rolls back; lock state 0. False when the
-    // commit failed (the transaction is then rolled back) or none was open.
+    // commit failed or a statement of the transaction failed (the transaction is then
+    // rolled back) or none was open.
     bool EndWrite(bool commit);
+    // True once a statement of the open write transaction failed. The library may have
+    // rolled the transaction back already, and later statements would then commit one
+    // by one: from here on none runs, and EndWrite only rolls back.
+    bool WriteFailed() const { return m_writeFailed; }
     int GetLockState() const { return m_lockState; }
     bool IsOldDictionary() const { return m_oldDictionary != 0; }
 
@@ -144,6 +149,8 @@ private:
     std::string CutPart(const std::string& part) const;
     // Runs one statement without results; false (reported) on an error.
     bool Execute(const char* sql);
+    // False in a write transaction that has failed: no statement runs then.
+    bool WriteGoesOn();
     // Reports the connection's last error to the callback.
     void ReportError(int result);
     bool LoadPart(int64_t id, DbPartRecord& record);
@@ -157,6 +164,7 @@ private:
     std::string m_folder;
     std::string m_filePath;  // the database file
     int m_lockState = 0;
+    bool m_writeFailed = false;
     int m_oldDictionary = 0;
     int m_busyTimeoutMs = kDefaultBusyTimeoutMs;
     DatabaseErrorFunc m_errorCallback = nullptr;

@@ -3,6 +3,8 @@
 // the deviation list: the measured profile's deviation at evenly spaced points of each
 // side and edge under the calculator's transforms, judged against the side and edge
 // tolerances of the tolerance file.
+#include <sys/stat.h>
+
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -35,6 +37,11 @@ bool OutOf(double value, double minus, double plus) { return value < minus || va
 void RemoveStaleList(CAnalysisFile& analysis, const std::string& path)
 {
     if (!FindReplacedInput(analysis, path).empty())
+        return;
+    // Asked first: in a read-only folder removing an absent file fails with EACCES or
+    // EROFS, though there is nothing to remove.
+    struct stat st {};
+    if (lstat(path.c_str(), &st) != 0 && (errno == ENOENT || errno == ENOTDIR))
         return;
     if (std::remove(path.c_str()) != 0 && errno != ENOENT)
         AddOutputFailure(analysis, path, std::strerror(errno));

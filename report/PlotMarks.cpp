@@ -62,6 +62,11 @@ constexpr int kRecordCodes = 14;
 // Numbers each code needs after it; codes 10 and 12 then need a word.
 constexpr std::array<int, kRecordCodes> kFieldCount = {6, 5, 8, 9, 0, 6, 6, 2, 4, 4, 2, 2, 4, 3};
 constexpr size_t kMaxWord = 99;
+// The file may come from another program: a number beyond these bounds (or not a
+// number) makes its record a bad one. Coordinates and values are in the section's
+// unit, far below the first; the directions of code 12 are in text widths.
+constexpr double kMaxValue = 1e6;
+constexpr double kMaxDirection = 100.0;
 
 struct MarkRecord {
     int code = -1;
@@ -88,9 +93,11 @@ bool ParseRecord(std::string_view line, MarkRecord& rec, bool& hasCode)
     hasCode = scan.NextInt(rec.code);
     if (!hasCode || rec.code < 0 || rec.code >= kRecordCodes)
         return false;
-    for (int i = 0; i < kFieldCount[rec.code]; ++i)
-        if (!scan.NextDouble(rec.v[i]))
+    for (int i = 0; i < kFieldCount[rec.code]; ++i) {
+        const double bound = rec.code == 12 && i >= 2 ? kMaxDirection : kMaxValue;
+        if (!scan.NextDouble(rec.v[i]) || !(std::fabs(rec.v[i]) <= bound))
             return false;
+    }
     if (rec.code == 10 || rec.code == 12) {
         std::string word;
         if (!scan.NextWord(word))

@@ -19,8 +19,9 @@
 //   11 x y                        next vertex of a polyline
 //   12 x y dx dy text             box with the text beside it in direction (dx, dy)
 //   13 x y r                      circle with a box at its centre
-// Extra fields are ignored; a short line, a line without a code and an unknown code
-// are skipped.
+// Extra fields are ignored; a short line, a line without a code, an unknown code and
+// a number beyond +-1e6 (a direction of code 12 beyond +-100), infinite or not a
+// number are skipped.
 //
 // Files, all in the private temporary folder (GetTempFolder), so no other user can
 // plant or remove them:

@@ -37,7 +37,7 @@ bool AddNote(const std::string& note, const std::string& path)
         if (end == std::string::npos)
             end = bytes.size();
         std::string_view existing(bytes.data() + start, end - start);
-        if (!existing.empty() && existing.back() == '\r')
+        while (!existing.empty() && existing.back() == '\r')
             existing.remove_suffix(1);
         if (existing == line)
             return false;
@@ -59,8 +59,14 @@ std::vector<std::string> ReadNotes(const std::string& path)
     if (!in.Open(path, CTextFile::Mode::Read))
         return notes;
     std::string line;
-    while (in.ReadString(line))
+    while (in.ReadString(line)) {
+        // CRs ending a line are line-end bytes, also at the end of the file, where
+        // the text reader keeps them: otherwise a last note would change once
+        // another followed it. AddNote compares lines the same way.
+        while (!line.empty() && line.back() == '\r')
+            line.pop_back();
         if (!line.empty())
             notes.push_back(line);
+    }
     return notes;
 }

@@ -16,6 +16,6 @@ std::string NoteAsLine(const std::string& note);
 // as empty. True when the note was appended.
 bool AddNote(const std::string& note, const std::string& path = GetNotesFilePath());
 
-// Every non-empty line of the file in file order; empty when the file is missing or
-// cannot be read.
+// Every non-empty line of the file in file order, the CRs ending it dropped; empty
+// when the file is missing or cannot be read.
 std::vector<std::string> ReadNotes(const std::string& path = GetNotesFilePath());

@@ -50,6 +50,27 @@ std::string Block(const Centres& c, const std::vector<int>& order, const std::ve
            PointLines(c, order, 5, offHeight);
 }
 
+// The model of the alignment tests with three sections S1, S2 and S3 of its shape,
+// 1 apart in height, for files that measure more than one section.
+std::string ThreeSectionModelPath()
+{
+    static std::string path;
+    if (path.empty()) {
+        std::vector<sample::NomSection> sections(3);
+        for (int k = 0; k < 3; ++k) {
+            sample::NomSection& s = sections[static_cast<size_t>(k)];
+            s.name = "S" + std::to_string(k + 1);
+            s.z = kZ + k;
+            s.shape = NominalShape();
+            sample::Profile p = sample::MakeProfile(s.shape);
+            s.endLines = "NOSE " + std::to_string(p.le + 1) + "\nTAIL " + std::to_string(p.te + 1) + "\n";
+            s.values = 6;
+        }
+        path = ConvertNominalText(sample::NominalText(sections, false), "READMODEL3");
+    }
+    return path;
+}
+
 class AnalysisReadTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -61,6 +82,9 @@ protected:
         WriteTestFile("read/R.TOL", kToleranceOne);
         std::filesystem::copy_file(ModelPath(), TestPath("read/S1.MTH"),
                                    std::filesystem::copy_options::overwrite_existing);
+        std::filesystem::copy_file(ThreeSectionModelPath(), TestPath("read/S3.MTH"),
+                                   std::filesystem::copy_options::overwrite_existing);
+        WriteTestFile("read/R3.TOL", "UNITS MM\nNUM_SECT 3\nSECTION S1\nSECTION S2\nSECTION S3\n");
         HandedInFlag = 0;
     }
     void TearDown() override
@@ -77,7 +101,15 @@ protected:
         return "FLAVOR " + flavor + "\nPART blade-7\nDATE 07/17/12 14:30:05\nNOMINAL S1.MTH\nTOLERANCE R.TOL\n"
                "RADIUS " + FormatText("%g", kRadius) + "\n";
     }
-    std::string GoodBlock() const { return Block(m_centres, All()); }
+    // The header naming the three-section model and its tolerance file.
+    std::string Header3() const
+    {
+        std::string h = Header();
+        h.replace(h.find("S1.MTH"), 6, "S3.MTH");
+        h.replace(h.find("R.TOL"), 5, "R3.TOL");
+        return h;
+    }
+    std::string GoodBlock(const std::string& name = "S1") const { return Block(m_centres, All(), {}, name); }
     std::unique_ptr<CAnalysisFile> Read(const std::string& text, bool& ok, const std::string& name = "A.RPT")
     {
         auto analysis = std::make_unique<CAnalysisFile>(WriteTestFile("read/" + name, text), 0);
@@ -100,16 +132,17 @@ protected:
 TEST_F(AnalysisReadTest, ReadsHeaderBodyAndSections)
 {
     CaptureSink sink;
-    auto a = ReadOK("! made by hand\n\n   FLAVOR R.FLV\n" + Header().substr(13) +
+    auto a = ReadOK("! made by hand\n\n   FLAVOR R.FLV\n" + Header3().substr(13) +
                     "TEXT LOTID = A12\ntext  OPERATOR=night shift \nDIMENSION \"Root length\" 12.5 -0.1 0.1 12.53\n"
                     "LE_OFFSET 3\nCHORD 1 2\n"  // parameters and characteristics of other files: ignored
-                    "NUM_SECT, 2\n" + GoodBlock() + "! between blocks\n" + Block(m_centres, Walk(40, -1, Count(), Count())));
+                    "NUM_SECT, 2\n" + GoodBlock() + "! between blocks\n" +
+                    Block(m_centres, Walk(40, -1, Count(), Count()), {}, "S2"));
     EXPECT_TRUE(a->IsOK());
     EXPECT_EQ(a->m_partName, "BLADE-7");
     EXPECT_EQ(a->m_probeRadius, kRadius);
-    EXPECT_EQ(a->m_nominalFile, "S1.MTH");
-    EXPECT_EQ(a->m_mathFile, Path("S1.MTH"));
-    EXPECT_EQ(a->m_toleranceFile, Path("R.TOL"));
+    EXPECT_EQ(a->m_nominalFile, "S3.MTH");
+    EXPECT_EQ(a->m_mathFile, Path("S3.MTH"));
+    EXPECT_EQ(a->m_toleranceFile, Path("R3.TOL"));
     EXPECT_EQ(a->m_nominalFileObj, nullptr);
     ASSERT_NE(a->m_model, nullptr);
     EXPECT_EQ(a->m_decimals, 3);  // millimetres
@@ -127,7 +160,7 @@ TEST_F(AnalysisReadTest, ReadsHeaderBodyAndSections)
     ASSERT_EQ(a->m_sectionCount, 2);
     for (int i = 0; i < 2; ++i) {
         const MeasRecord& r = a->m_measRecords[static_cast<size_t>(i)];
-        EXPECT_EQ(r.m_name, "S1");
+        EXPECT_EQ(r.m_name, i == 0 ? "S1" : "S2");
         EXPECT_EQ(r.m_pointCount, Count());
         EXPECT_EQ(r.m_hasVectors, 1);
         EXPECT_EQ(r.m_leJoinIndex, 0);
@@ -542,38 +575,132 @@ TEST_F(AnalysisReadTest, PointsOffTheSectionHeightAreDiscarded)
     EXPECT_EQ(d->m_measRecords[0].m_i[5], 0.0);
 }
 
+// Bad input refused with a message that names its real cause, one file per cause.
+TEST_F(AnalysisReadTest, BadInputIsNamedForItsCause)
+{
+    const std::string h = Header();
+    auto replaced = [&](const char* from, const char* to) {
+        std::string t = h;
+        t.replace(t.find(from), std::string(from).size(), to);
+        return t;
+    };
+    const int n = Count();
+    const std::string few = "SECTION S1 " + std::to_string(n - 1) + "\n" + PointLines(m_centres, All());
+    // Line numbers: the header is lines 1 to 6, NUM_SECT line 7, the first block's line 8.
+    const std::string afterFirst = std::to_string(8 + n);
+    auto utf16 = [](const std::string& text, bool mark) {
+        std::string out = mark ? std::string("\xFF\xFE") : std::string();
+        for (const char c : text)
+            out += std::string(1, c) + '\0';
+        return out;
+    };
+    struct Case {
+        const char* why;
+        std::string text;
+        int id;
+        std::vector<std::string> args;
+    } const cases[] = {
+        {"negative probe radius", replaced("RADIUS 0.5", "RADIUS -0.5") + "NUM_SECT 1\n" + GoodBlock(), 10880,
+         {"RADIUS -0.5", Path(), "6"}},
+        {"a section measured twice", h + "NUM_SECT 2\n" + GoodBlock() + GoodBlock(), 10881,
+         {Path(), "S1", "8", std::to_string(9 + n)}},
+        {"negative section count", h + "NUM_SECT -1\n" + GoodBlock(), 10048, {Path(), "7"}},
+        {"section count not a number", h + "NUM_SECT many\n" + GoodBlock(), 10048, {Path(), "7"}},
+        {"too few points, a block follows", h + "NUM_SECT 2\n" + few + GoodBlock(), 10885,
+         {Path(), afterFirst, "S1", std::to_string(n - 1)}},
+        {"too few points in the last block", h + "NUM_SECT 1\n" + few, 10885,
+         {Path(), afterFirst, "S1", std::to_string(n - 1)}},
+        {"math file missing", replaced("S1.MTH", "NONE.MTH") + "NUM_SECT 1\n" + GoodBlock(), 10886,
+         {Path(), "4", "NONE.MTH"}},
+        {"UTF-16 with a byte-order mark", utf16(h + "NUM_SECT 1\n" + GoodBlock(), true), 10887, {Path()}},
+        {"UTF-16 without one", utf16(h + "NUM_SECT 1\n" + GoodBlock(), false), 10887, {Path()}},
+    };
+    for (const Case& c : cases) {
+        bool ok = true;
+        CaptureSink sink;
+        auto a = Read(c.text, ok);
+        EXPECT_FALSE(ok) << c.why;
+        std::vector<std::string_view> args(c.args.begin(), c.args.end());
+        while (args.size() < 4)
+            args.emplace_back();
+        EXPECT_EQ(a->GetErrorText(), FormatMessage(c.id, {args[0], args[1], args[2], args[3]})) << c.why;
+    }
+}
+
+// A point line dropped for a value out of all range is named with its section and
+// line; a probe hit off the height is dropped quietly, as it always was.
+TEST_F(AnalysisReadTest, PointsOutOfAllRangeAreNamedWhenDropped)
+{
+    const std::vector<int> all = All();
+    const std::string lines = PointLines(m_centres, all);
+    const size_t third = [&] {
+        size_t at = 0;
+        for (int k = 0; k < 3; ++k)
+            at = lines.find('\n', at) + 1;
+        return at;
+    }();
+    struct Case {
+        const char* why;
+        std::string bad;
+        bool named;
+    } const cases[] = {
+        {"height far out", FormatText("0.1 0.2 %g 0 0\n", 1e308), true},
+        {"x far out", FormatText("1e308 0.2 %.6f 0 0\n", kZ), true},
+        {"a probe vector beyond 1e6", FormatText("0.1 0.2 %.6f 2e6 0\n", kZ), true},
+        {"off the height only", FormatText("0.1 0.2 %.6f 0 0\n", kZ + 50.0), false},
+    };
+    for (const Case& c : cases) {
+        CaptureSink sink;
+        const std::string block = "SECTION S1 " + std::to_string(all.size() + 1) + "\n" + lines.substr(0, third) +
+                                  c.bad + lines.substr(third);
+        auto a = ReadOK(Header() + "NUM_SECT 1\n" + block);
+        EXPECT_EQ(a->m_measRecords[0].m_pointCount, static_cast<int>(all.size())) << c.why;
+        if (!c.named) {
+            EXPECT_TRUE(sink.shown.empty()) << c.why;
+            continue;
+        }
+        // Lines: 8 the section line, 9 to 11 the first three points, 12 the bad one.
+        ASSERT_EQ(sink.Ids(), std::vector<int>{10882}) << c.why;
+        EXPECT_EQ(sink.shown[0].text, FormatMessage(10882, {Path(), "S1", "1", "12"})) << c.why;
+    }
+}
+
 TEST_F(AnalysisReadTest, FailedSectionsAreDroppedBehindTheKeptOnes)
 {
     // 10 lines, one off the height: 9 points are kept, too few to align.
     const std::vector<int> nine = Walk(0, 10, 9, Count());
-    const std::string failing = "SECTION s1 10\n" + PointLines(m_centres, nine, 5, {nine[4]});
+    auto failingAs = [&](const std::string& name) {
+        return "SECTION " + name + " 10\n" + PointLines(m_centres, nine, 5, {nine[4]});
+    };
+    const std::string failing = failingAs("s1");
     const std::string good = GoodBlock();
-    const std::string reversed = Block(m_centres, Walk(30, -1, Count(), Count()));
+    const std::string reversed = Block(m_centres, Walk(30, -1, Count(), Count()), {}, "S3");
     {
         CaptureSink sink;
-        auto a = ReadOK(Header() + "TEXT A=1\nNUM_SECT 3\n" + good + failing + reversed);
+        auto a = ReadOK(Header3() + "TEXT A=1\nNUM_SECT 3\n" + good + failingAs("s2") + reversed);
         EXPECT_TRUE(a->IsOK());
         EXPECT_EQ(a->m_sectionCount, 2);
         ASSERT_EQ(a->m_measRecords.size(), 3u);
         EXPECT_EQ(a->m_measRecords[0].m_pointCount, Count());
         EXPECT_EQ(a->m_measRecords[1].m_pointCount, Count());
+        EXPECT_EQ(a->m_measRecords[1].m_name, "S3");
         EXPECT_EQ(a->m_measRecords[1].m_x, a->m_measRecords[0].m_x);
         EXPECT_LT(a->m_measRecords[2].m_pointCount, 10);
         EXPECT_EQ(a->m_textCount, 1);
         ASSERT_EQ(sink.Ids(), std::vector<int>{10134});
         EXPECT_EQ(sink.shown[0].kind, MessageKind::Information);
-        EXPECT_EQ(sink.shown[0].text, FormatMessage(10079, {"S1", Path()}) + "\n" + FormatMessage(10134, {"S1", Path()}));
+        EXPECT_EQ(sink.shown[0].text, FormatMessage(10079, {"S2", Path()}) + "\n" + FormatMessage(10134, {"S2", Path()}));
     }
     {
         // AbortFailed: any failed section fails the read.
         SetSettingInt("Sorvi", "AbortFailed", 1);
         CaptureSink sink;
         bool ok = true;
-        auto a = Read(Header() + "TEXT A=1\nNUM_SECT 3\n" + good + failing + reversed, ok);
+        auto a = Read(Header3() + "TEXT A=1\nNUM_SECT 3\n" + good + failingAs("s2") + reversed, ok);
         EXPECT_FALSE(ok);
         EXPECT_EQ(sink.Ids(), (std::vector<int>{10134, 10158}));
         EXPECT_EQ(a->GetErrorText(), FormatMessage(10158, {Path(), "1", "3"}) + "\n" +
-                                         FormatMessage(10134, {"S1", Path()}));
+                                         FormatMessage(10134, {"S2", Path()}));
         EXPECT_TRUE(a->m_textKeys.empty());
         EXPECT_EQ(a->m_textCount, 0);
         SetSettingInt("Sorvi", "AbortFailed", 0);
@@ -633,7 +760,7 @@ TEST_F(AnalysisReadTest, ProgressWindowFollowsTheSections)
     IProgressProvider* previous = SetProgressProvider(&provider);
     CaptureSink sink;
     const std::vector<int> nine = Walk(0, 10, 9, Count());
-    auto a = ReadOK(Header() + "NUM_SECT 3\n" + GoodBlock() + Block(m_centres, nine) + GoodBlock());
+    auto a = ReadOK(Header3() + "NUM_SECT 3\n" + GoodBlock() + Block(m_centres, nine, {}, "S2") + GoodBlock("S3"));
     SetProgressProvider(previous);
     EXPECT_NE(a->m_progress, nullptr);
     EXPECT_EQ(provider.steps, 3);

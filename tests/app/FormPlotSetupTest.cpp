@@ -307,6 +307,14 @@ TEST_F(NotesFileTest, AFileOfOtherHandsIsReadAsLines)
     EXPECT_TRUE(AddNote("fourth", m_path));
     EXPECT_EQ(ReadTestFile(m_path), "first\r\n\r\nsecond\n\nthird\nfourth\n");
     EXPECT_TRUE(ReadNotes(TestPath("no-such-notes.txt")).empty());
+
+    // A last line ending in CR (no newline) and a line ending in two: the same notes
+    // before and after another is added, and no note twice.
+    WriteTestFile("notes-test.txt", "one\r\r\ntwo\r");
+    EXPECT_EQ(ReadNotes(m_path), (std::vector<std::string>{"one", "two"}));
+    EXPECT_FALSE(AddNote("one", m_path));
+    EXPECT_TRUE(AddNote("three", m_path));
+    EXPECT_EQ(ReadNotes(m_path), (std::vector<std::string>{"one", "two", "three"}));
 }
 
 }  // namespace

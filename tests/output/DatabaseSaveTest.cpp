@@ -5,11 +5,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "tests/datafiles/CaptureSink.h"
 #include "tests/output/DatabaseFixtures.h"
+#include "tests/output/FullDiskVfs.h"
 #include "tests/output/OutputFixtures.h"
 
 namespace {
@@ -192,6 +194,72 @@ TEST(DatabaseSave, FailuresStoreNothingAndAreReported)
         for (const char* table : {"part", "run", "characteristic", "measurement", "text_key", "text_value"})
             EXPECT_EQ(Query(folder, std::string("SELECT COUNT(*) FROM ") + table), "0") << table;
         EXPECT_EQ(a->m_textKeys[0], "OPERATOR");
+    }
+    // One measurement refused: the save stops there and the run, its part and the
+    // values before it go with it.
+    {
+        const std::string folder = MakeDatabase("save-value-refused");
+        Query(folder, "CREATE TRIGGER refuse BEFORE INSERT ON measurement WHEN (SELECT name FROM characteristic "
+                      "WHERE id = NEW.characteristic) = 'S2_MAXTH' BEGIN SELECT RAISE(ABORT, 'refused'); END");
+        auto a = MakeAnalysis({"S1", "S2", "S3"}, {kLethck, kMaxThk});
+        a->m_flavor->m_databaseFolder = folder;
+        CaptureSink sink;
+        a->SaveToDatabase();
+        EXPECT_EQ(sink.Ids(), (std::vector<int>{10068, 10994}));
+        EXPECT_EQ(a->m_outputFailures.size(), 1u);
+        for (const char* table : {"part", "run", "characteristic", "measurement", "text_key", "text_value"})
+            EXPECT_EQ(Query(folder, std::string("SELECT COUNT(*) FROM ") + table), "0") << table;
+    }
+}
+
+// The disk fills at every point of a save in turn, over a database holding another
+// part's run, for good or for one write only: each save is stored whole or not at
+// all, and the database stays sound.
+TEST(DatabaseSave, AFullDiskStoresNothing)
+{
+    const std::vector<std::string> tables = {"part", "run", "characteristic", "measurement", "text_key",
+                                             "text_value"};
+    auto counts = [&](const std::string& folder) {
+        std::string all;
+        for (const std::string& table : tables)
+            all += Query(folder, "SELECT COUNT(*) FROM " + table) + " ";
+        return all;
+    };
+    const std::string folder = TestPath("save-full-disk");
+    const std::string start = MakeDatabase("save-full-disk-start");
+    auto earlier = MakeAnalysis({"S1"}, {kMaxThk});
+    earlier->m_partName = "EARLIER";
+    std::string error;
+    ASSERT_TRUE(earlier->WriteDatabase(start, error)) << error;
+    const std::string before = counts(start);
+
+    auto a = MakeAnalysis({"S1", "S2", "S3", "S4", "S5", "S6"}, {kLethck, kLethck3, kMaxThk, kExtreme3});
+    for (const int refused : {1, 1000000}) {
+        int failed = 0;
+        bool saved = false;
+        for (int writes = 0; writes < 200 && !saved; ++writes) {
+            std::filesystem::remove_all(folder);
+            std::filesystem::copy(start, folder);
+            CaptureSink sink;
+            {
+                fulldisk::FullDiskScope disk(writes, refused);
+                error.clear();
+                saved = a->WriteDatabase(folder, error);
+                if (!saved) {
+                    EXPECT_GT(disk.Refused(), 0) << writes;
+                }
+            }
+            EXPECT_EQ(Query(folder, "PRAGMA integrity_check"), "ok") << writes;
+            if (saved) {
+                EXPECT_EQ(counts(folder), "2 2 25 25 4 4 ") << writes;
+            } else {
+                ++failed;
+                EXPECT_EQ(counts(folder), before) << refused << " refused after " << writes << ": " << error;
+                EXPECT_NE(error.find("nothing was stored"), std::string::npos) << error;
+            }
+        }
+        EXPECT_TRUE(saved) << refused;
+        EXPECT_GT(failed, 3) << refused;
     }
 }
 

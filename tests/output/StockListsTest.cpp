@@ -95,6 +95,17 @@ TEST(StockLists, NoStockFileLeftWithoutStock)
     EXPECT_TRUE(a->m_outputFailures.empty());
 }
 
+// A list that cannot be there is absent, whatever removing it would say: no failure.
+// (A path through a plain file fails with ENOTDIR; a read-only file system with EROFS.)
+TEST(StockLists, AnAbsentListIsNoFailure)
+{
+    const std::string plain = WriteTestFile("stk-plain-file", "");
+    CAnalysisFile a(plain + "/PART.RPT", 0);
+    a.WriteStackFile();
+    EXPECT_TRUE(a.m_outputFailures.empty());
+    EXPECT_TRUE(a.m_filesWritten.empty());
+}
+
 void SetZoneTolerance(CAnalysisFile& a, int code, double minus, double plus)
 {
     ToleranceRecord& r = zonefix::ToleranceOf(a).m_tolerances[static_cast<size_t>(code)];

@@ -212,6 +212,9 @@ TEST_F(PlotMarksTest, LinesAreReadOneByOneAndBadOnesSkipped)
         {"bad lines between good ones are skipped one by one",
          "7 1 1\nbad\n10 0 0\n7 2\n7 2 2\n", {box11, Box(2200, 1800, kS)}},
         {"a line of any length", "7 1 1" + std::string(100000, ' ') + "5\n", {box11}},
+        {"numbers out of bounds or not finite", "7 1e300 1\n7 1 -1000001\n7 inf 1\n7 nan 1\n13 0 0 1e7\n"
+                                                 "12 0 0 0 1e12 x\n12 0 0 -101 0 x\n",
+         {}},
         {"a line cut at a NUL byte", std::string("7 1 1\0 junk\n", 12) + "7 2 2\n",
          {box11, Box(2200, 1800, kS)}},
     };
@@ -419,6 +422,11 @@ TEST_F(PlotMarksTest, TextRecordsPlaceTheirWordByTheMeasuredExtent)
     EXPECT_EQ(texts[0].from, (DrawPoint{2100 + (one.cx + one.cx / 2) / 2, 1900 + one.cy / 2}));
     EXPECT_EQ(texts[1].from, (DrawPoint{2100, 1900 + one.cy / 2 + one.cy}));
     EXPECT_EQ(texts[1].state.textAlign, TA_BOTTOM | TA_CENTER);
+
+    // Directions up to 100 text widths each way.
+    Replay("12 1 1 -100 100 17\n");
+    ASSERT_EQ(Texts().size(), 1u);
+    EXPECT_EQ(Texts()[0].from, (DrawPoint{2100 - (one.cx + one.cx / 2) / 2 * 100, 1900 + one.cy / 2 - one.cy * 100}));
 
     // The word is at most 99 characters.
     Replay("10 0 0 " + std::string(150, 'W') + "\n");
