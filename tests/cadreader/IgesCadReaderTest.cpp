@@ -133,12 +133,8 @@ void ExpectReadable(const std::string& path, int sections)
 // The sample blade as the README runs it: six sections, S70 and S90 skewed.
 TEST(IgesCadReader, SampleBladeLoadsWithEveryCurveAndPointOnIt)
 {
-    const std::string folder = TestPath("cad-sample/");
-    std::filesystem::create_directories(folder);
-    for (const char* f : {"BLADE.RPT", "BLADE.FLV", "BLADE.TOL"})
-        std::filesystem::copy_file(std::string(SORVI_SOURCE_DIR) + "/samples/" + f, folder + f,
-                                   std::filesystem::copy_options::overwrite_existing);
-    ASSERT_FALSE(ConvertNominalFile(SampleNominalPath(), "cad-sample/BLADE").empty());
+    const std::string folder = CopySampleAnalysis("cad-sample");
+    ASSERT_FALSE(folder.empty());
     CAnalysisFile a(folder + "BLADE.RPT", 0);
     ASSERT_TRUE(a.Read()) << a.GetErrorText();
     int failed = 0;
