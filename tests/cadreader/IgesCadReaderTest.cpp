@@ -5,6 +5,7 @@
 // are written in the machine frame, so their curves must be too.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 #include <map>
