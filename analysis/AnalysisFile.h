@@ -97,6 +97,9 @@ public:
     // Reads the whole file and every file it names; false with the error text set
     // to one message. Called once, after construction.
     bool Read();
+    // The number of the message the error text begins with (0 when none is set), so
+    // that whoever shows the failure shows the number it was raised with.
+    int GetErrorMessage() const { return m_errorText.empty() ? 0 : m_errorMessage; }
     // The next significant line (not empty, not a "!" comment), left-trimmed,
     // commas turned into blanks, into m_line; with split also into m_keyword
     // (upper case) and m_rest. False only at the end of the file.
@@ -485,6 +488,7 @@ private:
     };
     // Sets the error text to message id with args; returns false.
     bool Fail(int id, std::initializer_list<std::string_view> args);
+    int m_errorMessage = 0;  // the number of the error text's message
     std::string LineNumber() const;
     // Bytes of the file not yet read: what any count read from the file must fit in.
     long long RemainingBytes() const;

@@ -120,6 +120,7 @@ std::pair<int, int> RunWindow(int from, int to, int first, int last)
 int CAnalysisFile::FailAlignment(MeasRecord& record, int message, bool keepPoints)
 {
     m_errorText = FormatMessage(message, {record.m_name, GetPathName()});
+    m_errorMessage = message;
     if (!keepPoints)
         record.m_pointCount = 0;
     return 0;
@@ -229,6 +230,7 @@ int CAnalysisFile::AlignSectionBySides(MeasRecord& record, int& n1, int& n2, uns
     if (!StartAlignment(record, section, leTarget, teTarget))
         return 0;
     if (n1 <= 9 || n2 <= 9 || static_cast<long long>(n1) + n2 > record.m_pointCount || !record.HoldsPoints()) {
+        m_errorMessage = 10171;
         m_errorText = FormatMessage(10171, {record.m_name, GetPathName(), FormatText("%d", n1),
                                             FormatText("%d", n2), FormatText("%d", record.m_pointCount)});
         record.m_pointCount = 0;

@@ -21,7 +21,12 @@ std::string BcsHeader(const CAnalysisFile& analysis)
 {
     const size_t pairs = std::min({static_cast<size_t>(std::max(analysis.m_textCount, 0)),
                                    analysis.m_textKeys.size(), analysis.m_textValues.size()});
-    std::string text = FormatText("Title: GRENO & TOLVEN %s", analysis.GetPathName().c_str()) + kLineEnd;
+    // The title names the analysis file by its full path, wherever the run started.
+    std::error_code ec;
+    std::string full = std::filesystem::absolute(analysis.GetPathName(), ec).string();
+    if (ec)
+        full = analysis.GetPathName();
+    std::string text = FormatText("Title: GRENO & TOLVEN %s", full.c_str()) + kLineEnd;
     for (size_t k = 1; k < pairs; ++k)
         text += FormatText("%s=%s ", analysis.m_textKeys[k].c_str(), analysis.m_textValues[k].c_str());
     text += kLineEnd;
@@ -70,6 +75,7 @@ bool CAnalysisFile::WriteBcsFile(int index, const MeasRecord& record)
             return false;
         }
         m_bcsCreated = true;
+        m_filesWritten.push_back(path);
         return hasBlock;
     }
 

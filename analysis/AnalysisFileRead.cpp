@@ -54,6 +54,7 @@ int DaysInMonth(int year, int month)
 bool CAnalysisFile::Fail(int id, std::initializer_list<std::string_view> args)
 {
     m_errorText = FormatMessage(id, args);
+    m_errorMessage = id;
     return false;
 }
 
@@ -89,6 +90,7 @@ bool CAnalysisFile::Read()
 {
     // The base could not open the file: its message stands.
     if (!IsOK() || !m_file.IsOpen()) {
+        m_errorMessage = 10156;  // the base's one message: the file cannot be opened
         HandedInFlag = 0;
         return false;
     }
@@ -248,6 +250,7 @@ bool CAnalysisFile::FinishRead(ReadState& state)
         const std::string stop = ShowMessage(
             10158, {path, FormatText("%d", state.failed), FormatText("%d", m_sectionCount)}, MessageKind::Information);
         m_errorText = stop;
+        m_errorMessage = 10158;
         if (state.failed > 0) {
             m_errorText += '\n';
             m_errorText += FormatMessage(10134, {state.failedNames, path});

@@ -179,7 +179,9 @@ bool CFlavorFile::Read()
         } else if (keyword == "STOCKMINMAX") {
             m_stockMinMax = 1;
         } else if (keyword == "BESTFITAVGFIND") {
-            m_bestFitAvgFind = 1;
+            // On unless the value turns it off: the writer's "BESTFITAVGFIND 0".
+            int on = 1;
+            m_bestFitAvgFind = (ScanInt(value, on) && on == 0) || ToUpper(Trim(value)) == "OFF" ? 0 : 1;
         } else if (keyword == "BESTFITAVGOUT") {
             m_bestFitAvgOut = 1;
         } else if (keyword == "CALCCMM") {
@@ -420,17 +422,17 @@ void CFlavorFile::ReadOption(int option, const std::string& value)
         LookUpWord({{"OFF", 0}, {"NOMINAL", 2}, {"MCL", 3}}, word, v);
         break;
     case OPT_SAVEDP:
-        // "SAVEDP OFF" switches the output off and keeps a folder named after the word.
-        if (word == "OFF") {
-            v = 0;
-            if (rest.size() >= 2)
-                m_databaseFolder = rest;
-        } else {
-            v = 1;
-            if (value.size() >= 2)
-                m_databaseFolder = value;
-        }
+    case OPT_SAVEDPPLUS: {
+        // ON and OFF are switches, as everywhere else, never a folder's name; a
+        // folder may follow them. "SAVEDP OFF" keeps its folder for a later run.
+        std::string& folder = option == OPT_SAVEDP ? m_databaseFolder : m_secondFolder;
+        const bool sw = word == "ON" || word == "OFF";
+        v = word == "OFF" ? 0 : 1;
+        const std::string& text = sw ? rest : value;
+        if (text.size() >= 2)
+            folder = text;
         break;
+    }
     case OPT_SAVECMM:
         v = 1;
         LookUpWord({{"OFF", 0}, {"PRINT", 2}}, word, v);
@@ -496,11 +498,6 @@ void CFlavorFile::ReadOption(int option, const std::string& value)
     case OPT_PICKUPSIDETE:
         v = 0;
         LookUpWord({{"NORMAL", 0}, {"X", 1}, {"Y", 2}, {"SQUARE", 3}}, word, v);
-        break;
-    case OPT_SAVEDPPLUS:
-        v = 1;
-        if (value.size() >= 2)
-            m_secondFolder = value;
         break;
     default:  // on/off options
         v = 1;
@@ -766,8 +763,8 @@ bool CFlavorFile::Write()
     if (m_stockMinMax)
         FilePrintf(file, "STOCKMINMAX\n");
     FilePrintf(file, "STOCKPLOT %d\n", m_stockPlot);
-    if (m_bestFitAvgFind)
-        FilePrintf(file, "BESTFITAVGFIND\n");
+    // It is on unless the file turns it off, so off is what must be written.
+    FilePrintf(file, m_bestFitAvgFind ? "BESTFITAVGFIND\n" : "BESTFITAVGFIND 0\n");
     if (m_bestFitAvgOut)
         FilePrintf(file, "BESTFITAVGOUT\n");
     if (m_calcCmm)

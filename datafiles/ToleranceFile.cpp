@@ -477,13 +477,15 @@ bool CToleranceFile::Write()
     Printf("\n! Default Section Parameters and Tolerances\n\n");
     WriteSection(m_defaultSection);
     Printf("! Individual Section Parameters and Tolerances\n\n");
-    // "NUM_SECT 0" would make the file unreadable; without sections the line is left out.
-    if (!m_sections.empty())
-        Printf("NUM_SECT %d\n\n", GetSectionCount());
+    // A section that no SECTION line named (fewer blocks than NUM_SECT announces) is
+    // not written: a SECTION line without a name would make the file unreadable. The
+    // count is that of the blocks written, so that the file announces what it holds;
+    // "NUM_SECT 0" would make it unreadable, so without blocks the line is left out.
+    const auto named = std::count_if(m_sections.begin(), m_sections.end(),
+                                     [](const CToleranceSection& s) { return !s.m_name.empty(); });
+    if (named > 0)
+        Printf("NUM_SECT %d\n\n", static_cast<int>(named));
     for (const CToleranceSection& s : m_sections) {
-        // A section that no SECTION line named (fewer blocks than NUM_SECT announces)
-        // has no block: a SECTION line without a name would make the file unreadable,
-        // and without its block it reads back as it is, in its constructed state.
         if (s.m_name.empty())
             continue;
         Printf("SECTION %s%s\n\n", s.m_name.c_str(), s.m_iFlag ? " I" : "");

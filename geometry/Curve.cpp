@@ -12,7 +12,7 @@ double CCurve::GetArcLength(double, double) const { return 0.0; }
 
 void CCurve::SetRefParam(double t) { m_refParam = t; }
 
-int CCurve::WriteIges(int, int, double, CTextFile&) const { return 0; }
+int CCurve::WriteIges(int, int, double, CTextFile&, const CTransform*) const { return 0; }
 
 double CCurve::GetSampledLength(int, double, double) const { return 0.0; }
 

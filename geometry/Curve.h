@@ -95,8 +95,11 @@ public:
     // Point farthest along v over the whole of [a, b]; refuses arcs.
     virtual int SearchExtremePoint(const double* v, double* t, double* point, double a, double b,
                                    bool fallback);
-    // IGES parameter data of the curve; the number of parameter lines written.
-    virtual int WriteIges(int linesBefore, int directoryLine, double z, CTextFile& file) const;
+    // IGES parameter data of the curve; the number of parameter lines written. The
+    // curve lies at height z of its plane; with a frame, mapped back out of it
+    // (CTransform::InverseTransform), as the section's points are.
+    virtual int WriteIges(int linesBefore, int directoryLine, double z, CTextFile& file,
+                          const CTransform* frame = nullptr) const;
     // Length of the polyline through n samples over [a, b].
     virtual double GetSampledLength(int n, double a, double b) const;
     // Moves *t forward by the given polyline length and gives the point there.

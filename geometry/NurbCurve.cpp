@@ -7,7 +7,9 @@
 #include <numbers>
 #include <string>
 
+#include "geometry/IgesRecords.h"
 #include "geometry/Settings.h"
+#include "geometry/Transform.h"
 #include "platform/NumberText.h"
 #include "platform/TextFile.h"
 
@@ -600,36 +602,41 @@ double CNurbCurve::GetParamAtLength(double length, double start, int* span) cons
     return t;
 }
 
-std::string CNurbCurve::IgesText(double z) const
+std::string CNurbCurve::IgesText(double z, const CTransform* frame) const
 {
     std::string text = FormatText("126,%d,%d,%d,%d,%d,%d", m_ncp - 1, m_order - 1, 1, 1, 1, 0);
     for (double k : m_knots)
         text += FormatText(",%.6f", k);
     for (int i = 0; i < m_ncp; ++i)
         text += ",1.0";
+    // A rigid map of the control points maps the whole B-spline: the curve lies
+    // where its section's points are written, in the plane the frame gives.
     for (int i = 0; i < m_ncp; ++i) {
         const double* c = GetControlPoint(i);
-        text += FormatText(",%.6f,%.6f,%.6f", c[0], c[1], z);
+        double p[3] = {c[0], c[1], z};
+        if (frame)
+            frame->InverseTransform(p, 1, p);
+        text += FormatText(",%.6f,%.6f,%.6f", p[0], p[1], p[2]);
     }
-    text += FormatText(",%.6f,%.6f,0.0,0.0,1.0,0,0;", m_t0, m_t1);
+    text += FormatText(",%.6f,%.6f", m_t0, m_t1);
+    if (frame) {
+        double normal[3] = {0.0, 0.0, 1.0};
+        frame->InverseTransform(normal, 0, normal);
+        text += FormatText(",%.6f,%.6f,%.6f,0,0;", normal[0], normal[1], normal[2]);
+    } else {
+        text += ",0.0,0.0,1.0,0,0;";
+    }
     return text;
 }
 
-int CNurbCurve::WriteIges(int linesBefore, int directoryLine, double z, CTextFile& file) const
+int CNurbCurve::WriteIges(int linesBefore, int directoryLine, double z, CTextFile& file,
+                          const CTransform* frame) const
 {
     // The flags after the degree declare the curve planar, closed, polynomial and
     // non-periodic, and every weight is 1.0, whatever the curve holds.
-    const std::string text = IgesText(z);
-    const size_t full = text.size() / 64;
     int lines = 0;
-    for (size_t k = 0; k < full; ++k) {
-        file.WriteString(FormatText("%s%8dP %6d\n", text.substr(64 * k, 64).c_str(), directoryLine,
-                                    linesBefore + lines + 1));
-        ++lines;
-    }
-    if (text.size() % 64 != 0) {
-        file.WriteString(FormatText("%-64s%8dP %6d\n", text.substr(64 * full).c_str(),
-                                    directoryLine, linesBefore + lines + 1));
+    for (const std::string& record : SplitIgesRecords(IgesText(z, frame), 64)) {
+        file.WriteString(FormatText("%-64s%8dP %6d\n", record.c_str(), directoryLine, linesBefore + lines + 1));
         ++lines;
     }
     return lines;

@@ -110,7 +110,8 @@ public:
     void SetEndParam(double t) override { m_t1 = t; }
     double GetArcLength(double a, double b) const override;
     // IGES parameter data of entity 126; returns the number of lines written.
-    int WriteIges(int linesBefore, int directoryLine, double z, CTextFile& file) const override;
+    int WriteIges(int linesBefore, int directoryLine, double z, CTextFile& file,
+                  const CTransform* frame = nullptr) const override;
     double GetSampledLength(int n, double a, double b) const override;
     void GetPointAtLength(double* t, double length, double* point, int n) const override;
     double GetParamAtLength(double length, double start, int* span) const override;
@@ -125,7 +126,7 @@ public:
     bool GetTangentSpread(double a, double b, TangentSpread& spread) const override;
 
     // The IGES entity 126 parameter text before it is cut into lines.
-    std::string IgesText(double z) const;
+    std::string IgesText(double z, const CTransform* frame = nullptr) const;
 
 private:
     // Takes the knots and control points of an interpolating spline (order 4);

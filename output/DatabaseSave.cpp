@@ -186,8 +186,9 @@ void CAnalysisFile::SaveToDatabase()
     if (folder.empty())
         folder = GetSettingString("Sorvi", "Database", "");
     if (folder.empty()) {
+        // What was not written is the database, not the analysis file the text names.
         const std::string text = ShowMessage(kNoFolder, {GetPathName()}, MessageKind::Warning);
-        m_outputFailures.push_back({GetPathName(), text});
+        m_outputFailures.push_back({CResultDatabase::kCurrentFile, text});
         return;
     }
     std::string error;

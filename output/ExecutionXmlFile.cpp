@@ -33,17 +33,56 @@ long long LocalFileTime(std::time_t time)
     return seconds * kTicksPerSecond;
 }
 
+namespace {
+
+// The length of the well-formed UTF-8 sequence of two to four bytes at `at`; 0 when
+// none starts there.
+size_t Utf8SequenceAt(std::string_view text, size_t at)
+{
+    const auto byte = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
+    const unsigned char lead = byte(at);
+    const size_t length = lead >= 0xC2 && lead <= 0xDF ? 2 : lead >= 0xE0 && lead <= 0xEF ? 3
+                          : lead >= 0xF0 && lead <= 0xF4                                 ? 4
+                                                                                         : 0;
+    if (length == 0 || at + length > text.size())
+        return 0;
+    for (size_t k = 1; k < length; ++k)
+        if ((byte(at + k) & 0xC0) != 0x80)
+            return 0;
+    // No overlong three- or four-byte forms, no surrogates, nothing beyond U+10FFFF.
+    const unsigned char second = byte(at + 1);
+    if ((lead == 0xE0 && second < 0xA0) || (lead == 0xED && second > 0x9F) || (lead == 0xF0 && second < 0x90) ||
+        (lead == 0xF4 && second > 0x8F))
+        return 0;
+    return length;
+}
+
+}  // namespace
+
 std::string XmlEscape(std::string_view text)
 {
     std::string out;
     out.reserve(text.size());
-    for (char c : text) {
+    for (size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        const auto byte = static_cast<unsigned char>(c);
         switch (c) {
         case '&': out += "&amp;"; break;
         case '<': out += "&lt;"; break;
         case '>': out += "&gt;"; break;
         case '"': out += "&quot;"; break;
-        default: out += c;
+        default:
+            if (byte < 0x80) {
+                out += c;
+            } else if (const size_t n = Utf8SequenceAt(text, i); n > 0) {
+                out.append(text.substr(i, n));
+                i += n - 1;
+            } else {
+                // A byte of a Latin-1 text (the files and settings hold either): its
+                // character in UTF-8, as the declaration promises.
+                out += static_cast<char>(0xC0 | (byte >> 6));
+                out += static_cast<char>(0x80 | (byte & 0x3F));
+            }
         }
     }
     return out;

@@ -48,5 +48,6 @@ private:
 // The 100-nanosecond intervals since 1 January 1601 of a local calendar time, read
 // as if it were universal time.
 long long LocalFileTime(std::time_t time);
-// The text with &, <, > and " written as entities.
+// The text with &, <, > and " written as entities, in UTF-8: a text already in
+// UTF-8 is kept, any other byte above 127 is taken as Latin-1 and converted.
 std::string XmlEscape(std::string_view text);

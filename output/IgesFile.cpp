@@ -14,6 +14,7 @@
 
 #include "analysis/AnalysisFile.h"
 #include "geometry/Curve.h"
+#include "geometry/IgesRecords.h"
 #include "geometry/Transform.h"
 #include "output/OutputFiles.h"
 #include "platform/Folders.h"
@@ -70,14 +71,13 @@ void DirectoryEntry(CTextFile& file, int type, int parameterPointer, int level, 
                sequence + 1);
 }
 
-// The parameter lines of one point entity, cut into 64-column pieces; their number.
+// The parameter lines of one point entity, each ending after a delimiter; their number.
 int PointParameters(CTextFile& scratch, const double* p, int directoryLine, int linesBefore)
 {
     const std::string text = FormatText("116,%.10f,%.10f,%.10f;", p[0], p[1], p[2]);
     int lines = 0;
-    for (size_t at = 0; at < text.size(); at += kParameterWidth) {
-        FilePrintf(scratch, "%-64s%8dP%7d\n", text.substr(at, kParameterWidth).c_str(), directoryLine,
-                   linesBefore + lines + 1);
+    for (const std::string& record : SplitIgesRecords(text, kParameterWidth)) {
+        FilePrintf(scratch, "%-64s%8dP%7d\n", record.c_str(), directoryLine, linesBefore + lines + 1);
         ++lines;
     }
     return lines;
@@ -131,16 +131,10 @@ void CAnalysisFile::WriteIgesFileAt(std::time_t now)
     }
 
     FilePrintf(file, "%-72sS      1\n", "IGES FILE FROM SORVI ANALYSIS");
-    const std::string global = GlobalText(path, m_model->IsInch(), now);
+    // A global record ends after a delimiter too, so it is padded to its 72 columns.
     int globalLines = 0;
-    for (size_t at = 0; at < global.size(); at += kGlobalWidth) {
-        ++globalLines;
-        const std::string piece = global.substr(at, kGlobalWidth);
-        if (at + kGlobalWidth < global.size())
-            FilePrintf(file, "%sG %6d\n", piece.c_str(), globalLines);
-        else
-            FilePrintf(file, "%-72sG %6d\n", piece.c_str(), globalLines);
-    }
+    for (const std::string& record : SplitIgesRecords(GlobalText(path, m_model->IsInch(), now), kGlobalWidth))
+        FilePrintf(file, "%-72sG %6d\n", record.c_str(), ++globalLines);
 
     // Every parameter line written advances the parameter counter, every entity the
     // directory counter by its two lines, so each pointer names the line it means.
@@ -167,9 +161,10 @@ void CAnalysisFile::WriteIgesFileAt(std::time_t now)
             directoryLines += 2;
             parameterLines += lines;
         }
-        // The curve lies at the section's height, in the section's own plane.
+        // The curve lies at the section's height in the section's plane, mapped back
+        // with its points, so that a skewed section's points lie on their curve.
         const int entry = directoryLines + 1;
-        const int lines = profile->WriteIges(parameterLines, entry, section->GetZ(), scratch);
+        const int lines = profile->WriteIges(parameterLines, entry, section->GetZ(), scratch, frame);
         if (lines < 1)
             continue;  // a curve kind without parameter data gets no entity pointing nowhere
         DirectoryEntry(file, kCurveEntity, parameterLines + 1, 2, lines, FormatText("C%d", s + 1), entry);

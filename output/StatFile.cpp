@@ -107,27 +107,44 @@ CStatFile::CStatFile(const std::string& folder, const std::string& partName, con
 
 CStatFile::~CStatFile()
 {
-    if (m_lockFd >= 0)
+    // Removed while still held: a run waiting on it finds it gone and makes its own.
+    if (m_lockFd >= 0) {
+        ::unlink((m_path + ".lock").c_str());
         ::close(m_lockFd);
+    }
 }
 
 bool CStatFile::Lock()
 {
     const std::string lockPath = m_path + ".lock";
-    m_lockFd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
-    if (m_lockFd < 0) {
-        m_lockError = std::strerror(errno);
-        return false;
-    }
-    while (::flock(m_lockFd, LOCK_EX) != 0) {
-        if (errno == EINTR)
-            continue;
-        m_lockError = std::strerror(errno);
+    for (;;) {
+        m_lockFd = ::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
+        if (m_lockFd < 0) {
+            m_lockError = std::strerror(errno);
+            return false;
+        }
+        int locked = 0;
+        while ((locked = ::flock(m_lockFd, LOCK_EX)) != 0 && errno == EINTR) {
+        }
+        if (locked != 0) {
+            m_lockError = std::strerror(errno);
+            ::close(m_lockFd);
+            m_lockFd = -1;
+            return false;
+        }
+        // The holder before us removes the file as it lets go: the lock counts only
+        // while the file locked is still the one at the path.
+        struct stat held {}, named {};
+        if (::fstat(m_lockFd, &held) != 0) {
+            m_lockError = std::strerror(errno);
+            ::close(m_lockFd);
+            m_lockFd = -1;
+            return false;
+        }
+        if (::stat(lockPath.c_str(), &named) == 0 && held.st_dev == named.st_dev && held.st_ino == named.st_ino)
+            return true;
         ::close(m_lockFd);
-        m_lockFd = -1;
-        return false;
     }
-    return true;
 }
 
 std::string CStatFile::GetDescription(int code)

@@ -6,8 +6,9 @@
 //
 // The object reads the lot's file when it is made and rewrites it whole on Write.
 // From reading to rewriting it holds an exclusive lock on the lot (the file
-// "<path>.lock" beside it, kept), so two runs of one lot never lose a serial; a
-// second object of the same lot waits until the first is gone, even in one process.
+// "<path>.lock" beside it, removed again when the object is gone), so two runs of
+// one lot never lose a serial; a second object of the same lot waits until the
+// first is gone, even in one process.
 //
 // Cell of characteristic p and section row s: m_cells[s + p * S]. A file that
 // failed to read (GetReadResult() < 0) is never rewritten.

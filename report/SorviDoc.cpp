@@ -86,7 +86,7 @@ bool CSorviDoc::Load(const std::string& path, const std::function<void(const CAn
     CAnalysisFile& analysis = *m_analysis;
 
     auto fail = [&] {
-        GetMessageSink().ShowMessage(0, analysis.GetErrorText(), MessageKind::Error);
+        GetMessageSink().ShowMessage(analysis.GetErrorMessage(), analysis.GetErrorText(), MessageKind::Error);
         if (writeOutputs)
             AppendLog(0);
     };

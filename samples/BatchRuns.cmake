@@ -41,7 +41,9 @@ endif()
 run_batch(1 "Cannot find or open the file" ${BATCH} ${WORK}/MISSING.NOM)
 # Any other file is an analysis file: its error text and exit status 1.
 file(WRITE ${WORK}/BAD.RPT "! no header\nPART P1\n")
-run_batch(1 "${WORK}/BAD.RPT\", line 2: the file must begin with a FLAVOR line" ${BATCH} ${WORK}/BAD.RPT)
+# The message is shown with the number it was raised with.
+run_batch(1 "error 10085: Analysis file \"${WORK}/BAD.RPT\", line 2: the file must begin with a FLAVOR line"
+  ${BATCH} ${WORK}/BAD.RPT)
 run_batch(2 "usage: sorvi-batch" ${BATCH} ${WORK}/BAD.RPT ${WORK}/BAD.MTH)
 run_batch(2 "usage: sorvi-batch" ${BATCH})
 

@@ -42,7 +42,11 @@ enum {
     kMsgConvertNow = 10266,
     kMsgNormalsReverse = 10267,
     kMsgOffPlane = 10283,
+    kMsgTooFewPoints = 10905,
 };
+
+// The nominal file's reader takes no section of fewer points.
+constexpr int kMinSectionPoints = 10;
 
 // The editor's template title; the path follows it.
 constexpr const char* kTitle = "Nominal Data";
@@ -552,6 +556,13 @@ void CNominalDlg::OnOK()
     }
     if (!UpdateData(true))
         return;
+    // A file the reader would refuse is not saved: the section is named to be mended.
+    for (const auto& s : m_sections) {
+        if (s->m_pointCount < kMinSectionPoints) {
+            SorviMessageBox(this, kMsgTooFewPoints, {s->m_name, FormatText("%d", s->m_pointCount)});
+            return;
+        }
+    }
     if (!WriteNominalFile(m_path, false))
         return;
     if (CustomerID == "ZAV" && WantsCompanionFile(m_path) &&

@@ -4,6 +4,7 @@
 // nominal-file converter.
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,20 @@ inline std::string ConvertNominalFile(const std::string& nomPath, const std::str
 inline std::string ConvertNominalText(const std::string& text, const std::string& name)
 {
     return ConvertNominalFile(WriteTestFile(name + ".NOM", text), name);
+}
+
+// The sample blade's analysis file, recipe and tolerance file copied into the test
+// folder's subfolder `folder`, beside its math file, as the README's run has them;
+// the subfolder's path with its trailing '/', empty (and a test failure) when the
+// conversion fails.
+inline std::string CopySampleAnalysis(const std::string& folder)
+{
+    const std::string path = TestPath(folder + "/");
+    std::filesystem::create_directories(path);
+    for (const char* f : {"BLADE.RPT", "BLADE.FLV", "BLADE.TOL"})
+        std::filesystem::copy_file(std::string(SORVI_SOURCE_DIR) + "/samples/" + f, path + f,
+                                   std::filesystem::copy_options::overwrite_existing);
+    return ConvertNominalFile(SampleNominalPath(), folder + "/BLADE").empty() ? std::string() : path;
 }
 
 // One section's point lines of a nominal file, every number of each line.

@@ -532,6 +532,7 @@ TEST_F(AnalysisReadTest, SectionHeaderAndPointFailures)
                                                       : FormatMessage(c.id, {args[0], args[1], args[2], args[3],
                                                                              args[4]});
         EXPECT_EQ(a->GetErrorText(), expected) << c.block.substr(0, 40);
+        EXPECT_EQ(a->GetErrorMessage(), c.id);
     }
 }
 
@@ -544,6 +545,7 @@ TEST_F(AnalysisReadTest, PointsOffTheSectionHeightAreDiscarded)
     auto a = Read(Header() + "NUM_SECT 1\nSECTION S1 20\n" + PointLines(m_centres, sixteen, 5, {0, 4, 8, 12}), ok);
     EXPECT_FALSE(ok);
     EXPECT_EQ(a->GetErrorText(), FormatMessage(10265, {"S1", Path(), "4", "16", "12"}));
+    EXPECT_EQ(a->GetErrorMessage(), 10265);
 
     // With 3 off the height the section stays, with 17 points.
     std::vector<int> seventeen(twenty.begin(), twenty.begin() + 17);

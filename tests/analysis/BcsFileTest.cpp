@@ -106,6 +106,24 @@ TEST_F(BcsFileTest, TextPairsAfterTheFirstAndTheSerialNumber)
     }
 }
 
+// A run started in the analysis's folder names it without a folder: the title still
+// gives its full path, and the file is listed among the files the run wrote.
+TEST_F(BcsFileTest, TitleGivesTheFullPathAndTheFileIsListed)
+{
+    WriteTestFile("bcs/PART8.RPT", "");
+    const auto cwd = std::filesystem::current_path();
+    std::filesystem::current_path(TestPath("bcs"));
+    const std::string full = (std::filesystem::current_path() / "PART8.RPT").string();
+    CAnalysisFile analysis("PART8.RPT", 0);
+    analysis.m_sectionCount = 1;
+    const bool ok = analysis.WriteBcsFile(0, Record("A", {{1, 2, 3}}, 0));
+    std::filesystem::current_path(cwd);
+    ASSERT_TRUE(ok);
+    const std::string text = ReadTestFile(TestPath("bcs/PART8.BCS"));
+    EXPECT_EQ(text.substr(0, text.find('\r')), "Title: GRENO & TOLVEN " + full);
+    EXPECT_EQ(analysis.m_filesWritten, std::vector<std::string>{"PART8.BCS"});
+}
+
 // A file of an earlier run is never appended to: only the run that created the
 // file at index 0 adds blocks.
 TEST_F(BcsFileTest, AppendsOnlyToTheFileThisRunCreated)

@@ -326,6 +326,7 @@ TEST(PrepareTest, SectionsThatCannotBePreparedStopItNamingThemselves)
         }
         EXPECT_FALSE(ok);
         EXPECT_EQ(a->GetErrorText(), FormatMessage(c.message, {r.m_name, a->GetPathName()}));
+        EXPECT_EQ(a->GetErrorMessage(), c.message);
         EXPECT_NE(a->GetErrorText().find(r.m_name), std::string::npos);
         // The preparation stopped there: the next record keeps its points as read.
         EXPECT_EQ(a->m_measRecords[1].m_pointCount, before.m_pointCount);

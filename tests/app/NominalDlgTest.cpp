@@ -173,9 +173,11 @@ TEST(NominalDlg, NewFileSectionsNamesAndOkWithoutSections)
     std::string readOnly = kNominalReadOnly;
     const CNominalFile nominal(path, nullptr, "", readOnly);
     CScriptedModalSeam seam;
-    seam.messageAnswers = {MsgAnswer::Ok, MsgAnswer::Ok, MsgAnswer::Ok, MsgAnswer::No};
+    seam.messageAnswers = {MsgAnswer::Ok, MsgAnswer::Ok, MsgAnswer::Ok, MsgAnswer::Ok, MsgAnswer::Ok, MsgAnswer::No};
     std::vector<std::string> rowsAfter;
     bool leftOpenAfterEmptyOk = false;
+    bool leftOpenWithoutPoints = false;
+    bool writtenWithoutPoints = true;
     CNominalDlg dlg(nominal);
     seam.dialogScripts.push_back([&](QDialog& d) {
         Click(d, kIdOk);  // no sections yet
@@ -185,22 +187,48 @@ TEST(NominalDlg, NewFileSectionsNamesAndOkWithoutSections)
         Click(d, CNominalDlg::kNewSectionId);  // the same name in other case
         Click(d, CNominalDlg::kNewSectionId);
         rowsAfter = Rows(d);
+        // Sections without points would not read back: refused, naming the first.
+        Click(d, kIdOk);
+        leftOpenWithoutPoints = d.isVisible();
+        writtenWithoutPoints = fs::exists(path);
+        std::string pasted;
+        for (int k = 0; k < 10; ++k)
+            pasted += std::to_string(k) + ".5,2.25,3\n";
+        auto* list = FindControl<QListWidget>(&d, CNominalDlg::kListId);
+        for (int row = 0; row < 2; ++row) {
+            list->setCurrentRow(row);
+            Points(d)->setPlainText(QString::fromStdString(pasted));
+            Click(d, CNominalDlg::kReadPointsId);
+        }
         Click(d, kIdOk);
     });
     seam.dialogScripts.push_back(SectionAnswer("a1", "1.5"));
     seam.dialogScripts.push_back(SectionAnswer("A1", "2"));
     seam.dialogScripts.push_back(SectionAnswer("B2", "-0.5"));
+    for (int row = 0; row < 2; ++row) {
+        seam.dialogScripts.push_back([](QDialog& d) {  // the columns of the pasted points
+            FindControl<QLineEdit>(&d, CColumnDef::kPatternId)->setText("X*Y*Z");
+            FindControl<QRadioButton>(&d, CColumnDef::kSeparatorIds[1])->click();  // commas
+            Click(d, kIdOk);
+        });
+    }
     ASSERT_EQ(dlg.DoModal(), QDialog::Accepted);
-    ASSERT_EQ(seam.messages.size(), 4u);
+    ASSERT_EQ(seam.messages.size(), 6u);
     EXPECT_EQ(seam.messages[0], nominal.GetErrorText());  // the reader's message; an empty editor
     EXPECT_EQ(seam.messages[1], FormatMessage(10089));
     EXPECT_TRUE(leftOpenAfterEmptyOk);
     EXPECT_EQ(seam.messages[2], FormatMessage(10175, {"A1"}));
-    EXPECT_EQ(seam.messages[3], FormatMessage(10266, {path}));
+    EXPECT_EQ(seam.messages[3], FormatMessage(10905, {"a1", "0"}));
+    EXPECT_TRUE(leftOpenWithoutPoints);
+    EXPECT_FALSE(writtenWithoutPoints);
+    EXPECT_EQ(seam.messages[4], FormatMessage(10283, {"20"}));  // the points at z 3
+    EXPECT_EQ(seam.messages[5], FormatMessage(10266, {path}));
     EXPECT_EQ(rowsAfter, (std::vector<std::string>{"+   1.50000\ta1", "-   0.50000\tB2"}));
     EXPECT_EQ(dlg.GetUnits(), 0);
     // The new row went to list index 1, so the record to array index 1.
-    EXPECT_EQ(ReadTestFile(path), "UNITS INCH\nNUM_SECT 2\nSECTION a1 0 1.500000\nSECTION B2 0 -0.500000\n");
+    const std::string text = ReadTestFile(path);
+    EXPECT_EQ(text.rfind("UNITS INCH\nNUM_SECT 2\nSECTION a1 10 1.500000\n", 0), 0u) << text;
+    EXPECT_NE(text.find("\nSECTION B2 10 -0.500000\n"), std::string::npos) << text;
 }
 
 TEST(NominalDlg, EditAndDeleteFollowTheRowsByName)

@@ -514,6 +514,50 @@ TEST_F(FlavorFileTest, SaveDpOffSwitchesTheOutputOff)
     EXPECT_EQ(offWithFolder->m_databaseFolder, "/data/db");
 }
 
+// ON and OFF switch the two folder options, as every other option: they are
+// never taken for a folder named "ON"; a folder may follow the word.
+TEST_F(FlavorFileTest, OnAndOffAreSwitchesOfTheFolderOptions)
+{
+    using F = CFlavorFile;
+    struct Case {
+        const char* line;
+        int option;
+        int value;
+        const char* folder;
+    } const cases[] = {
+        {"SAVEDP ON\n", F::OPT_SAVEDP, 1, ""},
+        {"SAVEDP on /data/db\n", F::OPT_SAVEDP, 1, "/data/db"},
+        {"SAVEDPPLUS ON\n", F::OPT_SAVEDPPLUS, 1, ""},
+        {"SAVEDPPLUS ON /data/plus\n", F::OPT_SAVEDPPLUS, 1, "/data/plus"},
+        {"SAVEDPPLUS OFF\n", F::OPT_SAVEDPPLUS, 0, ""},
+        {"SAVEDPPLUS /data/plus\n", F::OPT_SAVEDPPLUS, 1, "/data/plus"},
+    };
+    for (const Case& c : cases) {
+        auto flv = Read(c.line);
+        ASSERT_TRUE(flv->IsOK()) << c.line;
+        EXPECT_EQ(flv->m_options[c.option], c.value) << c.line;
+        EXPECT_EQ(c.option == F::OPT_SAVEDP ? flv->m_databaseFolder : flv->m_secondFolder, c.folder) << c.line;
+    }
+}
+
+// BESTFITAVGFIND is on after reading unless the file turns it off, so a recipe
+// saved with it off must say so to keep it off.
+TEST_F(FlavorFileTest, BestFitAverageFindOffSurvivesSaving)
+{
+    EXPECT_EQ(Read("BESTFITAVGFIND\n")->m_bestFitAvgFind, 1);
+    EXPECT_EQ(Read("BESTFITAVGFIND 1\n")->m_bestFitAvgFind, 1);
+    EXPECT_EQ(Read("SUMMARY 0\n")->m_bestFitAvgFind, 1);
+    EXPECT_EQ(Read("BESTFITAVGFIND 0\n")->m_bestFitAvgFind, 0);
+    auto out = NewFlavor("avgfind.flv");
+    out->m_bestFitAvgFind = 0;
+    ASSERT_TRUE(out->Write());
+    const std::string text = ReadTestFile(m_path);
+    EXPECT_NE(text.find("\nBESTFITAVGFIND 0\n"), std::string::npos);
+    auto back = Read(text, "avgfind-back.flv");
+    ASSERT_TRUE(back->IsOK()) << back->GetErrorText();
+    EXPECT_EQ(back->m_bestFitAvgFind, 0);
+}
+
 TEST_F(FlavorFileTest, GlobalFlags)
 {
     auto flv = Read("FROMSTACK\nXYZBESTFIT x\nSTOCKMINMAX\nBESTFITAVGOUT\nCALCCMM\nXYZFORMAT 2\nSTOCKPLOT 3\n"

@@ -485,7 +485,8 @@ TEST(ToleranceFile, FailedWriteReportsFalse)
 namespace {
 
 // Fewer SECTION blocks than NUM_SECT announces is no error; the sections never
-// named must not be written as "SECTION" lines without a name, which the reader refuses.
+// named must not be written as "SECTION" lines without a name, which the reader
+// refuses, and the count written is that of the blocks written.
 TEST(ToleranceFile, AnnouncedSectionsWithoutBlocksReadBack)
 {
     std::string path = WriteTestFile("fewer.tol", "LEZONE 2\nNUM_SECT 3\nSECTION A\nTEZONE 3\n");
@@ -494,11 +495,24 @@ TEST(ToleranceFile, AnnouncedSectionsWithoutBlocksReadBack)
     ASSERT_EQ(f.GetSectionCount(), 3);
     ASSERT_TRUE(f.Write());
     std::string written = ReadTestFile(path);
-    EXPECT_NE(written.find("NUM_SECT 3\n"), std::string::npos) << written;
+    EXPECT_NE(written.find("NUM_SECT 1\n"), std::string::npos) << written;
 
     CToleranceFile back(path, "", "");
     ASSERT_TRUE(back.IsOK()) << back.GetErrorText() << "\n" << written;
-    ExpectSameFile(f, back);
+    ASSERT_EQ(back.GetSectionCount(), 1);
+    ExpectSameSection(f.m_sections[0], back.m_sections[0]);
+    ExpectSameSection(f.m_defaultSection, back.m_defaultSection);
+
+    // No named section at all: no NUM_SECT line, and the file still reads.
+    path = WriteTestFile("none.tol", "LEZONE 2\nNUM_SECT 2\n");
+    CToleranceFile none(path, "", "");
+    ASSERT_TRUE(none.IsOK()) << none.GetErrorText();
+    ASSERT_TRUE(none.Write());
+    written = ReadTestFile(path);
+    EXPECT_EQ(written.find("NUM_SECT"), std::string::npos) << written;
+    CToleranceFile noneBack(path, "", "");
+    EXPECT_TRUE(noneBack.IsOK()) << noneBack.GetErrorText();
+    EXPECT_EQ(noneBack.GetSectionCount(), 0);
 }
 
 }  // namespace

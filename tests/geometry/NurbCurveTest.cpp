@@ -662,43 +662,75 @@ TEST(NurbIgesTest, WritesEntity126)
     EXPECT_EQ(c.WriteIges(40, 17, 0.5, file), 4);
     ASSERT_TRUE(file.Close());
     EXPECT_EQ(ReadTestFile(path),
-              "126,3,3,1,1,1,0,0.000000,0.000000,0.000000,0.000000,1.000000,1.0      17P     41\n"
-              "00000,1.000000,1.000000,1.0,1.0,1.0,1.0,0.000000,0.000000,0.5000      17P     42\n"
-              "00,1.000000,2.000000,0.500000,3.000000,2.000000,0.500000,4.00000      17P     43\n"
-              "0,0.000000,0.500000,0.000000,1.000000,0.0,0.0,1.0,0,0;                17P     44\n");
+              "126,3,3,1,1,1,0,0.000000,0.000000,0.000000,0.000000,1.000000,         17P     41\n"
+              "1.000000,1.000000,1.000000,1.0,1.0,1.0,1.0,0.000000,0.000000,         17P     42\n"
+              "0.500000,1.000000,2.000000,0.500000,3.000000,2.000000,0.500000,       17P     43\n"
+              "4.000000,0.000000,0.500000,0.000000,1.000000,0.0,0.0,1.0,0,0;         17P     44\n");
 }
 
-// A text of exactly 64 k characters gives k full lines and no padded one.
-TEST(NurbIgesTest, TextOfWholeLines)
+// Wide numbers (a far height) never run on into the next line: every line ends
+// after a delimiter, and the lines joined give the text back.
+TEST(NurbIgesTest, LinesEndAfterADelimiter)
 {
-    CNurbCurve c = Read(kBezier);
-    // Wider numbers lengthen the text: t1 by 0 .. 3 characters, z by 4 a step.
-    bool found = false;
-    for (double t1 : {1.0, -1.0, -10.0, -100.0}) {
-        for (double z = 0.5; z < 1e17 && !found; z *= 10) {
-            c.SetEndParam(t1);
-            const std::string text = c.IgesText(z);
-            if (text.size() % 64 != 0)
-                continue;
-            found = true;
-            const std::string path = TestPath("whole.igs");
-            CTextFile file;
-            ASSERT_TRUE(file.Open(path, CTextFile::Mode::Write));
-            const int k = static_cast<int>(text.size() / 64);
-            EXPECT_EQ(c.WriteIges(7, 3, z, file), k);
-            ASSERT_TRUE(file.Close());
-            const std::string bytes = ReadTestFile(path);
-            ASSERT_EQ(bytes.size(), 81u * k);
-            std::string joined;
-            for (int i = 0; i < k; ++i) {
-                const std::string line = bytes.substr(81 * i, 81);
-                joined += line.substr(0, 64);
-                EXPECT_EQ(line.substr(64), FormatText("%8dP %6d\n", 3, 8 + i));
-            }
-            EXPECT_EQ(joined, text);
+    const CNurbCurve c = Read(kBezier);
+    for (double z : {0.5, -12345.678, 1e9, 1e15}) {
+        const std::string text = c.IgesText(z);
+        const std::string path = TestPath("records.igs");
+        CTextFile file;
+        ASSERT_TRUE(file.Open(path, CTextFile::Mode::Write));
+        const int lines = c.WriteIges(7, 3, z, file);
+        ASSERT_TRUE(file.Close());
+        const std::string bytes = ReadTestFile(path);
+        ASSERT_EQ(bytes.size(), 81u * static_cast<size_t>(lines));
+        std::string joined;
+        for (int i = 0; i < lines; ++i) {
+            const std::string line = bytes.substr(81 * static_cast<size_t>(i), 81);
+            std::string record = line.substr(0, 64);
+            record.erase(record.find_last_not_of(' ') + 1);
+            ASSERT_FALSE(record.empty());
+            EXPECT_TRUE(record.back() == ',' || record.back() == ';') << line;
+            EXPECT_EQ(line.substr(64), FormatText("%8dP %6d\n", 3, 8 + i));
+            joined += record;
         }
-        if (found)
-            break;
+        EXPECT_EQ(joined, text);
     }
-    EXPECT_TRUE(found);
+}
+
+// With a section's frame the curve is written where the section's points are:
+// its control points mapped back out of the plane, its plane's normal given.
+TEST(NurbIgesTest, FrameMapsControlPointsAndNormal)
+{
+    const CNurbCurve c = Read(kBezier);
+    CTransform frame(3);
+    frame.RotateAboutAxis(0, 0.3);
+    frame.m_offset[2] = 7.0;
+    std::vector<double> values;
+    {
+        std::string text = c.IgesText(0.5, &frame);
+        ASSERT_EQ(text.back(), ';');
+        for (char& ch : text)
+            ch = ch == ',' || ch == ';' ? ' ' : ch;
+        CTextScanner scanner(std::string_view(text).substr(text.find(' ') + 1));
+        for (double v = 0; scanner.NextDouble(v);)
+            values.push_back(v);
+    }
+    // 6 header fields, 8 knots, 4 weights, 4 control points, t0, t1, normal, 2 counts.
+    ASSERT_EQ(values.size(), 6u + 8 + 4 + 12 + 2 + 3 + 2);
+    const double* normal = &values[6 + 8 + 4 + 12 + 2];
+    for (int i = 0; i < 4; ++i) {
+        const double* p = &values[6 + 8 + 4 + 3 * static_cast<size_t>(i)];
+        double plane[3];
+        frame.Transform(p, 1, plane);
+        const double* want = c.GetControlPoint(i);
+        EXPECT_NEAR(plane[0], want[0], 1e-6);
+        EXPECT_NEAR(plane[1], want[1], 1e-6);
+        EXPECT_NEAR(plane[2], 0.5, 1e-6);
+    }
+    // The normal is the plane's: the frame maps it onto its z axis.
+    double axis[3];
+    frame.Transform(normal, 0, axis);
+    EXPECT_NEAR(axis[0], 0.0, 1e-6);
+    EXPECT_NEAR(axis[1], 0.0, 1e-6);
+    EXPECT_NEAR(axis[2], 1.0, 1e-6);
+    EXPECT_GT(std::fabs(normal[1]), 0.1) << "the frame must tilt the plane";
 }

@@ -159,12 +159,8 @@ TEST(AverageRun, SectionSumsAndListJoining)
 // into an analysis file that reads, prepares and calculates.
 TEST(AverageRun, SampleAveragesBackIntoAnAnalysisThatRuns)
 {
-    const std::string folder = TestPath("avgsample/");
-    std::filesystem::create_directories(folder);
-    for (const char* f : {"BLADE.RPT", "BLADE.FLV", "BLADE.TOL"})
-        std::filesystem::copy_file(std::string(SORVI_SOURCE_DIR) + "/samples/" + f, folder + f,
-                                   std::filesystem::copy_options::overwrite_existing);
-    ASSERT_FALSE(ConvertNominalFile(SampleNominalPath(), "avgsample/BLADE").empty());
+    const std::string folder = CopySampleAnalysis("avgsample");
+    ASSERT_FALSE(folder.empty());
     CAnalysisFile a(folder + "BLADE.RPT", 1);
     ASSERT_TRUE(a.Read()) << a.GetErrorText();
     int failed = 0;

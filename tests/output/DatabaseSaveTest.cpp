@@ -170,6 +170,9 @@ TEST(DatabaseSave, FailuresStoreNothingAndAreReported)
         a->SaveToDatabase();
         EXPECT_EQ(sink.Ids(), std::vector<int>{10167});
         ASSERT_EQ(a->m_outputFailures.size(), 1u);
+        // The database is what is not written; the reason says why.
+        EXPECT_EQ(a->m_outputFailures[0].path, "kelvos6.db");
+        EXPECT_EQ(a->m_outputFailures[0].reason, FormatMessage(10167, {a->GetPathName()}));
     }
     // A folder without a database: the object's message, then the save's.
     {

@@ -38,6 +38,23 @@ TEST(ExecutionXmlFile, WritesTheTransactionByteForByte)
               "</ExecutionTransaction>\r\n");
 }
 
+// The file declares UTF-8: Latin-1 texts (as old analysis files and settings hold
+// them) are converted, texts already in UTF-8 kept, whatever mixes them.
+TEST(ExecutionXmlFile, TextsAreWrittenInUtf8)
+{
+    const struct {
+        const char* in;
+        const char* out;
+    } cases[] = {
+        {"M\xFCller & S\xF6hne", "M\xC3\xBCller &amp; S\xC3\xB6hne"},          // Latin-1
+        {"M\xC3\xBCller \xE2\x82\xAC 5", "M\xC3\xBCller \xE2\x82\xAC 5"},          // UTF-8 kept
+        {"\xF0\x9F\x94\xA7 \xB5m", "\xF0\x9F\x94\xA7 \xC2\xB5m"},                // both in one text
+        {"\xC3(\xE2\x82 \xED\xA0\x80", "\xC3\x83(\xC3\xA2\xC2\x82 \xC3\xAD\xC2\xA0\xC2\x80"},  // no UTF-8
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(XmlEscape(c.in), c.out) << c.in;
+}
+
 TEST(ExecutionXmlFile, NothingIsWrittenWhenTheFileCannotBeCreated)
 {
     const std::string path = TestPath("no-such-folder/RUN.XML");

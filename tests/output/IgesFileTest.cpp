@@ -1,7 +1,8 @@
 // The IGES file: a golden copy of a small analysis, and what an outside reader
 // relies on, checked by a small reader of the fields the format fixes: 80 columns,
-// section letters and sequences, directory and parameter pointers that agree,
-// terminate counts, the global parameters.
+// section letters and sequences, global and parameter records that end after a
+// delimiter (a reader ends a parameter at a record's end), directory and parameter
+// pointers that agree, terminate counts, the global parameters.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -75,8 +76,16 @@ Iges Read(const std::string& text)
         if (letter != 'T') {
             EXPECT_EQ(Field(line, 73, 7), ++f.counts[letter]) << line;
         }
-        if (letter == 'G')
-            global += line.substr(0, 72);
+        if (letter == 'G' || letter == 'P') {
+            std::string record = line.substr(0, letter == 'G' ? 72 : 64);
+            record.erase(record.find_last_not_of(' ') + 1);
+            EXPECT_TRUE(!record.empty() && (record.back() == ',' || record.back() == ';'))
+                << "a parameter runs on into the next record: " << line;
+        }
+        if (letter == 'G') {
+            std::string record = line.substr(0, 72);
+            global += record.erase(record.find_last_not_of(' ') + 1);
+        }
         if (letter == 'D')
             d.push_back(line);
         if (letter == 'P')
@@ -108,9 +117,9 @@ Iges Read(const std::string& text)
                 break;
             }
             EXPECT_EQ(Field(p[line], 64, 8), static_cast<int>(e) + 1) << "back pointer of " << p[line];
-            params += p[line].substr(0, 64);
+            std::string record = p[line].substr(0, 64);
+            params += record.erase(record.find_last_not_of(' ') + 1);
         }
-        params.erase(params.find_last_not_of(' ') + 1);
         EXPECT_EQ(params.rfind(std::to_string(type) + ",", 0), 0u) << params;
         EXPECT_EQ(params.back(), ';') << params;
         f.types.push_back(type);
@@ -210,21 +219,24 @@ TEST(IgesFile, GlobalParameters)
         EXPECT_EQ(f.globals[13], c.inch ? "1" : "2");
         EXPECT_EQ(f.globals[14], c.inch ? "INCH" : "MM");
         EXPECT_EQ(f.globals[17].size(), 13u);
+        EXPECT_EQ(f.globals[18], "0.001");
+        EXPECT_EQ(f.globals[19], "1000.0");
         EXPECT_EQ(f.globals[22], "4");
         const std::string text = ReadTestFile(c.bareName ? TestPath("IGES2.IGES") : path);
         EXPECT_NE(text.find(c.inch ? ",1,4HINCH" : ",2,2HMM"), std::string::npos);
     }
 }
 
-// A skewed section's points go back into the machine frame; its curve stays at the
-// section's height in the section plane.
-TEST(IgesFile, SkewedPointsInTheMachineFrame)
+// A skewed section's points go back into the machine frame, and its curve with
+// them: every control point lies in the section's plane, the normal is the plane's.
+TEST(IgesFile, SkewedPointsAndCurveInTheMachineFrame)
 {
     CaptureSink sink;
     auto a = outfix::MakeAnalysis({"S1"}, {27}, "IGES3.RPT");
     CSection& s = *a->m_model->GetSection(1);
     auto* frame = new CTransform(3);
     frame->RotateAboutAxis(2, std::acos(-1.0) / 2);
+    frame->RotateAboutAxis(0, 0.25);
     s.SetFrame(frame);
     Measure(s, 0, 0, {{8.0, 0.0}});
     a->WriteIgesFileAt(kNow);
@@ -233,9 +245,29 @@ TEST(IgesFile, SkewedPointsInTheMachineFrame)
     double machine[3];
     const double plane[3] = {8.0, 0.0, s.GetZ()};
     frame->InverseTransform(plane, 1, machine);
-    EXPECT_NEAR(std::hypot(machine[0], machine[1]), 8.0, 1e-9);
     EXPECT_GT(std::fabs(machine[0] - 8.0), 1.0) << "the frame must move the point";
     EXPECT_EQ(f.parameters[0], FormatText("116,%.10f,%.10f,%.10f;", machine[0], machine[1], machine[2]));
+
+    // The curve's numbers: 6 header fields, ncp + 4 knots, ncp weights, ncp points,
+    // t0, t1, the normal and two counts.
+    std::string text = f.parameters[1];
+    for (char& c : text)
+        c = c == ',' || c == ';' ? ' ' : c;
+    CTextScanner scanner(text);
+    std::vector<double> v;
+    for (double x = 0; scanner.NextDouble(x);)
+        v.push_back(x);
+    ASSERT_GT(v.size(), 2u);
+    const auto ncp = static_cast<size_t>(v[1]) + 1;
+    ASSERT_EQ(v.size(), 7 + (ncp + 4) + ncp + 3 * ncp + 2 + 3 + 2);
+    for (size_t i = 0; i < ncp; ++i) {
+        double local[3];
+        frame->Transform(&v[7 + (ncp + 4) + ncp + 3 * i], 1, local);
+        EXPECT_NEAR(local[2], s.GetZ(), 2e-6) << "control point " << i << " off the section's plane";
+    }
+    double axis[3];
+    frame->Transform(&v[7 + (ncp + 4) + 4 * ncp + 2], 0, axis);
+    EXPECT_NEAR(axis[2], 1.0, 2e-6) << "the normal is not the plane's";
 }
 
 }  // namespace

@@ -55,12 +55,8 @@ bool CsvValues(const std::string& csv, const std::string& section, const std::st
 
 TEST(SampleOutputs, CsvCarriesStackTwistCentroidAndAreaOfEverySection)
 {
-    const std::string folder = TestPath("sample/");
-    std::filesystem::create_directories(folder);
-    for (const char* f : {"BLADE.RPT", "BLADE.FLV", "BLADE.TOL"})
-        std::filesystem::copy_file(std::string(SORVI_SOURCE_DIR) + "/samples/" + f, folder + f,
-                                   std::filesystem::copy_options::overwrite_existing);
-    ASSERT_FALSE(ConvertNominalFile(SampleNominalPath(), "sample/BLADE").empty());
+    const std::string folder = CopySampleAnalysis("sample");
+    ASSERT_FALSE(folder.empty());
 
     CAnalysisFile a(folder + "BLADE.RPT", 1);
     ASSERT_TRUE(a.Read()) << a.GetErrorText();

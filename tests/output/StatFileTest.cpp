@@ -227,7 +227,8 @@ TEST(StatFile, ValuesRoundTripOrTheRunIsRefused)
     EXPECT_DOUBLE_EQ(firstBack.GetCells()[0].serials[0], -999.0);
 }
 
-// Runs of one lot at the same time: each waits for the lot's lock, so every serial lands.
+// Runs of one lot at the same time: each waits for the lot's lock, so every serial
+// lands; the lock file, removed by each run as it lets go, is gone at the end.
 TEST(StatFile, RunsOfOneLotAtOnceKeepEverySerial)
 {
     const std::string folder = Folder("stat-lock");
@@ -247,9 +248,12 @@ TEST(StatFile, RunsOfOneLotAtOnceKeepEverySerial)
         ASSERT_EQ(waitpid(pid, &status, 0), pid);
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     }
-    CStatFile back(folder, "P-100", "A12", &model);
-    ASSERT_EQ(back.GetReadResult(), 1);
-    EXPECT_EQ(back.GetSerials().size(), static_cast<size_t>(kRuns + 1));
+    {
+        CStatFile back(folder, "P-100", "A12", &model);
+        ASSERT_EQ(back.GetReadResult(), 1);
+        EXPECT_EQ(back.GetSerials().size(), static_cast<size_t>(kRuns + 1));
+    }
+    EXPECT_FALSE(FileExists(folder + "/P-100_A12.STAT.lock"));
 }
 
 }  // namespace
