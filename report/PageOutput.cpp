@@ -48,18 +48,22 @@ TakenPage TakePageComponents(CSorviDoc& doc, PageComponents& page, IPageView* ow
     return taken;
 }
 
-bool TakeAutoOutput(PageOutputState& state, bool ready, bool isFirstView)
+AutoOutputStart TakeAutoOutput(PageOutputState& state, bool ready, PageOutputState& first)
 {
     if (state.autoOutputDone || !ready)
-        return false;
+        return AutoOutputStart::None;
     state.autoOutputDone = true;
     state.pdfPending = GetSettingInt("Sorvi", "AutoPDF", 0);
-    if (state.pdfPending != 0) {
-        if (!isFirstView)
-            return false;
-        state.pdfChain = true;
-    }
-    return true;
+    if (state.pdfPending == 0)
+        return AutoOutputStart::ThisView;
+    if (first.pdfChain)
+        return AutoOutputStart::None;  // the chain has started and reaches this page
+    first.pdfChain = true;
+    if (&state == &first)
+        return AutoOutputStart::ThisView;
+    first.autoOutputDone = true;
+    first.pdfPending = 1;
+    return AutoOutputStart::FirstView;
 }
 
 DrawRect PrintPageRect(const CDrawContext& dc)
@@ -74,7 +78,7 @@ int CountPrintPages(CDrawContext& dc, ComponentList page)
 {
     const DrawRect rect = PrintPageRect(dc);
     LayoutComponents(dc, page, 1, rect);
-    int count = 1;
+    int count = 1 + LastSheet(page, 1);
     for (const std::unique_ptr<CViewComponent>& c : page)
         if (c)
             count = std::max(count, c->GetPageCount(dc, rect));

@@ -39,11 +39,17 @@ struct TakenPage {
 // document. The components after the break stay in the document for the next view.
 TakenPage TakePageComponents(CSorviDoc& doc, PageComponents& page, IPageView* owner);
 
-// The automatic output after a complete drawing that found ready components (ready).
-// AutoPDF 0: the page is to be printed directly. AutoPDF on: only the document's first
-// view starts the report PDF chain. Returns true when the view is to receive the direct
-// print command now; at most once per view.
-bool TakeAutoOutput(PageOutputState& state, bool ready, bool isFirstView);
+// Which view is to receive the direct print command after an automatic output step.
+enum class AutoOutputStart { None, ThisView, FirstView };
+
+// The automatic output after a complete drawing that found ready components (ready);
+// first is the output state of the document's first view (state itself for that view).
+// AutoPDF 0: the page is to be printed directly (ThisView). AutoPDF on: the report PDF
+// chain always starts at the first view, so that it holds every page: a ready first view
+// starts it itself; a later ready view starts it there when it has not started yet
+// (FirstView: a first page that never asks for output, such as the zone-form summary,
+// would otherwise leave the report without a PDF). At most once per view.
+AutoOutputStart TakeAutoOutput(PageOutputState& state, bool ready, PageOutputState& first);
 
 // The printed page rectangle of a printing context: the drawable area less a margin of
 // max(HORZRES, VERTRES) / 33 on every side.

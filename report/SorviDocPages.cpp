@@ -377,12 +377,15 @@ void CSorviDoc::ComposeSummaryPage(const Composition& c)
 {
     CAnalysisFile& a = *m_analysis;
     const bool kept = !c.keptRows.empty();
-    const double h = kept ? 0.08 : 0.0;
-    AppendSummaryHeader(SummaryTitle(Option(CFlavorFile::OPT_REPORT)), h);
+    // The header takes the height its lines need (a header file's three rows, the title
+    // and the NOTE line do not fit a fixed 8 %); above the plot grid the matrix starts
+    // below it and keeps its bottom, so the grid stays where it is.
+    constexpr double kHeaderShare = 0.08;
+    AppendSummaryHeader(SummaryTitle(Option(CFlavorFile::OPT_REPORT)), 0.0);
 
-    const double m = kept ? h + MatrixHeight() : 0.0;
+    const double m = kept ? kHeaderShare + MatrixHeight() : 0.0;
     const int matrixOutput = c.writeOutputs ? Option(CFlavorFile::OPT_AUTOPRINT) : 0;
-    Append(std::make_unique<CViewMatrixComponent>(&a, matrixOutput), h, 0, m, 1);
+    Append(std::make_unique<CViewMatrixComponent>(&a, matrixOutput), kept ? -1.0 : 0.0, 0, m, 1);
     if (kept)
         ComposePlotGrid(c, m);
 

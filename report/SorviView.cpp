@@ -248,9 +248,7 @@ bool CSorviView::DrawScreen(QPainter& painter)
         if (!(grown == size))
             QMetaObject::invokeMethod(this, [this, grown] { SetScrollSize(grown); }, Qt::QueuedConnection);
     }
-    const std::vector<CSorviView*> views = DocumentViews();
-    if (TakeAutoOutput(m_output, drawn.ready, !views.empty() && views.front() == this))
-        PostToSelf(ViewCommand::kFilePrintDirect);
+    StartAutoOutput(drawn.ready);
     return true;
 }
 
@@ -258,9 +256,26 @@ void CSorviView::DrawPrinted(CDrawContext& dc, int sheet)
 {
     m_currentPrintPage = sheet;
     const PageRenderResult drawn = RenderPage(dc, m_page, 1, PrintPageRect(dc), sheet, DrawPoint{});
+    StartAutoOutput(drawn.ready);
+}
+
+void CSorviView::StartAutoOutput(bool ready)
+{
     const std::vector<CSorviView*> views = DocumentViews();
-    if (TakeAutoOutput(m_output, drawn.ready, !views.empty() && views.front() == this))
-        PostToSelf(ViewCommand::kFilePrintDirect);
+    if (views.empty()) {
+        // Outside a document's views no PDF chain can start; printing still can.
+        PageOutputState noChain;
+        noChain.pdfChain = true;
+        if (TakeAutoOutput(m_output, ready, noChain) == AutoOutputStart::ThisView)
+            PostToSelf(ViewCommand::kFilePrintDirect);
+        return;
+    }
+    CSorviView* first = views.front();
+    switch (TakeAutoOutput(m_output, ready, first->m_output)) {
+    case AutoOutputStart::ThisView: PostToSelf(ViewCommand::kFilePrintDirect); break;
+    case AutoOutputStart::FirstView: first->PostToSelf(ViewCommand::kFilePrintDirect); break;
+    case AutoOutputStart::None: break;
+    }
 }
 
 int CSorviView::BeginPrinting(CDrawContext& dc)

@@ -15,6 +15,20 @@ namespace {
 
 enum { kMsgFormPlotName = 10128 };
 
+// The plot rectangle less room for the whisker value labels: five character cells a
+// side, at most a sixth of the rectangle, so that the curves keep room on the screen
+// and on paper alike.
+DrawRect WhiskerLabelInner(const DrawRect& plot, DrawSize cell)
+{
+    int mx = 5 * cell.cx;
+    int my = 5 * cell.cy;
+    if (plot.Width() < 3 * mx)
+        mx = plot.Width() / 6;
+    if (plot.Height() < 3 * my)
+        my = plot.Height() / 6;
+    return {plot.left + mx, plot.top + my, plot.right - mx, plot.bottom - my};
+}
+
 } // namespace
 
 CViewFormPlotComponent::CViewFormPlotComponent(const CSection* section, const CBestFit* fit, int autoOutputMode)
@@ -166,16 +180,7 @@ bool CViewFormPlotComponent::SetUpScreenMapping(CDrawContext& dc, DrawSize cell)
     const double hi[2] = {m_extents[2], m_extents[3]};
     bool ok = false;
     if (m_whiskerMode > 0) {
-        // Room for the value labels around the curves.
-        int mx = 5 * cell.cx;
-        int my = 5 * cell.cy;
-        if (m_plotRect.Width() < 3 * mx)
-            mx = m_plotRect.Width() / 6;
-        if (m_plotRect.Height() < 3 * my)
-            my = m_plotRect.Height() / 6;
-        const DrawRect inner{m_plotRect.left + mx, m_plotRect.top + my, m_plotRect.right - mx,
-                             m_plotRect.bottom - my};
-        ok = m_mapping.Init(m_section, inner, lo, hi, dc, 0.0);
+        ok = m_mapping.Init(m_section, WhiskerLabelInner(m_plotRect, cell), lo, hi, dc, 0.0);
         m_mapping.SetDeviceRect(m_plotRect);
     } else {
         ok = m_mapping.Init(m_section, m_plotRect, lo, hi, dc, 0.0);
@@ -199,9 +204,7 @@ bool CViewFormPlotComponent::SetUpPrintMapping(CDrawContext& dc, DrawSize cell)
     m_mapping.GetWorldCentre(centre);
     bool ok = false;
     if (m_whiskerMode > 0) {
-        const DrawRect inner{m_plotRect.left + 5 * cell.cx, m_plotRect.top + 5 * cell.cy,
-                             m_plotRect.right - 5 * cell.cx, m_plotRect.bottom - 5 * cell.cy};
-        ok = m_printMapping.Init(m_section, inner, lo, hi, dc, m_printScale);
+        ok = m_printMapping.Init(m_section, WhiskerLabelInner(m_plotRect, cell), lo, hi, dc, m_printScale);
         m_printMapping.SetDeviceRect(m_plotRect);
     } else {
         ok = m_printMapping.Init(m_section, m_plotRect, lo, hi, dc, m_printScale);

@@ -91,7 +91,7 @@ protected:
         }
         std::vector<size_t> posted;
         for (size_t i = 0; i < pages.size(); ++i)
-            if (TakeAutoOutput(states[i], true, i == 0))
+            if (TakeAutoOutput(states[i], true, states.front()) == AutoOutputStart::ThisView)
                 posted.push_back(i);
         bool ok = true;
         for (size_t k = 0; k < posted.size(); ++k) {
@@ -173,27 +173,40 @@ TEST(TakePage, PagesComeOffTheFrontAndBreaksAreDeleted)
     EXPECT_TRUE(TakePageComponents(doc, none, &view).emptyDocument);
 }
 
-TEST_F(PageOutput, AutoOutputOncePerViewAndOnlyTheFirstViewStartsThePdf)
+TEST_F(PageOutput, AutoOutputOncePerViewAndThePdfChainAlwaysStartsAtTheFirstView)
 {
+    using enum AutoOutputStart;
     const struct {
         int autoPdf;
-        bool ready, firstView, post;
+        bool ready, firstView, chainStarted;
+        AutoOutputStart start;
         int pending;
-        bool chain;
+        bool firstChain;  // the first view's chain flag afterwards
     } cases[] = {
-        {0, true, false, true, 0, false},   // printed directly, every ready view
-        {0, false, true, false, 0, false},  // nothing ready: nothing to do, not done
-        {1, true, true, true, 1, true},     // the first view starts the chain
-        {1, true, false, false, 1, false},  // later views wait to be handed on
+        {0, true, false, false, ThisView, 0, false},  // printed directly, every ready view
+        {0, false, true, false, None, 0, false},      // nothing ready: nothing to do, not done
+        {1, true, true, false, ThisView, 1, true},    // the first view starts the chain
+        {1, true, false, true, None, 1, true},        // a later view: the chain reaches it
+        // A later page ready before the first (the zone-form summary page never is): the
+        // chain starts at the first view all the same, so that the PDF holds every page.
+        {1, true, false, false, FirstView, 1, true},
+        {1, true, true, true, None, 1, true},  // started by a later page: not twice
     };
     for (const auto& c : cases) {
         SetSettingInt("Sorvi", "AutoPDF", c.autoPdf);
-        PageOutputState s;
-        EXPECT_EQ(TakeAutoOutput(s, c.ready, c.firstView), c.post) << c.autoPdf << c.ready << c.firstView;
+        PageOutputState first, later;
+        first.pdfChain = c.chainStarted;
+        PageOutputState& s = c.firstView ? first : later;
+        EXPECT_EQ(TakeAutoOutput(s, c.ready, first), c.start) << c.autoPdf << c.ready << c.firstView;
         EXPECT_EQ(s.pdfPending, c.pending);
-        EXPECT_EQ(s.pdfChain, c.chain);
+        EXPECT_EQ(first.pdfChain, c.firstChain);
         EXPECT_EQ(s.autoOutputDone, c.ready);
-        EXPECT_FALSE(TakeAutoOutput(s, c.ready, c.firstView));  // at most once
+        if (c.start == FirstView) {
+            EXPECT_EQ(first.pdfPending, 1);
+            EXPECT_TRUE(first.autoOutputDone);  // its own later drawing starts nothing
+            EXPECT_EQ(TakeAutoOutput(first, true, first), None);
+        }
+        EXPECT_EQ(TakeAutoOutput(s, c.ready, first), None);  // at most once
     }
 }
 

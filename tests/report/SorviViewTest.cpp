@@ -177,7 +177,7 @@ TEST_F(SorviView, LayoutInsideAViewPlacesAutoSizedAndFollowingComponents)
     };
     const Case cases[] = {
         {"auto-sized below a component ending at 0.6 is moved down", 0.5, 0.0, 0.0, 0.2, 0.61, 0.81},
-        {"the moved bottom is at most 1.0", 0.5, 0.0, 0.0, 0.6, 0.61, 1.0},
+        {"moved, it keeps its height below the page", 0.5, 0.0, 0.0, 0.6, 0.61, 1.21},
         {"top -1 at the left margin starts at the previous bottom, not moved", -1.0, 0.0, 0.0, 0.2, 0.6, 0.8},
         {"top -1 beside the previous starts at its top", -1.0, 0.5, 0.4, 0.0, 0.1, 0.4},
         {"an auto-sized one beside it is moved below the running bottom", -1.0, 0.5, 0.0, 0.2, 0.61, 0.81},
@@ -208,18 +208,24 @@ TEST_F(SorviView, ARunningBottomBelowThePageGrowsTheScreenPageOnly)
     QCoreApplication::processEvents();
     EXPECT_EQ(view.GetScrollSize(), (DrawSize{800, 1300}));
 
-    // The same page printed keeps the printed page and does not touch the screen page.
+    // The same page printed keeps the printed page and does not touch the screen page;
+    // there the component that ends below the page goes whole onto a second sheet.
     DeviceCaps caps;
     caps.horzRes = 4960;
     caps.vertRes = 7016;
     caps.logPixelsX = caps.logPixelsY = 600;
     CRecordingDrawContext printer(DeviceKind::Printer, caps);
+    EXPECT_EQ(view.BeginPrinting(printer), 2);
     view.DrawPrinted(printer, 1);
+    EXPECT_TRUE(tall->drawn.empty() || tall->drawn.back().index == 0);
+    view.DrawPrinted(printer, 2);
     QCoreApplication::processEvents();
     EXPECT_EQ(view.GetScrollSize(), (DrawSize{800, 1300}));
     ASSERT_FALSE(tall->drawn.empty());
     EXPECT_EQ(tall->drawn.back().page, (DrawRect{212, 212, 4960 - 212, 7016 - 212}));
     EXPECT_EQ(tall->drawn.back().index, 1);
+    EXPECT_DOUBLE_EQ(tall->GetTop(1), 0.0);
+    EXPECT_DOUBLE_EQ(tall->GetBottom(1), 0.8);
 }
 
 TEST_F(SorviView, AComponentWithoutHeightIsReportedOncePerViewNotAtEveryRepaint)
