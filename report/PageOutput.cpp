@@ -108,6 +108,8 @@ int PrintPageSheets(PageOutputState& state, ComponentList page, const std::funct
 
 namespace {
 
+constexpr int kMsgReportPdfTitle = 10977;
+
 QPageLayout::Orientation SettingOrientation()
 {
     return GetSettingInt("Sorvi", "Orientation", 1) != 0 ? QPageLayout::Landscape : QPageLayout::Portrait;
@@ -166,7 +168,8 @@ DirectPrintOutcome PrintPageDirect(CSorviDoc* doc, PageOutputState& state, Compo
     ++doc->m_pdfCounter;
     // A chain's later pages go into the job its first page began; anything else starts
     // a new file, which replaces the old one only when complete.
-    if (!(job.IsOpen() && job.GetTarget() == name) && !job.Begin(name, reason)) {
+    if (!(job.IsOpen() && job.GetTarget() == name) &&
+        !job.Begin(name, reason, false, ReportPdfTitle(doc))) {
         ShowMessage(10971, {name, reason}, MessageKind::Error);
         outcome.pdfFailed = true;
         return outcome;
@@ -183,6 +186,11 @@ DirectPrintOutcome PrintPageDirect(CSorviDoc* doc, PageOutputState& state, Compo
         outcome.written = name;
     }
     return outcome;
+}
+
+std::string ReportPdfTitle(const CSorviDoc* doc)
+{
+    return FormatMessage(kMsgReportPdfTitle, {AnalysisPath(doc)});
 }
 
 void HandOnPdfChain(PageOutputState& next)

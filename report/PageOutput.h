@@ -72,6 +72,9 @@ struct DirectPrintOutcome {
 // document exists.
 DirectPrintOutcome PrintPageDirect(CSorviDoc* doc, PageOutputState& state, ComponentList page,
                                    bool hasNextView);
+// The Title of the report PDF: the analysis file it reports on.
+std::string ReportPdfTitle(const CSorviDoc* doc);
+
 // The next view of a PDF chain: PDF pending and chain set; it then gets the print command.
 void HandOnPdfChain(PageOutputState& next);
 

@@ -186,18 +186,24 @@ void CSorviDoc::ComposeSectionPage(Composition& c, int row, const RowTolerances&
     header->SetAnalysisPath(a.GetPathName());
     Append(std::move(header), 0, 0, 0, 1);
 
+    CViewFooterComponent* footer = nullptr;
     if (AnyFooterSwitch()) {
         const std::array<const CBestFit*, 4> fits = {tol.fits[0], tol.fits[1], tol.fits[2], tol.fits[3]};
         const BestFitRecord record = TranslateFitRecord(flavor.m_bestFits[0], &tolSection);
-        Append(std::make_unique<CViewFooterComponent>(section, fits, record, 1.0, flavor.m_magnify1, c.zoneFlags),
-               0, 0, 0, 1);
+        footer = Append(std::make_unique<CViewFooterComponent>(section, fits, record, 1.0, flavor.m_magnify1,
+                                                               c.zoneFlags),
+                        0, 0, 0, 1);
     }
     if (Option(CFlavorFile::OPT_ZONEFORM) == kZoneFormNominal && Option(CFlavorFile::OPT_EMBED) != 0) {
         auto zoneForm = std::make_unique<CViewZoneFormComponent>(&a);
         zoneForm->SetSection(section);
         Append(std::move(zoneForm), 0, 0, 0, 1);
     }
+    const size_t firstPlot = m_components.size();
     AppendSectionPlots(row, tol, tolSection, c.zoneFlags, 0, c.writeOutputs);
+    // The footer's scale is the main plot's own on paper.
+    if (footer && firstPlot < m_components.size())
+        footer->SetScaleSource(dynamic_cast<CViewFormPlotComponent*>(m_components[firstPlot].get()));
     AppendPageBreak();
     c.anyPage = true;
 }

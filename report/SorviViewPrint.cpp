@@ -86,7 +86,7 @@ void CSorviView::OnFilePrintDirect()
     // report PDF of an earlier output; a chain already writing that file takes it in.
     if (m_output.pdfPending != 0 && append && name && !(job.IsOpen() && job.GetTarget() == *name)) {
         std::string reason;
-        if (!job.Begin(*name, reason, true)) {
+        if (!job.Begin(*name, reason, true, ReportPdfTitle(m_doc.get()))) {
             m_output.pdfPending = 0;
             ShowMessage(kPdfNotWritten, {*name, reason}, MessageKind::Error);
             return;

@@ -216,6 +216,36 @@ bool CViewFormPlotComponent::SetUpPrintMapping(CDrawContext& dc, DrawSize cell)
     return true;
 }
 
+CDrawFont CViewFormPlotComponent::SelectPlotFont(CDrawContext& dc, const DrawRect& page, DrawSize& cell)
+{
+    const int w = page.Width();
+    int cellWidth = w / 80;
+    int cellHeight = (w / 80) * 3 / 2;
+    GetFontSize(dc.GetDeviceCaps(LOGPIXELSX), dc.GetDeviceCaps(LOGPIXELSY), cellHeight, cellWidth);
+    return SelectFittingFont(dc, cellHeight, cellWidth, cell);
+}
+
+double CViewFormPlotComponent::PaperScale(CDrawContext& dc, int index, const DrawRect& page)
+{
+    if (!m_section || !dc.IsPrinting())
+        return 0.0;
+    if (!ExtentsSet())
+        ComputeExtents();
+    m_plotRect = GetRect(index, page);
+    DrawSize cell;
+    const CDrawFont previousFont = SelectPlotFont(dc, page, cell);
+    const bool mapped = SetUpScreenMapping(dc, cell) && SetUpPrintMapping(dc, cell);
+    dc.SelectFont(previousFont);
+    const int perInch = dc.GetDeviceCaps(LOGPIXELSX);
+    if (!mapped || perInch <= 0)
+        return 0.0;
+    // Device pixels per section unit over pixels per paper unit: inch sections measure
+    // paper in inches, millimetre sections in millimetres.
+    const CCurve* profile = m_section->GetProfile();
+    const double paperUnit = profile && profile->GetUnits() == 1 ? 1.0 : 25.4;
+    return m_printMapping.GetScaleX() * paperUnit / perInch;
+}
+
 void CViewFormPlotComponent::Draw(int index, int, CDrawContext& dc, const DrawRect& page)
 {
     if (!ExtentsSet())
@@ -224,12 +254,8 @@ void CViewFormPlotComponent::Draw(int index, int, CDrawContext& dc, const DrawRe
     m_plotRect = GetRect(index, page);
     dc.Rectangle(m_plotRect);
 
-    const int w = page.Width();
-    int cellWidth = w / 80;
-    int cellHeight = (w / 80) * 3 / 2;
-    GetFontSize(dc.GetDeviceCaps(LOGPIXELSX), dc.GetDeviceCaps(LOGPIXELSY), cellHeight, cellWidth);
     DrawSize cell;
-    const CDrawFont previousFont = SelectFittingFont(dc, cellHeight, cellWidth, cell);
+    const CDrawFont previousFont = SelectPlotFont(dc, page, cell);
     dc.SetTextColor(0);
     dc.SetBkColor(0xFFFFFF);
     dc.SetTextAlign(TA_LEFT | TA_TOP);

@@ -234,6 +234,27 @@ TEST_F(PageOutput, ThreePagesGiveOnePdfInPageOrderAndASecondRunReplacesIt)
     EXPECT_TRUE(m_sink.ids.empty());
 }
 
+TEST_F(PageOutput, TheReportPdfIsTitledAndNeverSilentlyReplacesAnotherDocumentsPdf)
+{
+    const std::string path = TestPath("jobs.v2/blade.RPT");
+    const std::string pdf = TestPath("jobs.v2/blade.PDF");
+    auto doc = MakeDoc(path, {{"REPORT", 1}});
+    ASSERT_TRUE(RunReport(*doc));
+    const std::string title = FormatMessage(10977, {path});
+    EXPECT_NE(RunTool("pdfinfo '" + pdf + "'").find("Title:           " + title + "\n"), std::string::npos);
+
+    // The math file of the same blade would write blade.PDF too: refused, with the reason,
+    // and the report PDF stays as it was; the report itself may replace its own PDF.
+    std::string reason;
+    EXPECT_FALSE(GetPdfJob().Begin(pdf, reason, false, FormatMessage(11635, {TestPath("jobs.v2/blade.MTH")})));
+    EXPECT_NE(reason.find(title), std::string::npos) << reason;
+    EXPECT_EQ(PdfPages(pdf), 1);
+    EXPECT_NE(RunTool("pdftotext '" + pdf + "' -").find("REPORT"), std::string::npos);
+    auto again = MakeDoc(path, {{"AGAIN", 1}});
+    ASSERT_TRUE(RunReport(*again));
+    EXPECT_NE(RunTool("pdftotext '" + pdf + "' -").find("AGAIN"), std::string::npos);
+}
+
 TEST_F(PageOutput, APageOfThreeSheetsGivesThreePdfPages)
 {
     const std::string pdf = TestPath("jobs.v2/long.PDF");
