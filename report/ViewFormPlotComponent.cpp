@@ -1,6 +1,7 @@
 #include "report/ViewFormPlotComponent.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "airfoil/Section.h"
@@ -143,14 +144,14 @@ void CViewFormPlotComponent::ComputeExtents()
     // Only a box that exists is widened: an unset one must stay unset to be tried again.
     if (!ExtentsSet())
         return;
-    if (m_lowerTol < 0.0) {
-        m_extents[0] += m * m_lowerTol;
-        m_extents[1] += m * m_lowerTol;
-    }
-    if (m_upperTol > 0.0) {
-        m_extents[2] += m * m_upperTol;
-        m_extents[3] += m * m_upperTol;
-    }
+    // The band lines lie along the outward normals, which point every way around the
+    // profile: a band wholly above (or below) zero still reaches past every side of the
+    // box, so every side is widened by the larger band offset.
+    const double reach = m * std::max(std::fabs(m_lowerTol), std::fabs(m_upperTol));
+    m_extents[0] -= reach;
+    m_extents[1] -= reach;
+    m_extents[2] += reach;
+    m_extents[3] += reach;
 }
 
 bool CViewFormPlotComponent::SetUpScreenMapping(CDrawContext& dc, DrawSize cell)
