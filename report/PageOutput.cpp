@@ -110,10 +110,6 @@ namespace {
 
 constexpr int kMsgReportPdfTitle = 10977;
 
-QPageLayout::Orientation SettingOrientation()
-{
-    return GetSettingInt("Sorvi", "Orientation", 1) != 0 ? QPageLayout::Landscape : QPageLayout::Portrait;
-}
 
 std::string AnalysisPath(const CSorviDoc* doc)
 {
@@ -129,7 +125,9 @@ bool PrintOnDefaultPrinter(const CSorviDoc* doc, PageOutputState& state, Compone
         return false;
     }
     QPrinter printer(info, QPrinter::HighResolution);
-    printer.setPageOrientation(SettingOrientation());
+    if (GetPrinterPaper().isValid())
+        printer.setPageSize(GetPrinterPaper());
+    printer.setPageOrientation(PrintOrientation());
     QPainter painter;
     bool first = true;
     PrintPageSheets(state, page, [&]() -> QPainter* {
@@ -199,15 +197,25 @@ void HandOnPdfChain(PageOutputState& next)
     next.pdfChain = true;
 }
 
+DrawSize ScreenPageSizeFor(std::optional<QSizeF> printerPaper, int zoom, int logPixelsX, int logPixelsY)
+{
+    QSizeF mm = QPageSize(QPageSize::Letter).size(QPageSize::Millimeter);
+    if (GetPrinterPaper().isValid())
+        mm = GetPrinterPaper().size(QPageSize::Millimeter);
+    else if (printerPaper)
+        mm = *printerPaper;
+    const double w = zoom * (mm.width() / 25.4) / 100.0;
+    const double h = zoom * (mm.height() / 25.4) / 100.0;
+    if (PrintOrientation() == QPageLayout::Landscape)
+        return {static_cast<int>(logPixelsY * h), static_cast<int>(logPixelsX * w)};
+    return {static_cast<int>(logPixelsX * w), static_cast<int>(logPixelsY * h)};
+}
+
 DrawSize ScreenPageSize(int zoom, int logPixelsX, int logPixelsY)
 {
     const QPrinterInfo info = QPrinterInfo::defaultPrinter();
-    if (info.isNull())
-        return {800, 1000};
-    const QSizeF mm = info.defaultPageSize().size(QPageSize::Millimeter);
-    const double w = zoom * (mm.width() / 25.4) / 100.0;
-    const double h = zoom * (mm.height() / 25.4) / 100.0;
-    if (IsLandscapePaper())
-        return {static_cast<int>(logPixelsY * h), static_cast<int>(logPixelsX * w)};
-    return {static_cast<int>(logPixelsX * w), static_cast<int>(logPixelsY * h)};
+    std::optional<QSizeF> paper;
+    if (!info.isNull() && info.defaultPageSize().isValid())
+        paper = info.defaultPageSize().size(QPageSize::Millimeter);
+    return ScreenPageSizeFor(paper, zoom, logPixelsX, logPixelsY);
 }

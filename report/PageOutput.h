@@ -6,8 +6,11 @@
 // view keeps a PageOutputState and posts the print command where the functions say so.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include <QSizeF>
 
 #include "report/DrawContext.h"
 #include "report/PageRender.h"
@@ -84,6 +87,10 @@ void HandOnPdfChain(PageOutputState& next);
 int PrintPageSheets(PageOutputState& state, ComponentList page, const std::function<QPainter*()>& nextSheet);
 
 // The page size in screen pixels at zoom percent, as the page view lays it out: the
-// default printer's paper at the screen's resolution, turned by the Orientation setting;
-// 800 x 1000 without a default printer.
+// paper printing uses (Print Setup's, else printerPaper, the default printer's in its own
+// orientation, in millimetres, else Letter, as the PDF) at the screen's resolution,
+// turned by the print orientation. Without a printer the page is still the PDF's paper,
+// so that zooming changes it.
+DrawSize ScreenPageSizeFor(std::optional<QSizeF> printerPaper, int zoom, int logPixelsX, int logPixelsY);
+// The same with the default printer's paper.
 DrawSize ScreenPageSize(int zoom, int logPixelsX, int logPixelsY);

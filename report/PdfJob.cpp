@@ -12,6 +12,7 @@
 #include "geometry/Settings.h"
 #include "platform/TextFile.h"
 #include "report/PdfJoin.h"
+#include "report/PrinterDefaults.h"
 
 namespace {
 
@@ -60,11 +61,11 @@ QPageLayout PdfPageLayout()
 {
     QPageSize paper(QPageSize::Letter);
     const QPrinterInfo printer = QPrinterInfo::defaultPrinter();
-    if (!printer.isNull() && printer.defaultPageSize().isValid())
+    if (GetPrinterPaper().isValid())
+        paper = GetPrinterPaper();
+    else if (!printer.isNull() && printer.defaultPageSize().isValid())
         paper = printer.defaultPageSize();
-    const auto orientation = GetSettingInt("Sorvi", "Orientation", 1) != 0 ? QPageLayout::Landscape
-                                                                          : QPageLayout::Portrait;
-    return QPageLayout(paper, orientation, QMarginsF(0, 0, 0, 0));
+    return QPageLayout(paper, PrintOrientation(), QMarginsF(0, 0, 0, 0));
 }
 
 }  // namespace

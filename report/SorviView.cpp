@@ -142,12 +142,6 @@ DrawSize CSorviView::ComputePageSize(bool initial)
 {
     const PaperSource& source = PaperSourceSlot();
     const std::optional<QSizeF> paper = source ? source() : DefaultPrinterPaper();
-    if (!paper)
-        return {800, 1000};
-    double w = paper->width() / 25.4;
-    double h = paper->height() / 25.4;
-    const int x = logicalDpiX();
-    const int y = logicalDpiY();
     if (initial) {
         switch (GetSettingInt("Sorvi", "ZoomScreen", 2)) {
         case 0: m_zoom = 50; break;
@@ -158,11 +152,7 @@ DrawSize CSorviView::ComputePageSize(bool initial)
         default: break;
         }
     }
-    w = m_zoom * w / 100.0;
-    h = m_zoom * h / 100.0;
-    if (IsLandscapePaper())
-        return {static_cast<int>(y * h), static_cast<int>(x * w)};
-    return {static_cast<int>(x * w), static_cast<int>(y * h)};
+    return ScreenPageSizeFor(paper, m_zoom, logicalDpiX(), logicalDpiY());
 }
 
 void CSorviView::OnUpdate()

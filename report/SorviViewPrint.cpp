@@ -10,6 +10,7 @@
 #include "geometry/Settings.h"
 #include "platform/Messages.h"
 #include "report/PdfJob.h"
+#include "report/PrinterDefaults.h"
 #include "report/QtDrawContext.h"
 #include "report/SorviDoc.h"
 #include "report/SorviView.h"
@@ -26,8 +27,9 @@ std::unique_ptr<QPrinter> MakePrinter()
     const QPrinterInfo info = QPrinterInfo::defaultPrinter();
     auto printer = info.isNull() ? std::make_unique<QPrinter>(QPrinter::HighResolution)
                                  : std::make_unique<QPrinter>(info, QPrinter::HighResolution);
-    printer->setPageOrientation(GetSettingInt("Sorvi", "Orientation", 1) != 0 ? QPageLayout::Landscape
-                                                                             : QPageLayout::Portrait);
+    if (GetPrinterPaper().isValid())
+        printer->setPageSize(GetPrinterPaper());
+    printer->setPageOrientation(PrintOrientation());
     return printer;
 }
 

@@ -14,6 +14,7 @@
 #include "platform/Messages.h"
 #include "report/PageOutput.h"
 #include "report/PdfJob.h"
+#include "report/PrinterDefaults.h"
 #include "report/SorviDoc.h"
 #include "report/ViewTerminatorComponent.h"
 #include "PdfTools.h"
@@ -253,6 +254,24 @@ TEST_F(PageOutput, TheReportPdfIsTitledAndNeverSilentlyReplacesAnotherDocumentsP
     auto again = MakeDoc(path, {{"AGAIN", 1}});
     ASSERT_TRUE(RunReport(*again));
     EXPECT_NE(RunTool("pdftotext '" + pdf + "' -").find("AGAIN"), std::string::npos);
+}
+
+TEST_F(PageOutput, PrintSetupsPaperAndOrientationReachThePdf)
+{
+    // Print Setup chose A4 portrait while the Orientation setting says landscape: the
+    // pages are laid out for Print Setup's choice and printed on it.
+    SetPrinterOrientation(kPrinterPortrait);
+    SetPrinterPaper(QPageSize(QPageSize::A4));
+    const std::string pdf = TestPath("jobs.v2/setup.PDF");
+    auto doc = MakeDoc(TestPath("jobs.v2/setup.RPT"), {{"PORTRAIT", 1}});
+    const bool ok = RunReport(*doc);
+    const DrawSize screen = ScreenPageSizeFor(std::nullopt, 100, 96, 96);
+    SetPrinterOrientation(kPrinterNoOrientation);
+    SetPrinterPaper(QPageSize());
+    ASSERT_TRUE(ok);
+    EXPECT_NE(RunTool("pdfinfo '" + pdf + "'").find("Page size:       595 x 842 pts (A4)"), std::string::npos)
+        << RunTool("pdfinfo '" + pdf + "'");
+    EXPECT_EQ(screen, (DrawSize{static_cast<int>(96 * 210 / 25.4), static_cast<int>(96 * 297 / 25.4)}));
 }
 
 TEST_F(PageOutput, APageOfThreeSheetsGivesThreePdfPages)
