@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "PdfTools.h"
+#include "SampleCopy.h"
 #include "TestFiles.h"
-#include "datafiles/NominalFile.h"
 #include "geometry/Settings.h"
 #include "platform/Messages.h"
 #include "report/PageOutput.h"
@@ -22,8 +22,6 @@
 #include "report/SorviDoc.h"
 
 namespace {
-
-const std::string kSamples = std::string(SORVI_SOURCE_DIR) + "/samples/";
 
 struct Variant {
     const char* name;
@@ -84,19 +82,11 @@ Printed PrintVariant(const Variant& v)
     const std::string folder = TestPath(std::string("variants/") + v.name + "/");
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
-    const std::string rpt = ReadTestFile(kSamples + "BLADE.RPT");
-    WriteFileAtomic(folder + "BLADE.RPT", v.threeSections ? ThreeSections(rpt) : rpt);
-    std::string flavor = ReadTestFile(kSamples + "BLADE.FLV");
-    flavor.erase(flavor.find("SAVEDP DATABASE\n"), std::string("SAVEDP DATABASE\n").size());
+    const std::string rpt = ReadTestFile(SampleFile("BLADE.RPT"));
+    std::string added;
     for (const std::string& line : v.recipe)
-        flavor += line + "\n";
-    WriteFileAtomic(folder + "BLADE.FLV", flavor);
-    std::filesystem::copy_file(kSamples + "BLADE.TOL", folder + "BLADE.TOL");
-    if (v.pageTemplate)
-        std::filesystem::copy_file(kSamples + "BLADE.TPL", folder + "BLADE.TPL");
-    std::string math = folder + "BLADE.MTH";
-    CNominalFile nominal(kSamples + "BLADE.NOM", nullptr, "", math);
-    EXPECT_TRUE(nominal.IsOK()) << nominal.GetErrorText();
+        added += line + "\n";
+    CopySampleForReport(folder, v.threeSections ? ThreeSections(rpt) : rpt, added, v.pageTemplate);
 
     CSorviDoc doc;
     doc.SetLogFolder(folder);
@@ -133,7 +123,6 @@ Printed PrintVariant(const Variant& v)
     const int width = 1100, height = 850, margin = width / 33;
     const DrawRect pageRect{margin, margin, width - margin, height - margin};
     for (PageComponents& page : pages) {
-        PageOutputState state;
         int sheets = 1;
         for (int sheet = 1; sheet <= sheets; ++sheet) {
             QImage image(width, height, QImage::Format_RGB32);
