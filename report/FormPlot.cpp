@@ -400,7 +400,53 @@ CDrawFont FormPlotPass::ValueFont(int angle) const
     return font;
 }
 
-void FormPlotPass::WriteDeviationLabel(DrawPoint at, const double* normal, const char* text) const
+namespace {
+
+double SegmentPointDistance(DrawPoint a, DrawPoint b, double x, double y)
+{
+    const double dx = b.x - a.x, dy = b.y - a.y;
+    const double len2 = dx * dx + dy * dy;
+    double t = len2 > 0.0 ? ((x - a.x) * dx + (y - a.y) * dy) / len2 : 0.0;
+    t = std::clamp(t, 0.0, 1.0);
+    return std::hypot(a.x + t * dx - x, a.y + t * dy - y);
+}
+
+bool SegmentsCross(DrawPoint a, DrawPoint b, DrawPoint c, DrawPoint d)
+{
+    auto side = [](DrawPoint p, DrawPoint q, DrawPoint r) {
+        const double v = static_cast<double>(q.x - p.x) * (r.y - p.y) - static_cast<double>(q.y - p.y) * (r.x - p.x);
+        return (v > 0.0) - (v < 0.0);
+    };
+    return side(a, b, c) * side(a, b, d) < 0 && side(c, d, a) * side(c, d, b) < 0;
+}
+
+double SegmentDistance(DrawPoint a, DrawPoint b, DrawPoint c, DrawPoint d)
+{
+    if (SegmentsCross(a, b, c, d))
+        return 0.0;
+    return std::min({SegmentPointDistance(a, b, c.x, c.y), SegmentPointDistance(a, b, d.x, d.y),
+                     SegmentPointDistance(c, d, a.x, a.y), SegmentPointDistance(c, d, b.x, b.y)});
+}
+
+}  // namespace
+
+bool FormPlotPass::ClaimLabel(DrawPoint a, DrawPoint b, int thickness)
+{
+    const DrawRect& frame = map.GetDeviceRect();
+    const int h = thickness / 2;
+    if (frame.right > frame.left && frame.bottom > frame.top) {
+        for (const DrawPoint p : {a, b})
+            if (p.x - h < frame.left || p.x + h > frame.right || p.y - h < frame.top || p.y + h > frame.bottom)
+                return false;
+    }
+    for (const LabelPlace& placed : labelPlaces)
+        if (SegmentDistance(a, b, placed.a, placed.b) < (thickness + placed.thickness) / 2.0)
+            return false;
+    labelPlaces.push_back({a, b, thickness});
+    return true;
+}
+
+void FormPlotPass::WriteDeviationLabel(DrawPoint at, const double* normal, const char* text)
 {
     int angle = DirectionAngle(normal[0], normal[1]);
     int align = TA_LEFT | TA_BASELINE;
@@ -409,8 +455,17 @@ void FormPlotPass::WriteDeviationLabel(DrawPoint at, const double* normal, const
         angle += 1800;
     }
     angle %= 3600;
+    // Whichever way it is aligned, the text runs outward along the normal from at (device
+    // y grows downward), about a character high across its baseline.
+    const CDrawFont oldFont = dc.SelectFont(ValueFont(0));
+    const DrawSize extent = dc.GetTextExtent(text);
+    const DrawPoint end{static_cast<int>(at.x + normal[0] * extent.cx), static_cast<int>(at.y - normal[1] * extent.cx)};
+    if (!ClaimLabel(at, end, extent.cy)) {
+        dc.SelectFont(oldFont);
+        return;
+    }
     const int oldAlign = dc.SetTextAlign(align);
-    const CDrawFont oldFont = dc.SelectFont(ValueFont(angle));
+    dc.SelectFont(ValueFont(angle));
     const DrawColor oldColor = dc.SetTextColor(kBlack);
     dc.TextOut(at.x, at.y, text);
     dc.SetTextColor(oldColor);

@@ -4,6 +4,7 @@
 // stock, measured curve; FormPlotPoints.cpp: points, legs, labels, markers or bars,
 // thickness lines, side labels). Lives only for the call; owns nothing.
 #include <span>
+#include <vector>
 
 #include "report/DrawContext.h"
 #include "report/SectionPlot.h"
@@ -89,7 +90,21 @@ struct FormPlotPass {
     // Writes text at the device point in the value-label font by the label angle rule:
     // a normal pointing left turns the text by half a turn and right-aligns it, so a
     // label never reads upside down.
-    void WriteDeviationLabel(DrawPoint at, const double* normal, const char* text) const;
+    // Nothing is written when the label would cover a label written before it in this
+    // pass or would not lie wholly inside the plot (see ClaimLabel).
+    void WriteDeviationLabel(DrawPoint at, const double* normal, const char* text);
+
+    // A label's place: the band of the given thickness along the segment from a to b.
+    // True (and the place is kept) when it lies inside the plot's device rectangle and
+    // clear of every place claimed before; false leaves the label out, so that labels
+    // never pile up into something no one can read, nor are cut at the frame.
+    bool ClaimLabel(DrawPoint a, DrawPoint b, int thickness);
+
+    struct LabelPlace {
+        DrawPoint a, b;
+        int thickness;
+    };
+    std::vector<LabelPlace> labelPlaces;
 };
 
 // The tenths-of-a-degree angle of a direction, in 0 .. 3599 (truncated toward zero).

@@ -225,7 +225,6 @@ void DrawZoneMarkers(FormPlotPass& pass, int w, int h)
         DrawPoint dp;
         if (!map.WorldToDevice(p, dp, false))
             continue;
-        dc.MoveTo(dp.x, dp.y);
         // A leader five label heights long at this scale.
         double below[2];
         if (!map.DeviceToWorld(dp.x, dp.y + 5 * h, below))
@@ -235,9 +234,13 @@ void DrawZoneMarkers(FormPlotPass& pass, int w, int h)
         DrawPoint de;
         if (!map.WorldToDevice(e, de, false))
             continue;
+        const int top = pass.markerDirY[uz] > 0.0 ? de.y - h : de.y;
+        // A marker whose box would cover an earlier one or cross the frame is left out.
+        if (!pass.ClaimLabel({de.x - w + h / 2, top + h / 2}, {de.x + w - h / 2, top + h / 2}, h))
+            continue;
+        dc.MoveTo(dp.x, dp.y);
         dc.LineTo(de.x, de.y);
         const std::string text = FormatText("%02d", z % half + 1);
-        const int top = pass.markerDirY[uz] > 0.0 ? de.y - h : de.y;
         dc.TextOut(de.x - w, top, text);
         dc.MoveTo(de.x - w, top);
         dc.LineTo(de.x + w, top);
@@ -309,9 +312,11 @@ void DrawFormPlotMarkersOrBars(FormPlotPass& pass)
     dc.SetTextColor(kBlack);
     const DrawSize cell = dc.GetTextExtent("MMMMMMMMMM");
     dc.SelectPen(pass.nominalPen);
-    if (pass.markerCount >= 2)
-        DrawZoneMarkers(pass, cell.cx / 10, cell.cy);
-    else if (pass.settings.pointTolerances && pass.zoneForm)
+    if (pass.markerCount >= 2) {
+        // The zone-form markers stand on the sides: a plot of the edges alone shows none.
+        if (pass.Shown(0) || pass.Shown(1))
+            DrawZoneMarkers(pass, cell.cx / 10, cell.cy);
+    } else if (pass.settings.pointTolerances && pass.zoneForm)
         DrawToleranceBars(pass);
 }
 

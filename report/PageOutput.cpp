@@ -48,18 +48,22 @@ TakenPage TakePageComponents(CSorviDoc& doc, PageComponents& page, IPageView* ow
     return taken;
 }
 
-bool TakeAutoOutput(PageOutputState& state, bool ready, bool isFirstView)
+AutoOutputStart TakeAutoOutput(PageOutputState& state, bool ready, PageOutputState& first)
 {
     if (state.autoOutputDone || !ready)
-        return false;
+        return AutoOutputStart::None;
     state.autoOutputDone = true;
     state.pdfPending = GetSettingInt("Sorvi", "AutoPDF", 0);
-    if (state.pdfPending != 0) {
-        if (!isFirstView)
-            return false;
-        state.pdfChain = true;
-    }
-    return true;
+    if (state.pdfPending == 0)
+        return AutoOutputStart::ThisView;
+    if (first.pdfChain)
+        return AutoOutputStart::None;  // the chain has started and reaches this page
+    first.pdfChain = true;
+    if (&state == &first)
+        return AutoOutputStart::ThisView;
+    first.autoOutputDone = true;
+    first.pdfPending = 1;
+    return AutoOutputStart::FirstView;
 }
 
 DrawRect PrintPageRect(const CDrawContext& dc)
@@ -74,7 +78,7 @@ int CountPrintPages(CDrawContext& dc, ComponentList page)
 {
     const DrawRect rect = PrintPageRect(dc);
     LayoutComponents(dc, page, 1, rect);
-    int count = 1;
+    int count = 1 + LastSheet(page, 1);
     for (const std::unique_ptr<CViewComponent>& c : page)
         if (c)
             count = std::max(count, c->GetPageCount(dc, rect));
@@ -104,10 +108,8 @@ int PrintPageSheets(PageOutputState& state, ComponentList page, const std::funct
 
 namespace {
 
-QPageLayout::Orientation SettingOrientation()
-{
-    return GetSettingInt("Sorvi", "Orientation", 1) != 0 ? QPageLayout::Landscape : QPageLayout::Portrait;
-}
+constexpr int kMsgReportPdfTitle = 10977;
+
 
 std::string AnalysisPath(const CSorviDoc* doc)
 {
@@ -123,7 +125,9 @@ bool PrintOnDefaultPrinter(const CSorviDoc* doc, PageOutputState& state, Compone
         return false;
     }
     QPrinter printer(info, QPrinter::HighResolution);
-    printer.setPageOrientation(SettingOrientation());
+    if (GetPrinterPaper().isValid())
+        printer.setPageSize(GetPrinterPaper());
+    printer.setPageOrientation(PrintOrientation());
     QPainter painter;
     bool first = true;
     PrintPageSheets(state, page, [&]() -> QPainter* {
@@ -162,7 +166,8 @@ DirectPrintOutcome PrintPageDirect(CSorviDoc* doc, PageOutputState& state, Compo
     ++doc->m_pdfCounter;
     // A chain's later pages go into the job its first page began; anything else starts
     // a new file, which replaces the old one only when complete.
-    if (!(job.IsOpen() && job.GetTarget() == name) && !job.Begin(name, reason)) {
+    if (!(job.IsOpen() && job.GetTarget() == name) &&
+        !job.Begin(name, reason, false, ReportPdfTitle(doc))) {
         ShowMessage(10971, {name, reason}, MessageKind::Error);
         outcome.pdfFailed = true;
         return outcome;
@@ -181,21 +186,36 @@ DirectPrintOutcome PrintPageDirect(CSorviDoc* doc, PageOutputState& state, Compo
     return outcome;
 }
 
+std::string ReportPdfTitle(const CSorviDoc* doc)
+{
+    return FormatMessage(kMsgReportPdfTitle, {AnalysisPath(doc)});
+}
+
 void HandOnPdfChain(PageOutputState& next)
 {
     next.pdfPending = 1;
     next.pdfChain = true;
 }
 
+DrawSize ScreenPageSizeFor(std::optional<QSizeF> printerPaper, int zoom, int logPixelsX, int logPixelsY)
+{
+    QSizeF mm = QPageSize(QPageSize::Letter).size(QPageSize::Millimeter);
+    if (GetPrinterPaper().isValid())
+        mm = GetPrinterPaper().size(QPageSize::Millimeter);
+    else if (printerPaper)
+        mm = *printerPaper;
+    const double w = zoom * (mm.width() / 25.4) / 100.0;
+    const double h = zoom * (mm.height() / 25.4) / 100.0;
+    if (PrintOrientation() == QPageLayout::Landscape)
+        return {static_cast<int>(logPixelsY * h), static_cast<int>(logPixelsX * w)};
+    return {static_cast<int>(logPixelsX * w), static_cast<int>(logPixelsY * h)};
+}
+
 DrawSize ScreenPageSize(int zoom, int logPixelsX, int logPixelsY)
 {
     const QPrinterInfo info = QPrinterInfo::defaultPrinter();
-    if (info.isNull())
-        return {800, 1000};
-    const QSizeF mm = info.defaultPageSize().size(QPageSize::Millimeter);
-    const double w = zoom * (mm.width() / 25.4) / 100.0;
-    const double h = zoom * (mm.height() / 25.4) / 100.0;
-    if (IsLandscapePaper())
-        return {static_cast<int>(logPixelsY * h), static_cast<int>(logPixelsX * w)};
-    return {static_cast<int>(logPixelsX * w), static_cast<int>(logPixelsY * h)};
+    std::optional<QSizeF> paper;
+    if (!info.isNull() && info.defaultPageSize().isValid())
+        paper = info.defaultPageSize().size(QPageSize::Millimeter);
+    return ScreenPageSizeFor(paper, zoom, logPixelsX, logPixelsY);
 }

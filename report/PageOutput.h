@@ -6,8 +6,11 @@
 // view keeps a PageOutputState and posts the print command where the functions say so.
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
+
+#include <QSizeF>
 
 #include "report/DrawContext.h"
 #include "report/PageRender.h"
@@ -39,11 +42,17 @@ struct TakenPage {
 // document. The components after the break stay in the document for the next view.
 TakenPage TakePageComponents(CSorviDoc& doc, PageComponents& page, IPageView* owner);
 
-// The automatic output after a complete drawing that found ready components (ready).
-// AutoPDF 0: the page is to be printed directly. AutoPDF on: only the document's first
-// view starts the report PDF chain. Returns true when the view is to receive the direct
-// print command now; at most once per view.
-bool TakeAutoOutput(PageOutputState& state, bool ready, bool isFirstView);
+// Which view is to receive the direct print command after an automatic output step.
+enum class AutoOutputStart { None, ThisView, FirstView };
+
+// The automatic output after a complete drawing that found ready components (ready);
+// first is the output state of the document's first view (state itself for that view).
+// AutoPDF 0: the page is to be printed directly (ThisView). AutoPDF on: the report PDF
+// chain always starts at the first view, so that it holds every page: a ready first view
+// starts it itself; a later ready view starts it there when it has not started yet
+// (FirstView: a first page that never asks for output, such as the zone-form summary,
+// would otherwise leave the report without a PDF). At most once per view.
+AutoOutputStart TakeAutoOutput(PageOutputState& state, bool ready, PageOutputState& first);
 
 // The printed page rectangle of a printing context: the drawable area less a margin of
 // max(HORZRES, VERTRES) / 33 on every side.
@@ -66,6 +75,9 @@ struct DirectPrintOutcome {
 // document exists.
 DirectPrintOutcome PrintPageDirect(CSorviDoc* doc, PageOutputState& state, ComponentList page,
                                    bool hasNextView);
+// The Title of the report PDF: the analysis file it reports on.
+std::string ReportPdfTitle(const CSorviDoc* doc);
+
 // The next view of a PDF chain: PDF pending and chain set; it then gets the print command.
 void HandOnPdfChain(PageOutputState& next);
 
@@ -75,6 +87,10 @@ void HandOnPdfChain(PageOutputState& next);
 int PrintPageSheets(PageOutputState& state, ComponentList page, const std::function<QPainter*()>& nextSheet);
 
 // The page size in screen pixels at zoom percent, as the page view lays it out: the
-// default printer's paper at the screen's resolution, turned by the Orientation setting;
-// 800 x 1000 without a default printer.
+// paper printing uses (Print Setup's, else printerPaper, the default printer's in its own
+// orientation, in millimetres, else Letter, as the PDF) at the screen's resolution,
+// turned by the print orientation. Without a printer the page is still the PDF's paper,
+// so that zooming changes it.
+DrawSize ScreenPageSizeFor(std::optional<QSizeF> printerPaper, int zoom, int logPixelsX, int logPixelsY);
+// The same with the default printer's paper.
 DrawSize ScreenPageSize(int zoom, int logPixelsX, int logPixelsY);

@@ -8,6 +8,7 @@
 double LayoutComponents(CDrawContext& dc, ComponentList components, int index, const DrawRect& page)
 {
     double running = 0.0;
+    int runningSheet = 0;
     const CViewComponent* previous = nullptr;
     for (std::size_t k = 0; k < components.size(); ++k) {
         CViewComponent* c = components[k].get();
@@ -17,6 +18,7 @@ double LayoutComponents(CDrawContext& dc, ComponentList components, int index, c
         double bottom = c->GetBottom(index);
         const double left = c->GetLeft(index);
         double height = bottom - top;
+        int sheet = c->GetSheet(index);
 
         if (top < 0.0) {
             // Without a previous component the page top stands in for it.
@@ -24,6 +26,7 @@ double LayoutComponents(CDrawContext& dc, ComponentList components, int index, c
                 top = previous ? previous->GetBottom(index) : 0.0;
             else
                 top = previous ? previous->GetTop(index) : 0.0;
+            sheet = previous ? previous->GetSheet(index) : 0;
             c->SetTop(index, top);
             height = bottom - top;
         }
@@ -40,17 +43,43 @@ double LayoutComponents(CDrawContext& dc, ComponentList components, int index, c
             bottom = top + answer;
             c->SetBottom(index, bottom);
             sized = true;
+            sheet = runningSheet;
         }
         if (sized && running > top) {
             const double shift = running - top + 0.01;
             top += shift;
-            bottom = std::min(bottom + shift, 1.0);
+            bottom += shift;
+        }
+        if (sized && bottom > 1.0) {
+            // A component that does not fit below the others is not cut: on paper it
+            // moves to the top of the next sheet (unless it is taller than a sheet, when
+            // it keeps what fits); on the screen the page grows below it.
+            if (index != 0 && top > 0.0 && bottom - top <= 1.0) {
+                bottom -= top;
+                top = 0.0;
+                ++sheet;
+            } else if (index != 0) {
+                bottom = 1.0;
+            }
+        }
+        if (sized) {
             c->SetTop(index, top);
             c->SetBottom(index, bottom);
         }
+        c->SetSheet(index, sheet);
         running = bottom;
+        runningSheet = sheet;
     }
     return running;
+}
+
+int LastSheet(ComponentList components, int index)
+{
+    int last = 0;
+    for (const std::unique_ptr<CViewComponent>& c : components)
+        if (c)
+            last = std::max(last, c->GetSheet(index));
+    return last;
 }
 
 PageRenderResult RenderPage(CDrawContext& dc, ComponentList components, int index, const DrawRect& page,
@@ -58,13 +87,17 @@ PageRenderResult RenderPage(CDrawContext& dc, ComponentList components, int inde
 {
     PageRenderResult result;
     result.runningBottom = LayoutComponents(dc, components, index, page);
+    // With components moved to later sheets each sheet shows its own components.
+    const bool sheeted = LastSheet(components, index) > 0;
     for (const std::unique_ptr<CViewComponent>& c : components) {
         if (!c)
             continue;
-        dc.SaveDC();
-        dc.SetClipRect(c->GetRect(index, page).Offset(-scroll.x, -scroll.y));
-        c->Draw(index, pageNumber, dc, page);
-        dc.RestoreDC();
+        if (!sheeted || c->GetSheet(index) + 1 == pageNumber) {
+            dc.SaveDC();
+            dc.SetClipRect(c->GetRect(index, page).Offset(-scroll.x, -scroll.y));
+            c->Draw(index, sheeted ? 1 : pageNumber, dc, page);
+            dc.RestoreDC();
+        }
         if (c->IsAutoOutputReady())
             result.ready = true;
     }

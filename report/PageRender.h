@@ -13,11 +13,16 @@ using ComponentList = std::span<const std::unique_ptr<CViewComponent>>;
 
 // The vertical layout pass: places components with a negative top below (left under
 // 0.01) or beside the previous one, sizes components without a height through
-// GetHeight and moves such a component down below the running bottom. Returns the
-// running bottom after the last component (above 1.0 when components end below the
-// page). A component without a height is reported once (message 10137) and keeps
+// GetHeight and moves such a component down below the running bottom. A sized
+// component that then ends below the page is never cut: printed (index 1) it goes to
+// the top of the next sheet (GetSheet), on the screen it ends below the page. Returns
+// the running bottom after the last component (above 1.0 when components end below
+// the page). A component without a height is reported once (message 10137) and keeps
 // its place.
 double LayoutComponents(CDrawContext& dc, ComponentList components, int index, const DrawRect& page);
+
+// The last sheet a component of the page went to (0: the page fits its first sheet).
+int LastSheet(ComponentList components, int index);
 
 struct PageRenderResult {
     bool ready = false;         // a component asks for automatic output
@@ -25,7 +30,8 @@ struct PageRenderResult {
 };
 
 // Lays the page out, then draws every component clipped to its rectangle (moved by minus
-// the scroll offset into device coordinates). Each component starts from the state the
+// the scroll offset into device coordinates); on a page whose components went to several
+// sheets, sheet pageNumber shows those of that sheet only. Each component starts from the state the
 // context had on entry, and leaves it so.
 PageRenderResult RenderPage(CDrawContext& dc, ComponentList components, int index, const DrawRect& page,
                             int pageNumber, DrawPoint scroll);

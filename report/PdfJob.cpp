@@ -12,6 +12,7 @@
 #include "geometry/Settings.h"
 #include "platform/TextFile.h"
 #include "report/PdfJoin.h"
+#include "report/PrinterDefaults.h"
 
 namespace {
 
@@ -60,11 +61,11 @@ QPageLayout PdfPageLayout()
 {
     QPageSize paper(QPageSize::Letter);
     const QPrinterInfo printer = QPrinterInfo::defaultPrinter();
-    if (!printer.isNull() && printer.defaultPageSize().isValid())
+    if (GetPrinterPaper().isValid())
+        paper = GetPrinterPaper();
+    else if (!printer.isNull() && printer.defaultPageSize().isValid())
         paper = printer.defaultPageSize();
-    const auto orientation = GetSettingInt("Sorvi", "Orientation", 1) != 0 ? QPageLayout::Landscape
-                                                                          : QPageLayout::Portrait;
-    return QPageLayout(paper, orientation, QMarginsF(0, 0, 0, 0));
+    return QPageLayout(paper, PrintOrientation(), QMarginsF(0, 0, 0, 0));
 }
 
 }  // namespace
@@ -73,9 +74,17 @@ CPdfJob::CPdfJob() = default;
 
 CPdfJob::~CPdfJob() { Abandon(); }
 
-bool CPdfJob::Begin(const std::string& target, std::string& reason, bool append)
+bool CPdfJob::Begin(const std::string& target, std::string& reason, bool append, const std::string& title)
 {
     Abandon();
+    std::error_code exists;
+    if (!append && !title.empty() && std::filesystem::is_regular_file(target, exists)) {
+        const std::string held = ReadPdfTitle(target);
+        if (!held.empty() && held != title) {
+            reason = "it holds \"" + held + "\", the PDF of another document, which is not replaced";
+            return false;
+        }
+    }
     // The target's writability is tested at once, also when the pages wait in memory.
     auto file = std::make_unique<CAtomicFileDevice>();
     if (!file->OpenFile(target, reason))
@@ -89,6 +98,7 @@ bool CPdfJob::Begin(const std::string& target, std::string& reason, bool append)
     writer->setResolution(1200);
     writer->setPageLayout(PdfPageLayout());
     writer->setCreator("Sorvi");
+    writer->setTitle(QString::fromStdString(title));
     auto painter = std::make_unique<QPainter>();
     if (!painter->begin(writer.get())) {
         file->Drop();

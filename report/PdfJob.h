@@ -31,9 +31,12 @@ public:
     CPdfJob(const CPdfJob&) = delete;
     CPdfJob& operator=(const CPdfJob&) = delete;
 
-    // Drops any open job, then opens a new one for target. False with the reason when the
-    // target cannot be written (not a regular file, read-only, folder missing).
-    bool Begin(const std::string& target, std::string& reason, bool append = false);
+    // Drops any open job, then opens a new one for target, whose PDF gets title as its
+    // Title (the document it shows). False with the reason when the target cannot be
+    // written (not a regular file, read-only, folder missing), or when a new file would
+    // replace the PDF of another document: an existing target whose Title is not empty
+    // and not title (the report and the math file of one blade share their PDF name).
+    bool Begin(const std::string& target, std::string& reason, bool append = false, const std::string& title = {});
     bool IsOpen() const { return m_painter != nullptr; }
     bool IsAppending() const { return m_buffer != nullptr; }
     const std::string& GetTarget() const { return m_target; }

@@ -36,3 +36,19 @@ bool JoinPdf(const std::string& existingPath, const std::string& newPdf, std::st
         return false;
     }
 }
+
+std::string ReadPdfTitle(const std::string& path)
+{
+    try {
+        QPDF pdf;
+        pdf.setSuppressWarnings(true);
+        pdf.processFile(path.c_str());
+        QPDFObjectHandle info = pdf.getTrailer().getKey("/Info");
+        if (!info.isDictionary())
+            return {};
+        QPDFObjectHandle title = info.getKey("/Title");
+        return title.isString() ? title.getUTF8Value() : std::string();
+    } catch (const std::exception&) {
+        return {};
+    }
+}

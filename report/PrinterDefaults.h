@@ -5,6 +5,8 @@
 // ask it; without a default printer there is no orientation and they take portrait.
 //
 // Process-wide, user-interface thread only.
+#include <QPageLayout>
+#include <QPageSize>
 
 constexpr int kPrinterNoOrientation = 0;
 constexpr int kPrinterPortrait = 1;
@@ -13,3 +15,13 @@ constexpr int kPrinterLandscape = 2;
 int GetPrinterOrientation();
 void SetPrinterOrientation(int orientation);
 inline bool IsLandscapePaper() { return GetPrinterOrientation() == kPrinterLandscape; }
+
+// What Print Setup chose reaches the printing: the orientation of printed pages, the
+// PDF and the preview is the application's printer orientation when it has one (set at
+// start from the Orientation setting, changed by Print Setup), else the Orientation
+// setting; the paper is the one Print Setup chose, else the default printer's, else
+// Letter.
+QPageLayout::Orientation PrintOrientation();
+void SetPrinterPaper(const QPageSize& paper);
+// Invalid until Print Setup chose a paper.
+QPageSize GetPrinterPaper();

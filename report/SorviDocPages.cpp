@@ -186,18 +186,24 @@ void CSorviDoc::ComposeSectionPage(Composition& c, int row, const RowTolerances&
     header->SetAnalysisPath(a.GetPathName());
     Append(std::move(header), 0, 0, 0, 1);
 
+    CViewFooterComponent* footer = nullptr;
     if (AnyFooterSwitch()) {
         const std::array<const CBestFit*, 4> fits = {tol.fits[0], tol.fits[1], tol.fits[2], tol.fits[3]};
         const BestFitRecord record = TranslateFitRecord(flavor.m_bestFits[0], &tolSection);
-        Append(std::make_unique<CViewFooterComponent>(section, fits, record, 1.0, flavor.m_magnify1, c.zoneFlags),
-               0, 0, 0, 1);
+        footer = Append(std::make_unique<CViewFooterComponent>(section, fits, record, 1.0, flavor.m_magnify1,
+                                                               c.zoneFlags),
+                        0, 0, 0, 1);
     }
     if (Option(CFlavorFile::OPT_ZONEFORM) == kZoneFormNominal && Option(CFlavorFile::OPT_EMBED) != 0) {
         auto zoneForm = std::make_unique<CViewZoneFormComponent>(&a);
         zoneForm->SetSection(section);
         Append(std::move(zoneForm), 0, 0, 0, 1);
     }
+    const size_t firstPlot = m_components.size();
     AppendSectionPlots(row, tol, tolSection, c.zoneFlags, 0, c.writeOutputs);
+    // The footer's scale is the main plot's own on paper.
+    if (footer && firstPlot < m_components.size())
+        footer->SetScaleSource(dynamic_cast<CViewFormPlotComponent*>(m_components[firstPlot].get()));
     AppendPageBreak();
     c.anyPage = true;
 }
@@ -377,12 +383,15 @@ void CSorviDoc::ComposeSummaryPage(const Composition& c)
 {
     CAnalysisFile& a = *m_analysis;
     const bool kept = !c.keptRows.empty();
-    const double h = kept ? 0.08 : 0.0;
-    AppendSummaryHeader(SummaryTitle(Option(CFlavorFile::OPT_REPORT)), h);
+    // The header takes the height its lines need (a header file's three rows, the title
+    // and the NOTE line do not fit a fixed 8 %); above the plot grid the matrix starts
+    // below it and keeps its bottom, so the grid stays where it is.
+    constexpr double kHeaderShare = 0.08;
+    AppendSummaryHeader(SummaryTitle(Option(CFlavorFile::OPT_REPORT)), 0.0);
 
-    const double m = kept ? h + MatrixHeight() : 0.0;
+    const double m = kept ? kHeaderShare + MatrixHeight() : 0.0;
     const int matrixOutput = c.writeOutputs ? Option(CFlavorFile::OPT_AUTOPRINT) : 0;
-    Append(std::make_unique<CViewMatrixComponent>(&a, matrixOutput), h, 0, m, 1);
+    Append(std::make_unique<CViewMatrixComponent>(&a, matrixOutput), kept ? -1.0 : 0.0, 0, m, 1);
     if (kept)
         ComposePlotGrid(c, m);
 

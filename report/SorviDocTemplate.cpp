@@ -222,6 +222,14 @@ bool CSorviDoc::ReadTemplate(int row, int writeOutputs)
     const size_t r = static_cast<size_t>(row);
     TemplateSettings settings;
     int counter = 0;
+    // A best-fit footer shows the scale of the page's first form plot, whichever of
+    // the two the template places first.
+    CViewFormPlotComponent* pagePlot = nullptr;
+    CViewFooterComponent* pageFooter = nullptr;
+    auto linkScale = [&] {
+        if (pagePlot && pageFooter)
+            pageFooter->SetScaleSource(pagePlot);
+    };
     auto place = [&](std::unique_ptr<CViewComponent> component, const Box& box) {
         for (int index = 0; index < 2; ++index)
             component->SetLayout(index, box.top, box.left, box.bottom, box.right);
@@ -240,6 +248,8 @@ bool CSorviDoc::ReadTemplate(int row, int writeOutputs)
             if (tokens[0] == "NEWPAGE" && counter >= 1) {
                 m_components.push_back(std::make_unique<CViewTerminatorComponent>());
                 counter = 0;
+                pagePlot = nullptr;
+                pageFooter = nullptr;
             }
             continue;
         }
@@ -295,6 +305,10 @@ bool CSorviDoc::ReadTemplate(int row, int writeOutputs)
                 plot->SetEdgeThicknessDistances(tolSection->m_leZone, tolSection->m_teZone);
             // The drawing widens the band by the analysis's ExpandTols amount.
             plot->SetAnalysis(&a);
+            if (!pagePlot) {
+                pagePlot = plot.get();
+                linkScale();
+            }
             place(std::move(plot), box);
         } else if (keyword == "ZONEFORM") {
             auto zoneForm = std::make_unique<CViewZoneFormComponent>(&a);
@@ -317,9 +331,15 @@ bool CSorviDoc::ReadTemplate(int row, int writeOutputs)
             const std::array<const CBestFit*, 4> fits = {fit, fit, fit, fit};
             const BestFitRecord record =
                 TranslateFitRecord(flavor.m_bestFits[static_cast<size_t>(setup - 1)], tolSection);
-            place(std::make_unique<CViewFooterComponent>(section, fits, record, 1.0, flavor.m_magnify1,
-                                                         NamedZones(tokens)),
-                  box);
+            // The magnification the template's plots use (SET SIDEMAG), else MAGNIFY's.
+            const double magnification = settings.sideMag > 0.0 ? settings.sideMag : flavor.m_magnify1;
+            auto footer = std::make_unique<CViewFooterComponent>(section, fits, record, 1.0, magnification,
+                                                                 NamedZones(tokens));
+            if (!pageFooter) {
+                pageFooter = footer.get();
+                linkScale();
+            }
+            place(std::move(footer), box);
         } else if (keyword == "TEXT" && n >= 7) {
             int alignment = -1;
             if (tokens[5] == "LEFT")

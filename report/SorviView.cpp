@@ -142,12 +142,6 @@ DrawSize CSorviView::ComputePageSize(bool initial)
 {
     const PaperSource& source = PaperSourceSlot();
     const std::optional<QSizeF> paper = source ? source() : DefaultPrinterPaper();
-    if (!paper)
-        return {800, 1000};
-    double w = paper->width() / 25.4;
-    double h = paper->height() / 25.4;
-    const int x = logicalDpiX();
-    const int y = logicalDpiY();
     if (initial) {
         switch (GetSettingInt("Sorvi", "ZoomScreen", 2)) {
         case 0: m_zoom = 50; break;
@@ -158,11 +152,7 @@ DrawSize CSorviView::ComputePageSize(bool initial)
         default: break;
         }
     }
-    w = m_zoom * w / 100.0;
-    h = m_zoom * h / 100.0;
-    if (IsLandscapePaper())
-        return {static_cast<int>(y * h), static_cast<int>(x * w)};
-    return {static_cast<int>(x * w), static_cast<int>(y * h)};
+    return ScreenPageSizeFor(paper, m_zoom, logicalDpiX(), logicalDpiY());
 }
 
 void CSorviView::OnUpdate()
@@ -248,9 +238,7 @@ bool CSorviView::DrawScreen(QPainter& painter)
         if (!(grown == size))
             QMetaObject::invokeMethod(this, [this, grown] { SetScrollSize(grown); }, Qt::QueuedConnection);
     }
-    const std::vector<CSorviView*> views = DocumentViews();
-    if (TakeAutoOutput(m_output, drawn.ready, !views.empty() && views.front() == this))
-        PostToSelf(ViewCommand::kFilePrintDirect);
+    StartAutoOutput(drawn.ready);
     return true;
 }
 
@@ -258,9 +246,26 @@ void CSorviView::DrawPrinted(CDrawContext& dc, int sheet)
 {
     m_currentPrintPage = sheet;
     const PageRenderResult drawn = RenderPage(dc, m_page, 1, PrintPageRect(dc), sheet, DrawPoint{});
+    StartAutoOutput(drawn.ready);
+}
+
+void CSorviView::StartAutoOutput(bool ready)
+{
     const std::vector<CSorviView*> views = DocumentViews();
-    if (TakeAutoOutput(m_output, drawn.ready, !views.empty() && views.front() == this))
-        PostToSelf(ViewCommand::kFilePrintDirect);
+    if (views.empty()) {
+        // Outside a document's views no PDF chain can start; printing still can.
+        PageOutputState noChain;
+        noChain.pdfChain = true;
+        if (TakeAutoOutput(m_output, ready, noChain) == AutoOutputStart::ThisView)
+            PostToSelf(ViewCommand::kFilePrintDirect);
+        return;
+    }
+    CSorviView* first = views.front();
+    switch (TakeAutoOutput(m_output, ready, first->m_output)) {
+    case AutoOutputStart::ThisView: PostToSelf(ViewCommand::kFilePrintDirect); break;
+    case AutoOutputStart::FirstView: first->PostToSelf(ViewCommand::kFilePrintDirect); break;
+    case AutoOutputStart::None: break;
+    }
 }
 
 int CSorviView::BeginPrinting(CDrawContext& dc)

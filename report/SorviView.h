@@ -74,6 +74,8 @@ public:
     // One sheet on a printing context (printer, preview, PDF): the printed page
     // rectangle, index 1, the sheet number; also starts the automatic output when due.
     void DrawPrinted(CDrawContext& dc, int sheet);
+    // The automatic output of a complete drawing (ready: a component asked for it).
+    void StartAutoOutput(bool ready);
     // Counts the sheets on a printing context (the page count of printing).
     int BeginPrinting(CDrawContext& dc);
     // Prints all sheets of the page (within the printer's page range) on printer.

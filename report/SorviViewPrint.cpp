@@ -10,6 +10,7 @@
 #include "geometry/Settings.h"
 #include "platform/Messages.h"
 #include "report/PdfJob.h"
+#include "report/PrinterDefaults.h"
 #include "report/QtDrawContext.h"
 #include "report/SorviDoc.h"
 #include "report/SorviView.h"
@@ -26,8 +27,9 @@ std::unique_ptr<QPrinter> MakePrinter()
     const QPrinterInfo info = QPrinterInfo::defaultPrinter();
     auto printer = info.isNull() ? std::make_unique<QPrinter>(QPrinter::HighResolution)
                                  : std::make_unique<QPrinter>(info, QPrinter::HighResolution);
-    printer->setPageOrientation(GetSettingInt("Sorvi", "Orientation", 1) != 0 ? QPageLayout::Landscape
-                                                                             : QPageLayout::Portrait);
+    if (GetPrinterPaper().isValid())
+        printer->setPageSize(GetPrinterPaper());
+    printer->setPageOrientation(PrintOrientation());
     return printer;
 }
 
@@ -86,7 +88,7 @@ void CSorviView::OnFilePrintDirect()
     // report PDF of an earlier output; a chain already writing that file takes it in.
     if (m_output.pdfPending != 0 && append && name && !(job.IsOpen() && job.GetTarget() == *name)) {
         std::string reason;
-        if (!job.Begin(*name, reason, true)) {
+        if (!job.Begin(*name, reason, true, ReportPdfTitle(m_doc.get()))) {
             m_output.pdfPending = 0;
             ShowMessage(kPdfNotWritten, {*name, reason}, MessageKind::Error);
             return;

@@ -175,16 +175,38 @@ std::string CViewCmmComponent::DimensionLine(int i, int labelWidth) const
     return CmmLine(labelWidth, cell.m_label.substr(0, static_cast<size_t>(labelWidth)), f);
 }
 
+int CViewCmmComponent::WidestLine() const
+{
+    // The lines are 80 to 81 characters at 3 decimals (a 10-character heading such as
+    // "Out of Tol" widens its column) and grow with the decimals.
+    const bool byCalc = ByCalculation() && !m_singleSection;
+    const int labelWidth = byCalc ? 15 : 20;
+    size_t widest = static_cast<size_t>(byCalc ? 16 : 21) + ColumnHeader().size();
+    const int S = Rows(), Q = Columns();
+    std::string label;
+    for (int row = 0; row < S; ++row)
+        for (int column = 0; column < Q; ++column) {
+            m_analysis->GetCalcLabel(row, column, 20, label);
+            widest = std::max(widest, CellLine(row, column, labelWidth, label).size());
+        }
+    for (int i = 0; i < Dimensions(); ++i)
+        widest = std::max(widest, DimensionLine(i, labelWidth).size());
+    return static_cast<int>(widest);
+}
+
 CDrawFont CViewCmmComponent::SelectFont(CDrawContext& dc, const DrawRect& rect, Frame& frame) const
 {
     frame.rect = rect;
     frame.printing = dc.IsPrinting();
-    const int w = rect.Width() / (frame.printing ? 84 : 76);
+    // The report's own widths (76 characters centred in 84 on paper, 76 on the screen)
+    // unless its lines are wider: then the font shrinks so that every line fits whole.
+    const int columns = std::max(76, WidestLine());
+    const int w = rect.Width() / (frame.printing ? columns + 8 : columns + 1);
     DrawSize size;
     const CDrawFont previous = SelectReportFont(dc, (3 * w) / 2, w, size);
     frame.X = std::max(1, size.cx);
     frame.Y = std::max(1, size.cy);
-    frame.x0 = frame.printing ? rect.left + (rect.Width() - 76 * frame.X) / 2 : rect.left + frame.X / 2;
+    frame.x0 = frame.printing ? rect.left + (rect.Width() - columns * frame.X) / 2 : rect.left + frame.X / 2;
     frame.breaks = {frame.printing, rect.bottom};
     return previous;
 }
@@ -316,7 +338,7 @@ int CViewCmmComponent::GetPageCount(CDrawContext& dc, const DrawRect& page)
     // The count is for paper whatever the context measuring it.
     f.printing = true;
     f.breaks = {true, f.rect.bottom};
-    f.x0 = f.rect.left + (f.rect.Width() - 76 * f.X) / 2;
+    f.x0 = f.rect.left + (f.rect.Width() - std::max(76, WidestLine()) * f.X) / 2;
     const int sheets = m_plan.Build({DeviceKind::Printer, f.rect, {f.X, f.Y}},
                                     [&](int sheet, const SheetStart& s) { return LaySheet(f, sheet, s, nullptr, 0); });
     dc.SelectFont(previous);

@@ -61,6 +61,8 @@ private:
     };
 
     bool ByCalculation() const;
+    // Characters of the widest line listed (column header, result and DIMENSION lines).
+    int WidestLine() const;
     int Rows() const;
     int Columns() const;
     int Dimensions() const;

@@ -74,6 +74,10 @@ public:
     double GetRight(int index) const { return m_right[Slot(index)]; }
     void SetTop(int index, double value) { m_top[Slot(index)] = value; }
     void SetBottom(int index, double value) { m_bottom[Slot(index)] = value; }
+    // The printed sheet of the page the component went to (0 the first): the layout pass
+    // moves a component that does not fit below the others onto a sheet of its own.
+    int GetSheet(int index) const { return m_sheet[Slot(index)]; }
+    void SetSheet(int index, int sheet) { m_sheet[Slot(index)] = sheet; }
 
     void SetOwnerView(IPageView* view) { m_ownerView = view; }
     void SetDocument(CSorviDoc* document) { m_document = document; }
@@ -117,6 +121,7 @@ protected:
     double m_left[2] = {0.0, 0.0};
     double m_bottom[2] = {0.0, 0.0};
     double m_right[2] = {0.0, 0.0};
+    int m_sheet[2] = {0, 0};
     IPageView* m_ownerView = nullptr;
     CSorviDoc* m_document = nullptr;
 

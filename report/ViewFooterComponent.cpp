@@ -1,5 +1,7 @@
 #include "report/ViewFooterComponent.h"
 
+#include "report/ViewFormPlotComponent.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -265,6 +267,11 @@ void CViewFooterComponent::Draw(int index, int, CDrawContext& dc, const DrawRect
             WriteRight(dc, rect.right - cw, y, FormatMessage(kMsgUnits) + ": " + m_unitsText);
         y += ch;
         if (m_show[kScale]) {
+            // The plot's own scale on this paper, not a constant.
+            if (m_scalePlot && dc.IsPrinting()) {
+                const double scale = m_scalePlot->PaperScale(dc, index, page);
+                m_scaleText = scale > 0.0 ? FormatText("%.4f", scale) : std::string();
+            }
             std::string line;
             if (dc.IsPrinting() && m_scaleText.size() > 1)
                 line = FormatMessage(kMsgScale) + ": " + m_scaleText;

@@ -16,6 +16,8 @@ class CBestFit;
 class CSection;
 struct BestFitRecord;
 
+class CViewFormPlotComponent;
+
 class CViewFooterComponent : public CViewComponent {
 public:
     // The parts the footer switches, in the order of their settings.
@@ -44,6 +46,10 @@ public:
     // The angle, shift and statistics texts of all four zones anew from one fit, taken as
     // it stands (an interactive move). A null fit blanks them.
     void FormatFitResults(const CBestFit* fit);
+
+    // The plot whose scale the footer shows on paper (it shows the given scale without
+    // one). The plot is a component of the same page: it lives as long as the footer.
+    void SetScaleSource(CViewFormPlotComponent* plot) { m_scalePlot = plot; }
 
     bool IsAutoOutputReady() override { return false; }
     double GetHeight(int index, double runningBottom, CDrawContext& dc, const DrawRect& page) override;
@@ -79,6 +85,7 @@ private:
     std::string m_methodText;
     std::string m_unitsText;
     std::string m_scaleText;
+    CViewFormPlotComponent* m_scalePlot = nullptr;
     std::string m_magnificationText;
     std::string m_angleText;
     std::string m_shiftXText;

@@ -1,6 +1,7 @@
 #include "report/ViewFormPlotComponent.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 #include "airfoil/Section.h"
@@ -14,6 +15,20 @@
 namespace {
 
 enum { kMsgFormPlotName = 10128 };
+
+// The plot rectangle less room for the whisker value labels: five character cells a
+// side, at most a sixth of the rectangle, so that the curves keep room on the screen
+// and on paper alike.
+DrawRect WhiskerLabelInner(const DrawRect& plot, DrawSize cell)
+{
+    int mx = 5 * cell.cx;
+    int my = 5 * cell.cy;
+    if (plot.Width() < 3 * mx)
+        mx = plot.Width() / 6;
+    if (plot.Height() < 3 * my)
+        my = plot.Height() / 6;
+    return {plot.left + mx, plot.top + my, plot.right - mx, plot.bottom - my};
+}
 
 } // namespace
 
@@ -129,14 +144,14 @@ void CViewFormPlotComponent::ComputeExtents()
     // Only a box that exists is widened: an unset one must stay unset to be tried again.
     if (!ExtentsSet())
         return;
-    if (m_lowerTol < 0.0) {
-        m_extents[0] += m * m_lowerTol;
-        m_extents[1] += m * m_lowerTol;
-    }
-    if (m_upperTol > 0.0) {
-        m_extents[2] += m * m_upperTol;
-        m_extents[3] += m * m_upperTol;
-    }
+    // The band lines lie along the outward normals, which point every way around the
+    // profile: a band wholly above (or below) zero still reaches past every side of the
+    // box, so every side is widened by the larger band offset.
+    const double reach = m * std::max(std::fabs(m_lowerTol), std::fabs(m_upperTol));
+    m_extents[0] -= reach;
+    m_extents[1] -= reach;
+    m_extents[2] += reach;
+    m_extents[3] += reach;
 }
 
 bool CViewFormPlotComponent::SetUpScreenMapping(CDrawContext& dc, DrawSize cell)
@@ -166,16 +181,7 @@ bool CViewFormPlotComponent::SetUpScreenMapping(CDrawContext& dc, DrawSize cell)
     const double hi[2] = {m_extents[2], m_extents[3]};
     bool ok = false;
     if (m_whiskerMode > 0) {
-        // Room for the value labels around the curves.
-        int mx = 5 * cell.cx;
-        int my = 5 * cell.cy;
-        if (m_plotRect.Width() < 3 * mx)
-            mx = m_plotRect.Width() / 6;
-        if (m_plotRect.Height() < 3 * my)
-            my = m_plotRect.Height() / 6;
-        const DrawRect inner{m_plotRect.left + mx, m_plotRect.top + my, m_plotRect.right - mx,
-                             m_plotRect.bottom - my};
-        ok = m_mapping.Init(m_section, inner, lo, hi, dc, 0.0);
+        ok = m_mapping.Init(m_section, WhiskerLabelInner(m_plotRect, cell), lo, hi, dc, 0.0);
         m_mapping.SetDeviceRect(m_plotRect);
     } else {
         ok = m_mapping.Init(m_section, m_plotRect, lo, hi, dc, 0.0);
@@ -199,9 +205,7 @@ bool CViewFormPlotComponent::SetUpPrintMapping(CDrawContext& dc, DrawSize cell)
     m_mapping.GetWorldCentre(centre);
     bool ok = false;
     if (m_whiskerMode > 0) {
-        const DrawRect inner{m_plotRect.left + 5 * cell.cx, m_plotRect.top + 5 * cell.cy,
-                             m_plotRect.right - 5 * cell.cx, m_plotRect.bottom - 5 * cell.cy};
-        ok = m_printMapping.Init(m_section, inner, lo, hi, dc, m_printScale);
+        ok = m_printMapping.Init(m_section, WhiskerLabelInner(m_plotRect, cell), lo, hi, dc, m_printScale);
         m_printMapping.SetDeviceRect(m_plotRect);
     } else {
         ok = m_printMapping.Init(m_section, m_plotRect, lo, hi, dc, m_printScale);
@@ -213,6 +217,36 @@ bool CViewFormPlotComponent::SetUpPrintMapping(CDrawContext& dc, DrawSize cell)
     return true;
 }
 
+CDrawFont CViewFormPlotComponent::SelectPlotFont(CDrawContext& dc, const DrawRect& page, DrawSize& cell)
+{
+    const int w = page.Width();
+    int cellWidth = w / 80;
+    int cellHeight = (w / 80) * 3 / 2;
+    GetFontSize(dc.GetDeviceCaps(LOGPIXELSX), dc.GetDeviceCaps(LOGPIXELSY), cellHeight, cellWidth);
+    return SelectFittingFont(dc, cellHeight, cellWidth, cell);
+}
+
+double CViewFormPlotComponent::PaperScale(CDrawContext& dc, int index, const DrawRect& page)
+{
+    if (!m_section || !dc.IsPrinting())
+        return 0.0;
+    if (!ExtentsSet())
+        ComputeExtents();
+    m_plotRect = GetRect(index, page);
+    DrawSize cell;
+    const CDrawFont previousFont = SelectPlotFont(dc, page, cell);
+    const bool mapped = SetUpScreenMapping(dc, cell) && SetUpPrintMapping(dc, cell);
+    dc.SelectFont(previousFont);
+    const int perInch = dc.GetDeviceCaps(LOGPIXELSX);
+    if (!mapped || perInch <= 0)
+        return 0.0;
+    // Device pixels per section unit over pixels per paper unit: inch sections measure
+    // paper in inches, millimetre sections in millimetres.
+    const CCurve* profile = m_section->GetProfile();
+    const double paperUnit = profile && profile->GetUnits() == 1 ? 1.0 : 25.4;
+    return m_printMapping.GetScaleX() * paperUnit / perInch;
+}
+
 void CViewFormPlotComponent::Draw(int index, int, CDrawContext& dc, const DrawRect& page)
 {
     if (!ExtentsSet())
@@ -221,12 +255,8 @@ void CViewFormPlotComponent::Draw(int index, int, CDrawContext& dc, const DrawRe
     m_plotRect = GetRect(index, page);
     dc.Rectangle(m_plotRect);
 
-    const int w = page.Width();
-    int cellWidth = w / 80;
-    int cellHeight = (w / 80) * 3 / 2;
-    GetFontSize(dc.GetDeviceCaps(LOGPIXELSX), dc.GetDeviceCaps(LOGPIXELSY), cellHeight, cellWidth);
     DrawSize cell;
-    const CDrawFont previousFont = SelectFittingFont(dc, cellHeight, cellWidth, cell);
+    const CDrawFont previousFont = SelectPlotFont(dc, page, cell);
     dc.SetTextColor(0);
     dc.SetBkColor(0xFFFFFF);
     dc.SetTextAlign(TA_LEFT | TA_TOP);

@@ -55,6 +55,10 @@ public:
     }
     // Above 0: plot inches per section unit on paper; else the plot fits its rectangle.
     void SetPrintScale(double scale) { m_printScale = scale; }
+    // The scale the plot is drawn at on this printing context (paper length per section
+    // length, as SCALE gives it): what the best-fit footer shows; 0 when the plot has no
+    // mapping there. Sets up the mappings as the drawing does.
+    double PaperScale(CDrawContext& dc, int index, const DrawRect& page);
     void SetAxesAngle(double angle) { m_axesAngle = angle; }
     void SetPlotOptions(int stockMinMax, int stockPlot)
     {
@@ -135,6 +139,9 @@ private:
     // the printer's copy of it; false when the mapping could not be set up.
     bool SetUpScreenMapping(CDrawContext& dc, DrawSize cell);
     bool SetUpPrintMapping(CDrawContext& dc, DrawSize cell);
+    // The plot's character cell (an 80th of the page width) selected into dc; returns the
+    // font selected before.
+    static CDrawFont SelectPlotFont(CDrawContext& dc, const DrawRect& page, DrawSize& cell);
 
     DrawPoint PagePoint(DrawPoint point, DrawPoint scroll) const { return {point.x + scroll.x, point.y + scroll.y}; }
     bool InPlot(DrawPoint page) const { return m_plotRect.Contains(page.x, page.y); }

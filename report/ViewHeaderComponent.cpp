@@ -252,15 +252,26 @@ void CViewHeaderComponent::Draw(int index, int, CDrawContext& dc, const DrawRect
             {kMsgMinusOut, "MinusOutTolColor", 0x0000FF},
         };
         dc.SetTextAlign(TA_LEFT | TA_TOP);
-        int x = rect.left + cw;
         const std::string legend = FormatMessage(kMsgLegend);
+        int length = DrawTextLength(legend) + 2;
+        for (const Entry& e : entries)
+            length += DrawTextLength(FormatMessage(e.id)) + 1;
+        // A legend longer than the line is narrowed to fit it whole.
+        int lw = cw;
+        if ((length + 1) * cw > rect.Width()) {
+            const int w = std::max(1, rect.Width() / (length + 1));
+            DrawSize narrow;
+            SelectReportFont(dc, w * 3 / 2, w, narrow);  // the previous font is restored below
+            lw = std::max(1, narrow.cx);
+        }
+        int x = rect.left + lw;
         dc.TextOut(x, y, legend);
-        x += (DrawTextLength(legend) + 2) * cw;
+        x += (DrawTextLength(legend) + 2) * lw;
         for (const Entry& e : entries) {
             const std::string text = FormatMessage(e.id);
             dc.SetTextColor(GetSettingColor(e.key, e.defaultColor));
             dc.TextOut(x, y, text);
-            x += (DrawTextLength(text) + 1) * cw;
+            x += (DrawTextLength(text) + 1) * lw;
         }
         dc.SetTextColor(black);
     }

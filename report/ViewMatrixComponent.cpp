@@ -15,6 +15,10 @@
 
 namespace {
 
+// Characters a cell shows in the report font: its 10 less half a character each side.
+constexpr size_t kCellChars = 9;
+
+
 enum {
     kMsgUpperTol = 1107,
     kMsgLowerTol = 1108,
@@ -478,8 +482,20 @@ void CViewMatrixComponent::Draw(int index, int, CDrawContext& dc, const DrawRect
                     c.m_rect = {x + 1, y + 1, x + 10 * X - 2, y + (3 * Y) / 2 - 2};
                 text = CellText(entry, j, report, color);
             }
-            if (!text.empty())
+            if (text.empty())
+                continue;
+            if (text.size() <= kCellChars) {
                 title(x, y, text, color);
+                continue;
+            }
+            // More decimals than the cell holds: the text narrowed into its cell rather
+            // than running over the next one.
+            DrawSize narrow;
+            int height = h;
+            int width = std::max(1, static_cast<int>(kCellChars) * X / static_cast<int>(text.size()));
+            const CDrawFont cellFont = SelectFittingFont(dc, height, width, narrow);
+            title(x, y, text, color);
+            dc.SelectFont(cellFont);
         }
     }
     dc.SelectFont(previous);

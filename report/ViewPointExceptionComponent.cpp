@@ -238,9 +238,17 @@ void CViewPointExceptionComponent::Draw(int index, int printPage, CDrawContext& 
     const CDrawFont previous = SelectFont(dc, GetRect(index, page), f);
     const DrawColor previousColor = dc.SetTextColor(MakeDrawColor(0, 0, 0));
     if (!IsListed()) {
+        // The notice is longer than a listing line: a narrower font when it would not fit.
+        const std::string notice = FormatMessage(kMsgNoList);
+        const int length = static_cast<int>(notice.size()) + 2;
+        if (length * f.cw > f.rect.Width()) {
+            const int w = std::max(1, f.rect.Width() / length);
+            DrawSize size;
+            SelectReportFont(dc, (w * 3) / 2, w, size);  // the previous font is restored below
+            f.ch = std::max(1, size.cy);
+        }
         const int previousAlign = dc.SetTextAlign(TA_CENTER | TA_TOP);
-        dc.TextOut((f.rect.left + f.rect.right) / 2, (f.rect.top + f.rect.bottom) / 2 - f.ch / 2,
-                   FormatMessage(kMsgNoList));
+        dc.TextOut((f.rect.left + f.rect.right) / 2, (f.rect.top + f.rect.bottom) / 2 - f.ch / 2, notice);
         dc.SetTextAlign(previousAlign);
     } else {
         const int previousAlign = dc.SetTextAlign(TA_LEFT | TA_TOP);

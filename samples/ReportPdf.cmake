@@ -6,7 +6,7 @@
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 execute_process(COMMAND ${BATCH} ${SAMPLES}/BLADE.NOM ${WORK}/BLADE.MTH RESULT_VARIABLE rc OUTPUT_QUIET)
-file(COPY ${SAMPLES}/BLADE.RPT ${SAMPLES}/BLADE.FLV ${SAMPLES}/BLADE.TOL DESTINATION ${WORK})
+file(COPY ${SAMPLES}/BLADE.RPT ${SAMPLES}/BLADE.FLV ${SAMPLES}/BLADE.TOL ${SAMPLES}/BLADE.TPL DESTINATION ${WORK})
 execute_process(COMMAND ${BATCH} --create-database ${WORK}/DATABASE RESULT_VARIABLE rc2 OUTPUT_QUIET)
 if(NOT rc EQUAL 0 OR NOT rc2 EQUAL 0)
   message(FATAL_ERROR "the sample could not be prepared (${rc}, ${rc2})")
@@ -33,14 +33,17 @@ function(expect_in text what)
   endforeach()
 endfunction()
 
-# The summary page, then the CMM report page on three sheets.
+# Two template pages per section (form plot, best fit and legend; the section's CMM
+# lines), the summary page with the zone-form table on a sheet of its own after it (it
+# does not fit below the matrix), then the CMM report page on three sheets.
 function(check_pdf)
   execute_process(COMMAND ${POPPLER}/pdfinfo ${WORK}/BLADE.PDF OUTPUT_VARIABLE info RESULT_VARIABLE rc)
   if(NOT rc EQUAL 0)
     message(FATAL_ERROR "pdfinfo cannot read BLADE.PDF (${rc})")
   endif()
   # Landscape Letter: no printer here, Orientation 1 by default.
-  expect_in("${info}" "pdfinfo" "Pages:           4\n" "Page size:       792 x 612 pts")
+  expect_in("${info}" "pdfinfo" "Pages:           17\n" "Page size:       792 x 612 pts"
+            "Title:           Sorvi report of ${WORK}/BLADE.RPT\n")
   execute_process(COMMAND ${POPPLER}/pdffonts ${WORK}/BLADE.PDF OUTPUT_VARIABLE fonts)
   if(NOT fonts MATCHES "LiberationMono[^\n]* yes ")
     message(FATAL_ERROR "Liberation Mono is not embedded:\n${fonts}")
@@ -48,10 +51,11 @@ function(check_pdf)
   execute_process(COMMAND ${POPPLER}/pdftotext -layout ${WORK}/BLADE.PDF - OUTPUT_VARIABLE text)
   expect_in("${text}" "the PDF text" "Part=SAMPLE-BLADE" "Section HUB" "Section S20" "Section MID"
             "Section S70" "Section S90" "Section TIP")
-  # Pages in order: the matrix page first, the CMM sheets after it one by one (the
-  # first sheet has no page line).
+  # Pages in order: the template pages, the matrix page, the CMM sheets after it one by
+  # one (the first sheet has no page line).
   set(last -1)
-  foreach(marker "Deviation report" "Section HUB" "Page 2 of 3" "Page 3 of 3")
+  foreach(marker "Section=HUB" "Magnification: 200.0000" "Section=TIP" "Deviation report"
+          "Zone form deviations" "Page 2 of 3" "Page 3 of 3")
     string(FIND "${text}" "${marker}" at)
     if(at LESS_EQUAL last)
       message(FATAL_ERROR "\"${marker}\" is missing or out of order")
@@ -63,7 +67,7 @@ endfunction()
 run_batch("AutoPDF=1" ${WORK}/BLADE.RPT 0)
 expect_in("${out}" "output" "written: ${WORK}/BLADE.PDF")
 check_pdf()
-# A second run: a new PDF of four pages, never the old one with pages added.
+# A second run: a new PDF of the same pages, never the old one with pages added.
 run_batch("AutoPDF=1" ${WORK}/BLADE.RPT 0)
 check_pdf()
 # The unattended load is logged beside the program.
@@ -85,3 +89,19 @@ endif()
 file(COPY_FILE ${WORK}/BLADE.RPT ${WORK}/NOEXT)
 run_batch("AutoPDF=1" ${WORK}/NOEXT 1)
 expect_in("${err}" "standard error" "10970")
+
+# ZONEFORM NOMINAL: the zone-form page comes first and never asks for output itself; the
+# report PDF is made all the same, with every page.
+file(READ ${WORK}/BLADE.FLV flavor)
+file(WRITE ${WORK}/BLADE.FLV "${flavor}ZONEFORM NOMINAL\n")
+file(REMOVE ${WORK}/BLADE.PDF)
+run_batch("AutoPDF=1" ${WORK}/BLADE.RPT 0)
+expect_in("${out}" "output" "written: ${WORK}/BLADE.PDF")
+# No page asks for output (AUTOPLOT and AUTOPRINT off): said on standard error, no PDF.
+file(WRITE ${WORK}/BLADE.FLV "${flavor}AUTOPLOT OFF\nAUTOPRINT OFF\n")
+file(REMOVE ${WORK}/BLADE.PDF)
+run_batch("AutoPDF=1" ${WORK}/BLADE.RPT 0)
+expect_in("${err}" "standard error" "10976")
+if(EXISTS ${WORK}/BLADE.PDF)
+  message(FATAL_ERROR "a PDF was written although no page asked for output")
+endif()

@@ -15,7 +15,9 @@ cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSORVI_WERROR=ON
 cmake --build build --parallel "$(nproc)" --target sorvi-batch
 mkdir -p build/samples
 build/bin/sorvi-batch samples/BLADE.NOM build/samples/BLADE.MTH
-cp samples/BLADE.RPT samples/BLADE.FLV samples/BLADE.TOL build/samples/
+# BLADE.TPL, the page template beside the math file, lays out each section's report pages
+# (form plot, best fit, legend, CMM lines): the recipe says AUTOPLOT TEMPLATE.
+cp samples/BLADE.RPT samples/BLADE.FLV samples/BLADE.TOL samples/BLADE.TPL build/samples/
 # The recipe saves into the results database build/samples/DATABASE/ (SAVEDP DATABASE,
 # a folder of the working folder): made empty on the first run.
 [ -f build/samples/DATABASE/kelvos6.db ] || build/bin/sorvi-batch --create-database build/samples/DATABASE

@@ -6,13 +6,22 @@
 #include <deque>
 #include <vector>
 
+#include "analysis/AnalysisFile.h"
 #include "app/batch/BatchJobs.h"
+#include "platform/Messages.h"
 #include "report/PageOutput.h"
 #include "report/PageView.h"
 #include "report/QtDrawContext.h"
 #include "report/SorviDoc.h"
 
 namespace {
+
+constexpr int kMsgNoPagesToOutput = 10976;
+
+std::string AnalysisPathOf(const CSorviDoc& doc)
+{
+    return doc.GetAnalysis() ? doc.GetAnalysis()->GetPathName() : std::string();
+}
 
 // A page view without a window: what components may ask of their view.
 class CBatchPage : public IPageView {
@@ -35,8 +44,10 @@ int ReportOutputStep(CSorviDoc& doc)
     for (;;) {
         auto page = std::make_unique<CBatchPage>();
         const TakenPage taken = TakePageComponents(doc, page->components, page.get());
-        if (taken.emptyDocument)
+        if (taken.emptyDocument) {
+            ShowMessage(kMsgNoPagesToOutput, {AnalysisPathOf(doc)}, MessageKind::Warning);
             return kBatchOK;
+        }
         pages.push_back(std::move(page));
         if (!taken.moreFollow)
             break;
@@ -56,8 +67,16 @@ int ReportOutputStep(CSorviDoc& doc)
         CQtDrawContext dc(painter, DeviceKind::Screen);
         const PageRenderResult drawn =
             RenderPage(dc, pages[i]->components, 0, DrawRect{0, 0, size.cx, size.cy}, 1, DrawPoint{});
-        if (TakeAutoOutput(pages[i]->output, drawn.ready, i == 0))
-            posted.push_back(i);
+        switch (TakeAutoOutput(pages[i]->output, drawn.ready, pages.front()->output)) {
+        case AutoOutputStart::ThisView: posted.push_back(i); break;
+        case AutoOutputStart::FirstView: posted.push_back(0); break;
+        case AutoOutputStart::None: break;
+        }
+    }
+    if (posted.empty()) {
+        // No page asks for output (AUTOPLOT and AUTOPRINT off): said, not an error.
+        ShowMessage(kMsgNoPagesToOutput, {AnalysisPathOf(doc)}, MessageKind::Warning);
+        return kBatchOK;
     }
 
     int status = kBatchOK;

@@ -124,7 +124,8 @@ void CNominalView::PrintDirect()
     }
     // A chain's later views draw into the PDF its first view began; anything else
     // starts a new file, which replaces an old one only when complete.
-    if (!(continueChain && job.IsOpen() && job.GetTarget() == name) && !job.Begin(name, reason)) {
+    if (!(continueChain && job.IsOpen() && job.GetTarget() == name) &&
+        !job.Begin(name, reason, false, FormatMessage(11635, {path}))) {
         ShowMessage(11634, {name, reason});
         return;
     }

@@ -609,13 +609,16 @@ void CMainFrame::OpenRecentFile(size_t index)
 void CMainFrame::OnPrintSetup()
 {
     QPrinter printer;
-    printer.setPageOrientation(GetPrinterOrientation() == kPrinterLandscape ? QPageLayout::Landscape
-                                                                            : QPageLayout::Portrait);
+    if (GetPrinterPaper().isValid())
+        printer.setPageSize(GetPrinterPaper());
+    printer.setPageOrientation(PrintOrientation());
     QPageSetupDialog dlg(&printer, this);
     if (DoModal(dlg) != QDialog::Accepted)
         return;
+    // The printing of the report and its PDF take both choices from here on.
     SetPrinterOrientation(printer.pageLayout().orientation() == QPageLayout::Landscape ? kPrinterLandscape
                                                                                        : kPrinterPortrait);
+    SetPrinterPaper(printer.pageLayout().pageSize());
 }
 
 void CMainFrame::Queue(std::function<void()> work)

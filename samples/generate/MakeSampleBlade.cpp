@@ -131,7 +131,10 @@ std::string FlavorText()
            "STACKX\nSTACKY\nSTACKT\nCENTROIDX\nCENTROIDY\nCENTROIDT\nAREA\n"
            "BESTFIT1 LSQ CV CC LE TE\n"
            "ZONEFORM ON\nREPORT DEV\nSAVECSV ON\nSAVECMM ON\nSAVEMCL ON\nSAVEBESTFIT ON\n"
-           "SAVEDP DATABASE\n";  // the results database in DATABASE/ of the working folder
+           "SAVEDP DATABASE\n"  // the results database in DATABASE/ of the working folder
+           // Each section's report pages from the page template beside the math file
+           // (BLADE.TPL): its form plot at a readable magnification, its best fit and CMM lines.
+           "AUTOPLOT TEMPLATE\n";
 }
 
 std::string ToleranceText(const std::vector<sample::NomSection>& blade)

@@ -551,6 +551,38 @@ TEST(FormPlotComponent, NoZoneOnLeavesTheExtentsUnsetAndDrawsOnlyTheFrame)
     EXPECT_FALSE(p.dc.Of(DrawCall::Line).empty());
 }
 
+TEST(FormPlotComponent, ABandWhollyOnOneSideOfZeroWidensEverySideOfTheBox)
+{
+    // The band lines follow the outward normals, which point down on the lower side of
+    // the profile: a band of 0.01..0.03 reaches 0.03 (times the magnification) past
+    // every side, not past the upper sides only.
+    Blade b;
+    auto fit = MakeFit(b.s, {{CSection::kSideA, 0.5, 0.005}});
+    for (const auto& band : {std::pair{0.01, 0.03}, std::pair{-0.03, -0.01}}) {
+        Plot p(b.s, fit.get());
+        p.c.SetToleranceBand(band.first, band.second);
+        p.c.SetMagnification(10.0, 10.0);
+        p.Draw();
+        double lo[2] = {1e300, 1e300}, hi[2] = {-1e300, -1e300};
+        for (int z = 0; z < 4; ++z)
+            for (const CCurve* curve : {b.s.GetCurve(z), b.s.GetMeasuredCurve(z)}) {
+                if (!curve)
+                    continue;
+                double clo[2], chi[2];
+                curve->GetBounds(clo, chi);
+                for (int k = 0; k < 2; ++k) {
+                    lo[k] = std::min(lo[k], clo[k]);
+                    hi[k] = std::max(hi[k], chi[k]);
+                }
+            }
+        const double* e = p.c.GetDataExtents();
+        EXPECT_NEAR(e[0], lo[0] - 0.3, 1e-9) << band.first;
+        EXPECT_NEAR(e[1], lo[1] - 0.3, 1e-9) << band.first;
+        EXPECT_NEAR(e[2], hi[0] + 0.3, 1e-9) << band.first;
+        EXPECT_NEAR(e[3], hi[1] + 0.3, 1e-9) << band.first;
+    }
+}
+
 TEST(FormPlotComponent, MarkCommandsWriteTheirRecords)
 {
     Blade b;

@@ -19,6 +19,7 @@
 #include "airfoil/Sorvi.h"
 #include "geometry/BestFit.h"
 #include "geometry/Settings.h"
+#include "report/FormPlotPass.h"
 #include "report/PlotTransform.h"
 #include "report/QtDrawContext.h"
 #include "tests/airfoil/MeasuredFixtures.h"
@@ -227,6 +228,9 @@ TEST(FormPlotPoints, LabelsNeverReadUpsideDown)
     const double teU = (te->GetRefParam() - te->GetStartParam()) / (te->GetEndParam() - te->GetStartParam());
     auto fit = MakeFit(s, {{CSection::kLeadingEdge, leU, 0.01}, {CSection::kTrailingEdge, teU, 0.01}});
     Plot plot(s);
+    // The frame leaves room around the curves for the labels, as the form-plot
+    // component's does with whiskers on (a label that would cross it is left out).
+    plot.map.SetDeviceRect({-500, -500, 1500, 1200});
     Args a;
     a.fit = fit.get();
     a.whiskerMode = 1;
@@ -654,6 +658,27 @@ TEST(FormPlotStock, LabelModesPickTheStationsAndValueModeShowsTheExcess)
     EXPECT_EQ(texts[0].substr(0, 6), " 0.002"); // three decimals for millimetres
 }
 
+TEST(FormPlotPoints, ALabelThatWouldCoverAnEarlierOneOrCrossTheFrameIsLeftOut)
+{
+    const CSection& s = Naca();
+    Plot plot(s);  // frame 0, 0 .. 1000, 700
+    FormPlotPass pass(plot.dc, plot.map, s);
+    const struct {
+        DrawPoint a, b;
+        bool claimed;
+        const char* why;
+    } cases[] = {
+        {{100, 100}, {200, 100}, true, "the first label"},
+        {{150, 105}, {250, 105}, false, "five pixels below it, ten high: covers it"},
+        {{150, 120}, {250, 120}, true, "twenty below: clear"},
+        {{150, 50}, {150, 150}, false, "crossing the first"},
+        {{950, 300}, {1010, 300}, false, "past the frame: would be cut"},
+        {{300, 300}, {400, 200}, true, "a turned label clear of the others"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(pass.ClaimLabel(c.a, c.b, 10), c.claimed) << c.why;
+}
+
 // --- State, whisker values, the picture ---------------------------------------------------------
 
 TEST(FormPlot, WhiskerValuesAreReadOnlyWithinTheArrayAndTheStateIsRestored)
@@ -671,6 +696,7 @@ TEST(FormPlot, WhiskerValuesAreReadOnlyWithinTheArrayAndTheStateIsRestored)
     a.whiskerMode = 2;
     a.whiskers = {0.001, 0.002, 0.003}; // three values for a section of many points
     a.sideMag = 50;
+    plot.map.SetDeviceRect({-500, -500, 1500, 1200});  // room for every label
     a.thickness = -2;
     plot.Draw(s, a);
     const DrawState after = plot.dc.GetState();
@@ -683,7 +709,9 @@ TEST(FormPlot, WhiskerValuesAreReadOnlyWithinTheArrayAndTheStateIsRestored)
     for (const std::string& t : plot.Texts())
         if (t.find("0.00") != std::string::npos)
             values.push_back(t);
-    EXPECT_EQ(values, (std::vector<std::string>{" 0.0010 ", " 0.0020 ", " 0.0030 "}));
+    // Three neighbouring points: the first value is written, the two after it would
+    // cover it and are left out; nothing past the three values is read.
+    EXPECT_EQ(values, (std::vector<std::string>{" 0.0010 "}));
     // The side labels of the sides with points.
     const std::vector<std::string> texts = plot.Texts();
     EXPECT_TRUE(std::count(texts.begin(), texts.end(), "CV"));

@@ -55,7 +55,8 @@ TEST(LayoutComponents, AnAutoSizedComponentIsMovedBelowTheRunningBottom)
     };
     const Case cases[] = {
         {0.5, 0.0, 0.2, 0.5 + (0.6 - 0.5 + 0.01), 0.5 + 0.2 + (0.6 - 0.5 + 0.01), "overlap: moved to 0.61"},
-        {0.5, 0.0, 0.6, 0.5 + (0.6 - 0.5 + 0.01), 1.0, "moved: its bottom stops at 1.0"},
+        {0.5, 0.0, 0.6, 0.5 + (0.6 - 0.5 + 0.01), 0.5 + 0.6 + (0.6 - 0.5 + 0.01),
+         "moved: it keeps its height below the page (the screen page grows)"},
         {-1.0, 0.0, 0.6, 0.6, 1.2, "below the previous: starts exactly at 0.6, not moved, not capped"},
         {0.7, 0.0, 0.2, 0.7, 0.9, "already below: not moved"},
     };
@@ -93,12 +94,27 @@ TEST(LayoutComponents, TheRunningBottomIsTheLastComponentsBottomAndMayPassThePag
         EXPECT_DOUBLE_EQ(sized.heightAsked.at(0), 0.3);
     }
     {
-        // An auto-sized component that is not moved keeps a bottom below the page.
+        // An auto-sized component that ends below the page: the screen page grows; on
+        // paper it is not cut but starts the next sheet.
         Page_ page;
         page.Add(0.0, 0.0, 0.5);
-        page.Add(-1.0, 0.0, 0.0, 1.0, 0.8);
+        CProbeComponent& tall = page.Add(-1.0, 0.0, 0.0, 1.0, 0.8);
         CRecordingDrawContext dc;
-        EXPECT_DOUBLE_EQ(LayoutComponents(dc, page.list, 1, Page), 1.3);
+        EXPECT_DOUBLE_EQ(LayoutComponents(dc, page.list, 0, Page), 1.3);
+        EXPECT_EQ(tall.GetSheet(0), 0);
+        EXPECT_DOUBLE_EQ(LayoutComponents(dc, page.list, 1, Page), 0.8);
+        EXPECT_EQ(tall.GetSheet(1), 1);
+        EXPECT_DOUBLE_EQ(tall.GetTop(1), 0.0);
+        EXPECT_EQ(LastSheet(page.list, 1), 1);
+    }
+    {
+        // Taller than a sheet: printed from where it stands, cut at the sheet's bottom.
+        Page_ page;
+        page.Add(0.0, 0.0, 0.5);
+        CProbeComponent& huge = page.Add(-1.0, 0.0, 0.0, 1.0, 1.2);
+        CRecordingDrawContext dc;
+        EXPECT_DOUBLE_EQ(LayoutComponents(dc, page.list, 1, Page), 1.0);
+        EXPECT_EQ(huge.GetSheet(1), 0);
     }
 }
 

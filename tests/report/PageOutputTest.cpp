@@ -14,6 +14,7 @@
 #include "platform/Messages.h"
 #include "report/PageOutput.h"
 #include "report/PdfJob.h"
+#include "report/PrinterDefaults.h"
 #include "report/SorviDoc.h"
 #include "report/ViewTerminatorComponent.h"
 #include "PdfTools.h"
@@ -91,7 +92,7 @@ protected:
         }
         std::vector<size_t> posted;
         for (size_t i = 0; i < pages.size(); ++i)
-            if (TakeAutoOutput(states[i], true, i == 0))
+            if (TakeAutoOutput(states[i], true, states.front()) == AutoOutputStart::ThisView)
                 posted.push_back(i);
         bool ok = true;
         for (size_t k = 0; k < posted.size(); ++k) {
@@ -173,27 +174,40 @@ TEST(TakePage, PagesComeOffTheFrontAndBreaksAreDeleted)
     EXPECT_TRUE(TakePageComponents(doc, none, &view).emptyDocument);
 }
 
-TEST_F(PageOutput, AutoOutputOncePerViewAndOnlyTheFirstViewStartsThePdf)
+TEST_F(PageOutput, AutoOutputOncePerViewAndThePdfChainAlwaysStartsAtTheFirstView)
 {
+    using enum AutoOutputStart;
     const struct {
         int autoPdf;
-        bool ready, firstView, post;
+        bool ready, firstView, chainStarted;
+        AutoOutputStart start;
         int pending;
-        bool chain;
+        bool firstChain;  // the first view's chain flag afterwards
     } cases[] = {
-        {0, true, false, true, 0, false},   // printed directly, every ready view
-        {0, false, true, false, 0, false},  // nothing ready: nothing to do, not done
-        {1, true, true, true, 1, true},     // the first view starts the chain
-        {1, true, false, false, 1, false},  // later views wait to be handed on
+        {0, true, false, false, ThisView, 0, false},  // printed directly, every ready view
+        {0, false, true, false, None, 0, false},      // nothing ready: nothing to do, not done
+        {1, true, true, false, ThisView, 1, true},    // the first view starts the chain
+        {1, true, false, true, None, 1, true},        // a later view: the chain reaches it
+        // A later page ready before the first (the zone-form summary page never is): the
+        // chain starts at the first view all the same, so that the PDF holds every page.
+        {1, true, false, false, FirstView, 1, true},
+        {1, true, true, true, None, 1, true},  // started by a later page: not twice
     };
     for (const auto& c : cases) {
         SetSettingInt("Sorvi", "AutoPDF", c.autoPdf);
-        PageOutputState s;
-        EXPECT_EQ(TakeAutoOutput(s, c.ready, c.firstView), c.post) << c.autoPdf << c.ready << c.firstView;
+        PageOutputState first, later;
+        first.pdfChain = c.chainStarted;
+        PageOutputState& s = c.firstView ? first : later;
+        EXPECT_EQ(TakeAutoOutput(s, c.ready, first), c.start) << c.autoPdf << c.ready << c.firstView;
         EXPECT_EQ(s.pdfPending, c.pending);
-        EXPECT_EQ(s.pdfChain, c.chain);
+        EXPECT_EQ(first.pdfChain, c.firstChain);
         EXPECT_EQ(s.autoOutputDone, c.ready);
-        EXPECT_FALSE(TakeAutoOutput(s, c.ready, c.firstView));  // at most once
+        if (c.start == FirstView) {
+            EXPECT_EQ(first.pdfPending, 1);
+            EXPECT_TRUE(first.autoOutputDone);  // its own later drawing starts nothing
+            EXPECT_EQ(TakeAutoOutput(first, true, first), None);
+        }
+        EXPECT_EQ(TakeAutoOutput(s, c.ready, first), None);  // at most once
     }
 }
 
@@ -219,6 +233,45 @@ TEST_F(PageOutput, ThreePagesGiveOnePdfInPageOrderAndASecondRunReplacesIt)
     EXPECT_NE(fonts.find("LiberationMono"), std::string::npos) << fonts;
     EXPECT_NE(fonts.find(" yes "), std::string::npos) << fonts;
     EXPECT_TRUE(m_sink.ids.empty());
+}
+
+TEST_F(PageOutput, TheReportPdfIsTitledAndNeverSilentlyReplacesAnotherDocumentsPdf)
+{
+    const std::string path = TestPath("jobs.v2/blade.RPT");
+    const std::string pdf = TestPath("jobs.v2/blade.PDF");
+    auto doc = MakeDoc(path, {{"REPORT", 1}});
+    ASSERT_TRUE(RunReport(*doc));
+    const std::string title = FormatMessage(10977, {path});
+    EXPECT_NE(RunTool("pdfinfo '" + pdf + "'").find("Title:           " + title + "\n"), std::string::npos);
+
+    // The math file of the same blade would write blade.PDF too: refused, with the reason,
+    // and the report PDF stays as it was; the report itself may replace its own PDF.
+    std::string reason;
+    EXPECT_FALSE(GetPdfJob().Begin(pdf, reason, false, FormatMessage(11635, {TestPath("jobs.v2/blade.MTH")})));
+    EXPECT_NE(reason.find(title), std::string::npos) << reason;
+    EXPECT_EQ(PdfPages(pdf), 1);
+    EXPECT_NE(RunTool("pdftotext '" + pdf + "' -").find("REPORT"), std::string::npos);
+    auto again = MakeDoc(path, {{"AGAIN", 1}});
+    ASSERT_TRUE(RunReport(*again));
+    EXPECT_NE(RunTool("pdftotext '" + pdf + "' -").find("AGAIN"), std::string::npos);
+}
+
+TEST_F(PageOutput, PrintSetupsPaperAndOrientationReachThePdf)
+{
+    // Print Setup chose A4 portrait while the Orientation setting says landscape: the
+    // pages are laid out for Print Setup's choice and printed on it.
+    SetPrinterOrientation(kPrinterPortrait);
+    SetPrinterPaper(QPageSize(QPageSize::A4));
+    const std::string pdf = TestPath("jobs.v2/setup.PDF");
+    auto doc = MakeDoc(TestPath("jobs.v2/setup.RPT"), {{"PORTRAIT", 1}});
+    const bool ok = RunReport(*doc);
+    const DrawSize screen = ScreenPageSizeFor(std::nullopt, 100, 96, 96);
+    SetPrinterOrientation(kPrinterNoOrientation);
+    SetPrinterPaper(QPageSize());
+    ASSERT_TRUE(ok);
+    EXPECT_NE(RunTool("pdfinfo '" + pdf + "'").find("Page size:       595 x 842 pts (A4)"), std::string::npos)
+        << RunTool("pdfinfo '" + pdf + "'");
+    EXPECT_EQ(screen, (DrawSize{static_cast<int>(96 * 210 / 25.4), static_cast<int>(96 * 297 / 25.4)}));
 }
 
 TEST_F(PageOutput, APageOfThreeSheetsGivesThreePdfPages)

@@ -13,6 +13,7 @@
 
 #include "ComponentFixtures.h"
 #include "DocComposition.h"
+#include "SampleCopy.h"
 #include "TestFiles.h"
 #include "datafiles/NominalFile.h"
 #include "datafiles/ToleranceFile.h"
@@ -401,16 +402,8 @@ TEST(SorviDocTemplate, TheSampleBladeComposesAndDrawsItsTemplatePages)
 {
     RecordingSink sink;
     IMessageSink* previous = SetMessageSink(&sink);
-    const std::string samples = std::string(SORVI_SOURCE_DIR) + "/samples/";
     const std::string folder = CaseFolder("sample");
-    for (const char* f : {"BLADE.RPT", "BLADE.FLV", "BLADE.TOL", "BLADE.TPL"})
-        std::filesystem::copy_file(samples + f, folder + f, std::filesystem::copy_options::overwrite_existing);
-    std::string flavor = ReadTestFile(folder + "BLADE.FLV");
-    flavor.erase(flavor.find("SAVEDP DATABASE\n"), std::string("SAVEDP DATABASE\n").size());
-    WriteFileAtomic(folder + "BLADE.FLV", flavor + "AUTOPLOT TEMPLATE\n");
-    std::string math = folder + "BLADE.MTH";
-    CNominalFile nominal(samples + "BLADE.NOM", nullptr, "", math);
-    ASSERT_TRUE(nominal.IsOK()) << nominal.GetErrorText();
+    CopySampleForReport(folder, ReadTestFile(SampleFile("BLADE.RPT")), "AUTOPLOT TEMPLATE\n", true);
 
     CSorviDoc doc;
     doc.SetLogFolder(folder);

@@ -465,8 +465,10 @@ TEST(SorviDocSummaryPages, EmbeddedRowsGoToAGridUnderTheMatrix)
         an.Option(CFlavorFile::OPT_AUTOPLOT) = 3;
         auto doc = an.Compose();
         const double h = 0.292;  // (1 - 0.416) / 2
-        EXPECT_EQ(Describe(*doc), (std::vector<Placed>{{"Header", 0, 0, 0.08, 1},
-                                                       {"Matrix", 0.08, 0, 0.416, 1},
+        // The header takes its own height and the matrix starts below it (its bottom
+        // stays): a header file's rows, the title and the NOTE line are never cut.
+        EXPECT_EQ(Describe(*doc), (std::vector<Placed>{{"Header", 0, 0, 0, 1},
+                                                       {"Matrix", -1, 0, 0.416, 1},
                                                        {"Plot", 0.416, 0, 0.416 + h, 0.5},
                                                        {"Plot", 0.416, 0.5, 0.416 + h, 1},
                                                        {"Plot", 0.708, 0, 1, 0.5},

@@ -23,6 +23,7 @@ protected:
         SetMessageSink(m_previous);
         CSorviView::SetPaperSource({});
         SetSettingInt("Sorvi", "ZoomScreen", 2);
+        SetSettingInt("Sorvi", "Orientation", 1);
         SetPrinterOrientation(kPrinterNoOrientation);
     }
     RecordingMessages m_messages;
@@ -128,14 +129,20 @@ TEST_F(SorviView, AutoPlotEmbeddedAndTemplateDrawFormPlotPagesAtOnce)
 TEST_F(SorviView, PageSizeFollowsPaperZoomScreenAndTheApplicationsOrientation)
 {
     auto doc = MakeViewDoc();
-    // Without a default printer: 800 x 1000 and the ZoomScreen setting is not applied.
+    // Without a default printer: the PDF's paper, Letter, turned by the Orientation
+    // setting, and the zoom applies to it (a fixed 800 x 1000 page would never zoom).
     CSorviView::SetPaperSource([] { return std::optional<QSizeF>(); });
     SetSettingInt("Sorvi", "ZoomScreen", 4);
-    {
+    SetPrinterOrientation(kPrinterNoOrientation);
+    for (const int orientation : {1, 0}) {
+        SetSettingInt("Sorvi", "Orientation", orientation);
         CSorviView view(doc, nullptr);
-        EXPECT_EQ(view.GetScrollSize(), (DrawSize{800, 1000}));
-        EXPECT_EQ(view.GetZoom(), 100);
+        EXPECT_EQ(view.GetZoom(), 200);
+        const int w = static_cast<int>(view.logicalDpiX() * (200 * (215.9 / 25.4) / 100.0));
+        const int h = static_cast<int>(view.logicalDpiY() * (200 * (279.4 / 25.4) / 100.0));
+        EXPECT_EQ(view.GetScrollSize(), orientation ? (DrawSize{h, w}) : (DrawSize{w, h})) << orientation;
     }
+    SetSettingInt("Sorvi", "Orientation", 0);
     CSorviView::SetPaperSource(A4);
     const struct {
         int zoomScreen;
@@ -153,7 +160,8 @@ TEST_F(SorviView, PageSizeFollowsPaperZoomScreenAndTheApplicationsOrientation)
         const int w = static_cast<int>(dpiX * (c.zoom * (210.0 / 25.4) / 100.0));
         const int h = static_cast<int>(dpiY * (c.zoom * (297.0 / 25.4) / 100.0));
         EXPECT_EQ(view.GetZoom(), c.zoom) << c.zoomScreen;
-        // A landscape application turns the portrait printer's paper.
+        // A landscape application turns the portrait printer's paper; without an
+        // application orientation the Orientation setting (0 here) decides.
         const DrawSize expected = c.orientation == kPrinterLandscape ? DrawSize{h, w} : DrawSize{w, h};
         EXPECT_EQ(view.GetScrollSize(), expected) << c.zoomScreen << " " << c.orientation;
     }
@@ -177,7 +185,7 @@ TEST_F(SorviView, LayoutInsideAViewPlacesAutoSizedAndFollowingComponents)
     };
     const Case cases[] = {
         {"auto-sized below a component ending at 0.6 is moved down", 0.5, 0.0, 0.0, 0.2, 0.61, 0.81},
-        {"the moved bottom is at most 1.0", 0.5, 0.0, 0.0, 0.6, 0.61, 1.0},
+        {"moved, it keeps its height below the page", 0.5, 0.0, 0.0, 0.6, 0.61, 1.21},
         {"top -1 at the left margin starts at the previous bottom, not moved", -1.0, 0.0, 0.0, 0.2, 0.6, 0.8},
         {"top -1 beside the previous starts at its top", -1.0, 0.5, 0.4, 0.0, 0.1, 0.4},
         {"an auto-sized one beside it is moved below the running bottom", -1.0, 0.5, 0.0, 0.2, 0.61, 0.81},
@@ -200,26 +208,33 @@ TEST_F(SorviView, ARunningBottomBelowThePageGrowsTheScreenPageOnly)
     auto doc = MakeViewDoc();
     auto* tall = Place(*doc, std::make_unique<CProbeComponent>(0.8), 0.5, 0.0, 0.0, 1.0);
     CSorviView view(doc, nullptr);
-    ASSERT_EQ(view.GetScrollSize(), (DrawSize{800, 1000}));
+    const DrawSize page = view.GetScrollSize();
+    const DrawSize grown{page.cx, static_cast<int>(page.cy * 1.3)};
     PaintView(view);
     QCoreApplication::processEvents();
-    EXPECT_EQ(view.GetScrollSize(), (DrawSize{800, 1300}));
+    EXPECT_EQ(view.GetScrollSize(), grown);
     PaintView(view);  // the grown page keeps its size
     QCoreApplication::processEvents();
-    EXPECT_EQ(view.GetScrollSize(), (DrawSize{800, 1300}));
+    EXPECT_EQ(view.GetScrollSize(), grown);
 
-    // The same page printed keeps the printed page and does not touch the screen page.
+    // The same page printed keeps the printed page and does not touch the screen page;
+    // there the component that ends below the page goes whole onto a second sheet.
     DeviceCaps caps;
     caps.horzRes = 4960;
     caps.vertRes = 7016;
     caps.logPixelsX = caps.logPixelsY = 600;
     CRecordingDrawContext printer(DeviceKind::Printer, caps);
+    EXPECT_EQ(view.BeginPrinting(printer), 2);
     view.DrawPrinted(printer, 1);
+    EXPECT_TRUE(tall->drawn.empty() || tall->drawn.back().index == 0);
+    view.DrawPrinted(printer, 2);
     QCoreApplication::processEvents();
-    EXPECT_EQ(view.GetScrollSize(), (DrawSize{800, 1300}));
+    EXPECT_EQ(view.GetScrollSize(), grown);
     ASSERT_FALSE(tall->drawn.empty());
     EXPECT_EQ(tall->drawn.back().page, (DrawRect{212, 212, 4960 - 212, 7016 - 212}));
     EXPECT_EQ(tall->drawn.back().index, 1);
+    EXPECT_DOUBLE_EQ(tall->GetTop(1), 0.0);
+    EXPECT_DOUBLE_EQ(tall->GetBottom(1), 0.8);
 }
 
 TEST_F(SorviView, AComponentWithoutHeightIsReportedOncePerViewNotAtEveryRepaint)
