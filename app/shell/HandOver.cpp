@@ -248,6 +248,11 @@ void CHandOverServer::OnNewConnection()
             continue;
         }
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] { OnReadyRead(socket); });
+        // A peer that connects and never completes its message does not keep the connection.
+        QTimer::singleShot(kReplyTimeoutMs, socket, [socket] {
+            if (!socket->property("sorviDone").toBool())
+                socket->abort();
+        });
         if (socket->bytesAvailable() > 0)
             OnReadyRead(socket);
     }
