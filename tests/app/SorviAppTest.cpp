@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
@@ -22,6 +23,7 @@
 #include <unistd.h>
 
 #include "analysis/AnalysisFile.h"
+#include "app/shell/AboutDlg.h"
 #include "app/shell/HandOver.h"
 #include "app/shell/HostedViews.h"
 #include "app/shell/MainFrame.h"
@@ -366,6 +368,13 @@ TEST(HandOverSafetyTest, AListenerOfAnotherUserGetsNothing)
     fs::permissions(std::getenv("TMPDIR"), fs::perms::owner_all);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0) << "the path reached another user's listener";
+}
+
+TEST(StartUpTest, AboutShowsTheProjectVersion)
+{
+    const std::string line = CAboutDlg::VersionLine();
+    EXPECT_EQ(line.find("???"), std::string::npos) << line;
+    EXPECT_TRUE(std::regex_search(line, std::regex(" [0-9]+\\.[0-9]+\\.[0-9]+$"))) << line;
 }
 
 TEST(StartUpTest, OrientationSetting)
