@@ -86,18 +86,24 @@ void CUserToolbars::Load()
             continue;
         QToolBar* bar = Make(slot, QString::fromStdString(name));
         for (const UserToolbarButton& b : ParseButtons(GetSettingString(kSection, Key("Buttons", slot), "")))
-            AddCommand(bar, b.command, b.image);
+            Append(bar, b.command, b.image);
     }
 }
 
-void CUserToolbars::Save() const
+void CUserToolbars::SaveSlot(int slot) const
 {
-    for (int slot = 0; slot < kUserToolbarCount; ++slot) {
-        const auto it = m_bars.find(slot);
-        const bool used = it != m_bars.end();
-        SetSettingString(kSection, Key("Name", slot), used ? it->second.bar->windowTitle().toStdString() : "");
-        SetSettingString(kSection, Key("Buttons", slot), used ? FormatButtons(it->second.buttons) : "");
-    }
+    const auto it = m_bars.find(slot);
+    const bool used = it != m_bars.end();
+    SetSettingString(kSection, Key("Name", slot), used ? it->second.bar->windowTitle().toStdString() : "");
+    SetSettingString(kSection, Key("Buttons", slot), used ? FormatButtons(it->second.buttons) : "");
+}
+
+int CUserToolbars::SlotOf(const QToolBar* bar) const
+{
+    for (const auto& [slot, entry] : m_bars)
+        if (entry.bar == bar)
+            return slot;
+    return -1;
 }
 
 bool CUserToolbars::SetUserImages(std::vector<QIcon> images)
@@ -116,7 +122,7 @@ QToolBar* CUserToolbars::Create(const QString& name)
     for (int slot = 0; slot < kUserToolbarCount; ++slot)
         if (!m_bars.count(slot)) {
             QToolBar* bar = Make(slot, name.trimmed());
-            Save();
+            SaveSlot(slot);
             return bar;
         }
     return nullptr;
@@ -142,23 +148,30 @@ bool CUserToolbars::Rename(QToolBar* bar, const QString& name)
     if (!entry || name.trimmed().isEmpty() || NameTaken(name.trimmed(), bar))
         return false;
     bar->setWindowTitle(name.trimmed());
-    Save();
+    SaveSlot(SlotOf(bar));
     return true;
 }
 
 void CUserToolbars::Remove(QToolBar* bar)
 {
-    for (auto it = m_bars.begin(); it != m_bars.end(); ++it)
-        if (it->second.bar == bar) {
-            m_frame->removeToolBar(bar);
-            bar->deleteLater();
-            m_bars.erase(it);
-            Save();
-            return;
-        }
+    const int slot = SlotOf(bar);
+    if (slot < 0)
+        return;
+    m_frame->removeToolBar(bar);
+    bar->deleteLater();
+    m_bars.erase(slot);
+    SaveSlot(slot);
 }
 
 bool CUserToolbars::AddCommand(QToolBar* bar, int command, int image)
+{
+    if (!Append(bar, command, image))
+        return false;
+    SaveSlot(SlotOf(bar));
+    return true;
+}
+
+bool CUserToolbars::Append(QToolBar* bar, int command, int image)
 {
     Bar* entry = Entry(bar);
     QAction* action = m_actions ? m_actions(command) : nullptr;
@@ -176,7 +189,6 @@ bool CUserToolbars::AddCommand(QToolBar* bar, int command, int image)
         bar->addAction(button);
     }
     entry->buttons.push_back({command, image});
-    Save();
     return true;
 }
 

@@ -44,9 +44,9 @@ public:
     // actions: the frame's command by id (null for an unknown id).
     CUserToolbars(QMainWindow* frame, std::function<QAction*(int id)> actions);
 
-    // The toolbars of the settings file; the user images when none are set yet.
+    // The toolbars of the settings file (every change is written at once).
     void Load();
-    void Save() const;
+    // The user images, when none are set yet.
     bool SetUserImages(std::vector<QIcon> images);
     const std::vector<QIcon>& GetUserImages() const { return m_images; }
 
@@ -70,6 +70,11 @@ private:
         std::vector<UserToolbarButton> buttons;
     };
     QToolBar* Make(int slot, const QString& name);
+    // The settings of one slot (empty when it holds no toolbar); the slot of a user toolbar, -1 for another.
+    void SaveSlot(int slot) const;
+    int SlotOf(const QToolBar* bar) const;
+    // AddCommand without writing the settings file.
+    bool Append(QToolBar* bar, int command, int image);
     Bar* Entry(const QToolBar* bar);
     bool NameTaken(const QString& name, const QToolBar* except) const;
 
