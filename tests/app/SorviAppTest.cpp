@@ -6,6 +6,7 @@
 #include <QDialog>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QLocalServer>
 #include <QLocalSocket>
 #include <QProcess>
 #include <QTimer>
@@ -368,6 +369,24 @@ TEST(HandOverSafetyTest, AListenerOfAnotherUserGetsNothing)
     fs::permissions(std::getenv("TMPDIR"), fs::perms::owner_all);
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0) << "the path reached another user's listener";
+}
+
+TEST(HandOverSafetyTest, ASenderGivesUpOnAListenerThatNeverAnswers)
+{
+    // A listener of this user that takes the message and says nothing.
+    const std::string path = (fs::path(std::getenv("TMPDIR")) / "mute-hand-over").string();
+    QLocalServer::removeServer(QString::fromStdString(path));
+    QLocalServer mute;
+    ASSERT_TRUE(mute.listen(QString::fromStdString(path)));
+    std::vector<QLocalSocket*> held;
+    QObject::connect(&mute, &QLocalServer::newConnection, [&] { held.push_back(mute.nextPendingConnection()); });
+    const fs::path file = fs::path(std::getenv("TMPDIR")) / "MUTE.RPT";
+    std::ofstream(file) << "x\n";
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(WhileServing([&] { return SendHandOver(path, file.string()); }), HandOverResult::NoAnswer);
+    EXPECT_LT(clock.elapsed(), 30000) << "bounded, not forever";
+    EXPECT_EQ(held.size(), 1u);
 }
 
 TEST(StartUpTest, AboutShowsTheProjectVersion)
