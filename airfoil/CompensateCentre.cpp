@@ -11,6 +11,7 @@
 #include "geometry/Curve.h"
 #include "geometry/NurbCurve.h"
 #include "geometry/PlaneGeometry.h"
+#include "geometry/SettingDefaults.h"
 #include "geometry/Settings.h"
 
 namespace {
@@ -79,8 +80,8 @@ bool CCompensate3D::BuildCentreCurve()
         }
     }
 
-    const double b1 = GetSettingDouble("Sorvi", "MeaMclLEBackoff", 0.004);
-    const double b2 = GetSettingDouble("Sorvi", "MeaMclTEBackoff", 0.004);
+    const double b1 = GetSettingDouble("Sorvi", "MeaMclLEBackoff", kMeaMclBackoffDefault);
+    const double b2 = GetSettingDouble("Sorvi", "MeaMclTEBackoff", kMeaMclBackoffDefault);
 
     // The nominal profile sampled densely around both edges, each sample
     // offset outward (normal (d.y, -d.x) of the counter-clockwise profile).

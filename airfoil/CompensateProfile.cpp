@@ -17,6 +17,7 @@
 #include "geometry/PlaneGeometry.h"
 #include "geometry/PointListShaping.h"
 #include "geometry/PointSort.h"
+#include "geometry/SettingDefaults.h"
 #include "geometry/Settings.h"
 #include "geometry/SubCurve.h"
 #include "geometry/Transform.h"
@@ -372,7 +373,7 @@ bool CCompensate3D::BuildMeasuredMcl()
         teWindow->SetRefParam(m_teResultParam);
     }
 
-    const int points = GetSettingInt("Sorvi", "MeasuredMCLPoints", 75);
+    const int points = GetSettingInt("Sorvi", "MeasuredMCLPoints", kMeasuredMclPointsDefault);
     m_meaMcl = std::make_unique<CNurbCurve>(points, &side1, &side0, leWindow.get(), teWindow.get(), 3);
     if (!m_meaMcl->IsValid()) {
         m_meaMcl.reset();
@@ -381,8 +382,8 @@ bool CCompensate3D::BuildMeasuredMcl()
 
     // The camber line's end rays, backed off from its ends, give the final
     // edge points where they cross the profile near the points found above.
-    const double b1 = GetSettingDouble("Sorvi", "MeaMclLEBackoff", 0.004);
-    const double b2 = GetSettingDouble("Sorvi", "MeaMclTEBackoff", 0.004);
+    const double b1 = GetSettingDouble("Sorvi", "MeaMclLEBackoff", kMeaMclBackoffDefault);
+    const double b2 = GetSettingDouble("Sorvi", "MeaMclTEBackoff", kMeaMclBackoffDefault);
     const double s0 = m_meaMcl->GetStartParam(), s1 = m_meaMcl->GetEndParam();
     const double L = s1 - s0;
     const double h = 0.05 * Pr;

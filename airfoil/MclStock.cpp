@@ -4,6 +4,7 @@
 
 #include "geometry/Curve.h"
 #include "geometry/PlaneGeometry.h"
+#include "geometry/SettingDefaults.h"
 #include "geometry/Settings.h"
 
 namespace {
@@ -77,10 +78,10 @@ bool CMclStock::Setup(double leStep, double midStep, double teStep)
     if (!m_nomProfile || !m_meaProfile || !m_nomMcl || !m_meaMcl)
         return false;
 
-    m_nomLeBackoff = GetSettingDouble("Sorvi", "NomMclLEBackoff", 0.001);
-    m_nomTeBackoff = GetSettingDouble("Sorvi", "NomMclTEBackoff", 0.001);
-    m_meaLeBackoff = GetSettingDouble("Sorvi", "MeaMclLEBackoff", 0.004);
-    m_meaTeBackoff = GetSettingDouble("Sorvi", "MeaMclTEBackoff", 0.004);
+    m_nomLeBackoff = GetSettingDouble("Sorvi", "NomMclLEBackoff", kNomMclBackoffDefault);
+    m_nomTeBackoff = GetSettingDouble("Sorvi", "NomMclTEBackoff", kNomMclBackoffDefault);
+    m_meaLeBackoff = GetSettingDouble("Sorvi", "MeaMclLEBackoff", kMeaMclBackoffDefault);
+    m_meaTeBackoff = GetSettingDouble("Sorvi", "MeaMclTEBackoff", kMeaMclBackoffDefault);
 
     const double t0 = m_nomMcl->GetStartParam(), t1 = m_nomMcl->GetEndParam(), d = t1 - t0;
     const double a = t0 + m_nomLeBackoff * d, b = t1 - m_nomTeBackoff * d;

@@ -7,6 +7,7 @@
 #include "geometry/BestFit.h"
 #include "geometry/Circle.h"
 #include "geometry/PlaneGeometry.h"
+#include "geometry/SettingDefaults.h"
 #include "geometry/Settings.h"
 #include "geometry/Transform.h"
 #include "platform/NumberText.h"
@@ -27,10 +28,10 @@ struct Backoffs {
 Backoffs ReadBackoffs(bool measured)
 {
     if (measured)
-        return {GetSettingDouble("Sorvi", "MeaMclLEBackoff", 0.004),
-                GetSettingDouble("Sorvi", "MeaMclTEBackoff", 0.004)};
-    return {GetSettingDouble("Sorvi", "NomMclLEBackoff", 0.001),
-            GetSettingDouble("Sorvi", "NomMclTEBackoff", 0.001)};
+        return {GetSettingDouble("Sorvi", "MeaMclLEBackoff", kMeaMclBackoffDefault),
+                GetSettingDouble("Sorvi", "MeaMclTEBackoff", kMeaMclBackoffDefault)};
+    return {GetSettingDouble("Sorvi", "NomMclLEBackoff", kNomMclBackoffDefault),
+            GetSettingDouble("Sorvi", "NomMclTEBackoff", kNomMclBackoffDefault)};
 }
 
 void Copy2(double* out, const double* in)

@@ -5,6 +5,7 @@
 
 #include "airfoil/Section.h"
 #include "geometry/PlaneGeometry.h"
+#include "geometry/SettingDefaults.h"
 #include "geometry/Settings.h"
 #include "geometry/SubCurve.h"
 
@@ -18,7 +19,7 @@ double Backoff(const CCurve& mcl, int set, int edge)
 {
     const char* key = set == 1 ? (edge == kLeadingEdge ? "MeaMclLEBackoff" : "MeaMclTEBackoff")
                                : (edge == kLeadingEdge ? "NomMclLEBackoff" : "NomMclTEBackoff");
-    const double factor = GetSettingDouble("Sorvi", key, set == 1 ? 0.004 : 0.001);
+    const double factor = GetSettingDouble("Sorvi", key, set == 1 ? kMeaMclBackoffDefault : kNomMclBackoffDefault);
     return (mcl.GetEndParam() - mcl.GetStartParam()) * factor;
 }
 

@@ -12,6 +12,7 @@
 #include "geometry/BestFit.h"
 #include "geometry/Curve.h"
 #include "geometry/PlaneGeometry.h"
+#include "geometry/SettingDefaults.h"
 #include "geometry/Settings.h"
 #include "geometry/SubCurve.h"
 #include "geometry/Transform.h"
@@ -233,7 +234,8 @@ bool StationPass(const StationSetup& st, const PassCurves& c, bool measured, con
     const double t0 = c.mcl->GetStartParam(), t1 = c.mcl->GetEndParam();
     const char* key = measured ? (leading ? "MeaMclLEBackoff" : "MeaMclTEBackoff")
                                : (leading ? "NomMclLEBackoff" : "NomMclTEBackoff");
-    const double e = GetSettingDouble("Sorvi", key, 0.001) * (t1 - t0);
+    const double e = GetSettingDouble("Sorvi", key, measured ? kMeaMclBackoffDefault : kNomMclBackoffDefault) *
+                     (t1 - t0);
     const double lo = t0 + e, hi = t1 - e;
     const double M = st.M;
     const double r = c.edge->GetRefParam();

@@ -10,6 +10,7 @@
 #include "analysis/AnalysisFile.h"
 #include "geometry/BestFit.h"
 #include "geometry/Curve.h"
+#include "geometry/SettingDefaults.h"
 #include "geometry/Settings.h"
 
 namespace {
@@ -127,8 +128,8 @@ bool CAnalysisFile::CalcStackCell(CellContext& c)
         if (!m || !le || !te || t.m_leChange < -1e10 || t.m_teChange < -1e10)
             return false;
         const double t0 = m->GetStartParam(), t1 = m->GetEndParam();
-        const double eLe = (t1 - t0) * GetSettingDouble("Sorvi", "NomMclLEBackoff", 0.001);
-        const double eTe = (t1 - t0) * GetSettingDouble("Sorvi", "NomMclTEBackoff", 0.001);
+        const double eLe = (t1 - t0) * GetSettingDouble("Sorvi", "NomMclLEBackoff", kNomMclBackoffDefault);
+        const double eTe = (t1 - t0) * GetSettingDouble("Sorvi", "NomMclTEBackoff", kNomMclBackoffDefault);
         double lePoint[2] = {}, tePoint[2] = {}, leStation[2] = {}, teStation[2] = {};
         if (!le->Evaluate(lePoint, le->GetRefParam(), nullptr, nullptr) ||
             !te->Evaluate(tePoint, te->GetRefParam(), nullptr, nullptr))

@@ -209,8 +209,8 @@ bool CAnalysisFile::LoadModel(const std::string& folder, const std::string& nomi
     const std::string& path = GetPathName();
     std::string upper = ToUpper(m_nominalFile);
     if (upper.size() >= 4 && upper.compare(upper.size() - 4, 4, ".MTH") == 0) {
-        // The math file as written, else in the analysis file's folder, else as
-        // written (an analysis named without a folder looks in the current one).
+        // A relative math file name in the analysis file's folder, else as written,
+        // else its bare name in that folder.
         m_defaultDir = folder;
         const std::string saved = m_path;
         m_path = m_nominalFile;

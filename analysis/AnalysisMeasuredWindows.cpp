@@ -9,6 +9,7 @@
 #include "analysis/SectionPreparation.h"
 #include "geometry/Circle.h"
 #include "geometry/PlaneGeometry.h"
+#include "geometry/SettingDefaults.h"
 #include "geometry/Settings.h"
 #include "geometry/SubCurve.h"
 #include "platform/Messages.h"
@@ -307,7 +308,7 @@ bool CAnalysisFile::PrepareMeasuredWindows(SectionPreparation& prep)
     CCurve* meaTe = section.GetMeasuredCurve(CSection::kTrailingEdge);
 
     // The measured mean camber line.
-    const int mclPoints = GetSettingInt("Sorvi", "MeasuredMCLPoints", 75);
+    const int mclPoints = GetSettingInt("Sorvi", "MeasuredMCLPoints", kMeasuredMclPointsDefault);
     const int nose = section.GetNoseType(), tail = section.GetTailType();
     std::unique_ptr<CNurbCurve> mcl;
     if (nose == CSection::kRoundEnd && tail == CSection::kRoundEnd) {
@@ -347,14 +348,16 @@ bool CAnalysisFile::PrepareMeasuredWindows(SectionPreparation& prep)
     // The edge points where the camber line's end rays leave the measured edges;
     // a ray that meets its edge nowhere leaves the point where it was.
     double point[2], t = 0.0;
-    if (EdgePointFromMcl(*mcl, GetSettingDouble("Sorvi", "MeaMclLEBackoff", 0.004), true, *meaLe, point, t)) {
+    if (EdgePointFromMcl(*mcl, GetSettingDouble("Sorvi", "MeaMclLEBackoff", kMeaMclBackoffDefault), true, *meaLe,
+                         point, t)) {
         record.m_lePoint = {point[0], point[1]};
         tLEm = t;
         meaLe->SetRefParam(t);
     } else {
         DebugPrint(1, "Section %s: the camber line's LE ray meets the measured LE nowhere", record.m_name.c_str());
     }
-    if (EdgePointFromMcl(*mcl, GetSettingDouble("Sorvi", "MeaMclTEBackoff", 0.004), false, *meaTe, point, t)) {
+    if (EdgePointFromMcl(*mcl, GetSettingDouble("Sorvi", "MeaMclTEBackoff", kMeaMclBackoffDefault), false, *meaTe,
+                         point, t)) {
         record.m_tePoint = {point[0], point[1]};
         tTEm = t;
         meaTe->SetRefParam(t);

@@ -8,6 +8,7 @@
 #include "datafiles/SectionPointSteps.h"
 #include "geometry/Circle.h"
 #include "geometry/PointListShaping.h"
+#include "geometry/SettingDefaults.h"
 #include "geometry/Settings.h"
 #include "platform/Messages.h"
 
@@ -362,7 +363,7 @@ int CNominalSection::BuildModelFromEdgeRanges(CMatrix& points, int noseP1, int n
             flags &= ~(1 << e);
         }
     }
-    const int mclPoints = GetSettingInt("Sorvi", "NominalMCLPoints", 75);
+    const int mclPoints = GetSettingInt("Sorvi", "NominalMCLPoints", kNominalMclPointsDefault);
     std::unique_ptr<CCurve> mcl = CamberLineFromSides(mclPoints, Window(kSideA), Window(kSideB),
                                                       edgeCurves[0], edgeCurves[1], flags);
     circles[0].reset();

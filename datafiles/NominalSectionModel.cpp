@@ -8,6 +8,7 @@
 #include "geometry/Circle.h"
 #include "geometry/Matrix.h"
 #include "geometry/PlaneGeometry.h"
+#include "geometry/SettingDefaults.h"
 #include "geometry/Settings.h"
 #include "geometry/SubCurve.h"
 
@@ -209,8 +210,8 @@ void CNominalSection::EdgePointsFromCamberLine(double* pS, double* pE)
     const double t1 = m->GetEndParam();
     const double L = t1 - t0;
     double dS[2], dE[2];
-    m->Evaluate(pS, t0 + L * GetSettingDouble(kSettings, "NomMclLEBackoff", 0.001), dS, nullptr);
-    m->Evaluate(pE, t1 - L * GetSettingDouble(kSettings, "NomMclTEBackoff", 0.001), dE, nullptr);
+    m->Evaluate(pS, t0 + L * GetSettingDouble(kSettings, "NomMclLEBackoff", kNomMclBackoffDefault), dS, nullptr);
+    m->Evaluate(pE, t1 - L * GetSettingDouble(kSettings, "NomMclTEBackoff", kNomMclBackoffDefault), dE, nullptr);
     double dir[2];
     Unit(dir, -dS[0], -dS[1]);
     double point[2];
@@ -359,7 +360,7 @@ int CNominalSection::BuildModel(CMatrix& points, const double* nosePoint, const 
     if (!FitProfile(0.0))
         return 0;
 
-    const int mclPoints = GetSettingInt(kSettings, "NominalMCLPoints", 75);
+    const int mclPoints = GetSettingInt(kSettings, "NominalMCLPoints", kNominalMclPointsDefault);
     const double period = m_period;
     CCurve* profile = m_profile.get();
     double pS[2] = {0, 0}, pE[2] = {0, 0};

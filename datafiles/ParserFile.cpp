@@ -15,6 +15,26 @@ bool HasExtension(const std::string& path)
     return path.find('.', cut == std::string::npos ? 0 : cut + 1) != std::string::npos;
 }
 
+std::string InFolder(std::string folder, const std::string& name)
+{
+    if (folder.back() != '/')
+        folder += '/';
+    return folder + name;
+}
+
+// The candidate when it exists, else the candidate with the default extension when
+// its file-name part has none and that exists; empty when neither does. Only the
+// file-name part decides: a dot in a folder name ("./part7", "~/.jobs/part7") is no
+// extension.
+std::string ExistingCandidate(const std::string& candidate, const std::string& defaultExt)
+{
+    if (FileExists(candidate))
+        return candidate;
+    if (!defaultExt.empty() && !HasExtension(candidate) && FileExists(candidate + "." + defaultExt))
+        return candidate + "." + defaultExt;
+    return {};
+}
+
 }  // namespace
 
 CParserFile::CParserFile(const std::string& name, const std::string& defaultDir, const std::string& defaultExt)
@@ -35,39 +55,27 @@ CParserFile::~CParserFile() = default;
 
 bool CParserFile::FindFile(const std::string& defaultExt)
 {
-    if (FileExists(m_path))
+    auto take = [this](const std::string& found) {
+        if (found.empty())
+            return false;
+        m_path = found;
         return true;
-    // Only the file-name part decides whether a name has an extension: a dot in
-    // a folder name ("./part7", "~/.jobs/part7") is no extension.
-    if (!defaultExt.empty() && !HasExtension(m_path)) {
-        std::string candidate = m_path + "." + defaultExt;
-        if (FileExists(candidate)) {
-            m_path = candidate;
-            return true;
-        }
-    }
+    };
+    // A relative name belongs to the file that names it: its folder comes before the
+    // working folder, so a part read from elsewhere never takes up the working
+    // folder's file of the same name (another blade's nominal, say).
+    if (!m_defaultDir.empty() && !m_path.empty() && m_path.front() != '/' &&
+        take(ExistingCandidate(InFolder(m_defaultDir, m_path), defaultExt)))
+        return true;
+    if (take(ExistingCandidate(m_path, defaultExt)))
+        return true;
     if (m_defaultDir.empty())
         return false;
     size_t cut = m_path.rfind('\\');
     if (cut == std::string::npos)
         cut = m_path.rfind('/');
-    std::string bare = cut == std::string::npos ? m_path : m_path.substr(cut + 1);
-    std::string candidate = m_defaultDir;
-    if (candidate.back() != '/')
-        candidate += '/';
-    candidate += bare;
-    if (FileExists(candidate)) {
-        m_path = candidate;
-        return true;
-    }
-    if (!defaultExt.empty() && !HasExtension(candidate)) {
-        candidate += "." + defaultExt;
-        if (FileExists(candidate)) {
-            m_path = candidate;
-            return true;
-        }
-    }
-    return false;
+    const std::string bare = cut == std::string::npos ? m_path : m_path.substr(cut + 1);
+    return take(ExistingCandidate(InFolder(m_defaultDir, bare), defaultExt));
 }
 
 bool CParserFile::ReadRawLine(std::string& line, CTextFile& file)

@@ -7,6 +7,7 @@
 #include "geometry/NominalPointSource.h"
 #include "geometry/NurbCurve.h"
 #include "geometry/PlaneGeometry.h"
+#include "geometry/SettingDefaults.h"
 #include "geometry/Settings.h"
 
 namespace {
@@ -278,7 +279,7 @@ bool CFormZone::FillTrailingEdge(int start, int n, double tFrom, double tTo, con
     ResizeBands(start + n);
     const CCurve& mcl = *m_meanCamberLine;
     const double mclStart = mcl.GetStartParam(), mclEnd = mcl.GetEndParam();
-    const double backOff = GetSettingDouble("Sorvi", "NomMclTEBackoff", 0.001);
+    const double backOff = GetSettingDouble("Sorvi", "NomMclTEBackoff", kNomMclBackoffDefault);
     double endDir[2];
     UnitTangent(mcl, mclEnd - 5.0 * backOff * (mclEnd - mclStart), endDir);
     const double step = (tTo - tFrom) / n;

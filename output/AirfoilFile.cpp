@@ -15,6 +15,7 @@
 #include "datafiles/UAFile.h"
 #include "geometry/Curve.h"
 #include "geometry/CurveDistribution.h"
+#include "geometry/SettingDefaults.h"
 #include "geometry/Settings.h"
 #include "geometry/Transform.h"
 #include "output/ASSection.h"
@@ -216,8 +217,8 @@ bool CAnalysisFile::GetSectionCoordinates(CMatrix& coordinates, int count, int r
         return true;
     }
 
-    const double leBackoff = GetSettingDouble("Sorvi", "MeaMclLEBackoff", 0.004);
-    const double teBackoff = GetSettingDouble("Sorvi", "MeaMclTEBackoff", 0.004);
+    const double leBackoff = GetSettingDouble("Sorvi", "MeaMclLEBackoff", kMeaMclBackoffDefault);
+    const double teBackoff = GetSettingDouble("Sorvi", "MeaMclTEBackoff", kMeaMclBackoffDefault);
     const double t0 = mcl->GetStartParam(), t1 = mcl->GetEndParam(), L = t1 - t0;
     double P[2], D[2], hit[2];
     double rawLe = 0.0, rawTe = 0.0;

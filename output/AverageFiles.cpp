@@ -11,6 +11,7 @@
 #include "geometry/Curve.h"
 #include "geometry/CurveDistribution.h"
 #include "geometry/PlaneGeometry.h"
+#include "geometry/SettingDefaults.h"
 #include "geometry/Settings.h"
 #include "geometry/Transform.h"
 #include "output/OutputFiles.h"
@@ -217,8 +218,8 @@ void CAnalysisFile::WriteAverageFileByDistribution(const std::string& distributi
         return;
     WriteAverageHeader(file, *this, "DIST");
     const bool out = m_flavor && m_flavor->m_bestFitAvgOut != 0;
-    const double b1 = GetSettingDouble("Sorvi", "MeaMclLEBackoff", 0.004);
-    const double b2 = GetSettingDouble("Sorvi", "MeaMclTEBackoff", 0.004);
+    const double b1 = GetSettingDouble("Sorvi", "MeaMclLEBackoff", kMeaMclBackoffDefault);
+    const double b2 = GetSettingDouble("Sorvi", "MeaMclTEBackoff", kMeaMclBackoffDefault);
     for (int s = 0; s < m_model->GetSectionCount(); ++s) {
         CSection* section = m_model->GetSection(s);
         if (!section)

@@ -94,6 +94,9 @@ public:
     void OnFilePrintDirect();
     void OnFilePrintPreview();
     void OnPrintToPdf();
+    // Commands 22802 and 22832: a form-plot or alignment page of a chosen row, in a window of its own.
+    void OnFormPlotPage();
+    void OnAlignmentPage();
 
     // --- IPageView ----------------------------------------------------------------------
     void InvalidatePage() override;

@@ -205,14 +205,27 @@ void CSorviView::RunCommand(int id)
         OnFilePrintPreview();
         return;
     case kFormPlotPage:
+        OnFormPlotPage();
+        return;
     case kAlignmentPage:
-        if (RunExtraPageCommand(*m_doc, id == kAlignmentPage, this) == PageRequest::NewWindow && m_frame)
-            m_frame->PostNewWindow(*this);
+        OnAlignmentPage();
         return;
     default:
         return;
     }
     InvalidatePage();
+}
+
+void CSorviView::OnFormPlotPage()
+{
+    if (RunExtraPageCommand(*m_doc, false, this) == PageRequest::NewWindow && m_frame)
+        m_frame->PostNewWindow(*this);
+}
+
+void CSorviView::OnAlignmentPage()
+{
+    if (RunExtraPageCommand(*m_doc, true, this) == PageRequest::NewWindow && m_frame)
+        m_frame->PostNewWindow(*this);
 }
 
 void CSorviView::Zoom(bool in)

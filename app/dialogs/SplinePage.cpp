@@ -7,6 +7,7 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
+#include "geometry/SettingDefaults.h"
 #include "geometry/Settings.h"
 
 namespace {
@@ -34,12 +35,12 @@ CSplinePage::CSplinePage() : CSettingsPage(QObject::tr("Spline").toStdString())
     m_nominalRemove = GetSettingInt(kSection, "NominalRemove", 0);
     m_nominalTension = GetSettingInt(kSection, "NominalTension", 0);
     m_segmentsPerCurve = GetSettingInt(kSection, "SegmentsPerCurve", 2000);
-    m_nominalMclPoints = GetSettingInt(kSection, "NominalMCLPoints", 85);
-    m_measuredMclPoints = GetSettingInt(kSection, "MeasuredMCLPoints", 100);
-    m_meaMclLEBackoff = GetSettingDouble(kSection, "MeaMclLEBackoff", 0.004) * 100;
-    m_meaMclTEBackoff = GetSettingDouble(kSection, "MeaMclTEBackoff", 0.004) * 100;
-    m_nomMclLEBackoff = GetSettingDouble(kSection, "NomMclLEBackoff", 0.001) * 100;
-    m_nomMclTEBackoff = GetSettingDouble(kSection, "NomMclTEBackoff", 0.001) * 100;
+    m_nominalMclPoints = GetSettingInt(kSection, "NominalMCLPoints", kNominalMclPointsDefault);
+    m_measuredMclPoints = GetSettingInt(kSection, "MeasuredMCLPoints", kMeasuredMclPointsDefault);
+    m_meaMclLEBackoff = GetSettingDouble(kSection, "MeaMclLEBackoff", kMeaMclBackoffDefault) * 100;
+    m_meaMclTEBackoff = GetSettingDouble(kSection, "MeaMclTEBackoff", kMeaMclBackoffDefault) * 100;
+    m_nomMclLEBackoff = GetSettingDouble(kSection, "NomMclLEBackoff", kNomMclBackoffDefault) * 100;
+    m_nomMclTEBackoff = GetSettingDouble(kSection, "NomMclTEBackoff", kNomMclBackoffDefault) * 100;
 }
 
 void CSplinePage::CreateControls()

@@ -1,8 +1,8 @@
 #include "app/shell/HandOver.h"
 
+#include <QDeadlineTimer>
 #include <QLocalServer>
 #include <QLocalSocket>
-#include <QPointer>
 #include <QTimer>
 #include <QVariant>
 #include <cstdlib>
@@ -11,6 +11,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
 
@@ -19,7 +20,10 @@
 
 namespace {
 constexpr int kConnectTimeoutMs = 2000;
+// The receiver answers before it opens anything: this bound only covers one that hangs.
+constexpr int kReplyTimeoutMs = 5000;
 constexpr int kRetryMs = 100;
+constexpr size_t kMaxReason = 1024;
 
 // The uid of the process at the other end; false when it cannot be had.
 bool PeerUid(const QLocalSocket& socket, uid_t& uid)
@@ -38,12 +42,33 @@ uint32_t ReadLength(const QByteArray& bytes)
     const auto* b = reinterpret_cast<const unsigned char*>(bytes.constData());
     return uint32_t(b[0]) | uint32_t(b[1]) << 8 | uint32_t(b[2]) << 16 | uint32_t(b[3]) << 24;
 }
+
+// False when n bytes have not arrived by the deadline (or the connection went first).
+bool WaitForBytes(QLocalSocket& socket, qint64 n, const QDeadlineTimer& deadline)
+{
+    while (socket.bytesAvailable() < n) {
+        if (deadline.hasExpired() || !socket.waitForReadyRead(static_cast<int>(deadline.remainingTime())))
+            return socket.bytesAvailable() >= n;
+    }
+    return true;
+}
 }  // namespace
+
+bool IsPrivateFolder(const std::string& folder)
+{
+    std::string path = folder;
+    while (path.size() > 1 && path.back() == '/')
+        path.pop_back();
+    struct stat st {};
+    return !path.empty() && lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == getuid() &&
+           (st.st_mode & 0077) == 0;
+}
 
 std::string HandOverSocketPath()
 {
+    // A runtime folder others can write to could hold anyone's socket under our name.
     const char* runtime = std::getenv("XDG_RUNTIME_DIR");
-    std::string folder = runtime && *runtime ? std::string(runtime) : GetTempFolder();
+    std::string folder = runtime && *runtime && IsPrivateFolder(runtime) ? std::string(runtime) : GetTempFolder();
     if (folder.back() != '/')
         folder += '/';
     return folder + "sorvi-hand-over";
@@ -122,12 +147,16 @@ bool CheckHandOverPath(std::string_view path, std::string& why)
     return true;
 }
 
-HandOverResult SendHandOver(const std::string& socketPath, const std::string& path)
+HandOverResult SendHandOver(const std::string& socketPath, const std::string& path, std::string* why)
 {
     QLocalSocket socket;
     socket.connectToServer(QString::fromStdString(socketPath));
     if (!socket.waitForConnected(kConnectTimeoutMs))
         return HandOverResult::NoInstance;
+    // Only a listener of this user's may have the path and decide on it.
+    uid_t uid = 0;
+    if (!PeerUid(socket, uid) || uid != getuid())
+        return HandOverResult::Foreign;
     std::string absolute;
     if (!path.empty()) {
         std::error_code ec;
@@ -138,15 +167,20 @@ HandOverResult SendHandOver(const std::string& socketPath, const std::string& pa
     const std::string message = EncodeHandOver(absolute);
     socket.write(message.data(), static_cast<qint64>(message.size()));
     if (!socket.waitForBytesWritten(kConnectTimeoutMs))
-        return HandOverResult::Lost;
-    // The receiver opens and computes the file before it answers: wait as long as that takes.
-    while (socket.bytesAvailable() < 1) {
-        if (!socket.waitForReadyRead(-1))
-            return HandOverResult::Lost;
-    }
+        return HandOverResult::NoAnswer;
+    const QDeadlineTimer deadline(kReplyTimeoutMs);
+    if (!WaitForBytes(socket, 1, deadline))
+        return HandOverResult::NoAnswer;
     char reply = 0;
     socket.read(&reply, 1);
-    return reply == 1 ? HandOverResult::Opened : HandOverResult::Refused;
+    if (reply == 1)
+        return HandOverResult::Accepted;
+    if (why && WaitForBytes(socket, 4, deadline)) {
+        const uint32_t length = ReadLength(socket.read(4));
+        if (length <= kMaxReason && WaitForBytes(socket, length, deadline))
+            *why = socket.read(length).toStdString();
+    }
+    return HandOverResult::Refused;
 }
 
 CHandOverServer::CHandOverServer(Handlers handlers, QObject* parent)
@@ -214,6 +248,11 @@ void CHandOverServer::OnNewConnection()
             continue;
         }
         connect(socket, &QLocalSocket::readyRead, this, [this, socket] { OnReadyRead(socket); });
+        // A peer that connects and never completes its message does not keep the connection.
+        QTimer::singleShot(kReplyTimeoutMs, socket, [socket] {
+            if (!socket->property("sorviDone").toBool())
+                socket->abort();
+        });
         if (socket->bytesAvailable() > 0)
             OnReadyRead(socket);
     }
@@ -241,23 +280,49 @@ void CHandOverServer::OnReadyRead(QLocalSocket* socket)
         Refuse(socket, why);
         return;
     }
-    m_pending.push_back({socket, path, length == 0});
-    RunPending();
+    if (length == 0) {
+        Reply(socket, true);
+        if (m_handlers.raise)
+            m_handlers.raise();
+        return;
+    }
+    // A sender that gave up has no answer coming: its file is not run behind its back.
+    if (socket->state() != QLocalSocket::ConnectedState) {
+        DebugPrint(0, "hand-over dropped: the sender went before the answer\n");
+        return;
+    }
+    // The answer goes now; the file opens once no dialog or load is in the way.
+    Reply(socket, true);
+    m_pending.push_back(path);
+    SchedulePending(0);
 }
 
 void CHandOverServer::Refuse(QLocalSocket* socket, const std::string& why)
 {
     socket->setProperty("sorviDone", true);
     DebugPrint(0, "hand-over refused: %s\n", why.c_str());
-    Reply(socket, false);
+    Reply(socket, false, why);
 }
 
-void CHandOverServer::Reply(QLocalSocket* socket, bool ok)
+void CHandOverServer::Reply(QLocalSocket* socket, bool ok, const std::string& why)
 {
-    const char byte = ok ? 1 : 0;
-    socket->write(&byte, 1);
+    std::string bytes(1, ok ? char(1) : char(0));
+    if (!ok)
+        bytes += EncodeHandOver(why.substr(0, kMaxReason));
+    socket->write(bytes.data(), static_cast<qint64>(bytes.size()));
     socket->flush();
     socket->disconnectFromServer();
+}
+
+void CHandOverServer::SchedulePending(int delayMs)
+{
+    if (m_retryScheduled)
+        return;
+    m_retryScheduled = true;
+    QTimer::singleShot(delayMs, this, [this] {
+        m_retryScheduled = false;
+        RunPending();
+    });
 }
 
 void CHandOverServer::RunPending()
@@ -265,24 +330,15 @@ void CHandOverServer::RunPending()
     while (!m_pending.empty()) {
         // A modal dialog or a load is running: no document may close under it.
         if (m_handlers.idle && !m_handlers.idle()) {
-            if (!m_retryScheduled) {
-                m_retryScheduled = true;
-                QTimer::singleShot(kRetryMs, this, [this] {
-                    m_retryScheduled = false;
-                    RunPending();
-                });
-            }
+            SchedulePending(kRetryMs);
             return;
         }
-        Pending p = m_pending.front();
+        const std::string path = m_pending.front();
         m_pending.pop_front();
-        QPointer<QLocalSocket> socket(p.socket);
         if (m_handlers.raise)
             m_handlers.raise();
-        bool ok = true;
-        if (!p.raiseOnly)
-            ok = m_handlers.open ? m_handlers.open(p.path) : false;
-        if (socket && socket->state() == QLocalSocket::ConnectedState)
-            Reply(socket, ok);
+        // The sender has had its answer: a failure is reported here, by the open itself.
+        if (!(m_handlers.open && m_handlers.open(path)))
+            DebugPrint(0, "hand-over: \"%s\" could not be opened\n", path.c_str());
     }
 }

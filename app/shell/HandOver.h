@@ -20,8 +20,12 @@ class QLocalSocket;
 
 constexpr size_t kMaxHandOverPath = 4096;
 
-// The socket's path.
+// The socket's path: in $XDG_RUNTIME_DIR when that is a private folder of this
+// user's, else in the private temporary folder.
 std::string HandOverSocketPath();
+// True when folder is a real folder (not a link) owned by this user with no access
+// for group or others.
+bool IsPrivateFolder(const std::string& folder);
 // The message for a path (empty: raise only).
 std::string EncodeHandOver(const std::string& path);
 bool IsValidUtf8(std::string_view text);
@@ -30,19 +34,22 @@ bool CheckHandOverPath(std::string_view path, std::string& why);
 
 enum class HandOverResult {
     NoInstance,  // nobody answers at the socket
-    Opened,      // reply 1
-    Refused,     // reply 0
-    Lost         // the connection went before the reply
+    Accepted,    // reply 1: opened, or queued to open
+    Refused,     // reply 0, with the receiver's reason
+    NoAnswer,    // no reply in time, or the connection went before it
+    Foreign      // the listener is another user's process: nothing was sent
 };
 // Sends path (made absolute here; empty: raise only) to the instance at socketPath
-// and waits for its reply. Blocking; usable from any thread.
-HandOverResult SendHandOver(const std::string& socketPath, const std::string& path);
+// and waits at most a few seconds for its reply. The reason of a refusal goes to
+// why when given. Blocking; usable from any thread.
+HandOverResult SendHandOver(const std::string& socketPath, const std::string& path, std::string* why = nullptr);
 
 // The receiving side, in the running instance (user-interface thread).
 class CHandOverServer : public QObject {
 public:
     // raise: bring the main window to the front; open: open the checked path, true
-    // when opened; idle: false while a modal dialog or a load runs (the message waits).
+    // when opened; idle: false while a modal dialog or a load runs (an accepted file
+    // waits for it).
     struct Handlers {
         std::function<void()> raise;
         std::function<bool(const std::string&)> open;
@@ -61,20 +68,16 @@ public:
     bool IsListening() const;
 
 private:
-    struct Pending {
-        QLocalSocket* socket;
-        std::string path;
-        bool raiseOnly;
-    };
     void OnNewConnection();
     void OnReadyRead(QLocalSocket* socket);
     void Refuse(QLocalSocket* socket, const std::string& why);
-    static void Reply(QLocalSocket* socket, bool ok);
+    static void Reply(QLocalSocket* socket, bool ok, const std::string& why = {});
+    void SchedulePending(int delayMs);
     void RunPending();
 
     Handlers m_handlers;
     QLocalServer* m_server;
-    std::deque<Pending> m_pending;
+    std::deque<std::string> m_pending;
     bool m_retryScheduled = false;
     int m_lock = -1;  // the instance lock, held while listening
 };

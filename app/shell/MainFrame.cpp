@@ -3,9 +3,11 @@
 #include <QAction>
 #include <QActionGroup>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QDesktopServices>
 #include <QLabel>
 #include <QMdiArea>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPageSetupDialog>
 #include <QPointer>
@@ -27,9 +29,12 @@
 #include "app/shell/ChildFrame.h"
 #include "app/shell/CommandIds.h"
 #include "app/shell/HostedViews.h"
+#include "app/shell/LockKeyPanes.h"
 #include "app/shell/PasswordGate.h"
 #include "app/shell/SorviApp.h"
 #include "app/shell/ToolCommands.h"
+#include "app/shell/ToolbarCustomizeDlg.h"
+#include "app/shell/UserToolbars.h"
 #include "app/shell/ViewCommands.h"
 #include "app/shell/WindowManagerDlg.h"
 #include "geometry/Settings.h"
@@ -43,6 +48,7 @@ namespace {
 constexpr int kOpenFilter = 11549;
 constexpr int kRecentMissing = 11548;
 constexpr int kHelpMissing = 11547;
+constexpr int kHelpNoBrowser = 11550;
 
 CMainFrame* g_frame = nullptr;
 std::function<bool(const std::string&)> g_urlOpener;
@@ -70,20 +76,22 @@ CMainFrame::CMainFrame(CSorviApp* app) : m_app(app), m_mdi(new QMdiArea(this)), 
     m_look = cmd::LookAtStart;
     ApplyApplicationLook(m_look);
     setCentralWidget(m_mdi);
-    if (GetSettingInt("Sorvi", "ViewState", 0) == 0) {
-        m_mdi->setViewMode(QMdiArea::TabbedView);
-        m_mdi->setTabsClosable(true);
-        m_mdi->setTabsMovable(true);
-        // Tabs as wide as their titles, not one tab across the whole area.
-        if (auto* bar = m_mdi->findChild<QTabBar*>())
-            bar->setExpanding(false);
-    } else {
+    if (GetSettingInt("Sorvi", "ViewState", 0) == 0)
+        SetUpTabs();
+    else
         m_mdi->setViewMode(QMdiArea::SubWindowView);
-    }
     statusBar()->setObjectName("c59393");
     statusBar()->addWidget(m_message, 1);
+    m_lockPanes = new CLockKeyPanes(statusBar());
     CreateMenus();
     CreateToolBar();
+    // Bars dock on every side, side by side or nested, and float.
+    setDockOptions(AnimatedDocks | AllowNestedDocks | AllowTabbedDocks);
+    m_userBars = new CUserToolbars(this, [this](int id) { return GetAction(id); });
+    // The user images of the current folder, as the frame is made.
+    m_userBars->SetUserImages(LoadUserImages("UserImages.bmp"));
+    m_userBars->Load();
+    restoreState(QByteArray::fromBase64(QByteArray::fromStdString(GetSettingString("Workspace", "FrameLayout", ""))));
     connect(m_mdi, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* sub) {
         // A view drawn only while in front (a form plot) must hear that it is.
         auto* child = dynamic_cast<CChildFrame*>(sub);
@@ -121,7 +129,19 @@ QAction* CMainFrame::MakeAction(int id, const QString& text)
 void CMainFrame::CreateMenus()
 {
     QStyle* st = style();
-    m_fileMenu = menuBar()->addMenu("&File");
+    // The menu bar sits in a bar of its own, so that it docks as the toolbars do. Qt lays
+    // a menu bar out in a row: it docks at the top or the bottom.
+    m_menuBar = new QMenuBar(this);
+    auto* pane = new QToolBar("Menu Bar", this);
+    pane->setObjectName("c59398");
+    pane->setAllowedAreas(Qt::TopToolBarArea | Qt::BottomToolBarArea);
+    pane->setFloatable(false);
+    // Always there: not among the bars to hide.
+    pane->toggleViewAction()->setVisible(false);
+    pane->addWidget(m_menuBar);
+    addToolBar(Qt::TopToolBarArea, pane);
+    addToolBarBreak(Qt::TopToolBarArea);
+    m_fileMenu = m_menuBar->addMenu("&File");
     QAction* open = MakeAction(cmd::FileOpen, "&Open...");
     open->setShortcut(QKeySequence::Open);
     open->setIcon(st->standardIcon(QStyle::SP_DialogOpenButton));
@@ -145,19 +165,18 @@ void CMainFrame::CreateMenus()
         UpdateCommandUI();
     });
 
-    QMenu* view = menuBar()->addMenu("&View");
-    // Command 126 with the visibility menu of the toolbar and the status bar.
-    QAction* bars = MakeAction(cmd::ViewCustomize, Text(kCustomizeText));
-    auto* barsMenu = new QMenu(this);
+    QMenu* view = m_menuBar->addMenu("&View");
+    // The toolbar and the status bar come and go; command 126 customises.
+    QMenu* barsMenu = view->addMenu("&Toolbars");
     QAction* toolbar = MakeAction(cmd::ViewToolbar, "&Toolbar");
     QAction* statusbar = MakeAction(cmd::ViewStatusBar, "&Status Bar");
     toolbar->setCheckable(true);
     statusbar->setCheckable(true);
     barsMenu->addAction(toolbar);
     barsMenu->addAction(statusbar);
+    barsMenu->addSeparator();
+    barsMenu->addAction(MakeAction(cmd::ViewCustomize, Text(kCustomizeText)));
     connect(barsMenu, &QMenu::aboutToShow, this, [this] { UpdateCommandUI(); });
-    bars->setMenu(barsMenu);
-    view->addAction(bars);
     QMenu* looks = view->addMenu("Application &Look");
     auto* lookGroup = new QActionGroup(this);
     for (int id = cmd::LookFirst; id <= cmd::LookLast; ++id) {
@@ -181,13 +200,13 @@ void CMainFrame::CreateMenus()
     m_actions[22810]->setIcon(st->standardIcon(QStyle::SP_ArrowForward));
     connect(view, &QMenu::aboutToShow, this, [this] { UpdateCommandUI(); });
 
-    QMenu* tools = menuBar()->addMenu("&Tools");
+    QMenu* tools = m_menuBar->addMenu("&Tools");
     for (const ToolCommand& c : ToolCommands())
         tools->addAction(MakeAction(c.id, c.text));
     m_actions[cmd::PrintToPdf]->setIcon(st->standardIcon(QStyle::SP_FileIcon));
     connect(tools, &QMenu::aboutToShow, this, [this] { UpdateCommandUI(); });
 
-    m_windowMenu = menuBar()->addMenu("&Window");
+    m_windowMenu = m_menuBar->addMenu("&Window");
     m_windowMenu->addAction(MakeAction(cmd::WindowManager, Text(kWindowManagerText)));
     m_windowMenu->addAction(MakeAction(cmd::WindowCascade, "&Cascade"));
     m_windowMenu->addAction(MakeAction(cmd::WindowTile, "&Tile"));
@@ -197,7 +216,7 @@ void CMainFrame::CreateMenus()
         UpdateCommandUI();
     });
 
-    QMenu* help = menuBar()->addMenu("&Help");
+    QMenu* help = m_menuBar->addMenu("&Help");
     QAction* finder = MakeAction(cmd::HelpFinder, "&Help Topics");
     finder->setIcon(st->standardIcon(QStyle::SP_DialogHelpButton));
     help->addAction(finder);
@@ -216,10 +235,113 @@ void CMainFrame::CreateMenus()
     MakeAction(cmd::PreviousWindow, "Previous Window");
 }
 
+void CMainFrame::SetUpTabs()
+{
+    m_mdi->setViewMode(QMdiArea::TabbedView);
+    m_mdi->setTabsClosable(true);
+    m_mdi->setTabsMovable(true);
+    m_mdi->setTabShape(QTabWidget::Rounded);
+    auto* bar = m_mdi->findChild<QTabBar*>();
+    if (!bar)
+        return;
+    // Tabs as wide as their titles, not one tab across the whole area; no document icons.
+    bar->setExpanding(false);
+    bar->setIconSize(QSize(0, 0));
+    bar->setDrawBase(true);
+    // The close button on the active tab only.
+    connect(bar, &QTabBar::currentChanged, this, [bar](int current) {
+        for (int i = 0; i < bar->count(); ++i)
+            for (auto side : {QTabBar::LeftSide, QTabBar::RightSide})
+                if (QWidget* button = bar->tabButton(i, side))
+                    button->setVisible(i == current);
+    });
+    // The document menu at the right edge of the tab area: every open window.
+    auto* button = new QToolButton(m_mdi);
+    button->setObjectName("document-menu");
+    button->setArrowType(Qt::DownArrow);
+    button->setAutoRaise(true);
+    button->setPopupMode(QToolButton::InstantPopup);
+    auto* menu = new QMenu(button);
+    connect(menu, &QMenu::aboutToShow, this, [this, menu] { FillDocumentMenu(menu); });
+    button->setMenu(menu);
+    m_documentMenu = button;
+    m_mdi->installEventFilter(this);
+}
+
+void CMainFrame::FillDocumentMenu(QMenu* menu)
+{
+    menu->clear();
+    for (CChildFrame* child : GetChildren())
+        WindowAction(child, child->windowTitle(), menu);
+}
+
+QAction* CMainFrame::WindowAction(CChildFrame* child, const QString& text, QMenu* menu)
+{
+    auto* a = new QAction(text, menu);
+    a->setCheckable(true);
+    a->setChecked(child == GetActiveChild());
+    QPointer<CChildFrame> target(child);
+    connect(a, &QAction::triggered, this, [this, target] {
+        if (target)
+            m_mdi->setActiveSubWindow(target);
+    });
+    menu->addAction(a);
+    return a;
+}
+
+bool CMainFrame::eventFilter(QObject* watched, QEvent* event)
+{
+    // The document menu keeps to the right end of the tab row.
+    if (watched == m_mdi && m_documentMenu && (event->type() == QEvent::Resize || event->type() == QEvent::Show)) {
+        const QTabBar* bar = m_mdi->findChild<QTabBar*>();
+        const int h = bar && bar->isVisible() ? bar->height() : m_documentMenu->sizeHint().height();
+        m_documentMenu->setGeometry(m_mdi->width() - h, 0, h, h);
+        m_documentMenu->raise();
+    }
+    return QMainWindow::eventFilter(watched, event);
+}
+
+QMenu* CMainFrame::createPopupMenu()
+{
+    QMenu* menu = QMainWindow::createPopupMenu();
+    if (!menu)
+        menu = new QMenu(this);
+    menu->addSeparator();
+    menu->addAction(m_actions.at(cmd::ViewCustomize));
+    return menu;
+}
+
+CToolbarCustomizeDlg* CMainFrame::OnCustomize()
+{
+    if (!m_customize) {
+        std::vector<QAction*> commands;
+        for (const auto& [id, action] : m_actions)
+            if (!IsRecent(id) && id != cmd::ViewCustomize)
+                commands.push_back(action);
+        m_customize = new CToolbarCustomizeDlg(this, *m_userBars, std::move(commands));
+    }
+    m_customize->show();
+    m_customize->raise();
+    return m_customize;
+}
+
+void CMainFrame::SaveLayout() const
+{
+    SetSettingString("Workspace", "FrameLayout", saveState().toBase64().toStdString());
+}
+
+void CMainFrame::closeEvent(QCloseEvent* event)
+{
+    SaveLayout();
+    QMainWindow::closeEvent(event);
+}
+
 void CMainFrame::CreateToolBar()
 {
     m_toolBar = addToolBar(Text(kToolbarTitle));
     m_toolBar->setObjectName("c59392");
+    m_toolBar->setAllowedAreas(Qt::AllToolBarAreas);
+    m_toolBar->setFloatable(true);
     // Icons where the style has one; the others show their text.
     m_toolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
     for (int id : {cmd::FileOpen, 0, cmd::FilePrint, cmd::PrintToPdf, 0, 22818, 22819, 0, 22811, 22810, 0,
@@ -229,10 +351,9 @@ void CMainFrame::CreateToolBar()
         else
             m_toolBar->addAction(m_actions.at(id));
     }
-    // The customise button: the visibility menu of the bars.
+    // The customise button.
     auto* customise = new QToolButton(m_toolBar);
     customise->setDefaultAction(m_actions.at(cmd::ViewCustomize));
-    customise->setPopupMode(QToolButton::InstantPopup);
     customise->setToolButtonStyle(Qt::ToolButtonTextOnly);
     m_toolBar->addWidget(customise);
 }
@@ -254,20 +375,11 @@ void CMainFrame::FillWindowMenu()
     for (QAction* a : m_windowActions)
         delete a;
     m_windowActions.clear();
-    CChildFrame* active = GetActiveChild();
     int n = 0;
     for (CChildFrame* child : GetChildren()) {
         ++n;
-        auto* a = new QAction(QStringLiteral("&%1 %2").arg(n).arg(child->windowTitle()), m_windowMenu);
-        a->setCheckable(true);
-        a->setChecked(child == active);
-        QPointer<CChildFrame> target(child);
-        connect(a, &QAction::triggered, this, [this, target] {
-            if (target)
-                m_mdi->setActiveSubWindow(target);
-        });
-        m_windowMenu->addAction(a);
-        m_windowActions.push_back(a);
+        m_windowActions.push_back(
+            WindowAction(child, QStringLiteral("&%1 %2").arg(n).arg(child->windowTitle()), m_windowMenu));
     }
 }
 
@@ -462,6 +574,8 @@ void CMainFrame::UpdateCommandUI()
     }
     for (CChildFrame* child : GetChildren())
         child->OnUpdateFrameTitle();
+    if (m_documentMenu)
+        m_documentMenu->setVisible(!GetChildren().empty());
 }
 
 bool CMainFrame::RunCommand(int id)
@@ -499,10 +613,7 @@ bool CMainFrame::RunCommand(int id)
         case cmd::WindowTile: m_mdi->tileSubWindows(); break;
         case cmd::ViewToolbar: m_toolBar->setVisible(m_toolBar->isHidden()); break;
         case cmd::ViewStatusBar: statusBar()->setVisible(statusBar()->isHidden()); break;
-        case cmd::ViewCustomize:
-            if (QMenu* menu = m_actions.at(cmd::ViewCustomize)->menu())
-                menu->popup(QCursor::pos());
-            break;
+        case cmd::ViewCustomize: OnCustomize(); break;
         default: break;
         }
     }
@@ -569,9 +680,11 @@ bool CMainFrame::OpenHelpPage(const std::string& page)
         return false;
     }
     const QUrl url = QUrl::fromLocalFile(QString::fromStdString(page));
-    if (g_urlOpener)
-        return g_urlOpener(url.toString().toStdString());
-    return QDesktopServices::openUrl(url);
+    const bool shown = g_urlOpener ? g_urlOpener(url.toString().toStdString()) : QDesktopServices::openUrl(url);
+    // Without a browser Qt only writes to standard error, which a user at the window never sees.
+    if (!shown)
+        SorviMessageBox(this, kHelpNoBrowser, {page});
+    return shown;
 }
 
 std::string CMainFrame::TakePendingNominalPath()

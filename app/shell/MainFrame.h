@@ -1,7 +1,9 @@
 #pragma once
 // CMainFrame: the program's main window, a multiple-document frame (an MDI area of
-// child windows, tabbed when the setting ViewState is 0) with a menu bar, one toolbar
-// and a status bar whose message pane other parts set through SetStatusText.
+// child windows, tabbed when the setting ViewState is 0) with a menu bar, one toolbar,
+// up to ten user toolbars (UserToolbars.h) and a status bar whose message pane other
+// parts set through SetStatusText, followed by the lock-key panes. Every toolbar docks
+// on any side of the frame or floats; the layout is kept across runs.
 //
 // Every menu and toolbar entry is a command with its id; the tool commands come from
 // ToolCommands.cpp (gate and handler), the hosted views' commands from ViewCommands.cpp
@@ -22,13 +24,17 @@
 #include "report/ViewFrame.h"
 
 class CChildFrame;
+class CLockKeyPanes;
 class CSorviApp;
+class CToolbarCustomizeDlg;
+class CUserToolbars;
 class CSorviDoc;
 class QAction;
 class QLabel;
 class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
+class QMenuBar;
 class QToolBar;
 
 class CMainFrame : public QMainWindow, public IViewFrame {
@@ -80,6 +86,12 @@ public:
     int GetApplicationLook() const { return m_look; }
     // Command 184.
     void OnWindowManager();
+    // Command 126: the customisation dialog, modeless (one at a time).
+    CToolbarCustomizeDlg* OnCustomize();
+    CUserToolbars& GetUserToolbars() const { return *m_userBars; }
+    const CLockKeyPanes& GetLockKeyPanes() const { return *m_lockPanes; }
+    // The layout of the bars: written when the frame closes, read when it is made.
+    void SaveLayout() const;
     // Every help command: help/index.html of the program folder; a message naming it
     // when it is missing.
     void WinHelp();
@@ -92,6 +104,7 @@ public:
     std::string TakePendingNominalPath();
 
     QMdiArea* GetMdiArea() const { return m_mdi; }
+    QMenuBar* GetMenuBar() const { return m_menuBar; }
     QToolBar* GetToolBar() const { return m_toolBar; }
 
     // IViewFrame: queued.
@@ -102,8 +115,18 @@ public:
     void PostCommand(IHostedView& view, int id) override;
     std::vector<IHostedView*> GetDocumentViews(const void* documentKey) const override;
 
+protected:
+    // The bars' context menu, with the customise entry.
+    QMenu* createPopupMenu() override;
+    void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     QAction* MakeAction(int id, const QString& text);
+    void SetUpTabs();
+    void FillDocumentMenu(QMenu* menu);
+    // An entry of menu that activates child, checked when it is the active one.
+    QAction* WindowAction(CChildFrame* child, const QString& text, QMenu* menu);
     void CreateMenus();
     void CreateToolBar();
     void FillRecentFiles();
@@ -118,7 +141,12 @@ private:
     CSorviApp* m_app;
     QMdiArea* m_mdi;
     QLabel* m_message;
+    QMenuBar* m_menuBar = nullptr;
     QToolBar* m_toolBar = nullptr;
+    CUserToolbars* m_userBars = nullptr;
+    CLockKeyPanes* m_lockPanes = nullptr;
+    QPointer<CToolbarCustomizeDlg> m_customize;
+    QWidget* m_documentMenu = nullptr;
     QMenu* m_fileMenu = nullptr;
     QMenu* m_windowMenu = nullptr;
     std::vector<QAction*> m_recentActions;

@@ -44,6 +44,26 @@ CViewDialogs g_viewDialogs;
 CProgressBarProvider g_progress([] { return static_cast<QWidget*>(GetMainFrame()); });
 }  // namespace
 
+int HandOverExit(const std::string& file)
+{
+    const std::string socket = HandOverSocketPath();
+    std::string why;
+    switch (SendHandOver(socket, file, &why)) {
+    case HandOverResult::NoInstance: return -1;
+    case HandOverResult::Accepted: return 0;
+    case HandOverResult::Refused:
+        std::fprintf(stderr, "sorvi: the running instance refused \"%s\": %s\n", file.c_str(), why.c_str());
+        return 1;
+    case HandOverResult::NoAnswer:
+        std::fprintf(stderr, "sorvi: the running instance does not answer\n");
+        return 1;
+    case HandOverResult::Foreign:
+        std::fprintf(stderr, "sorvi: %s belongs to another user; nothing was handed over\n", socket.c_str());
+        return 1;
+    }
+    return 1;
+}
+
 CommandLine ParseCommandLine(const std::vector<std::string>& args)
 {
     CommandLine line;
@@ -113,12 +133,8 @@ int CSorviApp::InitInstance(const std::vector<std::string>& args)
     }
     m_interactive = line.file.empty();
     // A running instance takes the file (or only comes to the front).
-    switch (SendHandOver(HandOverSocketPath(), line.file)) {
-    case HandOverResult::NoInstance: break;
-    case HandOverResult::Opened: return 0;
-    case HandOverResult::Refused:
-    case HandOverResult::Lost: return 1;
-    }
+    if (const int code = HandOverExit(line.file); code >= 0)
+        return code;
     // The message table stands beside the program; nothing else is searched.
     if (!LoadDefaultMessageTable()) {
         std::fprintf(stderr, "No Language DLL!!!\n");
@@ -131,9 +147,8 @@ int CSorviApp::InitInstance(const std::vector<std::string>& args)
         // Of two starts at once, this one lost the listen: hand over to the winner.
         // The winner may not listen yet.
         for (int attempt = 0; attempt < 50; ++attempt) {
-            const HandOverResult r = SendHandOver(HandOverSocketPath(), line.file);
-            if (r != HandOverResult::NoInstance)
-                return r == HandOverResult::Opened ? 0 : 1;
+            if (const int code = HandOverExit(line.file); code >= 0)
+                return code;
             usleep(100000);
         }
         std::fprintf(stderr, "sorvi: the running instance does not answer\n");

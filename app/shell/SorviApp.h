@@ -24,6 +24,11 @@ struct CommandLine {
 };
 CommandLine ParseCommandLine(const std::vector<std::string>& args);
 
+// Hands file (empty: raise only) to a running instance: the exit status of this start
+// (0 accepted; 1 refused, no answer or a listener of another user, said on standard
+// error), or -1 when no instance runs.
+int HandOverExit(const std::string& file);
+
 // The show state of the main window: maximised, or minimised when a file was named
 // and the setting StartMinimized (default 0) is on.
 Qt::WindowState StartShowState(bool hasFile);

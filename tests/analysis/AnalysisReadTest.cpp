@@ -327,6 +327,32 @@ TEST_F(AnalysisReadTest, NominalFileIsConvertedIntoItsMathFile)
     EXPECT_EQ(c->m_nominalFileObj, nullptr);
 }
 
+TEST_F(AnalysisReadTest, RelativeNamesAreFoundBesideTheAnalysisFileBeforeTheWorkingFolder)
+{
+    // The working folder holds another blade under the same names.
+    const std::filesystem::path work = TestPath("otherblade");
+    std::filesystem::create_directories(work);
+    WriteTestFile("otherblade/S1N.NOM", "NUM_SECT 1\n");
+    WriteTestFile("otherblade/R.FLV", "CALCS 2\nCHORD\nAREA\n");
+    WriteTestFile("otherblade/R.TOL", "UNITS MM\nNUM_SECT 2\nSECTION S1\nSECTION S2\n");
+    std::filesystem::copy_file(TestPath("ALIGNMODEL.NOM"), TestPath("read/S1N.NOM"),
+                               std::filesystem::copy_options::overwrite_existing);
+    std::filesystem::remove(Path("S1N.MTH"));
+    std::string text = Header();
+    text.replace(text.find("S1.MTH"), 6, "S1N.NOM");
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(work);
+    auto a = ReadOK(text + "NUM_SECT 1\n" + GoodBlock());
+    std::filesystem::current_path(before);
+    EXPECT_EQ(a->m_flavor->GetPathName(), Path("R.FLV"));
+    EXPECT_EQ(a->m_tolerances->GetPathName(), Path("R.TOL"));
+    EXPECT_EQ(a->m_nominalFile, Path("S1N.NOM"));
+    EXPECT_EQ(a->m_mathFile, Path("S1N.MTH"));
+    EXPECT_EQ(a->m_calcCount, ReadOK(text + "NUM_SECT 1\n" + GoodBlock())->m_calcCount);
+    // The other blade's folder gets no math file written over.
+    EXPECT_FALSE(std::filesystem::exists(work / "S1N.MTH"));
+}
+
 TEST_F(AnalysisReadTest, OptionLinesChangeTheRecipe)
 {
     WriteTestFile("read/OPT.FLV", "WHISKER ON\nSAVEDP /var/Db\nHEADER Head.hdr\nNOTE old\nSAVEAVG DIST d.txt\n"

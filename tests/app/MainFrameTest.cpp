@@ -206,7 +206,7 @@ TEST_F(MainFrameTest, MenusToolbarAndStatusBar)
 {
     std::vector<std::string> menus;
     QMenu* tools = nullptr;
-    for (QAction* a : frame->menuBar()->actions()) {
+    for (QAction* a : frame->GetMenuBar()->actions()) {
         menus.push_back(a->text().toStdString());
         if (a->text() == "&Tools")
             tools = a->menu();
@@ -353,6 +353,12 @@ TEST_F(MainFrameTest, HelpOpensThePageBesideTheProgramOrNamesItWhenMissing)
     ASSERT_EQ(seam.messages.size(), 1u);
     EXPECT_EQ(seam.messages[0], FormatMessage(11547, {missing}));
     EXPECT_EQ(urls.size(), 4u);
+    // No browser to show it: said in a message, not only on standard error.
+    CMainFrame::SetUrlOpenerForTest([](const std::string&) { return false; });
+    EXPECT_TRUE(frame->RunCommand(cmd::HelpFinder));
+    ASSERT_EQ(seam.messages.size(), 2u);
+    EXPECT_NE(seam.messages[1].find("/help/index.html"), std::string::npos);
+    EXPECT_EQ(seam.messages[1].find("%1"), std::string::npos);
     CMainFrame::SetUrlOpenerForTest({});
 }
 

@@ -15,9 +15,11 @@
 #include <QMdiArea>
 #include <QPushButton>
 #include <QRadioButton>
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <map>
 #include <string>
 
@@ -33,10 +35,13 @@
 #include "app/shell/CommandIds.h"
 #include "app/shell/MainFrame.h"
 #include "app/shell/PasswordGate.h"
+#include "analysis/AnalysisFile.h"
 #include "datafiles/FlavorFile.h"
+#include "datafiles/NominalFile.h"
 #include "geometry/Settings.h"
 #include "platform/SettingsStore.h"
 #include "report/PrinterDefaults.h"
+#include "report/SorviDoc.h"
 #include "ViewDouble.h"
 
 namespace fs = std::filesystem;
@@ -319,7 +324,7 @@ TEST(SettingsSheetTest, RangesOfTheReportAndSplinePages)
     }
 }
 
-TEST(SettingsSheetTest, SplinePageShowsPercentAndItsOwnDefaults)
+TEST(SettingsSheetTest, SplinePageShowsPercentAndTheDefaultsTheCalculationsUse)
 {
     ForgetSettings();
     SetSettingDouble("Sorvi", "NomMclLEBackoff", 0.02);
@@ -332,18 +337,83 @@ TEST(SettingsSheetTest, SplinePageShowsPercentAndItsOwnDefaults)
     });
     EXPECT_TRUE(run.accepted);
     EXPECT_EQ(shown[1037], "2000");
-    // The page's own defaults, not the 75 the geometry readers fall back on.
-    EXPECT_EQ(shown[1250], "85");
-    EXPECT_EQ(shown[1251], "100");
+    EXPECT_EQ(shown[1250], "75");
+    EXPECT_EQ(shown[1251], "75");
     EXPECT_EQ(shown[1046], "0.4");
     EXPECT_EQ(shown[1048], "0.4");
     EXPECT_EQ(shown[1045], "2");
     EXPECT_EQ(shown[1047], "0.1");
-    EXPECT_EQ(Stored("NominalMCLPoints"), "85");
-    EXPECT_EQ(Stored("MeasuredMCLPoints"), "100");
+    EXPECT_EQ(Stored("NominalMCLPoints"), "75");
+    EXPECT_EQ(Stored("MeasuredMCLPoints"), "75");
     EXPECT_EQ(Stored("MeaMclLEBackoff"), "0.004");
+    EXPECT_EQ(Stored("NomMclTEBackoff"), "0.001");
     EXPECT_EQ(Stored("NomMclLEBackoff"), "0.02");
     EXPECT_EQ(Stored("MeasuredRemove"), "1");
+}
+
+namespace {
+// The sample blade computed in a fresh folder with the settings as they stand: every
+// file the run leaves (its math file and result files), by name.
+std::map<std::string, std::string> SampleResults(const std::string& name)
+{
+    const std::string samples = std::string(SORVI_SOURCE_DIR) + "/samples/";
+    const fs::path dir = fs::path(std::getenv("TMPDIR")) / name;
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+    for (const char* f : {"BLADE.RPT", "BLADE.FLV", "BLADE.TOL"})
+        fs::copy_file(samples + f, dir / f);
+    // No results database here.
+    std::ifstream in(dir / "BLADE.FLV");
+    std::string flavor((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    in.close();
+    flavor.erase(flavor.find("SAVEDP DATABASE\n"), std::string("SAVEDP DATABASE\n").size());
+    std::ofstream(dir / "BLADE.FLV") << flavor;
+    std::string math = (dir / "BLADE.MTH").string();
+    CNominalFile nominal(samples + "BLADE.NOM", nullptr, "", math);
+    EXPECT_TRUE(nominal.IsOK()) << nominal.GetErrorText();
+    WriteOutputsFlag = 1;
+    {
+        CSorviDoc doc;
+        doc.SetLogFolder(dir.string() + "/");
+        doc.Load((dir / "BLADE.RPT").string());
+    }
+    WriteOutputsFlag = 0;
+    std::map<std::string, std::string> files;
+    for (const fs::directory_entry& e : fs::directory_iterator(dir)) {
+        std::ifstream f(e.path(), std::ios::binary);
+        std::string text((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+        // A report names the analysis file: the run's folder is no result.
+        for (size_t at = text.find(dir.string()); at != std::string::npos; at = text.find(dir.string(), at))
+            text.replace(at, dir.string().size(), "FOLDER");
+        files[e.path().filename().string()] = text;
+    }
+    return files;
+}
+}  // namespace
+
+TEST(SettingsSheetTest, OkWithNothingChangedLeavesEveryResultByteForByte)
+{
+    ForgetSettings();
+    const auto before = SampleResults("results-before");
+    ASSERT_TRUE(before.count("BLADE.CMM") && before.count("BLADE.MCL") && before.count("BLADE.MTH"));
+    ASSERT_TRUE(before.count("Sorvi.Log"));
+    // Every page shown, nothing changed.
+    const SheetRun run = RunSheet([](QDialog& d) {
+        auto& sheet = dynamic_cast<CSettingsSheet&>(d);
+        for (int i = 0; i < sheet.GetPageCount(); ++i)
+            EXPECT_TRUE(sheet.SetActivePage(i));
+        ClickOk(d);
+    });
+    EXPECT_TRUE(run.accepted);
+    ASSERT_NE(Stored("MeasuredMCLPoints"), kUnset);
+    const auto after = SampleResults("results-after");
+    ASSERT_EQ(after.size(), before.size());
+    for (const auto& [file, text] : before) {
+        const std::string& other = after.at(file);
+        const auto at = std::mismatch(text.begin(), text.end(), other.begin(), other.end()).first - text.begin();
+        EXPECT_TRUE(other == text) << file << " differs at byte " << at << ": \"" << text.substr(size_t(at), 60)
+                                   << "\" against \"" << other.substr(size_t(at), 60) << "\"";
+    }
 }
 
 TEST(SettingsSheetTest, ColourSwatchesTakeTheChosenColourAndKeepItOnCancel)

@@ -3,25 +3,34 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDialog>
+#include <QElapsedTimer>
 #include <QEventLoop>
+#include <QLocalServer>
 #include <QLocalSocket>
 #include <QProcess>
 #include <QTimer>
 #include <atomic>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <regex>
+#include <poll.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <sys/un.h>
 #include <thread>
 #include <unistd.h>
 
 #include "analysis/AnalysisFile.h"
+#include "app/shell/AboutDlg.h"
 #include "app/shell/HandOver.h"
 #include "app/shell/HostedViews.h"
 #include "app/shell/MainFrame.h"
 #include "app/shell/SorviApp.h"
 #include "geometry/Settings.h"
+#include "platform/Folders.h"
 #include "report/PrinterDefaults.h"
 #include "report/SorviDoc.h"
 #include "ViewDouble.h"
@@ -44,6 +53,19 @@ auto WhileServing(F work)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     t.join();
     return result;
+}
+
+// Serves the event loop until done() or ms milliseconds have passed.
+template <class F>
+bool ServeUntil(F done, int ms = 5000)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < ms) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return done();
 }
 
 // Raw bytes to the socket; the reply byte, or -1 when the connection went first.
@@ -149,7 +171,8 @@ TEST_F(HandOverTest, RelativePathArrivesAbsoluteWithBothFlagsSetDuringTheOpenOnl
     fs::current_path(folder);
     const HandOverResult r = WhileServing([] { return SendHandOver(HandOverSocketPath(), "PART.RPT"); });
     fs::current_path(before);
-    EXPECT_EQ(r, HandOverResult::Opened);
+    EXPECT_EQ(r, HandOverResult::Accepted);
+    ASSERT_TRUE(ServeUntil([this] { return !opened.empty(); }));
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0], file);
     EXPECT_EQ(flagsDuring, std::make_pair(1, 1));
@@ -162,7 +185,8 @@ TEST_F(HandOverTest, RelativePathArrivesAbsoluteWithBothFlagsSetDuringTheOpenOnl
 TEST_F(HandOverTest, CloseAllOffKeepsTheOpenDocuments)
 {
     SetSettingInt("Sorvi", "CloseAll", 0);
-    EXPECT_EQ(WhileServing([this] { return SendHandOver(HandOverSocketPath(), file); }), HandOverResult::Opened);
+    EXPECT_EQ(WhileServing([this] { return SendHandOver(HandOverSocketPath(), file); }), HandOverResult::Accepted);
+    ASSERT_TRUE(ServeUntil([this] { return !opened.empty(); }));
     EXPECT_EQ(documentsDuring, 1);
     EXPECT_EQ(frame->GetDocumentCount(), 1);
 }
@@ -189,20 +213,49 @@ TEST_F(HandOverTest, BadMessagesAreRefusedWithNothingClosed)
         EXPECT_EQ(WhileServing([&] { return SendRaw(socket, bytes); }), 0) << c.why;
         EXPECT_EQ(frame->GetDocumentCount(), 1) << c.why;
     }
+    // The sender is told why.
+    std::string why;
+    EXPECT_EQ(WhileServing([&] { return SendHandOver(socket, missing, &why); }), HandOverResult::Refused);
+    EXPECT_EQ(why, "no such regular file");
+    ServeUntil([] { return false; }, 400);
     EXPECT_TRUE(opened.empty());
     // The listener still serves a good message afterwards.
     EXPECT_EQ(WhileServing([&] { return SendRaw(socket, EncodeHandOver(file)); }), 1);
 }
 
-TEST_F(HandOverTest, EmptyMessageOnlyRaisesAndAFailedOpenRepliesZero)
+TEST_F(HandOverTest, EmptyMessageOnlyRaisesAndAFailedOpenLeavesNoFlagSet)
 {
-    EXPECT_EQ(WhileServing([] { return SendHandOver(HandOverSocketPath(), ""); }), HandOverResult::Opened);
+    EXPECT_EQ(WhileServing([] { return SendHandOver(HandOverSocketPath(), ""); }), HandOverResult::Accepted);
+    ServeUntil([] { return false; }, 400);
     EXPECT_TRUE(opened.empty());
     EXPECT_EQ(frame->GetDocumentCount(), 1);
-    app->SetOpenHook([](const std::string&) { return false; });
-    EXPECT_EQ(WhileServing([this] { return SendHandOver(HandOverSocketPath(), file); }), HandOverResult::Refused);
+    // The answer comes before the open: a file that then fails to open was accepted.
+    int tries = 0;
+    app->SetOpenHook([&](const std::string&) { return ++tries, false; });
+    EXPECT_EQ(WhileServing([this] { return SendHandOver(HandOverSocketPath(), file); }), HandOverResult::Accepted);
+    ASSERT_TRUE(ServeUntil([&] { return tries == 1; }));
     EXPECT_EQ(WriteOutputsFlag, 0);
     EXPECT_EQ(HandedInFlag, 0);
+}
+
+TEST_F(HandOverTest, AModalDialogNeitherHoldsTheSenderNorLosesItsFile)
+{
+    QDialog dialog;
+    dialog.setWindowModality(Qt::ApplicationModal);
+    dialog.show();
+    ASSERT_FALSE(app->IsIdle());
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(WhileServing([this] { return SendHandOver(HandOverSocketPath(), file); }), HandOverResult::Accepted);
+    // The answer does not wait for the dialog (a sender that waited would take seconds).
+    EXPECT_LT(clock.elapsed(), 1000);
+    ServeUntil([] { return false; }, 400);
+    EXPECT_TRUE(opened.empty());
+    EXPECT_EQ(frame->GetDocumentCount(), 1);
+    dialog.close();
+    ASSERT_TRUE(ServeUntil([this] { return !opened.empty(); }));
+    EXPECT_EQ(opened, std::vector<std::string>{file});
+    EXPECT_EQ(flagsDuring, std::make_pair(1, 1));
 }
 
 TEST_F(HandOverTest, MessageWaitsWhileALoadRuns)
@@ -233,7 +286,7 @@ TEST_F(HandOverTest, SecondListenerFindsTheRunningInstance)
     CHandOverServer other({});
     EXPECT_EQ(other.Listen(HandOverSocketPath()), CHandOverServer::ListenResult::InstanceRuns);
     // The running instance's socket is untouched.
-    EXPECT_EQ(WhileServing([] { return SendHandOver(HandOverSocketPath(), ""); }), HandOverResult::Opened);
+    EXPECT_EQ(WhileServing([] { return SendHandOver(HandOverSocketPath(), ""); }), HandOverResult::Accepted);
 }
 
 TEST(HandOverStaleTest, SocketOfAKilledInstanceIsReplaced)
@@ -253,9 +306,94 @@ TEST(HandOverStaleTest, SocketOfAKilledInstanceIsReplaced)
 
     CHandOverServer server({});
     EXPECT_EQ(server.Listen(path), CHandOverServer::ListenResult::Listening);
-    EXPECT_EQ(WhileServing([&] { return SendHandOver(path, ""); }), HandOverResult::Opened);
+    EXPECT_EQ(WhileServing([&] { return SendHandOver(path, ""); }), HandOverResult::Accepted);
     server.Close();
     EXPECT_FALSE(fs::exists(path));
+}
+
+TEST(HandOverSafetyTest, ARuntimeFolderOthersCanWriteToIsNotUsed)
+{
+    const char* keep = std::getenv("XDG_RUNTIME_DIR");
+    const std::string before = keep ? keep : "";
+    const fs::path open = fs::path(std::getenv("TMPDIR")) / "open-runtime";
+    const fs::path own = fs::path(std::getenv("TMPDIR")) / "own-runtime";
+    fs::create_directories(open);
+    fs::create_directories(own);
+    fs::permissions(open, fs::perms::all);
+    fs::permissions(own, fs::perms::owner_all);
+    setenv("XDG_RUNTIME_DIR", open.c_str(), 1);
+    EXPECT_FALSE(IsPrivateFolder(open.string()));
+    EXPECT_EQ(HandOverSocketPath().rfind(open.string(), 0), std::string::npos);
+    EXPECT_EQ(fs::path(HandOverSocketPath()).parent_path(), fs::path(GetTempFolder()).parent_path());
+    setenv("XDG_RUNTIME_DIR", own.c_str(), 1);
+    EXPECT_TRUE(IsPrivateFolder(own.string() + "/"));
+    EXPECT_EQ(HandOverSocketPath(), (own / "sorvi-hand-over").string());
+    setenv("XDG_RUNTIME_DIR", before.c_str(), 1);
+}
+
+TEST(HandOverSafetyTest, AListenerOfAnotherUserGetsNothing)
+{
+    if (getuid() != 0)
+        GTEST_SKIP() << "needs root to listen as another user";
+    // Another user's listener in a folder anyone can write to, as a planted socket would be.
+    const fs::path dir = fs::path(std::getenv("TMPDIR")) / "foreign";
+    fs::create_directories(dir);
+    fs::permissions(dir, fs::perms::all);
+    fs::permissions(std::getenv("TMPDIR"), fs::perms::all);
+    const std::string path = (dir / "sorvi-hand-over").string();
+    const std::string file = (dir / "PART.RPT").string();
+    std::ofstream(file) << "x\n";
+    fs::remove(path);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        // The listener: exits 1 when anything arrived, 0 when nothing did.
+        if (setuid(65534) != 0)
+            _exit(3);
+        const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un addr{};
+        addr.sun_family = AF_UNIX;
+        std::snprintf(addr.sun_path, sizeof addr.sun_path, "%s", path.c_str());
+        if (bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || listen(fd, 1) != 0)
+            _exit(3);
+        const int peer = accept(fd, nullptr, nullptr);
+        pollfd p{peer, POLLIN, 0};
+        char byte = 0;
+        const bool got = poll(&p, 1, 2000) > 0 && read(peer, &byte, 1) == 1;
+        _exit(got ? 1 : 0);
+    }
+    ServeUntil([&] { return fs::exists(path); });
+    EXPECT_EQ(SendHandOver(path, file), HandOverResult::Foreign);
+    int status = -1;
+    waitpid(child, &status, 0);
+    fs::permissions(std::getenv("TMPDIR"), fs::perms::owner_all);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the path reached another user's listener";
+}
+
+TEST(HandOverSafetyTest, ASenderGivesUpOnAListenerThatNeverAnswers)
+{
+    // A listener of this user that takes the message and says nothing.
+    const std::string path = (fs::path(std::getenv("TMPDIR")) / "mute-hand-over").string();
+    QLocalServer::removeServer(QString::fromStdString(path));
+    QLocalServer mute;
+    ASSERT_TRUE(mute.listen(QString::fromStdString(path)));
+    std::vector<QLocalSocket*> held;
+    QObject::connect(&mute, &QLocalServer::newConnection, [&] { held.push_back(mute.nextPendingConnection()); });
+    const fs::path file = fs::path(std::getenv("TMPDIR")) / "MUTE.RPT";
+    std::ofstream(file) << "x\n";
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(WhileServing([&] { return SendHandOver(path, file.string()); }), HandOverResult::NoAnswer);
+    EXPECT_LT(clock.elapsed(), 30000) << "bounded, not forever";
+    EXPECT_EQ(held.size(), 1u);
+}
+
+TEST(StartUpTest, AboutShowsTheProjectVersion)
+{
+    const std::string line = CAboutDlg::VersionLine();
+    EXPECT_EQ(line.find("???"), std::string::npos) << line;
+    EXPECT_TRUE(std::regex_search(line, std::regex(" [0-9]+\\.[0-9]+\\.[0-9]+$"))) << line;
 }
 
 TEST(StartUpTest, OrientationSetting)
@@ -364,10 +502,14 @@ TEST_F(HandOverTest, SecondStartRaisesOrHandsItsFileOver)
     EXPECT_TRUE(opened.empty());
     const ProgramRun withFile = RunSorvi({"PART.RPT"}, QString::fromStdString(folder.string()));
     EXPECT_EQ(withFile.exitCode, 0) << withFile.err;
+    ASSERT_TRUE(ServeUntil([this] { return !opened.empty(); }));
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0], file);
-    app->SetOpenHook([](const std::string&) { return false; });
-    EXPECT_EQ(RunSorvi({QString::fromStdString(file)}).exitCode, 1);
+    // A refused file: status 1 and the receiver's reason.
+    const std::string missing = (folder / "NONE.RPT").string();
+    const ProgramRun refused = RunSorvi({QString::fromStdString(missing)});
+    EXPECT_EQ(refused.exitCode, 1);
+    EXPECT_NE(refused.err.find("no such regular file"), std::string::npos) << refused.err;
 }
 
 TEST(SorviProgramTest, UnattendedStartThatCannotOpenItsFileExitsOne)

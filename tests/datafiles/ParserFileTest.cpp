@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <sys/stat.h>
 
 #include "TestFiles.h"
@@ -74,6 +76,36 @@ TEST(ParserFile, SplitKeyword)
             EXPECT_EQ(v, c.value);
         }
     }
+}
+
+TEST(ParserFile, RelativeNamesLookInTheDefaultFolderBeforeTheWorkingFolder)
+{
+    const std::string work = TestPath("work");
+    const std::string part = TestPath("part");
+    mkdir(work.c_str(), 0700);
+    mkdir(part.c_str(), 0700);
+    mkdir((part + "/noms").c_str(), 0700);
+    WriteTestFile("work/BLADE.NOM", "X 1\n");
+    WriteTestFile("work/ONLY.NOM", "X 1\n");
+    WriteTestFile("part/BLADE.NOM", "X 1\n");
+    WriteTestFile("part/noms/SUB.NOM", "X 1\n");
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::filesystem::current_path(work);
+    const struct {
+        std::string name;
+        std::string ext;
+        std::string found;
+    } cases[] = {
+        {"BLADE.NOM", "", part + "/BLADE.NOM"},
+        {"BLADE", "NOM", part + "/BLADE.NOM"},
+        {"noms/SUB.NOM", "", part + "/noms/SUB.NOM"},
+        // Not beside the analysis: as written, in the working folder.
+        {"ONLY.NOM", "", "ONLY.NOM"},
+        {work + "/BLADE.NOM", "", work + "/BLADE.NOM"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(CParserFile(c.name, part, c.ext).GetPathName(), c.found) << c.name;
+    std::filesystem::current_path(before);
 }
 
 TEST(ParserFile, FindFileCandidatesInOrder)
