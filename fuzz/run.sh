@@ -17,12 +17,12 @@ build=build-fuzz
 
 mkdir -p "$build"
 CC=clang CXX=clang++ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DSORVI_FUZZ=ON -DBUILD_TESTING=OFF -DSORVI_BENCHMARKS=OFF >"$build/configure.log" 2>&1 || {
+  -DSORVI_FUZZ=ON -DBUILD_TESTING=OFF -DSORVI_BENCHMARKS=OFF -DSORVI_DEBUG_INFO=lines >"$build/configure.log" 2>&1 || {
   cat "$build/configure.log"
   echo "fuzz: configuring the harnesses failed" >&2
   exit 1
 }
-cmake --build "$build" --parallel "$jobs"
+cmake --build "$build" --parallel "$jobs" --target fuzzers
 
 if [ $# -gt 0 ]; then
   names=("$@")

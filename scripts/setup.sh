@@ -7,7 +7,7 @@ set -euo pipefail
 # and turns them into PNG pages for a look. xvfb, x11-utils and imagemagick take the
 # screenshot of the window. libqpdf adds a page to an existing report PDF; libssl
 # (libcrypto) hashes the passwords.
-packages=(g++ cmake ninja-build libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev qt6-base-dev fonts-liberation libsqlite3-dev libssl-dev poppler-utils libqpdf-dev xvfb x11-utils imagemagick libocct-data-exchange-dev)
+packages=(pkgconf g++ cmake ninja-build libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev qt6-base-dev libx11-dev fonts-liberation libsqlite3-dev libssl-dev poppler-utils libqpdf-dev xvfb xauth x11-utils imagemagick libocct-data-exchange-dev)
 
 missing=()
 for p in "${packages[@]}"; do
