@@ -108,7 +108,7 @@ bool CAnalysisFile::ReadNomFile(int& count, std::vector<CASSection>& sections, s
     };
     if (m_file.IsOpen())
         m_file.Close();
-    // A relative name is looked for as written, then in the analysis file's folder.
+    // A relative name is looked for in the analysis file's folder first, then as written.
     const std::string saved = m_path;
     m_path = nomPath;
     m_defaultDir = m_folder;

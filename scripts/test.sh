@@ -58,7 +58,10 @@ trap summary EXIT
 
 # CI builds carry line tables only (enough for sanitizer stack traces).
 config=(-G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DSORVI_WERROR=ON -DSORVI_DEBUG_INFO=lines)
+# GCC 12 warns of maybe-uninitialized values inside the standard library (std::regex)
+# that only the sanitizers' instrumentation makes it see; the main build keeps the check.
 sanitize="-fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer"
+sanitize+=" -Wno-maybe-uninitialized"
 export ASAN_OPTIONS=halt_on_error=1:detect_leaks=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1
 
 build_main() {
