@@ -14,6 +14,8 @@
 #include "geometry/Transform.h"
 #include "tests/airfoil/CompensateFixtures.h"
 
+namespace compensate3_dtest {
+
 namespace {
 
 using compfix::Feed;
@@ -610,3 +612,5 @@ TEST(CompensateObjectTest, SortAlongChordOrdersByPositionFromFirstToLast)
 
 
 }  // namespace
+
+}  // namespace compensate3_dtest

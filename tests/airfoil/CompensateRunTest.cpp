@@ -11,6 +11,8 @@
 #include "geometry/Transform.h"
 #include "tests/airfoil/CompensateFixtures.h"
 
+namespace compensate_run_test {
+
 namespace {
 
 using compfix::Centre;
@@ -554,3 +556,5 @@ TEST(CompensateRunTest, SortEdgeRunOrdersTheNoseByAngle)
 }
 
 }  // namespace
+
+}  // namespace compensate_run_test

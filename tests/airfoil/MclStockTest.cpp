@@ -13,6 +13,8 @@
 #include "geometry/Transform.h"
 #include "tests/airfoil/MeasuredFixtures.h"
 
+namespace mcl_stock_test {
+
 namespace {
 
 constexpr double kLength = 30.0;
@@ -339,3 +341,5 @@ TEST_F(MclStockTest, FreeResultsDropsTheStockCalculator)
     EXPECT_EQ(s.GetMclStock(), nullptr);
     EXPECT_EQ(s.GetMeasuredProfile(), nullptr);
 }
+
+}  // namespace mcl_stock_test

@@ -11,6 +11,8 @@
 #include "geometry/PlaneGeometry.h"
 #include "tests/airfoil/MeasuredFixtures.h"
 
+namespace section_deviations_test {
+
 namespace {
 
 CTransform InverseMotion(double angleDeg, double dx, double dy)
@@ -426,3 +428,5 @@ TEST(SectionZoneDeviationsTest, NominalPointsMatchedOnTheMeasuredProfile)
 }
 
 }  // namespace
+
+}  // namespace section_deviations_test

@@ -14,6 +14,8 @@
 #include "platform/TextFile.h"
 #include "tests/airfoil/MeasuredFixtures.h"
 
+namespace section_edges_test {
+
 namespace {
 
 struct Edges {
@@ -281,3 +283,5 @@ TEST_F(SlotEdgeTest, TooFewPointsBadArgumentsAndAMissingReferenceFail)
 }
 
 }  // namespace
+
+}  // namespace section_edges_test

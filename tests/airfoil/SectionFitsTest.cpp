@@ -17,6 +17,8 @@
 #include "tests/airfoil/MeasuredFixtures.h"
 #include "tests/datafiles/CaptureSink.h"
 
+namespace section_fits_test {
+
 namespace {
 
 // Largest distance between a nominal point and its image under motion, then the fit.
@@ -621,3 +623,5 @@ TEST(SectionFitsTest, MinMaxReachesTheOptimumOnNoisyPoints)
     ASSERT_TRUE(s.FitMeasured(lsq, index));
     EXPECT_LE(minimax.Largest(), DeviationsOf(*s.GetBestFit(index)).Largest());
 }
+
+}  // namespace section_fits_test

@@ -14,6 +14,8 @@
 #include "geometry/SubCurve.h"
 #include "tests/airfoil/SectionQueryFixtures.h"
 
+namespace section_queries_test {
+
 using namespace queryfix;
 
 namespace {
@@ -746,3 +748,5 @@ TEST(EdgeCircleLengthTest, SlotLengthAlongTheEnclosingCircle)
 }
 
 }  // namespace
+
+}  // namespace section_queries_test

@@ -14,6 +14,8 @@
 #include "tests/airfoil/AirfoilFixtures.h"
 #include "tests/geometry/TestCurve.h"
 
+namespace section_test {
+
 namespace {
 
 // A curve that tells when it is deleted.
@@ -291,3 +293,5 @@ TEST(SectionMaxThicknessTest, WithoutCamberLineEveryRequestComputesAgain)
 }
 
 }  // namespace
+
+}  // namespace section_test

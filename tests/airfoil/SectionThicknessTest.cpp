@@ -16,6 +16,8 @@
 #include "tests/airfoil/MeasuredFixtures.h"
 #include "tests/airfoil/SectionQueryFixtures.h"
 
+namespace section_thickness_test {
+
 namespace {
 
 struct Model {
@@ -264,3 +266,5 @@ TEST_F(SectionThicknessTest, ZoneSpanScansOnPastAStretchThatStopsShortOfTheLast)
     // Exactly w apart still belongs to the stretch.
     EXPECT_NEAR(s.GetZoneSpan(t0, profile->GetEndParam(), pos[2] - pos[1], &fit), 0.7, 1e-12);
 }
+
+}  // namespace section_thickness_test

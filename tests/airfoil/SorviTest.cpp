@@ -13,6 +13,8 @@
 #include "tests/airfoil/AirfoilFixtures.h"
 #include "tests/datafiles/MathFileReader.h"
 
+namespace sorvi_test {
+
 namespace {
 
 class SampleModelTest : public ::testing::Test {
@@ -295,3 +297,5 @@ TEST_F(SampleModelTest, DamagedFilesGiveAnEmptyModelAndSayWhere)
 }
 
 }  // namespace
+
+}  // namespace sorvi_test

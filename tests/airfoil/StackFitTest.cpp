@@ -10,6 +10,8 @@
 #include "geometry/PlaneGeometry.h"
 #include "tests/airfoil/MeasuredFixtures.h"
 
+namespace stack_fit_test {
+
 namespace {
 
 double MotionError(const CTransform& fit, const CTransform& motion, const CSection& s)
@@ -96,3 +98,5 @@ TEST(StackFitTest, TwoMeasuredPointsInAllFailWithoutAnEngine)
 }
 
 }  // namespace
+
+}  // namespace stack_fit_test

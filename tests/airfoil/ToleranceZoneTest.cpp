@@ -10,6 +10,8 @@
 #include "geometry/BestFit.h"
 #include "geometry/Curve.h"
 
+namespace tolerance_zone_test {
+
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
@@ -334,3 +336,5 @@ TEST(ToleranceZoneTest, FitJudgesItsLeadingEdgePointsAgainstTheAttachedEnvelope)
     EXPECT_NEAR(hi, 0.05, 2e-4);
     EXPECT_NEAR(lo, -0.03, 2e-4);
 }
+
+}  // namespace tolerance_zone_test

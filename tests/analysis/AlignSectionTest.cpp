@@ -8,6 +8,8 @@
 #include "platform/Messages.h"
 #include "tests/analysis/AnalysisFixtures.h"
 
+namespace align_section_test {
+
 namespace {
 
 using namespace fixture;
@@ -209,3 +211,5 @@ TEST_F(AlignSectionTest, FailuresNameTheSection)
 }
 
 }  // namespace
+
+}  // namespace align_section_test

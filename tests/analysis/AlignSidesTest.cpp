@@ -10,6 +10,8 @@
 #include "platform/NumberText.h"
 #include "tests/analysis/AnalysisFixtures.h"
 
+namespace align_sides_test {
+
 namespace {
 
 using namespace fixture;
@@ -234,3 +236,5 @@ TEST_F(AlignSidesTest, CommonChecksComeFirst)
 }
 
 }  // namespace
+
+}  // namespace align_sides_test

@@ -7,6 +7,8 @@
 #include "platform/Messages.h"
 #include "tests/TestFiles.h"
 
+namespace analysis_file_test {
+
 namespace {
 
 TEST(AnalysisFileTest, BuiltWithItsDefaults)
@@ -114,3 +116,5 @@ TEST(MeasRecordTest, CopiesHoldTheValidPointsAndTheFrame)
 }
 
 }  // namespace
+
+}  // namespace analysis_file_test

@@ -16,6 +16,8 @@
 #include "tests/analysis/AnalysisFixtures.h"
 #include "tests/datafiles/CaptureSink.h"
 
+namespace analysis_read_test {
+
 namespace {
 
 using namespace fixture;
@@ -832,3 +834,5 @@ TEST(AnalysisSampleTest, ReadsTheSampleBlade)
 }
 
 }  // namespace
+
+}  // namespace analysis_read_test

@@ -9,6 +9,8 @@
 #include "geometry/Transform.h"
 #include "tests/TestFiles.h"
 
+namespace bcs_file_test {
+
 namespace {
 
 MeasRecord Record(const std::string& name, const std::vector<std::array<double, 3>>& points, int leIndex)
@@ -187,3 +189,5 @@ TEST(ResultPathTest, CutAtTheFileNamesLastDot)
 }
 
 }  // namespace
+
+}  // namespace bcs_file_test

@@ -8,6 +8,8 @@
 
 #include "tests/analysis/CellFamilyFixtures.h"
 
+namespace bow_contour_cells_test {
+
 namespace {
 
 using namespace cellfix;
@@ -173,3 +175,5 @@ TEST(ContourCellsTest, ZoneRangeAndPartialEnds)
 }
 
 }  // namespace
+
+}  // namespace bow_contour_cells_test

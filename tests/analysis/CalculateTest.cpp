@@ -10,6 +10,8 @@
 #include "tests/analysis/FitGroupFixtures.h"
 #include "tests/datafiles/CaptureSink.h"
 
+namespace calculate_test {
+
 namespace {
 
 using namespace fitfix;
@@ -161,3 +163,5 @@ TEST(CalculateTest, TraceLineForms)
 }
 
 }  // namespace
+
+}  // namespace calculate_test

@@ -8,6 +8,8 @@
 
 #include "tests/analysis/FitGroupFixtures.h"
 
+namespace cell_frame_test {
+
 namespace {
 
 using namespace fitfix;
@@ -162,3 +164,5 @@ TEST(CellFrameTest, OwnToleranceLeavesTheRecordAlone)
 }
 
 }  // namespace
+
+}  // namespace cell_frame_test

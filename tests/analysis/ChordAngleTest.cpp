@@ -9,6 +9,8 @@
 
 #include "tests/analysis/FitGroupFixtures.h"
 
+namespace chord_angle_test {
+
 namespace {
 
 using namespace fitfix;
@@ -206,3 +208,5 @@ TEST(ChordAngleTest, TangentChordTouchesTheProfileAndIgnoresAShift)
 }
 
 }  // namespace
+
+}  // namespace chord_angle_test

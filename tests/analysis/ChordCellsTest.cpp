@@ -15,6 +15,8 @@
 #include "samples/generate/Naca4.h"
 #include "tests/analysis/FitGroupFixtures.h"
 
+namespace chord_cells_test {
+
 namespace {
 
 using namespace fitfix;
@@ -433,3 +435,5 @@ TEST(ChordCellsTest, EdgePositionsAlongTheChord)
 }
 
 }  // namespace
+
+}  // namespace chord_cells_test

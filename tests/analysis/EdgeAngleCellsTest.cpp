@@ -11,6 +11,8 @@
 #include "geometry/Line.h"
 #include "tests/analysis/FitGroupFixtures.h"
 
+namespace edge_angle_cells_test {
+
 namespace {
 
 using namespace fitfix;
@@ -314,3 +316,5 @@ TEST(ChordCellsSampleTest, SampleBladeThicknessAndChordMatchTheNominal)
 }
 
 }  // namespace
+
+}  // namespace edge_angle_cells_test

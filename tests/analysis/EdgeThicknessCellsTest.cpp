@@ -13,6 +13,8 @@
 #include "samples/generate/Naca4.h"
 #include "tests/analysis/FitGroupFixtures.h"
 
+namespace edge_thickness_cells_test {
+
 namespace {
 
 using fitfix::Measure;
@@ -454,3 +456,5 @@ TEST(EdgeThicknessCellsTest, MissingCurvesLeaveTheCellInvalidAndKeepTheNominalLi
 }
 
 }  // namespace
+
+}  // namespace edge_thickness_cells_test

@@ -7,6 +7,8 @@
 
 #include "tests/analysis/FitGroupFixtures.h"
 
+namespace fit_chain_test {
+
 namespace {
 
 using namespace fitfix;
@@ -189,3 +191,5 @@ TEST(FitChainTest, SideFileSitsBesideTheNominalFile)
 }
 
 }  // namespace
+
+}  // namespace fit_chain_test

@@ -11,6 +11,8 @@
 #include "tests/analysis/FitGroupFixtures.h"
 #include "tests/datafiles/CaptureSink.h"
 
+namespace fit_groups_test {
+
 namespace {
 
 using namespace fitfix;
@@ -565,3 +567,5 @@ TEST(FitGroupsTest, FitTypeIsTheToleranceMethodOverTheFlavors)
 }
 
 }  // namespace
+
+}  // namespace fit_groups_test

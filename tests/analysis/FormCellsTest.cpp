@@ -10,6 +10,8 @@
 #include "geometry/FormZone.h"
 #include "tests/analysis/ZoneCellFixtures.h"
 
+namespace form_cells_test {
+
 namespace {
 
 using namespace zonefix;
@@ -283,3 +285,5 @@ TEST(FormCellsTest, LeVariableEnvelope)
 }
 
 }  // namespace
+
+}  // namespace form_cells_test

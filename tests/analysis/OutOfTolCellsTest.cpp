@@ -8,6 +8,8 @@
 
 #include "tests/analysis/ZoneCellFixtures.h"
 
+namespace out_of_tol_cells_test {
+
 namespace {
 
 using namespace zonefix;
@@ -144,3 +146,5 @@ TEST(OutOfTolCellsTest, ExtremePointsOfBothProfilesByMethod)
 }
 
 }  // namespace
+
+}  // namespace out_of_tol_cells_test

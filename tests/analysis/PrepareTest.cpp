@@ -18,6 +18,8 @@
 #include "tests/analysis/PrepareFixtures.h"
 #include "tests/datafiles/CaptureSink.h"
 
+namespace prepare_test {
+
 namespace {
 
 using prepfix::At;
@@ -544,3 +546,5 @@ TEST(PrepareTest, SectionPointFileTakesThePointsAsRead)
 }
 
 }  // namespace
+
+}  // namespace prepare_test

@@ -16,6 +16,8 @@
 #include "geometry/Curve.h"
 #include "tests/airfoil/AirfoilFixtures.h"
 
+namespace sample_stack_cells_test {
+
 namespace {
 
 enum {
@@ -125,3 +127,5 @@ TEST(SampleStackCellsTest, StackTwistCentroidAndAreaFollowTheMotions)
 }
 
 }  // namespace
+
+}  // namespace sample_stack_cells_test

@@ -12,6 +12,8 @@
 #include "geometry/Curve.h"
 #include "tests/analysis/CellFamilyFixtures.h"
 
+namespace stack_cells_test {
+
 namespace {
 
 using namespace cellfix;
@@ -354,3 +356,5 @@ TEST(CentroidCellsTest, RelativeToRefsectAndToThePreviousSection)
 }
 
 }  // namespace
+
+}  // namespace stack_cells_test

@@ -11,6 +11,8 @@
 #include "airfoil/MclStock.h"
 #include "tests/analysis/ZoneCellFixtures.h"
 
+namespace stock_cells_test {
+
 namespace {
 
 using namespace zonefix;
@@ -204,3 +206,5 @@ TEST(StockCellsTest, SectionOffsetOutwardThroughTheDriver)
 }
 
 }  // namespace
+
+}  // namespace stock_cells_test

@@ -7,6 +7,8 @@
 #include "platform/Messages.h"
 #include "tests/analysis/FitGroupFixtures.h"
 
+namespace titles_test {
+
 namespace {
 
 using namespace fitfix;
@@ -157,3 +159,5 @@ TEST(TitlesTest, RecipeLabelsReplaceTheLinesAndAreCutInLabelsOnly)
 }
 
 }  // namespace
+
+}  // namespace titles_test

@@ -9,6 +9,8 @@
 
 #include "tests/analysis/FitGroupFixtures.h"
 
+namespace waviness_cells_test {
+
 namespace {
 
 using namespace fitfix;
@@ -122,3 +124,5 @@ TEST(WavinessCellsTest, AWindowWithoutFitPointsOrWithoutAFit)
 }
 
 }  // namespace
+
+}  // namespace waviness_cells_test

@@ -11,6 +11,8 @@
 #include "tests/TestFiles.h"
 #include "tests/datafiles/CaptureSink.h"
 
+namespace average_dlg_test {
+
 namespace {
 
 TEST(AverageDlg, BrowsedInputsJoinWithoutRepeats)
@@ -77,3 +79,5 @@ TEST(AverageDlg, BrowseThroughTheSeam)
 }
 
 }  // namespace
+
+}  // namespace average_dlg_test

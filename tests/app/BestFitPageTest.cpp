@@ -10,6 +10,8 @@
 #include "FlavorPagesFixture.h"
 #include "app/dialogs/BestFitPage.h"
 
+namespace best_fit_page_test {
+
 namespace {
 
 // Control ids of the page, for readable tables.
@@ -310,3 +312,5 @@ TEST(BestFitPageTest, APageWithoutAFlavorShowsDefaultsAndStoresNothing)
     });
     EXPECT_EQ(result, QDialog::Accepted);
 }
+
+}  // namespace best_fit_page_test

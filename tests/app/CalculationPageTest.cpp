@@ -21,6 +21,8 @@
 #include "datafiles/Keyword.h"
 #include "platform/Messages.h"
 
+namespace calculation_page_test {
+
 namespace {
 
 int Code(const std::string& name)
@@ -387,3 +389,5 @@ TEST_F(CalculationPageTest, PageRendersForALook)
     std::filesystem::create_directories(folder);
     image.save(QString::fromStdString((folder / "CalculationPage.png").string()));
 }
+
+}  // namespace calculation_page_test

@@ -12,6 +12,8 @@
 #include "app/shell/PasswordGate.h"
 #include "geometry/Settings.h"
 
+namespace center_drill_command_test {
+
 TEST(CenterDrillCommand, OpensTheWeightsWithoutThePasswordGate)
 {
     CMainFrame frame(nullptr);
@@ -36,3 +38,5 @@ TEST(CenterDrillCommand, OpensTheWeightsWithoutThePasswordGate)
     EXPECT_EQ(parent, &frame);
     EXPECT_DOUBLE_EQ(GetSettingDouble("Sorvi", "Twist1", 0), 0.25);
 }
+
+}  // namespace center_drill_command_test

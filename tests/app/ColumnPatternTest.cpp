@@ -6,6 +6,8 @@
 
 #include "app/dialogs/ColumnPattern.h"
 
+namespace column_pattern_test {
+
 namespace {
 
 struct PatternCase {
@@ -55,3 +57,5 @@ TEST(ColumnPattern, PreviewOfEachSeparatorKind)
 }
 
 }  // namespace
+
+}  // namespace column_pattern_test

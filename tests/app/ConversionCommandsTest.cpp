@@ -29,6 +29,8 @@
 #include "platform/Messages.h"
 #include "samples/generate/BladeShapes.h"
 
+namespace conversion_commands_test {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -332,3 +334,5 @@ TEST_F(ConversionCommandsTest, RevDialogStaysOpenOnAFailure)
 }
 
 }  // namespace
+
+}  // namespace conversion_commands_test

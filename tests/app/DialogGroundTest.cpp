@@ -16,6 +16,8 @@
 #include "app/dialogs/ScriptedModalSeam.h"
 #include "platform/Messages.h"
 
+namespace dialog_ground_test {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -357,3 +359,5 @@ TEST_F(FileDialogTest, OpenWantsAnExistingFile)
     ASSERT_EQ(seam.messages.size(), 1u);
     EXPECT_EQ(seam.messages[0], FormatMessage(11546, {missing}));
 }
+
+}  // namespace dialog_ground_test

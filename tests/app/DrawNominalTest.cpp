@@ -23,6 +23,8 @@
 #include "platform/NumberText.h"
 #include "tests/datafiles/CaptureSink.h"
 
+namespace draw_nominal_test {
+
 namespace {
 
 // ---- plain functions -----------------------------------------------------------------
@@ -504,3 +506,5 @@ TEST(DrawNominal, RendersALookAtACircleSection)
     std::filesystem::create_directories(SORVI_TEST_OUTPUT);
     EXPECT_TRUE(Paint(*owner.pane).save(QString(SORVI_TEST_OUTPUT) + "/DrawNominal.png"));
 }
+
+}  // namespace draw_nominal_test

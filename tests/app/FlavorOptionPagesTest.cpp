@@ -8,6 +8,8 @@
 #include "app/dialogs/FlavorOptionPages.h"
 #include "platform/Messages.h"
 
+namespace flavor_option_pages_test {
+
 namespace {
 
 // The four pages on one sheet, as the flavor editor orders them.
@@ -375,3 +377,5 @@ TEST(FlavorPagesRoundTripTest, AFlavorThroughEveryPageIsWrittenUnchanged)
     ASSERT_TRUE(flavor.Write());
     EXPECT_EQ(ReadTestFile(flavor.GetPathName()), written);
 }
+
+}  // namespace flavor_option_pages_test

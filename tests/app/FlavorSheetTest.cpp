@@ -36,6 +36,8 @@
 #include "tests/TestFiles.h"
 #include "tests/datafiles/CaptureSink.h"
 
+namespace flavor_sheet_test {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -543,3 +545,5 @@ TEST(FlavorSheet, Screenshot)
     sheet.hide();
     EXPECT_EQ(Bytes(sample), before);
 }
+
+}  // namespace flavor_sheet_test

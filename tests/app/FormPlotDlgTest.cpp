@@ -21,6 +21,8 @@
 #include "platform/Messages.h"
 #include "tests/TestFiles.h"
 
+namespace form_plot_dlg_test {
+
 namespace {
 
 CAnalysisCell Cell(double lower, double upper)
@@ -334,3 +336,5 @@ TEST_F(FormPlotDlgTest, RecallWithoutANotesFileListsNothing)
 }
 
 }  // namespace
+
+}  // namespace form_plot_dlg_test

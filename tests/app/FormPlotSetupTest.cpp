@@ -12,6 +12,8 @@
 #include "geometry/Settings.h"
 #include "tests/TestFiles.h"
 
+namespace form_plot_setup_test {
+
 namespace {
 
 TEST(FormPlotSetup, ArrangementShowsTheControlsOfEachAlgorithm)
@@ -318,3 +320,5 @@ TEST_F(NotesFileTest, AFileOfOtherHandsIsReadAsLines)
 }
 
 }  // namespace
+
+}  // namespace form_plot_setup_test

@@ -36,6 +36,8 @@
 #include "geometry/Settings.h"
 #include "ViewDouble.h"
 
+namespace frame_bars_test {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -298,3 +300,5 @@ TEST(FrameBarsTest, TabAreaHasItsDocumentMenuAndTheStatusBarItsLockPanes)
         EXPECT_EQ(pane->text().isEmpty(), !on.value_or(false));
     }
 }
+
+}  // namespace frame_bars_test

@@ -21,6 +21,8 @@
 #include "platform/Messages.h"
 #include "tests/TestFiles.h"
 
+namespace header_dialog_test {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -241,3 +243,5 @@ TEST(HeaderDialog, Screenshot)
     EXPECT_TRUE(dlg.grab().save(QString::fromStdString((folder / "header-dialog.png").string())));
     EXPECT_EQ(dlg.GetCells()[1], "Inspection report <PART>");
 }
+
+}  // namespace header_dialog_test

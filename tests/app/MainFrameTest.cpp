@@ -31,6 +31,8 @@
 #include "geometry/Settings.h"
 #include "platform/Messages.h"
 
+namespace main_frame_test {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -399,3 +401,5 @@ TEST(MainFrameAppTest, OpenAndRecentFilesOpenInteractively)
     EXPECT_EQ(app.GetRecentFiles(), std::vector<std::string>{a});
     EXPECT_FALSE(frame->IsCommandEnabled(cmd::FileMru1 + 1));
 }
+
+}  // namespace main_frame_test

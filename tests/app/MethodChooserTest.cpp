@@ -17,6 +17,8 @@
 #include "datafiles/Keyword.h"
 #include "platform/Messages.h"
 
+namespace method_chooser_test {
+
 namespace {
 
 int Code(const char* name)
@@ -240,3 +242,5 @@ TEST(MethodDialog, ChooserRendersForALook)
     std::filesystem::create_directories(folder);
     image.save(QString::fromStdString((folder / "MethodDialog.png").string()));
 }
+
+}  // namespace method_chooser_test

@@ -35,6 +35,8 @@
 #include "samples/generate/BladeShapes.h"
 #include "tests/TestFiles.h"
 
+namespace nominal_dlg_test {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -539,3 +541,5 @@ TEST(NominalDlg, Screenshot)
 }
 
 }  // namespace
+
+}  // namespace nominal_dlg_test

@@ -13,6 +13,8 @@
 #include "app/nominaleditor/NominalEditText.h"
 #include "platform/Messages.h"
 
+namespace nominal_edit_text_test {
+
 namespace {
 
 // A section of n points on a circle of radius 1 about the origin at level z, with
@@ -430,3 +432,5 @@ TEST(SectionRows, HeaderAndPointLines)
 }
 
 }  // namespace
+
+}  // namespace nominal_edit_text_test

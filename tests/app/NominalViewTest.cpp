@@ -27,6 +27,8 @@
 #include "tests/datafiles/CaptureSink.h"
 #include "PdfTools.h"
 
+namespace nominal_view_test {
+
 namespace {
 
 // The main frame as far as math-file views need it: hosts views in order, queues what
@@ -477,3 +479,5 @@ TEST(NominalView, SampleBladeShowsEverySectionOnAWhitePageInGrey)
         v.hide();
     }
 }
+
+}  // namespace nominal_view_test

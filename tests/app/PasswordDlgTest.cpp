@@ -16,6 +16,8 @@
 #include "platform/TextFile.h"
 #include "security/PasswordHash.h"
 
+namespace password_dlg_test {
+
 namespace {
 
 const char* const kSection = "Sorvi";
@@ -297,3 +299,5 @@ TEST(HiddenDlg, WritesInOrderAndTakesTheCustomerAtOnce)
 }
 
 }  // namespace
+
+}  // namespace password_dlg_test

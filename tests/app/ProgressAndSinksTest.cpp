@@ -23,6 +23,8 @@
 #include "report/SorviDoc.h"
 #include "tests/TestFiles.h"
 
+namespace progress_and_sinks_test {
+
 namespace {
 
 // Counts the paint events a widget gets.
@@ -265,3 +267,5 @@ TEST_F(GuiSinkTest, StatusTextReachesTheFirstPaneOnlyWithAFrame)
 }
 
 }  // namespace
+
+}  // namespace progress_and_sinks_test

@@ -17,6 +17,8 @@
 #include "app/nominaleditor/SectionDef.h"
 #include "platform/Messages.h"
 
+namespace section_end_dialogs_test {
+
 namespace {
 
 QLineEdit* Edit(QDialog& d, int id)
@@ -179,3 +181,5 @@ TEST(EndDialog, ShowsTheGivenEnd)
     EXPECT_TRUE(accepted);
     EXPECT_EQ(dlg.m_endType, 2);
 }
+
+}  // namespace section_end_dialogs_test

@@ -44,6 +44,8 @@
 #include "report/SorviDoc.h"
 #include "ViewDouble.h"
 
+namespace settings_sheet_test {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -632,3 +634,5 @@ TEST(SettingsSheetTest, PagesRenderForALook)
     EXPECT_EQ(saved, 5);
 }
 #endif
+
+}  // namespace settings_sheet_test

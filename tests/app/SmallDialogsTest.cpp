@@ -28,6 +28,8 @@
 #include "platform/NumberText.h"
 #include "tests/TestFiles.h"
 
+namespace small_dialogs_test {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -324,3 +326,5 @@ TEST(FilePropertyDialog, FourRowsWithPlainPathsEvenWhenOneIsEmpty)
     ASSERT_EQ(none.RowCount(), 4);
     EXPECT_EQ(none.RowPath(0), "");
 }
+
+}  // namespace small_dialogs_test

@@ -35,6 +35,8 @@
 #include "report/SorviDoc.h"
 #include "ViewDouble.h"
 
+namespace sorvi_app_test {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -530,3 +532,5 @@ TEST(SorviProgramTest, UnattendedStartThatCannotOpenItsFileExitsOne)
     }
 }
 #endif
+
+}  // namespace sorvi_app_test

@@ -11,6 +11,8 @@
 #include "app/dialogs/TolCalculationSteps.h"
 #include "datafiles/Keyword.h"
 
+namespace tol_calculation_steps_test {
+
 namespace {
 
 using Names = std::vector<std::string>;
@@ -143,3 +145,5 @@ TEST(TolCalculationStepsTest, MarksOfTheChosenList)
     // An output option is no keyword of the section pages.
     EXPECT_EQ(TolMarksOfChosen(Names{"MIRVANE"}), TolSelectionMarks{});
 }
+
+}  // namespace tol_calculation_steps_test

@@ -33,6 +33,8 @@
 #include "tests/WithoutFileOverride.h"
 #include "tests/airfoil/AirfoilFixtures.h"
 
+namespace tol_file_sheet_test {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -469,3 +471,5 @@ TEST_F(TolFileSheetTest, SheetRendersForALook)
         Click(&sheet, kIdCancel);
     }));
 }
+
+}  // namespace tol_file_sheet_test

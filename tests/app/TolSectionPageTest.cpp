@@ -22,6 +22,8 @@
 #include "datafiles/Keyword.h"
 #include "platform/Messages.h"
 
+namespace tol_section_page_test {
+
 namespace {
 
 int Index(const char* name)
@@ -506,3 +508,5 @@ TEST_F(TolSectionPageTest, PageForALook)
     std::filesystem::create_directories(folder);
     EXPECT_TRUE(image.save(QString::fromStdString((folder / "TolSectionPage.png").string())));
 }
+
+}  // namespace tol_section_page_test

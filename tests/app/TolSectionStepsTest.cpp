@@ -8,6 +8,8 @@
 #include "datafiles/Keyword.h"
 #include "platform/Messages.h"
 
+namespace tol_section_steps_test {
+
 namespace {
 
 int Index(const char* name)
@@ -431,3 +433,5 @@ TEST(TolSectionSteps, DisableButtonSavesAndRestores)
     ToggleTolCharacteristic(p, "LE_OFFSET");
     EXPECT_FALSE(Mark(p, "LE_OFFSET"));
 }
+
+}  // namespace tol_section_steps_test

@@ -15,6 +15,8 @@
 #include "geometry/Settings.h"
 #include "report/FormPlotPages.h"
 
+namespace view_dialogs_test {
+
 namespace {
 
 void Type(QDialog& d, int id, const char* text) { FindControl<QLineEdit>(&d, id)->setText(text); }
@@ -127,3 +129,5 @@ TEST(ViewDialogs, FormPlotPageValuesComeFromTheFormPlotDialog)
     EXPECT_FALSE(dialogs.EditFormPlotPage(analysis, untouched, nullptr));
     EXPECT_EQ(untouched.row, -1);
 }
+
+}  // namespace view_dialogs_test

@@ -15,6 +15,8 @@
 #include "datafiles/NominalFile.h"
 #include "samples/generate/BladeShapes.h"
 
+namespace conversion_kill_test {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -103,3 +105,5 @@ TEST(ConversionKill, KilledRunsLeaveTheOldFileOrTheNewOneAndNoTemporary)
     EXPECT_EQ(ReadTestFile(mth), complete);
     EXPECT_EQ(Temporaries(folder), std::vector<std::string>{});
 }
+
+}  // namespace conversion_kill_test

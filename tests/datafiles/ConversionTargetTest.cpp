@@ -13,6 +13,8 @@
 #include "platform/Messages.h"
 #include "samples/generate/BladeShapes.h"
 
+namespace conversion_target_test {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -94,3 +96,5 @@ TEST_F(ConversionTargetTest, NomPathNamingTheRevFileIsRefused)
 }
 
 }  // namespace
+
+}  // namespace conversion_target_test

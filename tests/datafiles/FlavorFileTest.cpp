@@ -12,6 +12,8 @@
 #include "platform/Messages.h"
 #include "platform/NumberText.h"
 
+namespace flavor_file_test {
+
 namespace {
 
 struct ShownMessage {
@@ -893,3 +895,5 @@ TEST_F(FlavorFileTest, FailedWriteReportsFalseAndLeavesTheOldFile)
 }
 
 }  // namespace
+
+}  // namespace flavor_file_test

@@ -6,6 +6,8 @@
 #include <set>
 #include <utility>
 
+namespace keyword_test {
+
 namespace {
 
 TEST(KeywordTable, GroupsIndexesAndNames)
@@ -276,3 +278,5 @@ TEST(MethodNames, NamesRebuildEveryNamedWord)
 }
 
 }  // namespace
+
+}  // namespace keyword_test

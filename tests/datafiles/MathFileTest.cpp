@@ -16,6 +16,8 @@
 #include "platform/BinaryArchive.h"
 #include "platform/Messages.h"
 
+namespace math_file_test {
+
 namespace {
 
 // A curve that writes a NURBS-shaped record of its own (the math file holds
@@ -383,3 +385,5 @@ TEST(MathFile, FittedProfileRecordReadsBackAsTheSameCurve)
 }
 
 }  // namespace
+
+}  // namespace math_file_test

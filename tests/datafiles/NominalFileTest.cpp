@@ -14,6 +14,8 @@
 #include "platform/NumberText.h"
 #include "samples/generate/BladeShapes.h"
 
+namespace nominal_file_test {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -562,3 +564,5 @@ TEST_F(NominalFileTest, UaInputIsConvertedBesideItAndRead)
 }
 
 }  // namespace
+
+}  // namespace nominal_file_test

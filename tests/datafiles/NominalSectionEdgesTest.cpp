@@ -16,6 +16,8 @@
 #include "platform/Messages.h"
 #include "platform/TextFile.h"
 
+namespace nominal_section_edges_test {
+
 namespace {
 
 constexpr int kSquare = CNominalSection::kSquareEnd;
@@ -631,3 +633,5 @@ TEST_F(NominalSectionEdges, EndNumbersNamingTheDroppedClosingPoint)
         EXPECT_NEAR(s.m_tePoint[0], 0.95, 0.002);
     }
 }
+
+}  // namespace nominal_section_edges_test

@@ -17,6 +17,8 @@
 #include "geometry/Transform.h"
 #include "platform/BinaryArchive.h"
 
+namespace nominal_section_math_file_test {
+
 namespace {
 
 // The input of one section: its points as the reader handed them over.
@@ -235,3 +237,5 @@ TEST(NominalSectionMathFile, BuiltSectionsReadBackFieldByField)
     for (int c = 0; c < 3; ++c)
         EXPECT_EQ(a[c], b[c]);
 }
+
+}  // namespace nominal_section_math_file_test

@@ -14,6 +14,8 @@
 #include "geometry/Settings.h"
 #include "platform/TextFile.h"
 
+namespace nominal_section_model_test {
+
 namespace {
 
 enum class Ends { None, Nose, NoseAndTail, TailOnly };
@@ -398,3 +400,5 @@ TEST(NominalSectionModel, PointCountAboveTheListsRowsIsRefused)
         EXPECT_TRUE(TraceLines("Section C9: 125 points announced, the list holds 120"));
     }
 }
+
+}  // namespace nominal_section_model_test

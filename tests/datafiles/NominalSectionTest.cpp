@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+namespace nominal_section_test {
+
 namespace {
 
 TEST(NominalSection, NewSectionIsEmpty)
@@ -57,3 +59,5 @@ TEST(NominalSection, SetFrameMakesTheSectionPlaneFrame)
 }
 
 }  // namespace
+
+}  // namespace nominal_section_test

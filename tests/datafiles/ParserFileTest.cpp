@@ -8,6 +8,8 @@
 #include "datafiles/ParserFile.h"
 #include "platform/Messages.h"
 
+namespace parser_file_test {
+
 TEST(ParserFile, SkipsBlankAndCommentLinesAndKeepsDoubleBang)
 {
     std::string path =
@@ -171,3 +173,5 @@ TEST(ParserFile, FolderIsNotReadAsAnEmptyFile)
     std::string k, v;
     EXPECT_FALSE(f.ReadKeywordLine(k, v));
 }
+
+}  // namespace parser_file_test

@@ -13,6 +13,8 @@
 #include "platform/NumberText.h"
 #include "samples/generate/BladeShapes.h"
 
+namespace rev_file_test {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -338,3 +340,5 @@ TEST_F(RevFileTest, ErrorsNameTheirMessageAndLeaveAnEarlierFile)
 }
 
 }  // namespace
+
+}  // namespace rev_file_test

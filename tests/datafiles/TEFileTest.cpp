@@ -11,6 +11,8 @@
 #include "platform/Messages.h"
 #include "platform/NumberText.h"
 
+namespace tefile_test {
+
 namespace {
 
 // One fixed-column card: fields are placed at 1-based columns, blanks between.
@@ -455,3 +457,5 @@ TEST(TEFile, ToleranceFileTakesTheConversionError)
 }
 
 }  // namespace
+
+}  // namespace tefile_test

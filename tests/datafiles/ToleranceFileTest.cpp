@@ -6,6 +6,8 @@
 #include "datafiles/Keyword.h"
 #include "platform/Messages.h"
 
+namespace tolerance_file_test {
+
 namespace {
 
 // Calculation codes and section-parameter indices used below.
@@ -516,3 +518,5 @@ TEST(ToleranceFile, AnnouncedSectionsWithoutBlocksReadBack)
 }
 
 }  // namespace
+
+}  // namespace tolerance_file_test

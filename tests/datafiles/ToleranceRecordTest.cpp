@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace tolerance_record_test {
+
 namespace {
 
 TEST(ToleranceRecord, ParseReadsLowValueFirstAndOptionalNominal)
@@ -222,3 +224,5 @@ TEST(ToleranceSection, CopyWithAndWithoutReset)
 }
 
 }  // namespace
+
+}  // namespace tolerance_record_test

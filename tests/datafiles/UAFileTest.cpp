@@ -15,6 +15,8 @@
 #include "platform/NumberText.h"
 #include "samples/generate/Naca4.h"
 
+namespace uafile_test {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -542,3 +544,5 @@ TEST(UAFile, NominalPathReplacesTheExtensionOfTheFileNameOnly)
 }
 
 }  // namespace
+
+}  // namespace uafile_test

@@ -14,6 +14,8 @@
 #include "geometry/Line.h"
 #include "geometry/Settings.h"
 
+namespace best_fit_test {
+
 using namespace bftest;
 
 namespace {
@@ -874,3 +876,5 @@ TEST(BestFitCurveTest, NonFiniteInputFailsCleanly)
 }
 
 }  // namespace
+
+}  // namespace best_fit_test

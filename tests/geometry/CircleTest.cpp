@@ -9,6 +9,8 @@
 #include "platform/BinaryArchive.h"
 #include "platform/NumberText.h"
 
+namespace circle_test {
+
 namespace {
 
 constexpr double kPi = kTestPi;
@@ -315,3 +317,5 @@ TEST(CircleTest, FitWithoutConvergenceIsValidAndTraced)
                                     fit.GetRadius())),
               std::string::npos);
 }
+
+}  // namespace circle_test

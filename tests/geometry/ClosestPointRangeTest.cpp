@@ -12,6 +12,8 @@
 #include "AirfoilPoints.h"
 #include "geometry/NurbCurve.h"
 
+namespace closest_point_range_test {
+
 namespace {
 
 CNurbCurve FitClosed(const PointList& p)
@@ -223,3 +225,5 @@ TEST(ClosestPointRangeTest, KeptSamplesGiveTheSameResults)
         }
     }
 }
+
+}  // namespace closest_point_range_test

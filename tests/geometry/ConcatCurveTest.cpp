@@ -10,6 +10,8 @@
 #include "geometry/SubCurve.h"
 #include "platform/BinaryArchive.h"
 
+namespace concat_curve_test {
+
 namespace {
 
 constexpr double kPi = kTestPi;
@@ -141,3 +143,5 @@ TEST(ConcatCurveTest, DeletesItsMembersButNotTheirBaseCurve)
     EXPECT_EQ(base->Evaluate(p, 0.0, nullptr, nullptr), 1);
     EXPECT_EQ(p[0], 1.0);
 }
+
+}  // namespace concat_curve_test

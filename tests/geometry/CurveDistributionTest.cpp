@@ -11,6 +11,8 @@
 #include "tests/TestFiles.h"
 #include "tests/geometry/AirfoilShapes.h"
 
+namespace curve_distribution_test {
+
 namespace {
 
 struct RecordingSink : IMessageSink {
@@ -246,3 +248,5 @@ TEST_F(DistributionTest, StationsOnAFittedProfile)
         }
     }
 }
+
+}  // namespace curve_distribution_test

@@ -10,6 +10,8 @@
 #include "geometry/PlaneGeometry.h"
 #include "geometry/Settings.h"
 
+namespace curve_test {
+
 namespace {
 
 constexpr double kPi = kTestPi;
@@ -470,3 +472,5 @@ TEST(CurveTraceTest, SegmentsAlternateRecords8And9)
                                   "9 1.000000 0.000000 2.000000 0.000000\n"
                                   "8 2.000000 0.000000 3.000000 0.000000\n");
 }
+
+}  // namespace curve_test

@@ -9,6 +9,8 @@
 #include "geometry/EdgeCircle.h"
 #include "geometry/Settings.h"
 
+namespace edge_circle_test {
+
 namespace {
 
 struct Circle {
@@ -222,3 +224,5 @@ TEST(EdgeCircle, FewerThanTwoDistinctPointsGiveAnInvalidCircle)
         lines += ch == '\n';
     EXPECT_EQ(lines, 4u) << log;
 }
+
+}  // namespace edge_circle_test

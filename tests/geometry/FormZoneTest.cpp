@@ -15,6 +15,8 @@
 #include "geometry/NurbCurve.h"
 #include "geometry/Settings.h"
 
+namespace form_zone_test {
+
 using namespace bftest;
 
 namespace {
@@ -536,3 +538,5 @@ TEST(FormZoneTest, BestFitCountsPointsOutsideTheAttachedZone)
 }
 
 }  // namespace
+
+}  // namespace form_zone_test

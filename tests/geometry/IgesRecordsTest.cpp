@@ -4,6 +4,8 @@
 
 #include "geometry/IgesRecords.h"
 
+namespace iges_records_test {
+
 namespace {
 
 using Records = std::vector<std::string>;
@@ -40,3 +42,5 @@ TEST(IgesRecords, StringCountBeyondTheText)
 }
 
 }  // namespace
+
+}  // namespace iges_records_test

@@ -12,6 +12,8 @@
 #include "tests/geometry/AirfoilShapes.h"
 #include "tests/geometry/TraceLog.h"
 
+namespace inscribed_circle_test {
+
 namespace {
 
 int CountLines(const std::string& log, const std::string& text)
@@ -324,3 +326,5 @@ TEST_F(InscribedTest, EndFlagWithoutReferencePointSearchesTheEnd)
         EXPECT_NEAR(0.0, yf[i], 1e-6);
     }
 }
+
+}  // namespace inscribed_circle_test

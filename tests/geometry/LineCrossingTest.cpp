@@ -14,6 +14,8 @@
 #include "geometry/SubCurve.h"
 #include "geometry/Transform.h"
 
+namespace line_crossing_test {
+
 namespace {
 
 CNurbCurve FitNaca(int n)
@@ -193,3 +195,5 @@ TEST(LineCrossing, NormalDistanceEqualsTheFullBisections)
 }
 
 }  // namespace
+
+}  // namespace line_crossing_test

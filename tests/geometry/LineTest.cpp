@@ -8,6 +8,8 @@
 #include "geometry/Transform.h"
 #include "platform/BinaryArchive.h"
 
+namespace line_test {
+
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
@@ -261,3 +263,5 @@ TEST(LineTest, ClosedFormClosestPointAndIntersection)
     const double along[2] = {2.0, 0.0};
     EXPECT_EQ(line.IntersectWithLine(P, along, X, 0.0, 0.0, &t, &dist, false, false), 0);
 }
+
+}  // namespace line_test

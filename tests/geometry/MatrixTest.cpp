@@ -5,6 +5,8 @@
 #include "geometry/Matrix.h"
 #include "geometry/Vector.h"
 
+namespace matrix_test {
+
 TEST(MatrixTest, NonPositiveSizesGiveAnEmptyInvalidMatrix)
 {
     const int sizes[][2] = {{0, 3}, {3, 0}, {-2, 3}, {3, -1}, {0, 0}};
@@ -73,3 +75,5 @@ TEST(VectorTest, CountsAndZeros)
     EXPECT_EQ(v.GetCount(), 0);
     EXPECT_EQ(v.GetData(), nullptr);
 }
+
+}  // namespace matrix_test

@@ -18,6 +18,8 @@
 #include "tests/geometry/AirfoilShapes.h"
 #include "tests/geometry/TraceLog.h"
 
+namespace mean_camber_test {
+
 namespace {
 
 // The log behind a line break, so that every line of it stands between two.
@@ -378,3 +380,5 @@ TEST_F(MeanCamberTest, SmallEdgeCircleKeepsTheEndOfTheLine)
         EXPECT_LT(std::hypot(e.end[0] - c2[0], e.end[1] - c2[1]), 1e-5) << c.rTE << " " << c.shortBy;
     }
 }
+
+}  // namespace mean_camber_test

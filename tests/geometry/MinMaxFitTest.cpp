@@ -14,6 +14,8 @@
 #include "geometry/Vector.h"
 #include "samples/generate/Naca4.h"
 
+namespace min_max_fit_test {
+
 namespace {
 
 constexpr double kPi = 3.14159265358979323846;
@@ -724,3 +726,5 @@ TEST(MinMaxFitTest, NacaSectionReachesTheRigidOptimum)
         }
     }
 }
+
+}  // namespace min_max_fit_test

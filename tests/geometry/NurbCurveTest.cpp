@@ -16,6 +16,8 @@
 #include "platform/NumberText.h"
 #include "platform/TextFile.h"
 
+namespace nurb_curve_test {
+
 namespace {
 
 // Bytes from hexadecimal pairs separated by spaces.
@@ -734,3 +736,5 @@ TEST(NurbIgesTest, FrameMapsControlPointsAndNormal)
     EXPECT_NEAR(axis[2], 1.0, 1e-6);
     EXPECT_GT(std::fabs(normal[1]), 0.1) << "the frame must tilt the plane";
 }
+
+}  // namespace nurb_curve_test

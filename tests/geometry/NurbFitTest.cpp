@@ -11,6 +11,8 @@
 #include "geometry/OdrSpline.h"
 #include "platform/BinaryArchive.h"
 
+namespace nurb_fit_test {
+
 namespace {
 
 struct FitOptions {
@@ -585,3 +587,5 @@ TEST(NurbFitTest, KnotCountFitsTheRecord)
     EXPECT_EQ(most.GetKnotCount(), 32767);
     EXPECT_FALSE(Fit(EllipsePoints(32761, 0, 0, 100, 50), o).IsValid());
 }
+
+}  // namespace nurb_fit_test

@@ -6,6 +6,8 @@
 #include "geometry/PlaneGeometry.h"
 #include "geometry/Settings.h"
 
+namespace plane_geometry_test {
+
 TEST(VectorBasicsTest, NormSpecialCasesAndScaling)
 {
     const double v2[] = {3.0, 4.0};
@@ -414,3 +416,5 @@ TEST(ParabolaTest, ParabolaMeetsCircle)
     EXPECT_EQ(x, 2.0);
     EXPECT_EQ(y, 0.0);
 }
+
+}  // namespace plane_geometry_test

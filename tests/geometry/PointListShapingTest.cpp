@@ -10,6 +10,8 @@
 #include "geometry/PointListShaping.h"
 #include "geometry/Settings.h"
 
+namespace point_list_shaping_test {
+
 namespace {
 
 const double kPi = std::acos(-1.0);
@@ -586,3 +588,5 @@ TEST(MakeSquareEnd, TooFewPointsAreRefusedWithoutWriting)
     }
     EXPECT_EQ(TraceLines().size(), 4u);
 }
+
+}  // namespace point_list_shaping_test

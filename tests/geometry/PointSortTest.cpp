@@ -7,6 +7,8 @@
 
 #include "geometry/PointSort.h"
 
+namespace point_sort_test {
+
 namespace {
 
 const double kPi = std::acos(-1.0);
@@ -157,3 +159,5 @@ TEST(PointSort, AroundAnOffCentreAndNotANumberPointSortsLast)
     p.y.pop_back();
     EXPECT_EQ(Degrees(p), (std::vector<double>{-45, 30, 100}));
 }
+
+}  // namespace point_sort_test

@@ -3,6 +3,8 @@
 #include "TestFiles.h"
 #include "geometry/Settings.h"
 
+namespace settings_test {
+
 TEST(Settings, RealsAreKeptAsPercentGText)
 {
     EXPECT_DOUBLE_EQ(GetSettingDouble("Sorvi", "MissingReal", 0.001), 0.001);
@@ -78,3 +80,5 @@ TEST(TraceLog, LongLinesAreCutButEnded)
     DebugPrint(0, "next");
     EXPECT_EQ(ReadTestFile(GetTraceLogPath()), std::string(299, 'y') + "\nnext\n");
 }
+
+}  // namespace settings_test

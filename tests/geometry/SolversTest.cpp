@@ -8,6 +8,8 @@
 #include "geometry/Matrix.h"
 #include "geometry/Solvers.h"
 
+namespace solvers_test {
+
 namespace {
 
 constexpr double kPi = std::numbers::pi;
@@ -349,3 +351,5 @@ TEST(CubicTest, RootOfTheShiftedCubic)
     EXPECT_EQ(status, 0);
     EXPECT_EQ(SolveCubic(-1, 1, 1, status), 0.0);
 }
+
+}  // namespace solvers_test

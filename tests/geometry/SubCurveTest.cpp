@@ -8,6 +8,8 @@
 #include "geometry/Transform.h"
 #include "platform/BinaryArchive.h"
 
+namespace sub_curve_test {
+
 namespace {
 
 constexpr double kPi = kTestPi;
@@ -184,3 +186,5 @@ TEST(SubCurveTest, SampledLengthIsTheBaseCurves)
     EXPECT_EQ(window.GetSampledLength(7, 1.0, 2.0), 217.0);
     EXPECT_EQ(window.GetArcLength(0.0, 0.0), 0.0);
 }
+
+}  // namespace sub_curve_test

@@ -8,6 +8,8 @@
 #include "geometry/Matrix.h"
 #include "geometry/Svd.h"
 
+namespace svd_test {
+
 namespace {
 
 // Small deterministic generator for test matrices.
@@ -245,3 +247,5 @@ TEST(FitPlaneTest, FailedDecompositionIsAFailure)
     EXPECT_EQ(centroid[0], 7.0);
     EXPECT_EQ(normal[0], 8.0);
 }
+
+}  // namespace svd_test

@@ -5,6 +5,8 @@
 #include "geometry/Settings.h"
 #include "geometry/TextRoutines.h"
 
+namespace text_routines_test {
+
 TEST(AngleTextTest, DegreesMinutesSeconds)
 {
     const struct {
@@ -115,3 +117,5 @@ TEST(HexTextTest, CharactersUpToFFKeepTheTwoDigitForm)
     EXPECT_TRUE(HexEncode("\xf0\x9f\x98\x80", out)); // U+1F600, a surrogate pair
     EXPECT_EQ(out, "d83dde00");
 }
+
+}  // namespace text_routines_test

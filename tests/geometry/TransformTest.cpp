@@ -6,6 +6,8 @@
 #include "geometry/Settings.h"
 #include "geometry/Transform.h"
 
+namespace transform_test {
+
 namespace {
 
 void ExpectRows(const CTransform& t, const double (&rows)[3][3], double tol = 1e-12)
@@ -303,3 +305,5 @@ TEST(TransformTest, DumpWritesSixTraceLines)
               "     0.0000    0.0000    1.0000\n");
     DeleteTraceLog();
 }
+
+}  // namespace transform_test

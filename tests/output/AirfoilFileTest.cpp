@@ -12,6 +12,8 @@
 #include "tests/datafiles/CaptureSink.h"
 #include "tests/output/SectionDataFixtures.h"
 
+namespace airfoil_file_test {
+
 namespace {
 
 using sdfix::Section;
@@ -261,3 +263,5 @@ TEST(AirfoilFile, RecordShortOfRawPointsFailsItsSection)
 }
 
 }  // namespace
+
+}  // namespace airfoil_file_test

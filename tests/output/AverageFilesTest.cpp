@@ -11,6 +11,8 @@
 #include "tests/datafiles/CaptureSink.h"
 #include "tests/output/AverageFixtures.h"
 
+namespace average_files_test {
+
 namespace {
 
 using avgfix::AvgBlock;
@@ -293,3 +295,5 @@ TEST(AverageFile, FailureToWriteIsListed)
 }
 
 }  // namespace
+
+}  // namespace average_files_test

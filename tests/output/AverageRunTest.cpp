@@ -11,6 +11,8 @@
 #include "tests/datafiles/CaptureSink.h"
 #include "tests/output/OutputFixtures.h"
 
+namespace average_run_test {
+
 namespace {
 
 const std::string kHeader =
@@ -185,3 +187,5 @@ TEST(AverageRun, SampleAveragesBackIntoAnAnalysisThatRuns)
 }
 
 }  // namespace
+
+}  // namespace average_run_test

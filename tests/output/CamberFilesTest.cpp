@@ -10,6 +10,8 @@
 #include "tests/datafiles/CaptureSink.h"
 #include "tests/output/PointListFixtures.h"
 
+namespace camber_files_test {
+
 namespace {
 
 using listfix::Lines;
@@ -141,3 +143,5 @@ TEST(CamberFiles, BestFitLinesGiveTheFitsShiftAndRotation)
 }
 
 }  // namespace
+
+}  // namespace camber_files_test

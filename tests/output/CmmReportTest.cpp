@@ -9,6 +9,8 @@
 #include "output/OutputFiles.h"
 #include "tests/output/OutputFixtures.h"
 
+namespace cmm_report_test {
+
 namespace {
 
 using outfix::MakeAnalysis;
@@ -205,3 +207,5 @@ TEST(CmmReport, FailedWriteKeepsThePreviousFileAndIsListed)
 }
 
 }  // namespace
+
+}  // namespace cmm_report_test

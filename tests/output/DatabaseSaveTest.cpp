@@ -14,6 +14,8 @@
 #include "tests/output/FullDiskVfs.h"
 #include "tests/output/OutputFixtures.h"
 
+namespace database_save_test {
+
 namespace {
 
 using dbfix::MakeDatabase;
@@ -300,3 +302,5 @@ TEST(DatabaseSave, TwoProcessesSavingAtOnce)
 }
 
 }  // namespace
+
+}  // namespace database_save_test

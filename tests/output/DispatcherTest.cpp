@@ -5,6 +5,8 @@
 #include "tests/datafiles/CaptureSink.h"
 #include "tests/output/OutputFixtures.h"
 
+namespace dispatcher_test {
+
 namespace {
 
 using outfix::MakeAnalysis;
@@ -96,3 +98,5 @@ TEST(Dispatcher, NeverReplacesAnInputAndGoesOnAfterAFailure)
 }
 
 }  // namespace
+
+}  // namespace dispatcher_test

@@ -6,6 +6,8 @@
 #include "output/ExecutionXmlFile.h"
 #include "tests/output/OutputFixtures.h"
 
+namespace execution_xml_file_test {
+
 namespace {
 
 TEST(ExecutionXmlFile, WritesTheTransactionByteForByte)
@@ -70,3 +72,5 @@ TEST(ExecutionXmlFile, NothingIsWrittenWhenTheFileCannotBeCreated)
 }
 
 }  // namespace
+
+}  // namespace execution_xml_file_test

@@ -16,6 +16,8 @@
 #include "tests/datafiles/CaptureSink.h"
 #include "tests/output/OutputFixtures.h"
 
+namespace iges_file_test {
+
 namespace {
 
 // A fixed moment of writing, 17 July 2024 14:30:05 local time.
@@ -271,3 +273,5 @@ TEST(IgesFile, SkewedPointsAndCurveInTheMachineFrame)
 }
 
 }  // namespace
+
+}  // namespace iges_file_test

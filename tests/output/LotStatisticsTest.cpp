@@ -10,6 +10,8 @@
 #include "tests/datafiles/CaptureSink.h"
 #include "tests/output/OutputFixtures.h"
 
+namespace lot_statistics_test {
+
 namespace {
 
 // The lot's texts: LOTID, LOTSEQ, LOTTOTAL, LOTSIZE (an empty value leaves the pair out).
@@ -268,3 +270,5 @@ TEST(LotStatistics, ChartDefaultsAndAMissingProgram)
 }
 
 }  // namespace
+
+}  // namespace lot_statistics_test

@@ -4,6 +4,8 @@
 
 #include "tests/output/OutputFixtures.h"
 
+namespace point_exceptions_test {
+
 namespace {
 
 using outfix::MakeAnalysis;
@@ -96,3 +98,5 @@ TEST(PointExceptions, ZavNumbersAndWideBands)
 }
 
 }  // namespace
+
+}  // namespace point_exceptions_test

@@ -12,6 +12,8 @@
 #include "tests/datafiles/CaptureSink.h"
 #include "tests/output/PointListFixtures.h"
 
+namespace point_lists_test {
+
 namespace {
 
 using listfix::Lines;
@@ -298,3 +300,5 @@ TEST(PointLists, SideTableLeavesOutARowWithoutAFitOfAChosenSetUp)
 }
 
 }  // namespace
+
+}  // namespace point_lists_test

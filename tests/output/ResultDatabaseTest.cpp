@@ -11,6 +11,8 @@
 #include "tests/datafiles/CaptureSink.h"
 #include "tests/output/DatabaseFixtures.h"
 
+namespace result_database_test {
+
 namespace {
 
 using dbfix::MakeDatabase;
@@ -340,3 +342,5 @@ TEST(DatabaseErrors, LibraryErrorsReachTheMessageSink)
 }
 
 }  // namespace
+
+}  // namespace result_database_test

@@ -7,6 +7,8 @@
 #include "output/DrillCorrections.h"
 #include "tests/output/OutputFixtures.h"
 
+namespace result_tables_test {
+
 namespace {
 
 using outfix::MakeAnalysis;
@@ -185,3 +187,5 @@ TEST(DrillCorrections, WeightedMeansOfTheLastColumns)
 }
 
 }  // namespace
+
+}  // namespace result_tables_test

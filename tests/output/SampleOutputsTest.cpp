@@ -12,6 +12,8 @@
 #include "platform/NumberText.h"
 #include "tests/output/OutputFixtures.h"
 
+namespace sample_outputs_test {
+
 namespace {
 
 struct Motion {
@@ -110,3 +112,5 @@ TEST(SampleOutputs, CsvCarriesStackTwistCentroidAndAreaOfEverySection)
 }
 
 }  // namespace
+
+}  // namespace sample_outputs_test

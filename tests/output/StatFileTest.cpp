@@ -11,6 +11,8 @@
 #include "output/StatFile.h"
 #include "tests/output/OutputFixtures.h"
 
+namespace stat_file_test {
+
 namespace {
 
 // One run: sections S1, S2 (model 0 and 1), characteristics with the codes given;
@@ -257,3 +259,5 @@ TEST(StatFile, RunsOfOneLotAtOnceKeepEverySerial)
 }
 
 }  // namespace
+
+}  // namespace stat_file_test

@@ -10,6 +10,8 @@
 #include "tests/analysis/ZoneCellFixtures.h"
 #include "tests/output/PointListFixtures.h"
 
+namespace stock_lists_test {
+
 namespace {
 
 using listfix::Lines;
@@ -180,3 +182,5 @@ TEST(StockLists, DeviationListLeavesOutSectionsWithoutToleranceSectionAndGoesWhe
 }
 
 }  // namespace
+
+}  // namespace stock_lists_test

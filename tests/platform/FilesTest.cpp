@@ -9,6 +9,8 @@
 #include "platform/Messages.h"
 #include "platform/TextFile.h"
 
+namespace files_test {
+
 TEST(TextFile, ReadsLfAndCrLfAndKeepsBytes)
 {
     std::string path = WriteTestFile("lines.txt", "one\r\ntwo\n\xe4\xf6 latin\r\n\nlast");
@@ -168,3 +170,5 @@ TEST(Folders, TempFolderNeverFallsBackToAFolderOthersControl)
         GTEST_SKIP() << "no unprivileged user to run as";
     EXPECT_EQ(rc, 0);
 }
+
+}  // namespace files_test

@@ -3,6 +3,8 @@
 #include "TestFiles.h"
 #include "platform/Messages.h"
 
+namespace messages_test {
+
 namespace {
 
 struct RecordingSink : IMessageSink {
@@ -39,3 +41,5 @@ TEST(Messages, ShowGoesToTheInstalledSink)
     EXPECT_EQ(sink.shown[0].second, text);
     EXPECT_NE(text.find("x.FLV"), std::string::npos);
 }
+
+}  // namespace messages_test

@@ -4,6 +4,8 @@
 
 #include "platform/NumberText.h"
 
+namespace number_text_test {
+
 TEST(NumberText, ScanIntFollowsPercentD)
 {
     struct Case { const char* text; bool ok; int value; };
@@ -92,3 +94,5 @@ TEST(NumberText, UnderflowReadsAsZeroOverflowIsRefused)
     EXPECT_FALSE(ScanDouble("-1e400", v));
     EXPECT_EQ(v, -1.0);
 }
+
+}  // namespace number_text_test

@@ -7,6 +7,8 @@
 
 #include "platform/Progress.h"
 
+namespace progress_test {
+
 namespace {
 
 struct Log {
@@ -60,3 +62,5 @@ TEST(ProgressTest, WindowOnlyFromAProvider)
 }
 
 }  // namespace
+
+}  // namespace progress_test

@@ -6,6 +6,8 @@
 #include "TestFiles.h"
 #include "platform/SettingsStore.h"
 
+namespace settings_store_test {
+
 TEST(SettingsStore, WriteNeverDropsSettingsItCouldNotRead)
 {
     // A settings file that exists but cannot be read must not be replaced by one holding
@@ -70,3 +72,5 @@ TEST(SettingsStore, FileIsReadableByItsUserOnly)
     EXPECT_EQ(mode(open), 0600);
     EXPECT_EQ(ReadTestFile(open), "[Sorvi]\nA=1\nB=2\n");
 }
+
+}  // namespace settings_store_test

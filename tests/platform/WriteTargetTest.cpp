@@ -18,6 +18,8 @@
 #include "platform/Messages.h"
 #include "platform/TextFile.h"
 
+namespace write_target_test {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -191,3 +193,5 @@ TEST(WriteTarget, AWriteThatFailsGivesTheSystemsReasonAndKeepsTheOldFile)
         GTEST_SKIP() << "no unprivileged user to run as";
     EXPECT_EQ(rc, 0);
 }
+
+}  // namespace write_target_test

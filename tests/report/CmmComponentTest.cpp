@@ -22,6 +22,8 @@
 #include "report/QtDrawContext.h"
 #include "report/ViewCmmComponent.h"
 
+namespace cmm_component_test {
+
 namespace {
 
 int Code(const char* name)
@@ -387,3 +389,5 @@ TEST(CmmComponent, AThreeSheetReportRenderedForALook)
 }
 
 } // namespace
+
+}  // namespace cmm_component_test

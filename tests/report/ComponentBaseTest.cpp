@@ -4,6 +4,8 @@
 #include "TestComponents.h"
 #include "report/ViewComponent.h"
 
+namespace component_base_test {
+
 TEST(ViewComponent, RectangleIsThePageScaledByTheFractionsTruncatedTowardZero)
 {
     const DrawRect page{100, 50, 1100, 1050}; // 1000 x 1000
@@ -224,3 +226,5 @@ TEST(SelectFittingFont, NoCellIsEverBelowOnePixel)
     EXPECT_EQ(h, 1);
     EXPECT_EQ(w, 1);
 }
+
+}  // namespace component_base_test

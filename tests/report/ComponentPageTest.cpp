@@ -19,6 +19,8 @@
 #include "report/ViewHeaderComponent.h"
 #include "report/ViewZoneFormComponent.h"
 
+namespace component_page_test {
+
 namespace {
 
 std::vector<std::pair<double, double>> MixedBands(int n)
@@ -156,3 +158,5 @@ TEST(ComponentPage, APrintedZoneFormPageOfAllSectionsUnderAPlainHeader)
     std::filesystem::create_directories(folder);
     EXPECT_TRUE(image.save(QString::fromStdString((folder / "components-zone-form-printed.png").string()), "PNG"));
 }
+
+}  // namespace component_page_test

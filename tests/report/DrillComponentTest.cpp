@@ -11,6 +11,8 @@
 #include "output/DrillCorrections.h"
 #include "report/ViewDrillComponent.h"
 
+namespace drill_component_test {
+
 namespace {
 
 constexpr int kStackX = 38;
@@ -203,3 +205,5 @@ TEST(DrillComponent, BoxLinesTextsAndHeight)
         EXPECT_EQ(dc.GetFont(), before);
     }
 }
+
+}  // namespace drill_component_test

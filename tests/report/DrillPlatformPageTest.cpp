@@ -17,6 +17,8 @@
 #include "report/ViewDrillComponent.h"
 #include "report/ViewPlatformComponent.h"
 
+namespace drill_platform_page_test {
+
 namespace {
 
 int InkCount(const QImage& image, const DrawRect& r)
@@ -96,3 +98,5 @@ TEST(DrillPlatformPage, APrintedPageOfThePlatformListAndTheDrillBox)
     std::filesystem::create_directories(folder);
     EXPECT_TRUE(image.save(QString::fromStdString((folder / "components-drill-platform-printed.png").string()), "PNG"));
 }
+
+}  // namespace drill_platform_page_test

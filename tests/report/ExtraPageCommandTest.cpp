@@ -14,6 +14,8 @@
 #include "report/ViewFormPlotComponent.h"
 #include "tests/report/ExtraPageFixtures.h"
 
+namespace extra_page_command_test {
+
 using namespace extrapage;
 
 namespace {
@@ -151,3 +153,5 @@ TEST(ExtraPageCommand, AnAlignmentPageNudgedTwiceRendersToAPicture)
     std::filesystem::create_directories(folder);
     EXPECT_TRUE(shot.save(QString::fromStdString((folder / "alignment-page.png").string()), "PNG"));
 }
+
+}  // namespace extra_page_command_test

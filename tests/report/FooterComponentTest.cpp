@@ -14,6 +14,8 @@
 #include "platform/Messages.h"
 #include "report/ViewFooterComponent.h"
 
+namespace footer_component_test {
+
 namespace {
 
 const DrawRect Page{0, 0, 1000, 800};
@@ -304,3 +306,5 @@ TEST(FooterComponent, TheHeightCountsTheSwitchedOnLines)
         EXPECT_DOUBLE_EQ(height, static_cast<double>(c.lines) * ch / Page.Height()) << c.why;
     }
 }
+
+}  // namespace footer_component_test

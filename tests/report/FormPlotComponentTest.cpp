@@ -24,6 +24,8 @@
 #include "tests/report/ComponentFixtures.h"
 #include "tests/report/RecordingDrawContext.h"
 
+namespace form_plot_component_test {
+
 namespace {
 
 // The owner view: counts repaints, keeps the rubber band, lends a screen context.
@@ -727,3 +729,5 @@ TEST(FormPlotComponent, APageWithTwoFormPlots)
     std::filesystem::create_directories(folder);
     EXPECT_TRUE(image.save(QString::fromStdString((folder / "form-plot-components.png").string()), "PNG"));
 }
+
+}  // namespace form_plot_component_test

@@ -11,6 +11,8 @@
 #include "report/ViewHeaderComponent.h"
 #include "tests/report/ExtraPageFixtures.h"
 
+namespace form_plot_pages_test {
+
 using namespace extrapage;
 
 namespace {
@@ -270,3 +272,5 @@ TEST(FormPlotPages, InchModelStepsOfTheXyButton)
         EXPECT_EQ(Button(*doc, "Rot:")->GetStep(), 1.0);
     }
 }
+
+}  // namespace form_plot_pages_test

@@ -26,6 +26,8 @@
 #include "tests/report/ComponentFixtures.h"
 #include "tests/report/RecordingDrawContext.h"
 
+namespace form_plot_test {
+
 namespace {
 
 // Colours told apart by the tests (the defaults share green and red between plus and minus).
@@ -829,3 +831,5 @@ TEST(FormPlot, ASampleSectionAtMagnificationFifty)
     std::filesystem::create_directories(folder);
     EXPECT_TRUE(image.save(QString::fromStdString((folder / "form-plot.png").string()), "PNG"));
 }
+
+}  // namespace form_plot_test

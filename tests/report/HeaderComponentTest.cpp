@@ -11,6 +11,8 @@
 #include "report/ReportText.h"
 #include "report/ViewHeaderComponent.h"
 
+namespace header_component_test {
+
 namespace {
 
 const DrawRect Page{0, 0, 1000, 800};
@@ -288,3 +290,5 @@ TEST(HeaderComponent, ThePlainFormWrapsTheVariablesAndCountsTheirLines)
     EXPECT_EQ(note.from.y, vars.back().from.y + cell.cy);
     EXPECT_DOUBLE_EQ(height, (2.0 + 1 + 1 + lines) * cell.cy / Page.Height());
 }
+
+}  // namespace header_component_test

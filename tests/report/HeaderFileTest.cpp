@@ -12,6 +12,8 @@
 #include "platform/TextFile.h"
 #include "report/HeaderFile.h"
 
+namespace header_file_test {
+
 namespace {
 
 std::string Folder(const std::string& name)
@@ -136,3 +138,5 @@ TEST(HeaderFileWrite, AFailedWriteKeepsTheOldFileAndLeavesNothingBehind)
     EXPECT_FALSE(WriteHeaderFile(folder + "dir.hdr", HeaderCells{}, HeaderEncoding::Utf8));
     EXPECT_TRUE(std::filesystem::is_directory(folder + "dir.hdr"));
 }
+
+}  // namespace header_file_test

@@ -8,6 +8,8 @@
 #include "TestComponents.h"
 #include "report/PageRender.h"
 
+namespace layout_test {
+
 namespace {
 
 const DrawRect Page{0, 0, 800, 1000};
@@ -192,3 +194,5 @@ TEST(RenderPage, APageIsReadyWhenAnyComponentAsksForAutomaticOutput)
     list.erase(list.begin() + 1);
     EXPECT_FALSE(RenderPage(dc, list, 0, Page, 1, {}).ready);
 }
+
+}  // namespace layout_test

@@ -22,6 +22,8 @@
 #include "report/ViewHeaderComponent.h"
 #include "report/ViewMatrixComponent.h"
 
+namespace matrix_component_test {
+
 namespace {
 
 constexpr DrawColor kRed = MakeDrawColor(255, 0, 0);
@@ -565,3 +567,5 @@ TEST(MatrixComponentPage, ATenByTwelveMatrixUnderAHeader)
     std::filesystem::create_directories(folder);
     EXPECT_TRUE(image.save(QString::fromStdString((folder / "matrix-page.png").string()), "PNG"));
 }
+
+}  // namespace matrix_component_test

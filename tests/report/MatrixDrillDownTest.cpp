@@ -31,6 +31,8 @@
 #include "report/ViewHeaderComponent.h"
 #include "report/ViewMatrixComponent.h"
 
+namespace matrix_drill_down_test {
+
 namespace {
 
 int Code(const char* name)
@@ -514,3 +516,5 @@ TEST(MatrixDrillDown, DoubleClickInTheSampleReportOpensTheSectionsPage)
 }
 
 }  // namespace
+
+}  // namespace matrix_drill_down_test

@@ -19,6 +19,8 @@
 #include "report/ViewTerminatorComponent.h"
 #include "PdfTools.h"
 
+namespace page_output_test {
+
 namespace {
 
 // A page of text that runs over `sheets` sheets: each sheet says which page and sheet it is.
@@ -328,3 +330,5 @@ TEST_F(PageOutput, AnAbandonedJobLeavesNoFileAndTheTargetUntouched)
 }
 
 }  // namespace
+
+}  // namespace page_output_test

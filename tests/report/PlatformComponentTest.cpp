@@ -11,6 +11,8 @@
 #include "platform/Messages.h"
 #include "report/ViewPlatformComponent.h"
 
+namespace platform_component_test {
+
 namespace {
 
 constexpr DrawColor kBlack = 0x000000;
@@ -198,3 +200,5 @@ TEST(PlatformComponent, TablesThatDrawNothing)
         EXPECT_FALSE(platform.IsAutoOutputReady());
     }
 }
+
+}  // namespace platform_component_test

@@ -31,6 +31,8 @@
 #include "tests/TestFiles.h"
 #include "tests/report/RecordingDrawContext.h"
 
+namespace plot_marks_test {
+
 namespace {
 
 const DrawColor kBlack = MakeDrawColor(0, 0, 0);
@@ -613,3 +615,5 @@ TEST_F(PlotMarksTest, AMarksFileOfEveryCodeOnASectionPlot)
     std::filesystem::create_directories(folder);
     EXPECT_TRUE(image.save(QString::fromStdString((folder / "plot-marks.png").string()), "PNG"));
 }
+
+}  // namespace plot_marks_test

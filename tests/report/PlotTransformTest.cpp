@@ -11,6 +11,8 @@
 #include "report/PlotTransform.h"
 #include "tests/report/RecordingDrawContext.h"
 
+namespace plot_transform_test {
+
 namespace {
 
 enum class Unit { None, Inch, Millimetre };
@@ -203,3 +205,5 @@ TEST(PlotTransform, SetOriginMovesTheCentreOnlyAndLabelsTakeTheFontAtSetUp)
     EXPECT_DOUBLE_EQ(world[0], 0.5);
     EXPECT_DOUBLE_EQ(world[1], -0.25);
 }
+
+}  // namespace plot_transform_test

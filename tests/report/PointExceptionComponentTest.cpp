@@ -14,6 +14,8 @@
 #include "platform/NumberText.h"
 #include "report/ViewPointExceptionComponent.h"
 
+namespace point_exception_component_test {
+
 namespace {
 
 DeviceCaps PrinterCaps()
@@ -236,3 +238,5 @@ TEST(PointExceptionComponent, HeightCountsPairRowsAndBlocks)
 }
 
 } // namespace
+
+}  // namespace point_exception_component_test

@@ -16,6 +16,8 @@
 #include "report/QtDrawContext.h"
 #include "report/ViewTextBoxComponent.h"
 
+namespace qt_draw_context_test {
+
 namespace {
 
 QRgb Rgb(DrawColor c)
@@ -345,3 +347,5 @@ TEST(RenderPage, APdfPageEmbedsLiberationMono)
     EXPECT_TRUE(bytes.startsWith("%PDF"));
     EXPECT_TRUE(bytes.contains("/FontName /") && bytes.contains("LiberationMono")) << "the font is embedded";
 }
+
+}  // namespace qt_draw_context_test

@@ -21,6 +21,8 @@
 #include "report/QtDrawContext.h"
 #include "report/SorviDoc.h"
 
+namespace report_variants_test {
+
 namespace {
 
 struct Variant {
@@ -240,3 +242,5 @@ TEST_F(ReportVariants, SixDecimalsStayInsideTheirFields)
     EXPECT_NE(text.find("Out of Tol"), std::string::npos);
     EXPECT_NE(text.find("----*----"), std::string::npos);
 }
+
+}  // namespace report_variants_test

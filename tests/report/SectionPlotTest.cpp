@@ -25,6 +25,8 @@
 #include "tests/report/ComponentFixtures.h"
 #include "tests/report/RecordingDrawContext.h"
 
+namespace section_plot_test {
+
 namespace {
 
 DeviceCaps PrinterCaps(int logPixels, int res)
@@ -411,3 +413,5 @@ TEST(SectionPlotNominal, TheSampleSectionWithAxesTitleAndLabels)
     std::filesystem::create_directories(folder);
     EXPECT_TRUE(image.save(QString::fromStdString((folder / "nominal-plot.png").string()), "PNG"));
 }
+
+}  // namespace section_plot_test

@@ -3,6 +3,8 @@
 
 #include "report/SheetPlan.h"
 
+namespace sheet_plan_test {
+
 namespace {
 
 TEST(SheetPlan, PlaceBlock)
@@ -54,3 +56,5 @@ TEST(SheetPlan, BuildsOncePerKeyAndStopsAWalkerMakingNoWay)
 }
 
 } // namespace
+
+}  // namespace sheet_plan_test

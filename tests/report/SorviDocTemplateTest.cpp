@@ -30,6 +30,8 @@
 #include "report/ViewTextBoxComponent.h"
 #include "report/ViewZoneFormComponent.h"
 
+namespace sorvi_doc_template_test {
+
 namespace {
 
 enum Code { kLeCont = 3, kCvCont = 5, kMaxThk = 27 };
@@ -456,3 +458,5 @@ TEST(SorviDocTemplate, TheSampleBladeComposesAndDrawsItsTemplatePages)
 }
 
 }  // namespace
+
+}  // namespace sorvi_doc_template_test

@@ -27,6 +27,8 @@
 #include "report/ViewPointExceptionComponent.h"
 #include "report/ViewZoneFormComponent.h"
 
+namespace sorvi_doc_test {
+
 namespace {
 
 enum Code { kTeCont = 4, kCvCont = 5, kStackX = 20, kMaxForm = 52, kCvMin = 53 };
@@ -81,10 +83,10 @@ struct Analysis {
                 cell.m_plusTol = 0.01;
             }
             a->m_cells.push_back(row);
-            std::array<int, CAnalysisFile::kFitGroupCount> slots;
-            slots.fill(-1);
-            slots[0] = Section(r)->AddBestFit(std::make_unique<CBestFit>(4));
-            a->m_rowFitIndex.push_back(slots);
+            std::array<int, CAnalysisFile::kFitGroupCount> fitSlots;
+            fitSlots.fill(-1);
+            fitSlots[0] = Section(r)->AddBestFit(std::make_unique<CBestFit>(4));
+            a->m_rowFitIndex.push_back(fitSlots);
         }
         a->m_calculated = 1;
     }
@@ -678,3 +680,5 @@ TEST_F(SorviDocLoad, UnwritableLogIsIgnored)
 }
 
 }  // namespace
+
+}  // namespace sorvi_doc_test

@@ -10,6 +10,8 @@
 #include "report/ViewDialogs.h"
 #include "report/ViewFormPlotComponent.h"
 
+namespace sorvi_view_command_test {
+
 namespace {
 
 using namespace ViewCommand;
@@ -261,3 +263,5 @@ TEST_F(ViewCommands, NextAndPreviousPageArePostedToTheFrame)
 }
 
 }  // namespace
+
+}  // namespace sorvi_view_command_test

@@ -18,6 +18,8 @@
 #include "report/ViewDialogs.h"
 #include "PdfTools.h"
 
+namespace sorvi_view_print_test {
+
 namespace {
 
 using namespace ViewCommand;
@@ -240,3 +242,5 @@ TEST_F(ViewPrinting, PrintDialogAndPreviewDrawEverySheetThroughTheSamePath)
 }
 
 }  // namespace
+
+}  // namespace sorvi_view_print_test

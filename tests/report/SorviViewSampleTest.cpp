@@ -13,6 +13,8 @@
 #include "ViewTestSupport.h"
 #include "datafiles/NominalFile.h"
 
+namespace sorvi_view_sample_test {
+
 namespace {
 
 // Pixels of the rectangle that are neither white nor the grey around the page.
@@ -91,3 +93,5 @@ TEST(SorviViewSample, TheSampleReportOpensItsPagesAndTheFirstPageShowsOnScreen)
 }
 
 }  // namespace
+
+}  // namespace sorvi_view_sample_test

@@ -13,6 +13,8 @@
 #include "report/PrinterDefaults.h"
 #include "report/ViewFormPlotComponent.h"
 
+namespace sorvi_view_test {
+
 namespace {
 
 class SorviView : public ::testing::Test {
@@ -322,3 +324,5 @@ TEST_F(SorviView, TitleNamesComeFromTheAnalysisAndTheFirstNamedComponent)
 }
 
 }  // namespace
+
+}  // namespace sorvi_view_test

@@ -9,6 +9,8 @@
 #include "report/ViewTerminatorComponent.h"
 #include "report/ViewTextBoxComponent.h"
 
+namespace text_box_test {
+
 namespace {
 
 const DrawRect Page{0, 0, 1000, 1000};
@@ -156,3 +158,5 @@ TEST(PageBreak, IsAPageBreakThatDrawsNothing)
     EXPECT_FALSE(box.IsAutoOutputReady());
     EXPECT_EQ(box.GetAutoOutputMode(), 0);
 }
+
+}  // namespace text_box_test

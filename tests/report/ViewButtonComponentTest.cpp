@@ -10,6 +10,8 @@
 #include "tests/report/ExtraPageFixtures.h"
 #include "tests/report/RecordingDrawContext.h"
 
+namespace view_button_component_test {
+
 using namespace extrapage;
 
 namespace {
@@ -236,3 +238,5 @@ TEST(ViewButtonComponent, GetStepOnlyForSelectors)
     EXPECT_TRUE(Click(wrong));
     EXPECT_EQ(view.pages, 0);
 }
+
+}  // namespace view_button_component_test

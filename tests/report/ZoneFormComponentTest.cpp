@@ -12,6 +12,8 @@
 #include "report/PrinterDefaults.h"
 #include "report/ViewZoneFormComponent.h"
 
+namespace zone_form_component_test {
+
 namespace {
 
 const DrawRect Page{0, 0, 1000, 800};
@@ -323,3 +325,5 @@ TEST(ZoneFormComponent, SummaryReadsTheSecondLineHalfTheTableAwayNeverPastIt)
         EXPECT_TRUE(empty.Of(DrawCall::Text).empty());
     }
 }
+
+}  // namespace zone_form_component_test

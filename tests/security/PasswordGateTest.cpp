@@ -8,6 +8,8 @@
 #include "security/PasswordGate.h"
 #include "security/PasswordHash.h"
 
+namespace password_gate_test {
+
 namespace {
 
 struct StoredPasswords {
@@ -82,3 +84,5 @@ TEST(PasswordGate, OlderFormIsRewrittenHashedOnFirstUse)
 }
 
 }  // namespace
+
+}  // namespace password_gate_test

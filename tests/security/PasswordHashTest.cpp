@@ -5,6 +5,8 @@
 
 #include "security/PasswordHash.h"
 
+namespace password_hash_test {
+
 namespace {
 
 // Hashes in tests use a small count: the count is read back from the value.
@@ -89,3 +91,5 @@ TEST(PasswordHash, Forms)
 }
 
 }  // namespace
+
+}  // namespace password_hash_test
