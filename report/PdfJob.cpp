@@ -57,6 +57,8 @@ private:
     CTextFile m_file;
 };
 
+}  // namespace
+
 QPageLayout PdfPageLayout()
 {
     QPageSize paper(QPageSize::Letter);
@@ -67,8 +69,6 @@ QPageLayout PdfPageLayout()
         paper = printer.defaultPageSize();
     return QPageLayout(paper, PrintOrientation(), QMarginsF(0, 0, 0, 0));
 }
-
-}  // namespace
 
 CPdfJob::CPdfJob() = default;
 

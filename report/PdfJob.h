@@ -16,6 +16,7 @@
 //
 // One job serves the whole process (GetPdfJob): the report views and the math-file view
 // hand the same job on from page to page. User-interface thread only.
+#include <QPageLayout>
 #include <memory>
 #include <string>
 
@@ -23,6 +24,10 @@ class QPainter;
 class QPdfWriter;
 class QIODevice;
 class QBuffer;
+
+// The report PDF's pages (paper, orientation, no margins); the print preview shows the
+// same pages.
+QPageLayout PdfPageLayout();
 
 class CPdfJob {
 public:

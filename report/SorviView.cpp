@@ -8,6 +8,7 @@
 #include <QPrinterInfo>
 #include <QScrollBar>
 #include <filesystem>
+#include <utility>
 
 #include "analysis/AnalysisFile.h"
 #include "geometry/Settings.h"
@@ -93,8 +94,8 @@ CSorviView::CSorviView(std::shared_ptr<CSorviDoc> doc, IViewFrame* frame, QWidge
     m_canvas = new CPageCanvas(*this);
     setWidget(m_canvas);
 
-    // The scroll view's own initial update, then the page.
-    OnUpdate();
+    // The scroll view's own initial size, then the page.
+    SetScrollSize(ComputePageSize(false));
     const TakenPage taken = TakePageComponents(*m_doc, m_page, this);
     if (taken.emptyDocument && m_frame)
         m_frame->PostCloseDocument(*this);
@@ -158,6 +159,11 @@ DrawSize CSorviView::ComputePageSize(bool initial)
 void CSorviView::OnUpdate()
 {
     SetScrollSize(ComputePageSize(false));
+    // What the page is drawn with (colours, decimals) may have changed: the whole page is
+    // drawn again at once, a form-plot page not in front too (the scroll area's own
+    // update does not reach the page inside it).
+    m_redraw = true;
+    m_canvas->update();
 }
 
 void CSorviView::SetScrollSize(DrawSize size)
@@ -221,7 +227,8 @@ bool CSorviView::DrawScreen(QPainter& painter)
 {
     // Form plots are costly: a page covered by the next window of a report being opened
     // is drawn once it is looked at.
-    if (m_formPlot && (!m_active || !m_firstPaint)) {
+    const bool redraw = std::exchange(m_redraw, false);
+    if (m_formPlot && !redraw && (!m_active || !m_firstPaint)) {
         const int autoPlot = AutoPlotOption();
         m_firstPaint = true;
         if (autoPlot != 3 && autoPlot != 4 && (m_output.autoOutputDone || !AnyComponentReady()))

@@ -48,7 +48,8 @@ public:
 
     // --- Page geometry --------------------------------------------------------------
     // Recomputes the scroll size from the paper and the zoom (sent to every view of the
-    // document by the zoom commands); no ZoomScreen.
+    // document by the zoom commands, to every view after the settings sheet's OK); no
+    // ZoomScreen. The page is drawn again at once, whatever the paint rule.
     void OnUpdate() override;
     // The page size in screen pixels: the default printer's paper at the window's
     // logical resolution, scaled by the zoom, turned by the application's printer
@@ -171,6 +172,7 @@ private:
     bool m_formPlot = false;
     bool m_centred = false;      // the form-plot page was scrolled to its middle once
     bool m_sheetsCounted = false;
+    bool m_redraw = false;       // the next screen drawing is made whatever the paint rule
     bool m_pdfAppend = false;    // the next PDF output adds to an existing file (PDF of this page)
     std::optional<DrawRect> m_rubberBand;  // client coordinates
 };

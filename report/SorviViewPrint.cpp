@@ -68,6 +68,13 @@ void CSorviView::OnFilePrint()
 void CSorviView::OnFilePrintPreview()
 {
     std::unique_ptr<QPrinter> printer = MakePrinter();
+    // The preview shows the report PDF's sheets: its paper and the whole of it, without
+    // the printer's margins (a page laid out inside them lost its frames and the last
+    // footer line in the preview).
+    QPageLayout layout = PdfPageLayout();
+    layout.setMode(QPageLayout::FullPageMode);
+    printer->setPageLayout(layout);
+    printer->setFullPage(true);
     GetViewDialogs().ShowPrintPreview(*printer, [this](QPrinter* p) { PrintOn(*p); }, this);
 }
 

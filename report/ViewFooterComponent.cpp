@@ -216,10 +216,33 @@ bool CViewFooterComponent::AnyTopLine() const
     return m_show[kSectionTitle] || m_show[kFitParameters] || m_show[kUnits];
 }
 
-CDrawFont CViewFooterComponent::SelectFont(CDrawContext& dc, const DrawRect& page, DrawSize& cell) const
+int CViewFooterComponent::LineCount() const
 {
-    const int cw = page.Width() / 100;
-    return SelectReportFont(dc, cw * 3 / 2, cw, cell);
+    const int a = AnyTopLine() ? 3 : 1;
+    if (AnyColumn()) {
+        int lines = a + 2;
+        for (int on : m_zoneOn)
+            if (on)
+                ++lines;
+        return lines;
+    }
+    return m_show[kAlignment] ? a + 3 : a;
+}
+
+CDrawFont CViewFooterComponent::SelectFont(CDrawContext& dc, const DrawRect& page, DrawSize& cell,
+                                           int fieldHeight) const
+{
+    int cw = page.Width() / 100;
+    const CDrawFont previous = SelectReportFont(dc, cw * 3 / 2, cw, cell);
+    // A field the page gives (a template's rectangle) is low for the lines on paper wider
+    // than Letter (A4 landscape): the font shrinks until the last line shows whole.
+    // The text takes all its lines but the last half: it starts half a line below the top.
+    const int halfLines = 2 * LineCount() - 1;
+    for (int k = 0; k < 8 && fieldHeight > 0 && halfLines * cell.cy > 2 * fieldHeight && cw > 1; ++k) {
+        cw = std::max(1, std::min(cw - 1, cw * 2 * fieldHeight / (halfLines * std::max(1, cell.cy))));
+        SelectReportFont(dc, cw * 3 / 2, cw, cell);
+    }
+    return previous;
 }
 
 double CViewFooterComponent::GetHeight(int, double, CDrawContext& dc, const DrawRect& page)
@@ -228,17 +251,7 @@ double CViewFooterComponent::GetHeight(int, double, CDrawContext& dc, const Draw
         return 0.0;
     DrawSize cell;
     dc.SelectFont(SelectFont(dc, page, cell));
-    const int a = AnyTopLine() ? 3 : 1;
-    int lines = a;
-    if (AnyColumn()) {
-        lines = a + 2;
-        for (int on : m_zoneOn)
-            if (on)
-                ++lines;
-    } else if (m_show[kAlignment]) {
-        lines = a + 3;
-    }
-    return static_cast<double>(lines) * cell.cy / page.Height();
+    return static_cast<double>(LineCount()) * cell.cy / page.Height();
 }
 
 void CViewFooterComponent::Draw(int index, int, CDrawContext& dc, const DrawRect& page)
@@ -248,7 +261,7 @@ void CViewFooterComponent::Draw(int index, int, CDrawContext& dc, const DrawRect
     // Text must not blank out the grid and frame lines it stands on.
     const BkMode previousMode = dc.SetBkMode(BkMode::Transparent);
     DrawSize cell;
-    const CDrawFont previous = SelectFont(dc, page, cell);
+    const CDrawFont previous = SelectFont(dc, page, cell, rect.Height());
     const int cw = cell.cx;
     const int ch = cell.cy;
     dc.SetTextColor(MakeDrawColor(0, 0, 0));

@@ -78,8 +78,11 @@ private:
     static ZoneStats StatsOf(const CBestFit* fit, int zone);
     bool AnyColumn() const;
     bool AnyTopLine() const;
-    // The footer's character cell for the page (width / 100 characters).
-    CDrawFont SelectFont(CDrawContext& dc, const DrawRect& page, DrawSize& cell) const;
+    // The lines of the footer's height (its text starts half a line below the top).
+    int LineCount() const;
+    // The footer's character cell for the page (width / 100 characters); given the height
+    // of its field, a font small enough for every line to show in it.
+    CDrawFont SelectFont(CDrawContext& dc, const DrawRect& page, DrawSize& cell, int fieldHeight = 0) const;
 
     std::string m_sectionTitle;
     std::string m_methodText;

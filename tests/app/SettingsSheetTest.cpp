@@ -15,6 +15,8 @@
 #include <QMdiArea>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QMdiSubWindow>
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
@@ -41,7 +43,9 @@
 #include "geometry/Settings.h"
 #include "platform/SettingsStore.h"
 #include "report/PrinterDefaults.h"
+#include "report/SampleCopy.h"
 #include "report/SorviDoc.h"
+#include "report/SorviView.h"
 #include "ViewDouble.h"
 
 namespace settings_sheet_test {
@@ -93,6 +97,22 @@ SheetRun RunSheet(std::function<void(QDialog&)> script, std::vector<std::functio
     CSettingsSheet sheet(CSettingsSheet::kCaptionId);
     const bool accepted = sheet.DoModal() == QDialog::Accepted;
     return {accepted, seam.messages};
+}
+
+// Pixels of colour c in rect of the window as it shows now: the screen's copy, not a
+// new drawing of the window.
+int ShownPixels(QWidget& window, const QColor& c, QRect rect = {})
+{
+    QCoreApplication::processEvents();
+    const QImage shot = window.screen()->grabWindow(window.winId()).toImage();
+    if (rect.isNull())
+        rect = shot.rect();
+    int n = 0;
+    for (int y = std::max(0, rect.top()); y <= std::min(shot.height() - 1, rect.bottom()); ++y)
+        for (int x = std::max(0, rect.left()); x <= std::min(shot.width() - 1, rect.right()); ++x)
+            if (shot.pixelColor(x, y) == c)
+                ++n;
+    return n;
 }
 
 // A hosted view that counts the frame's updates.
@@ -634,5 +654,79 @@ TEST(SettingsSheetTest, PagesRenderForALook)
     EXPECT_EQ(saved, 5);
 }
 #endif
+
+TEST(SettingsSheetTest, AfterOkEveryOpenPageShowsTheNewColoursAtOnce)
+{
+    ForgetSettings();
+    const std::string folder = TestPath("settingsview/");
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    CopySampleForReport(folder, ReadTestFile(SampleFile("BLADE.RPT")), "", true);
+    const QColor green(0, 255, 0), magenta(255, 0, 255);
+    auto previous = SetPasswordGateForTest([](QWidget*) { return true; });
+    // Tabbed (one page in front) and classic (pages side by side, one of them active).
+    for (int viewState : {0, 1}) {
+        SCOPED_TRACE(viewState);
+        SetSettingInt("Sorvi", "ViewState", viewState);
+        SetSettingInt("Sorvi", "PlusInTolColor", 0x00FF00);
+        SetSettingInt("Sorvi", "MinusInTolColor", 0x00FF00);
+        auto doc = std::make_shared<CSorviDoc>();
+        ASSERT_TRUE(doc->Load(folder + "BLADE.RPT"));
+        CMainFrame frame(nullptr);
+        frame.resize(1200, 900);
+        frame.show();
+        frame.AddView(OpenReportView(doc, &frame));
+        for (int i = 0; i < 20; ++i)
+            QCoreApplication::processEvents();
+        // The form plots of the first two sections in front.
+        QMdiArea* mdi = frame.GetMdiArea();
+        const QList<QMdiSubWindow*> windows = mdi->subWindowList();
+        ASSERT_GT(windows.size(), 3);
+        std::vector<QMdiSubWindow*> plots = {windows[0]};
+        if (viewState != 0) {
+            for (QMdiSubWindow* w : windows)
+                if (w != windows[0] && w != windows[2])
+                    w->showMinimized();
+            windows[2]->setGeometry(600, 0, 600, 700);
+            windows[0]->setGeometry(0, 0, 600, 700);
+            plots.push_back(windows[2]);
+        }
+        mdi->setActiveSubWindow(windows[0]);
+        for (int i = 0; i < 20; ++i)
+            QCoreApplication::processEvents();
+        for (QMdiSubWindow* w : plots) {
+            w->widget()->repaint();  // a page not in front shows its plot once looked at
+            ASSERT_GT(ShownPixels(frame, green, w->geometry().translated(mdi->mapTo(&frame, QPoint(0, 0)))), 100);
+        }
+        mdi->setActiveSubWindow(windows[0]);
+
+        CScriptedModalSeam seam;
+        seam.dialogScripts.push_back([](QDialog& d) {
+            ASSERT_TRUE(dynamic_cast<CSettingsSheet&>(d).SetActivePage(1));
+            Control<QPushButton>(d, 1, 1023)->click();  // plus, in tolerance
+            Control<QPushButton>(d, 1, 1024)->click();  // minus, in tolerance
+            ClickOk(d);
+        });
+        for (int k = 0; k < 2; ++k)
+            seam.dialogScripts.push_back([](QDialog& c) {
+                dynamic_cast<QColorDialog&>(c).setCurrentColor(QColor(255, 0, 255));
+                c.accept();
+            });
+        EXPECT_TRUE(frame.RunCommand(cmd::Settings));
+        // Nothing drawn again by hand: what the window shows now has the new colours.
+        for (QMdiSubWindow* w : plots) {
+            const QRect shown = w->geometry().translated(mdi->mapTo(&frame, QPoint(0, 0)));
+            EXPECT_EQ(ShownPixels(frame, green, shown), 0);
+            EXPECT_GT(ShownPixels(frame, magenta, shown), 100);
+        }
+        if (viewState != 0) {
+            const std::filesystem::path out = SORVI_TEST_OUTPUT;
+            std::filesystem::create_directories(out);
+            frame.screen()->grabWindow(frame.winId()).save(QString::fromStdString((out / "settings-new-colours.png").string()));
+        }
+    }
+    SetSettingInt("Sorvi", "ViewState", 0);
+    SetPasswordGateForTest(previous);
+}
 
 }  // namespace settings_sheet_test

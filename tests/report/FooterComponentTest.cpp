@@ -307,4 +307,37 @@ TEST(FooterComponent, TheHeightCountsTheSwitchedOnLines)
     }
 }
 
+TEST(FooterComponent, AFieldTooLowForItsLinesOnWidePaperNarrowsTheFontUntilTheLastLineShows)
+{
+    struct Case {
+        DrawRect page;
+        double bottom;  // a template's footer field from 70 % of the page down to this
+        bool narrowed;
+        const char* why;
+    };
+    const Case cases[] = {
+        {{0, 0, 1100, 850}, 0.88, false, "Letter landscape: the lines fit at the page's size"},
+        {{0, 0, 1169, 827}, 0.85, true, "A4 landscape: nine lines need more than 15 % of the height"},
+        {{0, 0, 850, 1100}, 0.85, false, "Letter portrait"},
+    };
+    for (const Case& c : cases) {
+        Footer f;
+        CViewFooterComponent& footer = f.Build();
+        footer.SetLayout(1, 0.70, 0.0, c.bottom, 1.0);
+        CRecordingDrawContext dc(DeviceKind::Printer);
+        footer.Draw(1, 1, dc, c.page);
+        const DrawRect rect = footer.GetRect(1, c.page);
+        const std::vector<DrawCall> texts = dc.Of(DrawCall::Text);
+        ASSERT_FALSE(texts.empty()) << c.why;
+        EXPECT_TRUE(std::any_of(texts.begin(), texts.end(), [](const DrawCall& t) { return t.text == "TE"; }))
+            << c.why;
+        for (const DrawCall& t : texts)
+            EXPECT_LE(t.from.y + t.extent.cy, rect.bottom) << c.why << ": " << t.text;
+        // The font of the page's own size (as a footer sized by its lines has) unless it must shrink.
+        CRecordingDrawContext sized(DeviceKind::Printer);
+        footer.GetHeight(1, 0.0, sized, c.page);
+        EXPECT_EQ(fixture::FontCell(dc).cy < fixture::FontCell(sized).cy, c.narrowed) << c.why;
+    }
+}
+
 }  // namespace footer_component_test
