@@ -14,7 +14,7 @@
 #include "geometry/Transform.h"
 #include "tests/airfoil/CompensateFixtures.h"
 
-namespace compensate3_dtest {
+namespace compensate_3d_test {
 
 namespace {
 
@@ -613,4 +613,4 @@ TEST(CompensateObjectTest, SortAlongChordOrdersByPositionFromFirstToLast)
 
 }  // namespace
 
-}  // namespace compensate3_dtest
+}  // namespace compensate_3d_test
