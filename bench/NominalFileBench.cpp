@@ -5,8 +5,6 @@
 // a ratio of their times.
 #include <benchmark/benchmark.h>
 
-#include <time.h>
-
 #include <chrono>
 #include <cstdlib>
 #include <string>
@@ -39,37 +37,6 @@ void BM_ConvertNominalFile(benchmark::State& state)
     state.counters["peak_kB"] = static_cast<double>(PeakKilobytes());
 }
 BENCHMARK(BM_ConvertNominalFile)->Unit(benchmark::kMillisecond);
-
-// Reads the file line by line and parses every number on it; returns their
-// sum, so that nothing is left out.
-double ReadAndParse(const std::string& path)
-{
-    CTextFile file;
-    double sum = 0.0;
-    if (!file.Open(path, CTextFile::Mode::Read))
-        return sum;
-    std::string line;
-    while (file.ReadString(line)) {
-        CTextScanner scanner(line);
-        std::string word;
-        while (!scanner.AtEnd()) {
-            double value = 0.0;
-            if (scanner.NextDouble(value))
-                sum += value;
-            else
-                scanner.NextWord(word);
-        }
-    }
-    file.Close();
-    return sum;
-}
-
-double CpuSeconds()
-{
-    timespec now {};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec);
-}
 
 // One iteration: a bare read-and-parse of the file, then its conversion, each
 // timed by the wall clock and by the process's CPU time; the counters give

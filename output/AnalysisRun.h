@@ -1,0 +1,21 @@
+#pragma once
+// The load of an analysis file that a run names (a file of the command line or of a
+// hand-over): the analysis read, its sections prepared, calculated and, with the
+// write-outputs flag set, its result files written; and the line of the run log. The
+// analysis document of the report and the unattended run without a report share them,
+// so that a run that outputs no report never needs the report.
+#include <functional>
+#include <string>
+
+class CAnalysisFile;
+
+// Read, prepare (sections whose compensation failed are reported, message 10146),
+// calculate, then the outputs when WriteOutputsFlag is set after the calculation. A
+// failed read or preparation is shown through the message sink: false. onRead, when
+// given, sees the analysis once it is read, before its sections are prepared.
+bool RunAnalysisLoad(CAnalysisFile& analysis, const std::function<void(const CAnalysisFile&)>& onRead = {});
+
+// Appends "<analysis path> <code>" to "Sorvi.Log" in folder (ending with '/'): code 1
+// for a loaded analysis, 0 for a failed load. Nothing for an empty folder; an
+// unwritable log is ignored.
+void AppendRunLog(const std::string& folder, const std::string& analysisPath, int code);
