@@ -1,6 +1,7 @@
 #include "output/AnalysisRun.h"
 
 #include "analysis/AnalysisFile.h"
+#include "datafiles/FlavorFile.h"
 #include "platform/Messages.h"
 #include "platform/NumberText.h"
 #include "platform/TextFile.h"
@@ -25,6 +26,16 @@ bool RunAnalysisLoad(CAnalysisFile& analysis, const std::function<void(const CAn
     if (WriteOutputsFlag)
         analysis.WriteOutputs();
     return true;
+}
+
+bool ReportMayOutput(const CAnalysisFile& analysis, int writeOutputs)
+{
+    if (!analysis.m_flavor)
+        return false;
+    const auto& options = analysis.m_flavor->m_options;
+    if (options[CFlavorFile::OPT_SAVECMM] == 2)
+        return true;
+    return writeOutputs && (options[CFlavorFile::OPT_AUTOPLOT] != 0 || options[CFlavorFile::OPT_AUTOPRINT] != 0);
 }
 
 void AppendRunLog(const std::string& folder, const std::string& analysisPath, int code)

@@ -5,7 +5,7 @@
 #include "analysis/AnalysisFile.h"
 #include "app/batch/BatchJobs.h"
 #include "app/batch/ReportModule.h"
-#include "datafiles/FlavorFile.h"
+#include "output/AnalysisRun.h"
 #include "platform/Folders.h"
 #include "platform/Messages.h"
 
@@ -15,18 +15,6 @@ constexpr int kMsgNoPagesToOutput = 10976;
 constexpr int kMsgNoReportModule = 10979;
 
 }  // namespace
-
-bool ReportMayOutput(const CAnalysisFile& analysis, int writeOutputs)
-{
-    // As the report document composes (its Compose): section, template and plot-grid
-    // form plots take the write-outputs flag and come only with AUTOPLOT; the matrix
-    // takes AUTOPRINT; the CMM page asks for output with SAVECMM PRINT (2).
-    if (!writeOutputs || !analysis.m_flavor)
-        return false;
-    const auto& options = analysis.m_flavor->m_options;
-    return options[CFlavorFile::OPT_AUTOPLOT] != 0 || options[CFlavorFile::OPT_AUTOPRINT] != 0 ||
-           options[CFlavorFile::OPT_SAVECMM] == 2;
-}
 
 int ReportOutputStep(std::unique_ptr<CAnalysisFile> analysis, const char* program)
 {

@@ -6,12 +6,6 @@
 
 class CAnalysisFile;
 
-// Whether a page of the report composed for the analysis can ask for automatic output:
-// only form plots (section pages, template pages, the plot grid), the matrix
-// (AUTOPRINT) and the CMM report page (SAVECMM PRINT) ever do, and only when the
-// report is composed with the write-outputs flag. False means the report outputs nothing.
-bool ReportMayOutput(const CAnalysisFile& analysis, int writeOutputs);
-
 // kBatchOK, or kBatchFailed when a PDF asked for could not be made or the report module
 // does not load (said on standard error). A page that could not be printed (no printer)
 // is reported and does not change the result. program: argv[0] of the run.

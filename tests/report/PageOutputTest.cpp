@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "TestComponents.h"
 #include "TestFiles.h"
@@ -40,6 +42,25 @@ private:
     std::string m_name;
     int m_sheets;
     bool m_ready;
+};
+
+// A component in an automatic output mode whose complete drawing finds something out of
+// tolerance or not (as the form plot and the matrix do); it counts its drawings.
+class CModeComponent : public CViewComponent {
+public:
+    CModeComponent(int mode, bool findsOutOfTolerance)
+        : CViewComponent(mode), m_findsOut(findsOutOfTolerance) {}
+    bool IsAutoOutputReady() override { return AutoOutputReadyByMode(m_outFound); }
+    void Draw(int, int, CDrawContext&, const DrawRect&) override
+    {
+        ++drawings;
+        m_outFound = m_findsOut;
+    }
+    int drawings = 0;
+
+private:
+    bool m_findsOut;
+    bool m_outFound = false;
 };
 
 struct RecordingSink : IMessageSink {
@@ -208,6 +229,30 @@ TEST_F(PageOutput, AutoOutputOncePerViewAndThePdfChainAlwaysStartsAtTheFirstView
             EXPECT_EQ(TakeAutoOutput(first, true, first), None);
         }
         EXPECT_EQ(TakeAutoOutput(s, c.ready, first), None);  // at most once
+    }
+}
+
+TEST_F(PageOutput, APageIsDrawnToDecideItsOutputOnlyWhenItsDrawingDecides)
+{
+    const struct {
+        std::vector<std::pair<int, bool>> components;  // (mode, finds out of tolerance)
+        bool asks;
+        int drawings;  // of every component of the page
+    } cases[] = {
+        {{{0, true}, {0, false}}, false, 0},  // no mode: never asks, never drawn
+        {{{1, false}, {0, true}}, true, 0},   // mode 1 asks whatever a drawing finds
+        {{{0, false}, {2, true}}, true, 1},   // mode 2: the drawing finds it out of tolerance
+        {{{2, false}}, false, 1},             // mode 2, all in tolerance: drawn, no output
+        {{{2, true}, {1, false}}, true, 0},   // mode 1 decides before any drawing
+        {{}, false, 0},
+    };
+    for (const auto& c : cases) {
+        PageComponents page;
+        for (const auto& [mode, findsOut] : c.components)
+            page.push_back(std::make_unique<CModeComponent>(mode, findsOut));
+        EXPECT_EQ(PageAsksForOutput(page), c.asks) << c.components.size();
+        for (const auto& component : page)
+            EXPECT_EQ(static_cast<CModeComponent&>(*component).drawings, c.drawings) << c.components.size();
     }
 }
 

@@ -5,8 +5,6 @@
 #include "app/batch/ReportModule.h"
 
 #include <QGuiApplication>
-#include <QImage>
-#include <QPainter>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -23,7 +21,6 @@
 #include "report/PageOutput.h"
 #include "report/PageView.h"
 #include "report/PrinterDefaults.h"
-#include "report/QtDrawContext.h"
 #include "report/SorviDoc.h"
 
 namespace {
@@ -46,34 +43,6 @@ public:
     PageComponents components;
     PageOutputState output;
 };
-
-// Whether the page asks for automatic output after its first complete drawing. A
-// component in mode 1 asks whatever the drawing finds, so the page needs no drawing; one
-// in mode 2 asks only when its complete drawing finds something out of tolerance, so
-// such a page is drawn once on a screen image of the page's size, as a page view would
-// draw it. A page with neither never asks and is not drawn: nothing would show it.
-bool PageAsksForOutput(const PageComponents& components)
-{
-    bool drawingDecides = false;
-    for (const auto& c : components) {
-        if (!c)
-            continue;
-        if (c->GetAutoOutputMode() == 1 && c->IsAutoOutputReady())
-            return true;
-        drawingDecides = drawingDecides || c->GetAutoOutputMode() == 2;
-    }
-    if (!drawingDecides)
-        return false;
-    constexpr int kScreenDpi = 96;
-    const DrawSize size = ScreenPageSize(100, kScreenDpi, kScreenDpi);
-    QImage image(size.cx, size.cy, QImage::Format_RGB32);
-    image.setDotsPerMeterX(static_cast<int>(kScreenDpi / 0.0254 + 0.5));
-    image.setDotsPerMeterY(static_cast<int>(kScreenDpi / 0.0254 + 0.5));
-    image.fill(Qt::white);
-    QPainter painter(&image);
-    CQtDrawContext dc(painter, DeviceKind::Screen);
-    return RenderPage(dc, components, 0, DrawRect{0, 0, size.cx, size.cy}, 1, DrawPoint{}).ready;
-}
 
 int OutputReport(CSorviDoc& doc)
 {
