@@ -98,7 +98,7 @@ void BM_BatchConversionVersusParse(benchmark::State& state)
     double parseWall = 0.0, convertWall = 0.0, convertCpu = 0.0;
     for (auto _ : state) {
         const auto start = std::chrono::steady_clock::now();
-        benchmark::DoNotOptimize(ReadAndParse(input));
+        benchmark::DoNotOptimize(ReadAndParseNumbers(input));
         parseWall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         const ProcessTimes t = RunProcess({program, input, output}, 0);
         if (!t.ok) {

@@ -51,7 +51,7 @@ inline std::string MakeBenchFile(int count = 50)
 
 // Reads the file line by line and parses every number on it; returns their
 // sum, so that nothing is left out.
-inline double ReadAndParse(const std::string& path)
+inline double ReadAndParseNumbers(const std::string& path)
 {
     CTextFile file;
     double sum = 0.0;
@@ -73,7 +73,7 @@ inline double ReadAndParse(const std::string& path)
     return sum;
 }
 
-inline double CpuSeconds()
+inline double ProcessCpuSeconds()
 {
     timespec now {};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);

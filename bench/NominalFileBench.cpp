@@ -50,14 +50,14 @@ void BM_ConvertVersusReadAndParse(benchmark::State& state)
     double parseWall = 0.0, parseCpu = 0.0, convertWall = 0.0, convertCpu = 0.0;
     for (auto _ : state) {
         Clock::time_point w0 = Clock::now();
-        double c0 = CpuSeconds();
-        benchmark::DoNotOptimize(ReadAndParse(input));
+        double c0 = ProcessCpuSeconds();
+        benchmark::DoNotOptimize(ReadAndParseNumbers(input));
         Clock::time_point w1 = Clock::now();
-        double c1 = CpuSeconds();
+        double c1 = ProcessCpuSeconds();
         std::string out = output;
         CNominalFile nominal(input, nullptr, "", out);
         Clock::time_point w2 = Clock::now();
-        double c2 = CpuSeconds();
+        double c2 = ProcessCpuSeconds();
         if (!nominal.IsOK()) {
             state.SkipWithError(nominal.GetErrorText().c_str());
             break;
