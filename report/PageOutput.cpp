@@ -220,7 +220,12 @@ bool PageAsksForOutput(ComponentList page)
             continue;
         if (c->GetAutoOutputMode() == 1 && c->IsAutoOutputReady())
             return true;
-        drawingDecides = drawingDecides || c->GetAutoOutputMode() == 2;
+        if (c->GetAutoOutputMode() != 2)
+            continue;
+        if (!c->UpdateAutoOutputUndrawn())
+            drawingDecides = true;
+        else if (c->IsAutoOutputReady())
+            return true;
     }
     if (!drawingDecides)
         return false;

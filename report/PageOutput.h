@@ -44,10 +44,10 @@ TakenPage TakePageComponents(CSorviDoc& doc, PageComponents& page, IPageView* ow
 
 // Whether a page without a window asks for automatic output after its first complete
 // drawing (the ready of TakeAutoOutput). A component in mode 1 asks whatever a drawing
-// finds, so the page needs none; one in mode 2 asks only when its complete drawing finds
-// something out of tolerance, so such a page is drawn once on a screen image of the page's
-// size at 96 dpi, as a page view would draw it. A page with neither never asks and is not
-// drawn: nothing would show the drawing.
+// finds; one in mode 2 asks only when its complete drawing finds something out of
+// tolerance, which the matrix tells without drawing (UpdateAutoOutputUndrawn). Only a page
+// where a drawing alone can tell is drawn, once, on a screen image of the page's size at
+// 96 dpi, as a page view would draw it; nothing shows that image.
 bool PageAsksForOutput(ComponentList page);
 
 // Which view is to receive the direct print command after an automatic output step.
