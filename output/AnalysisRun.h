@@ -2,9 +2,9 @@
 // The load of an analysis file that a run names (a file of the command line or of a
 // hand-over): the analysis read, its sections prepared, calculated and, with the
 // write-outputs flag set, its result files written; whether its report can ask for
-// output; and the line of the run log. The
-// analysis document of the report and the unattended run without a report share them,
-// so that a run that outputs no report never needs the report.
+// output; and the line of the run log. The analysis document of the report and the
+// unattended run without a report share them, so that a run that outputs no report never
+// needs the report.
 #include <functional>
 #include <string>
 

@@ -24,9 +24,10 @@ int ReportOutputStep(std::unique_ptr<CAnalysisFile> analysis, const char* progra
         return kBatchOK;
     }
     // The module is the one beside this program (its folder read from /proc/self/exe),
-    // never one that the environment or the input could name.
+    // never one that the environment, the working folder or the input could name: a
+    // folder that is not absolute (/proc/self/exe unreadable) loads nothing.
     const std::string module = GetProgramFolder() + kReportModuleName;
-    void* handle = dlopen(module.c_str(), RTLD_NOW | RTLD_LOCAL);
+    void* handle = module.front() == '/' ? dlopen(module.c_str(), RTLD_NOW | RTLD_LOCAL) : nullptr;
     void* entry = handle ? dlsym(handle, kReportModuleEntry) : nullptr;
     if (!entry) {
         const char* reason = dlerror();
