@@ -1,7 +1,9 @@
 #pragma once
-// What the file benchmarks share: the nominal file of 50 sections of 1,000
-// points, the set-up of a benchmark process and its peak memory.
+// What the file benchmarks share: the nominal file of 50 (or count) sections of
+// 1,000 points, its bare read-and-parse, the set-up of a benchmark process, its
+// peak memory and CPU time.
 #include <sys/resource.h>
+#include <time.h>
 
 #include <cstdlib>
 #include <string>
@@ -10,6 +12,7 @@
 #include "datafiles/NominalFile.h"
 #include "platform/Folders.h"
 #include "platform/Messages.h"
+#include "platform/NumberText.h"
 #include "platform/TextFile.h"
 #include "samples/generate/BladeShapes.h"
 
@@ -21,10 +24,10 @@ inline void StartBench()
     LoadDefaultMessageTable();
 }
 
-inline std::string MakeBenchFile()
+inline std::string MakeBenchFile(int count = 50)
 {
     std::vector<sample::NomSection> sections;
-    for (int i = 0; i < 50; ++i) {
+    for (int i = 0; i < count; ++i) {
         sample::NomSection s;
         s.name = "B" + std::to_string(i + 1);
         s.z = 2.0 * i;
@@ -41,9 +44,40 @@ inline std::string MakeBenchFile()
         }
         sections.push_back(s);
     }
-    std::string path = GetTempFolder() + "bench50x1000.NOM";
+    std::string path = GetTempFolder() + "bench" + std::to_string(count) + "x1000.NOM";
     WriteFileAtomic(path, sample::NominalText(sections, false));
     return path;
+}
+
+// Reads the file line by line and parses every number on it; returns their
+// sum, so that nothing is left out.
+inline double ReadAndParseNumbers(const std::string& path)
+{
+    CTextFile file;
+    double sum = 0.0;
+    if (!file.Open(path, CTextFile::Mode::Read))
+        return sum;
+    std::string line;
+    while (file.ReadString(line)) {
+        CTextScanner scanner(line);
+        std::string word;
+        while (!scanner.AtEnd()) {
+            double value = 0.0;
+            if (scanner.NextDouble(value))
+                sum += value;
+            else
+                scanner.NextWord(word);
+        }
+    }
+    file.Close();
+    return sum;
+}
+
+inline double ProcessCpuSeconds()
+{
+    timespec now {};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec);
 }
 
 inline long PeakKilobytes()

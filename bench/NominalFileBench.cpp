@@ -5,8 +5,6 @@
 // a ratio of their times.
 #include <benchmark/benchmark.h>
 
-#include <time.h>
-
 #include <chrono>
 #include <cstdlib>
 #include <string>
@@ -40,37 +38,6 @@ void BM_ConvertNominalFile(benchmark::State& state)
 }
 BENCHMARK(BM_ConvertNominalFile)->Unit(benchmark::kMillisecond);
 
-// Reads the file line by line and parses every number on it; returns their
-// sum, so that nothing is left out.
-double ReadAndParse(const std::string& path)
-{
-    CTextFile file;
-    double sum = 0.0;
-    if (!file.Open(path, CTextFile::Mode::Read))
-        return sum;
-    std::string line;
-    while (file.ReadString(line)) {
-        CTextScanner scanner(line);
-        std::string word;
-        while (!scanner.AtEnd()) {
-            double value = 0.0;
-            if (scanner.NextDouble(value))
-                sum += value;
-            else
-                scanner.NextWord(word);
-        }
-    }
-    file.Close();
-    return sum;
-}
-
-double CpuSeconds()
-{
-    timespec now {};
-    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
-    return static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec);
-}
-
 // One iteration: a bare read-and-parse of the file, then its conversion, each
 // timed by the wall clock and by the process's CPU time; the counters give
 // both times per iteration and the ratio conversion / read-and-parse.
@@ -83,14 +50,14 @@ void BM_ConvertVersusReadAndParse(benchmark::State& state)
     double parseWall = 0.0, parseCpu = 0.0, convertWall = 0.0, convertCpu = 0.0;
     for (auto _ : state) {
         Clock::time_point w0 = Clock::now();
-        double c0 = CpuSeconds();
-        benchmark::DoNotOptimize(ReadAndParse(input));
+        double c0 = ProcessCpuSeconds();
+        benchmark::DoNotOptimize(ReadAndParseNumbers(input));
         Clock::time_point w1 = Clock::now();
-        double c1 = CpuSeconds();
+        double c1 = ProcessCpuSeconds();
         std::string out = output;
         CNominalFile nominal(input, nullptr, "", out);
         Clock::time_point w2 = Clock::now();
-        double c2 = CpuSeconds();
+        double c2 = ProcessCpuSeconds();
         if (!nominal.IsOK()) {
             state.SkipWithError(nominal.GetErrorText().c_str());
             break;

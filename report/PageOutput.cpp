@@ -1,5 +1,6 @@
 #include "report/PageOutput.h"
 
+#include <QImage>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPrinter>
@@ -209,6 +210,34 @@ DrawSize ScreenPageSizeFor(std::optional<QSizeF> printerPaper, int zoom, int log
     if (PrintOrientation() == QPageLayout::Landscape)
         return {static_cast<int>(logPixelsY * h), static_cast<int>(logPixelsX * w)};
     return {static_cast<int>(logPixelsX * w), static_cast<int>(logPixelsY * h)};
+}
+
+bool PageAsksForOutput(ComponentList page)
+{
+    bool drawingDecides = false;
+    for (const auto& c : page) {
+        if (!c)
+            continue;
+        if (c->GetAutoOutputMode() == 1 && c->IsAutoOutputReady())
+            return true;
+        if (c->GetAutoOutputMode() != 2)
+            continue;
+        if (!c->UpdateAutoOutputUndrawn())
+            drawingDecides = true;
+        else if (c->IsAutoOutputReady())
+            return true;
+    }
+    if (!drawingDecides)
+        return false;
+    constexpr int kScreenDpi = 96;
+    const DrawSize size = ScreenPageSize(100, kScreenDpi, kScreenDpi);
+    QImage image(size.cx, size.cy, QImage::Format_RGB32);
+    image.setDotsPerMeterX(static_cast<int>(kScreenDpi / 0.0254 + 0.5));
+    image.setDotsPerMeterY(static_cast<int>(kScreenDpi / 0.0254 + 0.5));
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    CQtDrawContext dc(painter, DeviceKind::Screen);
+    return RenderPage(dc, page, 0, DrawRect{0, 0, size.cx, size.cy}, 1, DrawPoint{}).ready;
 }
 
 DrawSize ScreenPageSize(int zoom, int logPixelsX, int logPixelsY)

@@ -42,6 +42,14 @@ struct TakenPage {
 // document. The components after the break stay in the document for the next view.
 TakenPage TakePageComponents(CSorviDoc& doc, PageComponents& page, IPageView* owner);
 
+// Whether a page without a window asks for automatic output after its first complete
+// drawing (the ready of TakeAutoOutput). A component in mode 1 asks whatever a drawing
+// finds; one in mode 2 asks only when its complete drawing finds something out of
+// tolerance, which the matrix tells without drawing (UpdateAutoOutputUndrawn). Only a page
+// where a drawing alone can tell is drawn, once, on a screen image of the page's size at
+// 96 dpi, as a page view would draw it; nothing shows that image.
+bool PageAsksForOutput(ComponentList page);
+
 // Which view is to receive the direct print command after an automatic output step.
 enum class AutoOutputStart { None, ThisView, FirstView };
 

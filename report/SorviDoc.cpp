@@ -3,10 +3,8 @@
 #include <cstdio>
 
 #include "analysis/AnalysisFile.h"
+#include "output/AnalysisRun.h"
 #include "platform/Folders.h"
-#include "platform/Messages.h"
-#include "platform/NumberText.h"
-#include "platform/TextFile.h"
 
 namespace {
 
@@ -83,30 +81,11 @@ bool CSorviDoc::Load(const std::string& path, const std::function<void(const CAn
 {
     const int writeOutputs = WriteOutputsFlag;
     SetAnalysis(std::make_unique<CAnalysisFile>(path, writeOutputs));
-    CAnalysisFile& analysis = *m_analysis;
-
-    auto fail = [&] {
-        GetMessageSink().ShowMessage(analysis.GetErrorMessage(), analysis.GetErrorText(), MessageKind::Error);
+    if (!RunAnalysisLoad(*m_analysis, onRead)) {
         if (writeOutputs)
             AppendLog(0);
-    };
-    if (!analysis.Read()) {
-        fail();
         return false;
     }
-    if (onRead)
-        onRead(analysis);
-    int failed = 0;
-    if (!analysis.PrepareSections(failed)) {
-        fail();
-        return false;
-    }
-    if (failed > 0)
-        ShowMessage(10146, {FormatText("%d", failed)}, MessageKind::Warning);
-    analysis.Calculate();
-    // Read again: the flag may have changed while the analysis ran.
-    if (WriteOutputsFlag)
-        analysis.WriteOutputs();
     Compose(WriteOutputsFlag ? 1 : 0);
     if (writeOutputs)
         AppendLog(1);
@@ -115,13 +94,8 @@ bool CSorviDoc::Load(const std::string& path, const std::function<void(const CAn
 
 void CSorviDoc::AppendLog(int code) const
 {
-    if (!m_analysis || m_logFolder.empty())
-        return;
-    CTextFile log;
-    if (!log.Open(m_logFolder + "Sorvi.Log", CTextFile::Mode::Append))
-        return;
-    log.WriteString(FormatText("%s %d\n", m_analysis->GetPathName().c_str(), code));
-    log.Close();
+    if (m_analysis)
+        AppendRunLog(m_logFolder, m_analysis->GetPathName(), code);
 }
 
 int CSorviDoc::GetRowTolerances(int row, int column, RowTolerances& out) const

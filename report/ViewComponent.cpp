@@ -134,6 +134,8 @@ CDrawFont CViewComponent::SelectFittingFont(CDrawContext& dc, int& height, int& 
     return previous;
 }
 
+bool CViewComponent::UpdateAutoOutputUndrawn() { return false; }
+
 bool CViewComponent::AutoOutputReadyByMode(bool complete) const
 {
     switch (m_autoOutputMode) {

@@ -33,6 +33,9 @@ public:
 
     virtual ~CViewComponent();
     virtual bool IsAutoOutputReady() = 0;
+    // Brings what IsAutoOutputReady answers up to date as a complete drawing would, without
+    // drawing; false (the default) when only a drawing can tell.
+    virtual bool UpdateAutoOutputUndrawn();
     // The component's height as a fraction of the page; 0.0 or less: no height.
     virtual double GetHeight(int index, double runningBottom, CDrawContext& dc, const DrawRect& page);
     virtual void Draw(int index, int printPage, CDrawContext& dc, const DrawRect& page) = 0;

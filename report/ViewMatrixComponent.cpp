@@ -212,6 +212,22 @@ double CViewMatrixComponent::GetHeight(int index, double, CDrawContext& dc, cons
     return static_cast<double>(GetExtent().height) * h / page.Height();
 }
 
+bool CViewMatrixComponent::UpdateAutoOutputUndrawn()
+{
+    // As Draw: a matrix of an analysis not calculated keeps what it had.
+    if (m_analysis && m_analysis->m_calculated)
+        m_allInTolerance = AllSectionsInTolerance();
+    return true;
+}
+
+bool CViewMatrixComponent::AllSectionsInTolerance() const
+{
+    for (int s = 0; s < m_sectionCount; ++s)
+        if (SectionFails(s, false))
+            return false;
+    return true;
+}
+
 bool CViewMatrixComponent::SectionFails(int s, bool zeroDeviation) const
 {
     const auto& row = m_analysis->m_cells[static_cast<size_t>(s)];
@@ -345,9 +361,7 @@ void CViewMatrixComponent::Draw(int index, int, CDrawContext& dc, const DrawRect
         return;
 
     const int report = ReportOption();
-    m_allInTolerance = true;
-    for (int s = 0; s < m_sectionCount && m_allInTolerance; ++s)
-        m_allInTolerance = !SectionFails(s, false);
+    m_allInTolerance = AllSectionsInTolerance();
 
     const bool printing = dc.IsPrinting();
     if (printing)

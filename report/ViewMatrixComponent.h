@@ -38,6 +38,8 @@ public:
 
     // Mode 2: ready when some cell was out of tolerance at the last drawing.
     bool IsAutoOutputReady() override;
+    // Whether every cell is in tolerance needs no drawing.
+    bool UpdateAutoOutputUndrawn() override;
     double GetHeight(int index, double runningBottom, CDrawContext& dc, const DrawRect& page) override;
     void Draw(int index, int printPage, CDrawContext& dc, const DrawRect& page) override;
     bool HasName() override { return true; }
@@ -77,6 +79,7 @@ private:
     // and returns the fitted cell height (the font is selected back).
     int FitAspect(int index, CDrawContext& dc, const DrawRect& page);
     bool SectionFails(int s, bool zeroDeviation) const;
+    bool AllSectionsInTolerance() const;
     std::string EntryTitle(int entry, bool& red) const;
     // Text of a tolerance or statistic entry in calculation j; empty: nothing drawn.
     std::string ToleranceText(int entry, int j) const;

@@ -1,6 +1,7 @@
 #include "app/batch/BatchJobs.h"
 
 #include <cstdio>
+#include <memory>
 #include <vector>
 
 #include "analysis/AnalysisFile.h"
@@ -8,11 +9,11 @@
 #include "datafiles/NominalFile.h"
 #include "datafiles/RevFile.h"
 #include "geometry/Settings.h"
+#include "output/AnalysisRun.h"
 #include "output/ResultDatabase.h"
 #include "platform/Folders.h"
 #include "platform/Messages.h"
 #include "platform/NumberText.h"
-#include "report/SorviDoc.h"
 
 namespace {
 
@@ -45,6 +46,7 @@ bool StartBatch()
 
 bool ParseBatchArguments(int argc, char** argv, BatchArguments& args)
 {
+    args.program = argc > 0 && argv[0] ? argv[0] : "sorvi-batch";
     if (argc == 3 && std::string(argv[1]) == "--create-database" && argv[2][0] != '\0') {
         args.createDatabase = argv[2];
         return true;
@@ -71,7 +73,7 @@ int RunBatchJob(const BatchArguments& args)
         PrintUsage();
         return kBatchUsage;
     }
-    return AnalysisJob(args.input);
+    return AnalysisJob(args.input, args.program);
 }
 
 int CreateDatabaseJob(const std::string& folder)
@@ -108,23 +110,25 @@ int ConvertRevJob(const std::string& revPath, const std::string& mathPath)
     return ConvertNominalJob(nominalPath, mathPath);
 }
 
-int AnalysisJob(const std::string& analysisPath)
+int AnalysisJob(const std::string& analysisPath, const std::string& program)
 {
     // A file named on the command line: the analysis may let its OVERRIDE list
-    // stand and is run for its outputs, and the document composes its report.
+    // stand and is run for its outputs, and its report is composed.
     HandedInFlag = 1;
     WriteOutputsFlag = 1;
     // The points each section kept when it was read; preparation replaces them
     // by the compensated ones.
     std::vector<int> readCounts;
-    CSorviDoc doc;
-    const bool loaded = doc.Load(analysisPath, [&readCounts](const CAnalysisFile& read) {
+    auto owned = std::make_unique<CAnalysisFile>(analysisPath, WriteOutputsFlag);
+    const bool loaded = RunAnalysisLoad(*owned, [&readCounts](const CAnalysisFile& read) {
         for (int i = 0; i < read.m_sectionCount; ++i)
             readCounts.push_back(read.m_measRecords[static_cast<size_t>(i)].m_pointCount);
     });
+    // "Sorvi.Log" in the program's folder, as the application's document notes its loads.
+    AppendRunLog(GetProgramFolder(), owned->GetPathName(), loaded ? 1 : 0);
     if (!loaded)
         return kBatchFailed;  // the message is on standard error
-    CAnalysisFile& analysis = *doc.GetAnalysis();
+    const CAnalysisFile& analysis = *owned;
 
     std::printf("%s: %d sections\n", analysis.GetPathName().c_str(), analysis.m_sectionCount);
     for (int i = 0; i < analysis.m_sectionCount && static_cast<size_t>(i) < readCounts.size(); ++i) {
@@ -138,7 +142,9 @@ int AnalysisJob(const std::string& analysisPath)
     int status = ReportCalculation(analysis);
     if (ReportOutputs(analysis) != kBatchOK)
         status = kBatchFailed;
-    if (ReportOutputStep(doc) != kBatchOK)
+    // What is printed so far is out before the report module starts.
+    std::fflush(stdout);
+    if (ReportOutputStep(std::move(owned), program.c_str()) != kBatchOK)
         status = kBatchFailed;
     return status;
 }

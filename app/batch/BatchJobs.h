@@ -12,6 +12,7 @@ struct BatchArguments {
     std::string input;   // the file named on the command line
     std::string output;  // the math file of a conversion; empty: named after the input
     std::string createDatabase;  // --create-database FOLDER
+    std::string program;  // argv[0]: the report module starts Qt with it
 };
 
 // Loads the message table and the process settings and installs the message
@@ -29,13 +30,13 @@ int RunBatchJob(const BatchArguments& args);
 int ConvertNominalJob(const std::string& nominalPath, const std::string& mathPath);
 // A REV file into a nominal file beside it, then that into its math file.
 int ConvertRevJob(const std::string& revPath, const std::string& mathPath);
-// An analysis file, as the application opens a file named on its command line: the
-// analysis document loads it (read, prepared, calculated, result files written, report
-// composed); then its path and one line per kept section (name, points kept when read,
+// An analysis file, as the application opens a file named on its command line: read,
+// prepared, calculated, result files written and the load noted in Sorvi.Log; then its path and one line per kept section (name, points kept when read,
 // compensated points, measured LE and TE points), the result matrix, the files written,
-// and the report's automatic output (the report PDF, or the pages printed). Sections
+// and the report's automatic output (the report PDF, or the pages printed; the report
+// is composed by the report module only when a page can ask for output). Sections
 // whose compensation failed are reported (message 10146) and the run goes on.
-int AnalysisJob(const std::string& analysisPath);
+int AnalysisJob(const std::string& analysisPath, const std::string& program = "sorvi-batch");
 // The result matrix of a calculated analysis: rows, columns and valid cells; a failed
 // calculation prints why (kBatchFailed).
 int ReportCalculation(const CAnalysisFile& analysis);

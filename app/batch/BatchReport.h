@@ -1,10 +1,12 @@
 #pragma once
-// The report of an unattended run: the loaded document's pages taken one by one as page
-// views take them, each drawn once at the screen page size into an image (its first
-// complete drawing), then the automatic output of each ready page: the report PDF with
-// AutoPDF on, else the page on the default printer.
-class CSorviDoc;
+// The report step of an unattended run. A report none of whose pages can ask for output
+// is said so (message 10976) without composing it; otherwise the report module (see
+// ReportModule.h) is opened, composes the report and does its automatic output.
+#include <memory>
 
-// kBatchOK, or kBatchFailed when a PDF asked for could not be made. A page that could
-// not be printed (no printer) is reported and does not change the result.
-int ReportOutputStep(CSorviDoc& doc);
+class CAnalysisFile;
+
+// kBatchOK, or kBatchFailed when a PDF asked for could not be made or the report module
+// does not load (said on standard error). A page that could not be printed (no printer)
+// is reported and does not change the result. program: argv[0] of the run.
+int ReportOutputStep(std::unique_ptr<CAnalysisFile> analysis, const char* program);

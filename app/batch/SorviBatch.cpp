@@ -1,29 +1,20 @@
 // sorvi-batch: the unattended front of the system. It does for the file named
 // on its command line what the application does, without a window, and never
-// waits for input. Qt runs on its offscreen platform for the report (no display
-// needed).
-#include <QGuiApplication>
+// waits for input. It does not link Qt: a run that outputs its report opens the
+// report module beside it (app/batch/ReportModule.h), which runs Qt on its
+// offscreen platform (no display needed).
 #include <clocale>
-#include <cstdlib>
 
 #include "app/batch/BatchJobs.h"
-#include "geometry/Settings.h"
-#include "platform/Folders.h"
-#include "report/PrinterDefaults.h"
 
 int main(int argc, char** argv)
 {
-    setenv("QT_QPA_PLATFORM", "offscreen", 0);
-    // Qt's runtime folder: the private temporary folder rather than one it makes itself.
-    setenv("XDG_RUNTIME_DIR", GetTempFolder().c_str(), 0);
-    QGuiApplication app(argc, argv);
-    // Numbers are read and written locale-free whatever Qt took from the environment.
+    // The locale of the environment, as the application takes it; numbers are read
+    // and written locale-free.
+    std::setlocale(LC_ALL, "");
     std::setlocale(LC_NUMERIC, "C");
     if (!StartBatch())
         return kBatchUsage;
-    // The report PDF stands in for the printer: its pages take the orientation of the
-    // Orientation setting, as the application's printer defaults do.
-    SetPrinterOrientation(GetSettingInt("Sorvi", "Orientation", 1) != 0 ? kPrinterLandscape : kPrinterPortrait);
     BatchArguments args;
     if (!ParseBatchArguments(argc, argv, args))
         return kBatchUsage;

@@ -278,6 +278,24 @@ TEST(MatrixComponent, CellMarkersAndColours)
     EXPECT_NE(Find(texts, "SEC1"), nullptr);
 }
 
+TEST(MatrixComponent, AutoOutputIsKnownWithoutADrawing)
+{
+    auto a = MakeMatrixAnalysis(2, 4);
+    CViewMatrixComponent matrix(a.get(), 2);
+    Cell(*a, 1, 2).m_actual = 1.05;  // out by deviation
+    EXPECT_TRUE(matrix.UpdateAutoOutputUndrawn());
+    EXPECT_FALSE(matrix.IsAllInTolerance());
+    EXPECT_TRUE(matrix.IsAutoOutputReady());
+    Cell(*a, 1, 2).m_actual = 1.002;
+    EXPECT_TRUE(matrix.UpdateAutoOutputUndrawn());
+    EXPECT_TRUE(matrix.IsAllInTolerance());
+    EXPECT_FALSE(matrix.IsAutoOutputReady());
+    // A drawing finds the same.
+    DrawMatrix(matrix);
+    EXPECT_TRUE(matrix.IsAllInTolerance());
+    EXPECT_FALSE(matrix.IsAutoOutputReady());
+}
+
 TEST(MatrixComponent, ReportOutAllInToleranceShowsOnlyTheMessage)
 {
     for (int report : {3, 4}) {

@@ -6,6 +6,8 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "TestComponents.h"
 #include "TestFiles.h"
@@ -42,6 +44,33 @@ private:
     std::string m_name;
     int m_sheets;
     bool m_ready;
+};
+
+// A component in an automatic output mode whose complete drawing finds something out of
+// tolerance or not (as the form plot and the matrix do), and that may tell so without a
+// drawing (as the matrix does); it counts its drawings.
+class CModeComponent : public CViewComponent {
+public:
+    CModeComponent(int mode, bool findsOutOfTolerance, bool tellsUndrawn)
+        : CViewComponent(mode), m_findsOut(findsOutOfTolerance), m_tellsUndrawn(tellsUndrawn) {}
+    bool IsAutoOutputReady() override { return AutoOutputReadyByMode(m_outFound); }
+    bool UpdateAutoOutputUndrawn() override
+    {
+        if (m_tellsUndrawn)
+            m_outFound = m_findsOut;
+        return m_tellsUndrawn;
+    }
+    void Draw(int, int, CDrawContext&, const DrawRect&) override
+    {
+        ++drawings;
+        m_outFound = m_findsOut;
+    }
+    int drawings = 0;
+
+private:
+    bool m_findsOut;
+    bool m_tellsUndrawn;
+    bool m_outFound = false;
 };
 
 struct RecordingSink : IMessageSink {
@@ -210,6 +239,38 @@ TEST_F(PageOutput, AutoOutputOncePerViewAndThePdfChainAlwaysStartsAtTheFirstView
             EXPECT_EQ(TakeAutoOutput(first, true, first), None);
         }
         EXPECT_EQ(TakeAutoOutput(s, c.ready, first), None);  // at most once
+    }
+}
+
+TEST_F(PageOutput, APageIsDrawnToDecideItsOutputOnlyWhenItsDrawingDecides)
+{
+    struct Component {
+        int mode;
+        bool findsOut;      // its complete drawing finds something out of tolerance
+        bool tellsUndrawn;  // it tells that without a drawing
+    };
+    const struct {
+        std::vector<Component> components;
+        bool asks;
+        int drawings;  // of every component of the page
+    } cases[] = {
+        {{{0, true, false}, {0, false, false}}, false, 0},  // no mode: never asks, never drawn
+        {{{1, false, false}, {0, true, false}}, true, 0},   // mode 1 asks whatever a drawing finds
+        {{{0, false, false}, {2, true, false}}, true, 1},   // mode 2: the drawing finds it out
+        {{{2, false, false}}, false, 1},                    // mode 2, all in: drawn, no output
+        {{{2, true, false}, {1, false, false}}, true, 0},   // mode 1 decides before any drawing
+        {{{2, true, true}}, true, 0},                       // mode 2 told without a drawing
+        {{{2, false, true}, {0, true, false}}, false, 0},   // all in, told: nothing drawn
+        {{{2, false, true}, {2, false, false}}, false, 1},  // one only a drawing can tell
+        {{}, false, 0},
+    };
+    for (const auto& c : cases) {
+        PageComponents page;
+        for (const Component& k : c.components)
+            page.push_back(std::make_unique<CModeComponent>(k.mode, k.findsOut, k.tellsUndrawn));
+        EXPECT_EQ(PageAsksForOutput(page), c.asks) << c.components.size();
+        for (const auto& component : page)
+            EXPECT_EQ(static_cast<CModeComponent&>(*component).drawings, c.drawings) << c.components.size();
     }
 }
 

@@ -15,6 +15,7 @@
 #include "datafiles/ToleranceFile.h"
 #include "geometry/BestFit.h"
 #include "geometry/Line.h"
+#include "output/AnalysisRun.h"
 #include "platform/Messages.h"
 #include "report/SorviDoc.h"
 #include "report/ViewCmmComponent.h"
@@ -667,6 +668,41 @@ TEST_F(SorviDocLoad, FailedReadShowsTheErrorAndLogsZero)
         EXPECT_EQ(m_sink.shown[0].second, doc->GetAnalysis()->GetErrorText());
     }
     EXPECT_EQ(Log(), path + " 0\n");  // the unattended load only
+}
+
+// The unattended run decides from the recipe alone whether the report can ask for output
+// (then it composes it); a report it skips must hold no component that asks.
+TEST_F(SorviDocLoad, AReportThatCannotAskForOutputHasNoComponentThatAsks)
+{
+    const std::string flavor = ReadTestFile(TestPath("sample/BLADE.FLV"));
+    // The sample's recipe pages its sections by the page template beside the math file.
+    std::filesystem::copy_file(std::string(SORVI_SOURCE_DIR) + "/samples/BLADE.TPL", TestPath("sample/BLADE.TPL"),
+                               std::filesystem::copy_options::overwrite_existing);
+    const struct {
+        const char* recipe;  // lines added to the sample's recipe
+        int flag;            // the write-outputs flag
+        bool mayOutput;
+    } cases[] = {
+        {"AUTOPLOT OFF\nAUTOPRINT OFF\n", 1, false},
+        {"AUTOPLOT OFF\nAUTOPRINT OFF\nSAVECMM PRINT\n", 1, true},
+        {"AUTOPRINT OFF\n", 1, true},  // the template pages' plots
+        {"AUTOPLOT OFF\nAUTOPRINT ON\n", 1, true},
+        {"AUTOPLOT ON\nAUTOPRINT ON\n", 0, false},  // an interactive load
+        {"AUTOPLOT OFF\nAUTOPRINT OFF\nSAVECMM PRINT\n", 0, true},  // the CMM page asks all the same
+    };
+    for (const auto& c : cases) {
+        WriteTestFile("sample/BLADE.FLV", flavor + c.recipe);
+        auto doc = Load(TestPath("sample/BLADE.RPT"), c.flag);
+        ASSERT_NE(doc->GetAnalysis(), nullptr);
+        ASSERT_FALSE(doc->m_components.empty()) << c.recipe;
+        bool anyAsks = false;
+        for (const auto& component : doc->m_components)
+            anyAsks = anyAsks || component->GetAutoOutputMode() != 0;
+        EXPECT_EQ(ReportMayOutput(*doc->GetAnalysis(), c.flag), c.mayOutput) << c.recipe << c.flag;
+        EXPECT_EQ(anyAsks, c.mayOutput) << c.recipe << c.flag;
+    }
+    WriteTestFile("sample/BLADE.FLV", flavor);
+    std::filesystem::remove(TestPath("sample/BLADE.TPL"));
 }
 
 TEST_F(SorviDocLoad, UnwritableLogIsIgnored)
