@@ -6,6 +6,7 @@
 
 #include "platform/Folders.h"
 #include "platform/NumberText.h"
+#include "platform/ParallelRun.h"
 #include "platform/SettingsStore.h"
 
 int DebugLevel = 0;
@@ -67,6 +68,15 @@ void DebugPrint(int level, const char* format, ...)
     // line always ends.
     if (line.size() > 299)
         line.resize(299);
+    if (CMessageLog* log = GetCapturedLog()) {
+        log->Add({CMessageLog::Kind::Trace, 0, MessageKind::Information, line});
+        return;
+    }
+    WriteTraceLine(line);
+}
+
+void WriteTraceLine(const std::string& line)
+{
     std::FILE* f = std::fopen(GetTraceLogPath().c_str(), "a");
     if (!f)
         return;

@@ -16,7 +16,10 @@ bool SetSettingDouble(const std::string& section, const std::string& key, double
 
 // Appends one formatted line to "bug.out" in the temporary folder when level <= DebugLevel.
 // A line is cut at 299 characters but always ends with its line break.
+// A worker thread's lines are kept in its message log and written in order later.
 void DebugPrint(int level, const char* format, ...) __attribute__((format(printf, 2, 3)));
+// Appends one line to the trace log as it is (what DebugPrint writes).
+void WriteTraceLine(const std::string& line);
 
 // Start-up of every program: reads DebugLevel and CustomerID from the settings.
 void InitProcessSettings();
