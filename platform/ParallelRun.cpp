@@ -1,5 +1,7 @@
 #include "platform/ParallelRun.h"
 
+#include <sched.h>
+
 #include <algorithm>
 #include <condition_variable>
 #include <cstdlib>
@@ -23,6 +25,10 @@ int ChooseThreadCount(int setting)
     }
     if (setting > 0)
         return setting;
+    // The cores this process may run on (taskset narrows them), else all.
+    cpu_set_t cores;
+    if (sched_getaffinity(0, sizeof cores, &cores) == 0)
+        return std::max(1, CPU_COUNT(&cores));
     return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
 }
 

@@ -14,7 +14,8 @@
 #include "platform/Messages.h"
 
 // The number of worker threads a run uses: SORVI_THREADS when it holds a
-// positive number, else `setting` when positive, else one per core.
+// positive number, else `setting` when positive, else one per core the process
+// may run on.
 int ChooseThreadCount(int setting);
 
 // Works every item with work(i) on up to `threads` threads, then finish(i) on the
