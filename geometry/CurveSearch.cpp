@@ -555,7 +555,9 @@ double CCurve::ClosestPoint(const double* P, double* Q, double* t, double* d1, d
         kept.reserve(3 * static_cast<size_t>(std::max(count, 0)));
         auto rank = [&](int i, const double* C) {
             const double dist = SquaredDistance(P, C);
-            kept.insert(kept.end(), {C[0], C[1], dist});
+            kept.push_back(C[0]);
+            kept.push_back(C[1]);
+            kept.push_back(dist);
             if (i == 0 || dist < nearest) {
                 nearest = dist;
                 best = i;
