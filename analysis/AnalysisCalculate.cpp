@@ -90,6 +90,7 @@ bool CAnalysisFile::Calculate()
 {
     m_refNomCentroid = {kUnset, kUnset};
     m_refMeaCentroid = {kUnset, kUnset};
+    m_centroids.clear();
     m_calculated = 1;
     m_cells.clear();
     if (!m_model || !m_flavor || !m_tolerances || m_sectionCount < 0 ||
@@ -379,6 +380,7 @@ bool CAnalysisFile::Calculate()
             m_progress->SetPos(row + 1);
     }
 
+    m_centroids.clear();
     BuildTitles();
     SetStatusText("");
     m_progress.reset();

@@ -66,14 +66,6 @@ bool GetFitResult(const CBestFit* fit, FitResult& out)
 double Component(const double* v, int axis) { return axis < 2 ? v[axis] : 2.0 * std::hypot(v[0], v[1]); }
 
 // The centroid of a closed profile over its whole range; false without the profile.
-bool Centroid(const CCurve* profile, double* out)
-{
-    if (!profile)
-        return false;
-    profile->GetCentroid(out, 0.0, 0.0);
-    return std::isfinite(out[0]) && std::isfinite(out[1]);
-}
-
 // The station at distance d from edge point P along the camber line m within [a, b];
 // when the camber line never reaches that distance, P + d x the unit tangent of m at
 // `at` (reversed for the trailing edge).
@@ -272,6 +264,18 @@ bool CAnalysisFile::CalcAdjStackCell(CellContext& c)
     return cell.m_valid >= 1;
 }
 
+bool CAnalysisFile::ProfileCentroid(const CCurve* profile, double* out)
+{
+    if (!profile)
+        return false;
+    auto [it, added] = m_centroids.try_emplace(profile);
+    if (added)
+        profile->GetCentroid(it->second.data(), 0.0, 0.0);
+    out[0] = it->second[0];
+    out[1] = it->second[1];
+    return std::isfinite(out[0]) && std::isfinite(out[1]);
+}
+
 bool CAnalysisFile::CalcCentroidCell(CellContext& c)
 {
     CAnalysisCell& cell = *c.cell;
@@ -294,7 +298,7 @@ bool CAnalysisFile::CalcCentroidCell(CellContext& c)
     if (adj && !c.chained)
         return false;
     double n[2] = {}, m[2] = {};
-    const bool have = Centroid(nominalProfile, n) && Centroid(measuredProfile, m);
+    const bool have = ProfileCentroid(nominalProfile, n) && ProfileCentroid(measuredProfile, m);
     // Values of X, Y or T: nominal and actual from nominal and measured offsets.
     auto set = [&](int axis, const double* dn, const double* dm) {
         if (axis < 2) {
@@ -321,7 +325,7 @@ bool CAnalysisFile::CalcCentroidCell(CellContext& c)
         if (!IsSet(m_refNomCentroid[0])) {
             const CSection* ref = m_model->GetSection(m_refSection);
             double rn[2] = {}, rm[2] = {};
-            if (!ref || !Centroid(ref->GetProfile(), rn) || !Centroid(ref->GetMeasuredProfile(), rm))
+            if (!ref || !ProfileCentroid(ref->GetProfile(), rn) || !ProfileCentroid(ref->GetMeasuredProfile(), rm))
                 return false;
             m_refNomCentroid = {rn[0], rn[1]};
             m_refMeaCentroid = {rm[0], rm[1]};

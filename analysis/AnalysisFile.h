@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <ctime>
 #include <initializer_list>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -258,6 +259,9 @@ public:
     bool CalcAdjStackCell(CellContext& context);
     // CENTROIDX .. ADJCENTROIDT and AREA: the profiles' centroids and areas.
     bool CalcCentroidCell(CellContext& context);
+    // The centroid of a profile (its whole range), integrated once per curve and
+    // calculation; false when there is no curve or the centroid is not finite.
+    bool ProfileCentroid(const CCurve* profile, double* out);
     // --- Thickness, chord, chord angles, edge positions, radii, edge angles
     //     (AnalysisCellsChord.cpp) ---
     // Codes 27 to 37: MAXTHK, CHORD, CHDANG, RELCHDANG, ADJCHDANG, LEPOS, LEPOS2, TEPOS,
@@ -449,6 +453,7 @@ public:
     std::array<double, 3> m_tipBowPoint = {kUnset, kUnset, kUnset};
     std::array<double, 3> m_rowBowPoint = {kUnset, kUnset, kUnset};
     // Centroid references of the REFSECT section (x, y).
+    std::map<const CCurve*, std::array<double, 2>> m_centroids;  // ProfileCentroid's, this calculation's
     std::array<double, 2> m_refNomCentroid = {kUnset, kUnset};
     std::array<double, 2> m_refMeaCentroid = {kUnset, kUnset};
     // Chain values of the ADJ characteristics.
