@@ -90,7 +90,7 @@ bool CAnalysisFile::Calculate()
 {
     m_refNomCentroid = {kUnset, kUnset};
     m_refMeaCentroid = {kUnset, kUnset};
-    m_centroids.clear();
+    m_profileIntegrals.clear();
     m_calculated = 1;
     m_cells.clear();
     if (!m_model || !m_flavor || !m_tolerances || m_sectionCount < 0 ||
@@ -309,6 +309,7 @@ bool CAnalysisFile::Calculate()
     }
 
     // Cell pass.
+    IntegrateProfiles();
     const std::string calculating = FormatMessage(kMsgCalculating);
     if (m_progress) {
         m_progress->SetText(calculating);
@@ -380,7 +381,7 @@ bool CAnalysisFile::Calculate()
             m_progress->SetPos(row + 1);
     }
 
-    m_centroids.clear();
+    m_profileIntegrals.clear();
     BuildTitles();
     SetStatusText("");
     m_progress.reset();

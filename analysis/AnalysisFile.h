@@ -262,6 +262,11 @@ public:
     // The centroid of a profile (its whole range), integrated once per curve and
     // calculation; false when there is no curve or the centroid is not finite.
     bool ProfileCentroid(const CCurve* profile, double* out);
+    // The area integral of a profile (its whole range), once per curve and calculation.
+    double ProfileArea(const CCurve& profile);
+    // The centroids and areas the cell list asks for, of every row's nominal and
+    // measured profile, integrated on the workers before the cells.
+    void IntegrateProfiles();
     // --- Thickness, chord, chord angles, edge positions, radii, edge angles
     //     (AnalysisCellsChord.cpp) ---
     // Codes 27 to 37: MAXTHK, CHORD, CHDANG, RELCHDANG, ADJCHDANG, LEPOS, LEPOS2, TEPOS,
@@ -453,7 +458,14 @@ public:
     std::array<double, 3> m_tipBowPoint = {kUnset, kUnset, kUnset};
     std::array<double, 3> m_rowBowPoint = {kUnset, kUnset, kUnset};
     // Centroid references of the REFSECT section (x, y).
-    std::map<const CCurve*, std::array<double, 2>> m_centroids;  // ProfileCentroid's, this calculation's
+    struct ProfileIntegrals {
+        std::array<double, 2> centroid = {0.0, 0.0};
+        double area = 0.0;
+        bool haveCentroid = false;
+        bool haveArea = false;
+    };
+    // ProfileCentroid's and ProfileArea's, this calculation's.
+    std::map<const CCurve*, ProfileIntegrals> m_profileIntegrals;
     std::array<double, 2> m_refNomCentroid = {kUnset, kUnset};
     std::array<double, 2> m_refMeaCentroid = {kUnset, kUnset};
     // Chain values of the ADJ characteristics.
