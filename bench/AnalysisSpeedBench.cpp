@@ -5,6 +5,7 @@
 // each reported as a ratio to the bare parse: CPU time at one thread, wall time
 // at all cores. The parse reads every input file (analysis file, recipe,
 // tolerance file, math file) and converts every number of the text files.
+// Beside the ratios, the wall time of each step of the fastest run.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -89,13 +90,24 @@ Times ParseTimes(const std::string& path)
     return best;
 }
 
-bool Analyse(const std::string& path, int& valid)
+// Wall seconds of each step of one analysis.
+struct Steps {
+    double read = 0.0, prepare = 0.0, calculate = 0.0, write = 0.0;
+};
+
+bool Analyse(const std::string& path, int& valid, Steps& steps)
 {
     CAnalysisFile analysis(path, 1);
     int failed = 0;
-    if (!analysis.Read() || !analysis.PrepareSections(failed) || !analysis.Calculate())
+    bool ok = true;
+    steps.read = Measure([&] { ok = analysis.Read(); }).wall;
+    if (ok)
+        steps.prepare = Measure([&] { ok = analysis.PrepareSections(failed); }).wall;
+    if (ok)
+        steps.calculate = Measure([&] { ok = analysis.Calculate(); }).wall;
+    if (!ok)
         return false;
-    analysis.WriteOutputs();
+    steps.write = Measure([&] { analysis.WriteOutputs(); }).wall;
     valid = 0;
     for (const auto& row : analysis.m_cells)
         for (const CAnalysisCell& cell : row)
@@ -117,20 +129,29 @@ void BM_Analysis(benchmark::State& state)
     setenv("SORVI_THREADS", std::to_string(threads).c_str(), 1);
     const Times parse = ParseTimes(path);
     Times best {1e30, 1e30};
+    Steps fastest;
     int valid = 0;
     for (auto _ : state) {
         bool ok = false;
-        const Times t = Measure([&] { ok = Analyse(path, valid); });
+        Steps steps;
+        const Times t = Measure([&] { ok = Analyse(path, valid, steps); });
         if (!ok) {
             state.SkipWithError("the analysis failed");
             return;
         }
+        if (t.wall < best.wall)
+            fastest = steps;
         best = {std::min(best.cpu, t.cpu), std::min(best.wall, t.wall)};
     }
     unsetenv("SORVI_THREADS");
     state.counters["threads"] = threads;
     state.counters["valid cells"] = valid;
     state.counters["parse_ms"] = 1e3 * parse.wall;
+    // The steps of the fastest run, wall milliseconds.
+    state.counters["read_ms"] = 1e3 * fastest.read;
+    state.counters["prepare_ms"] = 1e3 * fastest.prepare;
+    state.counters["calculate_ms"] = 1e3 * fastest.calculate;
+    state.counters["write_ms"] = 1e3 * fastest.write;
     state.counters["cpu_x_parse"] = best.cpu / parse.cpu;
     state.counters["wall_x_parse"] = best.wall / parse.wall;
 }

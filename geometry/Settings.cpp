@@ -56,18 +56,36 @@ bool SetSettingDouble(const std::string& section, const std::string& key, double
 
 std::string GetTraceLogPath() { return GetTempFolder() + "bug.out"; }
 
+namespace {
+
+// A trace line as written: cut at 299 characters, ending with its line break.
+std::string TraceLine(const char* format, va_list args)
+{
+    std::string line = FormatTextV(format, args);
+    if (line.size() > 299)
+        line.resize(299);
+    return line;
+}
+
+void AppendTrace(const std::string& text)
+{
+    std::FILE* f = std::fopen(GetTraceLogPath().c_str(), "a");
+    if (!f)
+        return;
+    std::fwrite(text.data(), 1, text.size(), f);
+    std::fclose(f);
+}
+
+}  // namespace
+
 void DebugPrint(int level, const char* format, ...)
 {
     if (level > DebugLevel)
         return;
     va_list args;
     va_start(args, format);
-    std::string line = FormatTextV(format, args);
+    const std::string line = TraceLine(format, args);
     va_end(args);
-    // A trace line holds at most 299 characters; a longer one is cut, but the
-    // line always ends.
-    if (line.size() > 299)
-        line.resize(299);
     if (CMessageLog* log = GetCapturedLog()) {
         log->Add({CMessageLog::Kind::Trace, 0, MessageKind::Information, line});
         return;
@@ -75,14 +93,32 @@ void DebugPrint(int level, const char* format, ...)
     WriteTraceLine(line);
 }
 
-void WriteTraceLine(const std::string& line)
+void WriteTraceLine(const std::string& line) { AppendTrace(line + '\n'); }
+
+void CTraceBatch::Print(int level, const char* format, ...)
 {
-    std::FILE* f = std::fopen(GetTraceLogPath().c_str(), "a");
-    if (!f)
+    if (level > DebugLevel)
         return;
-    std::fprintf(f, "%s\n", line.c_str());
-    std::fclose(f);
+    va_list args;
+    va_start(args, format);
+    const std::string line = TraceLine(format, args);
+    va_end(args);
+    if (CMessageLog* log = GetCapturedLog()) {
+        log->Add({CMessageLog::Kind::Trace, 0, MessageKind::Information, line});
+        return;
+    }
+    m_text += line;
+    m_text += '\n';
 }
+
+void CTraceBatch::Flush()
+{
+    if (!m_text.empty())
+        AppendTrace(m_text);
+    m_text.clear();
+}
+
+CTraceBatch::~CTraceBatch() { Flush(); }
 
 void InitProcessSettings()
 {

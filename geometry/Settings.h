@@ -21,6 +21,24 @@ void DebugPrint(int level, const char* format, ...) __attribute__((format(printf
 // Appends one line to the trace log as it is (what DebugPrint writes).
 void WriteTraceLine(const std::string& line);
 
+// Trace lines of a long run of DebugPrint calls (one per point read), gathered and
+// written with one opening of the trace log at Flush or when the batch goes, in
+// the order printed. The lines are those DebugPrint would write.
+class CTraceBatch {
+public:
+    CTraceBatch() = default;
+    ~CTraceBatch();
+    CTraceBatch(const CTraceBatch&) = delete;
+    CTraceBatch& operator=(const CTraceBatch&) = delete;
+
+    void Print(int level, const char* format, ...) __attribute__((format(printf, 3, 4)));
+    // Writes what is gathered now, before any later trace line.
+    void Flush();
+
+private:
+    std::string m_text;
+};
+
 // Start-up of every program: reads DebugLevel and CustomerID from the settings.
 void InitProcessSettings();
 // Start-up of the application: every run begins a new trace log.
