@@ -84,9 +84,10 @@ bool CSection::FitMeasured(BestFitRecord& record, int& fitIndex, const double* l
 {
     const int n = m_measCount;
     auto fit = std::make_unique<CBestFit>(n);
+    std::vector<double> measuredFeet;
     auto evaluate = [&](bool withLimits) {
         CalcSideDeviations(fit.get(), record, 0, nullptr, withLimits ? lower : nullptr,
-                           withLimits ? upper : nullptr);
+                           withLimits ? upper : nullptr, &measuredFeet);
     };
 
     // LE distance window around the nominal LE point.
