@@ -573,13 +573,13 @@ double CCurve::ClosestPoint(const double* P, double* Q, double* t, double* d1, d
         xs = taken.x.data();
         ys = taken.y.data();
         const int m = static_cast<int>(taken.x.size());
-        sampleDistances.resize(static_cast<size_t>(m));
+        sampleDistances.reserve(static_cast<size_t>(m));
         double nearest = 0.0;
         int best = -1;
         for (int i = 0; i < m; ++i) {
             const double C[2] = {xs[i], ys[i]};
             const double dist = SquaredDistance(P, C);
-            sampleDistances[static_cast<size_t>(i)] = dist;
+            sampleDistances.push_back(dist);
             if (i == 0 || dist < nearest) {
                 nearest = dist;
                 best = i;
