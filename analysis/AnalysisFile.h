@@ -127,8 +127,8 @@ public:
     // edge and side windows, camber line and point evaluation stored in the
     // section. failedCount counts the sections whose compensation returned a
     // negative result. False at the first section that cannot be prepared, with
-    // the error text naming it; the sections before it stay prepared (with
-    // several threads, sections after it may have been prepared as well).
+    // the error text naming it; the sections before it stay prepared, those after
+    // it as they were read.
     // The sections are prepared on GetThreadCount() threads; what each says
     // (messages, status, trace lines, progress) comes out in section order.
     bool PrepareSections(int& failedCount);
@@ -543,9 +543,8 @@ private:
     // --- Section preparation (AnalysisPrepare.cpp, AnalysisMeasuredWindows.cpp) ---------
     // SectionPreparation (analysis/SectionPreparation.h): the working values of one section.
     // The start of one section's preparation, done in order on the calling thread:
-    // its nominal anchors and its block of the section point file. False with the
-    // error text set when the record's section is not in the model; `skip` when
-    // the record holds too few points to be prepared.
+    // its nominal anchors. False with the error text set when the record's section
+    // is not in the model; `skip` when the record holds too few points to be prepared.
     bool StartPreparation(int index, SectionPreparation& prep, bool& skip);
     // The rest, which needs nothing of other sections: compensation, windows, camber line.
     bool FinishPreparation(SectionPreparation& prep, int& failedCount);

@@ -108,32 +108,53 @@ bool CAnalysisFile::PrepareSections(int& failedCount)
 
     // The starts in order, up to the first section that fails; then the rest of
     // every started section on the workers. Each section's sayings are kept in its
-    // log and said when it is finished in order.
+    // logs and said when it is finished in order, the points as read written to
+    // the section point file between them, as the serial run writes them.
     const int count = std::max(0, std::min(m_sectionCount, static_cast<int>(m_measRecords.size())));
     std::vector<SectionPreparation> preps(static_cast<size_t>(count));
-    std::vector<CMessageLog> logs(static_cast<size_t>(count));
+    std::vector<CMessageLog> startLogs(static_cast<size_t>(count)), logs(static_cast<size_t>(count));
     std::vector<char> skipped(static_cast<size_t>(count), 0), prepared(static_cast<size_t>(count), 0);
     std::vector<int> failures(static_cast<size_t>(count), 0);
     int started = 0;
     bool startFailed = false;
     for (; started < count && !startFailed; ++started) {
         const auto i = static_cast<size_t>(started);
-        CMessageCapture capture(logs[i]);
+        CMessageCapture capture(startLogs[i]);
         bool skip = false;
         startFailed = !StartPreparation(started, preps[i], skip);
         skipped[i] = skip ? 1 : 0;
     }
     const int toFinish = startFailed ? started - 1 : started;
 
+    // Records of one model section are prepared in turn: each builds that section.
+    int threads = GetThreadCount();
+    for (int i = 0; i < toFinish && threads > 1; ++i)
+        for (int j = 0; j < i && threads > 1; ++j)
+            if (!skipped[static_cast<size_t>(i)] && !skipped[static_cast<size_t>(j)] &&
+                preps[static_cast<size_t>(i)].section == preps[static_cast<size_t>(j)].section)
+                threads = 1;
+    // The records as read: for the section point file, and, with several threads,
+    // to put back those a worker took up after a section that fails.
+    const bool bcs = m_flavor && m_flavor->m_options[CFlavorFile::OPT_SAVEBCD];
+    std::vector<MeasRecord> asRead(bcs || threads > 1 ? static_cast<size_t>(toFinish) : 0);
+    std::vector<char> worked(static_cast<size_t>(count), 0);
+
     auto work = [&](int index) {
         const auto i = static_cast<size_t>(index);
         if (skipped[i])
             return;
+        if (!asRead.empty())
+            asRead[i] = m_measRecords[i];
+        worked[i] = 1;
         CMessageCapture capture(logs[i]);
         prepared[i] = FinishPreparation(preps[i], failures[i]) ? 1 : 0;
     };
     auto finish = [&](int index) {
         const auto i = static_cast<size_t>(index);
+        startLogs[i].Replay(WriteTraceLine);
+        // A section the point file cannot take is said, and the preparation goes on.
+        if (bcs && !skipped[i] && !WriteBcsFile(index, asRead[i]))
+            ShowMessage(kBcsNotWritten, {GetResultPath(".BCS"), asRead[i].m_name}, MessageKind::Warning);
         logs[i].Replay(WriteTraceLine);
         failedCount += failures[i];
         if (skipped[i])
@@ -146,10 +167,23 @@ bool CAnalysisFile::PrepareSections(int& failedCount)
             m_progress->SetPos(index + 1);
         return true;
     };
-    if (!RunInOrder(toFinish, GetThreadCount(), work, finish))
+    if (!RunInOrder(toFinish, threads, work, finish)) {
+        // What the serial run would not have touched after the failing section goes
+        // back to how it was read, its section without results.
+        int failing = 0;
+        while (failing < toFinish && (skipped[static_cast<size_t>(failing)] || prepared[static_cast<size_t>(failing)]))
+            ++failing;
+        for (int j = failing + 1; j < toFinish; ++j) {
+            const auto u = static_cast<size_t>(j);
+            if (!worked[u])
+                continue;
+            m_measRecords[u] = asRead[u];
+            preps[u].section->FreeResults();
+        }
         return false;
+    }
     if (startFailed) {
-        CMessageLog& log = logs[static_cast<size_t>(toFinish)];
+        CMessageLog& log = startLogs[static_cast<size_t>(toFinish)];
         log.Replay(WriteTraceLine);
         TakeError(log);
         return false;
@@ -164,7 +198,6 @@ bool CAnalysisFile::StartPreparation(int index, SectionPreparation& prep, bool& 
     if (skip)
         return true;
     CSection* section = FindModelSection(record.m_name);
-    const std::string status = FormatMessage(kSectionWord) + " " + record.m_name;
     if (!section)
         return Fail(10131, {record.m_name, GetPathName()});
     DebugPrint(2, "Processing data from Section %s", section->GetName().c_str());
@@ -207,13 +240,6 @@ bool CAnalysisFile::StartPreparation(int index, SectionPreparation& prep, bool& 
         }
     }
     DebugPrint(3, "second guess voff %f uoff %f", prep.leSearchDistance, prep.teSearchDistance);
-
-    // The points as read, before compensation. A section the file cannot
-    // take is said, and the preparation goes on.
-    if (m_flavor && m_flavor->m_options[CFlavorFile::OPT_SAVEBCD] && !WriteBcsFile(index, record))
-        ShowMessage(kBcsNotWritten, {GetResultPath(".BCS"), record.m_name}, MessageKind::Warning);
-
-    SetStatusText(FormatText("%s - %s", status.c_str(), FormatMessage(kPreparingText).c_str()));
     return true;
 }
 
@@ -221,6 +247,8 @@ bool CAnalysisFile::FinishPreparation(SectionPreparation& prep, int& failedCount
 {
     MeasRecord& record = *prep.record;
     CSection* section = prep.section;
+    SetStatusText(FormatText("%s %s - %s", FormatMessage(kSectionWord).c_str(), record.m_name.c_str(),
+                             FormatMessage(kPreparingText).c_str()));
     if (section->GetProfile() && prep.nomLeParam != -1.0 && prep.nomTeParam != -1.0 &&
         !CompensateSection(prep, failedCount))
         return false;

@@ -58,7 +58,7 @@ std::string GetTraceLogPath() { return GetTempFolder() + "bug.out"; }
 
 namespace {
 
-// A trace line as written: cut at 299 characters, ending with its line break.
+// A trace line as written, but for its line break: cut at 299 characters.
 std::string TraceLine(const char* format, va_list args)
 {
     std::string line = FormatTextV(format, args);
@@ -76,6 +76,18 @@ void AppendTrace(const std::string& text)
     std::fclose(f);
 }
 
+// A trace line goes into the log of a worker that keeps its sayings, else into the
+// batch when there is one, else straight into the trace log.
+void PutTrace(const std::string& line, std::string* batch)
+{
+    if (CMessageLog* log = GetCapturedLog())
+        log->Add({CMessageLog::Kind::Trace, 0, MessageKind::Information, line});
+    else if (batch)
+        *batch += line + '\n';
+    else
+        WriteTraceLine(line);
+}
+
 }  // namespace
 
 void DebugPrint(int level, const char* format, ...)
@@ -84,13 +96,8 @@ void DebugPrint(int level, const char* format, ...)
         return;
     va_list args;
     va_start(args, format);
-    const std::string line = TraceLine(format, args);
+    PutTrace(TraceLine(format, args), nullptr);
     va_end(args);
-    if (CMessageLog* log = GetCapturedLog()) {
-        log->Add({CMessageLog::Kind::Trace, 0, MessageKind::Information, line});
-        return;
-    }
-    WriteTraceLine(line);
 }
 
 void WriteTraceLine(const std::string& line) { AppendTrace(line + '\n'); }
@@ -101,14 +108,8 @@ void CTraceBatch::Print(int level, const char* format, ...)
         return;
     va_list args;
     va_start(args, format);
-    const std::string line = TraceLine(format, args);
+    PutTrace(TraceLine(format, args), &m_text);
     va_end(args);
-    if (CMessageLog* log = GetCapturedLog()) {
-        log->Add({CMessageLog::Kind::Trace, 0, MessageKind::Information, line});
-        return;
-    }
-    m_text += line;
-    m_text += '\n';
 }
 
 void CTraceBatch::Flush()
