@@ -83,7 +83,8 @@ inline std::string ConvertBenchModel(const std::string& name, const std::vector<
     return mth;
 }
 
-inline constexpr int kSections = 20;
+// Sections of the analysis benchmarks' part.
+inline constexpr int kPartSections = 20;
 
 // The sample recipe's characteristics, each with a tolerance, and the result files.
 inline constexpr const char* kRunFlavor =
@@ -109,10 +110,10 @@ inline std::string MakeAnalysisFiles(bool wholeRun = false, int nominalPerSide =
     const std::string stem = !wholeRun ? "BENCH" : model == "BENCH20" ? "BENCHRUN" : model + "RUN";
     std::vector<sample::NomSection> nominal;
     std::string tolerance = std::string("UNITS MM\n") + (wholeRun ? kRunTolerances : "") + "NUM_SECT " +
-                            std::to_string(kSections) + "\n";
+                            std::to_string(kPartSections) + "\n";
     std::string analysis = "FLAVOR " + stem + ".FLV\nPART BENCH\nDATE 01/02/24 10:00:00\nNOMINAL " + model + ".MTH\n"
-                           "TOLERANCE " + stem + ".TOL\nRADIUS 0.5\nNUM_SECT " + std::to_string(kSections) + "\n";
-    for (int i = 0; i < kSections; ++i) {
+                           "TOLERANCE " + stem + ".TOL\nRADIUS 0.5\nNUM_SECT " + std::to_string(kPartSections) + "\n";
+    for (int i = 0; i < kPartSections; ++i) {
         sample::NomSection s;
         s.name = "B" + std::to_string(i + 1);
         s.z = 5.0 * i;
