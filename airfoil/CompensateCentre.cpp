@@ -117,6 +117,8 @@ bool CCompensate3D::BuildCentreCurve()
     // Every nominal point's parameter on the probe-centre curve. One carried
     // parameter runs through both searches of a point and on to the next
     // point; a search that lands too far off is repeated from a coarse scan.
+    // Every coarse scan of a curve samples the same parameters: taken once.
+    CurveSamples profileSamples, centreSamples;
     double t = 0.0;
     int profileCount = kCoarseSamples;
     int centreCount = kCoarseSamples;
@@ -125,12 +127,12 @@ bool CCompensate3D::BuildCentreCurve()
         double q[2], k;
         m_section->GetNominalPoint(i, q[0], q[1], k);
         double foot[2], tau[2];
-        double e = sectionProfile->ClosestPoint(q, foot, &t, tau, 0.0, 0.0, profileCount);
+        double e = sectionProfile->ClosestPoint(q, foot, &t, tau, 0.0, 0.0, profileCount, &profileSamples);
         if (e <= 0.01 * r) {
             profileCount = -1;
         } else {
             if (profileCount < 0)
-                sectionProfile->ClosestPoint(q, foot, &t, tau, 0.0, 0.0, kCoarseSamples);
+                sectionProfile->ClosestPoint(q, foot, &t, tau, 0.0, 0.0, kCoarseSamples, &profileSamples);
             profileCount = kCoarseSamples;
         }
         const double length = std::hypot(tau[0], tau[1]);
@@ -139,12 +141,12 @@ bool CCompensate3D::BuildCentreCurve()
             o[0] += r * tau[1] / length;
             o[1] -= r * tau[0] / length;
         }
-        e = m_centreCurve->ClosestPoint(o, foot, &t, nullptr, 0.0, 0.0, centreCount);
+        e = m_centreCurve->ClosestPoint(o, foot, &t, nullptr, 0.0, 0.0, centreCount, &centreSamples);
         if (e < 0.01 * r) {
             centreCount = -1;
         } else {
             if (centreCount < 0)
-                m_centreCurve->ClosestPoint(o, foot, &t, nullptr, 0.0, 0.0, kCoarseSamples);
+                m_centreCurve->ClosestPoint(o, foot, &t, nullptr, 0.0, 0.0, kCoarseSamples, &centreSamples);
             centreCount = kCoarseSamples;
         }
         m_nomParams[i] = t;

@@ -134,6 +134,8 @@ std::unique_ptr<CBestFit> CCompensate3D::FitZoneOnCentreCurve(const std::vector<
     fit->ResetWeights();
     // While the partners stay close compared with the reference distance, a
     // coarse scan of 10 samples finds them; a far one is searched again finely.
+    // Both scans sample the same parameters for every point: taken once.
+    CurveSamples coarse, fine;
     int count = kCoarseSamples;
     for (int r = 0; r < n; ++r) {
         const double* p = m_points[indices[static_cast<size_t>(r)]];
@@ -142,14 +144,15 @@ std::unique_ptr<CBestFit> CCompensate3D::FitZoneOnCentreCurve(const std::vector<
         if (shift)
             T.Transform(p, 1, query);
         double foot[2];
-        const double e = m_centreCurve->ClosestPoint(query, foot, nullptr, nullptr, 0.0, 0.0, count);
+        const double e = m_centreCurve->ClosestPoint(query, foot, nullptr, nullptr, 0.0, 0.0, count,
+                                                     count > 0 ? &fine : &coarse);
         if (e <= 0.33 * q) {
             count = -1;
         } else if (count > 0) {
             q = 3 * e;
         } else {
             count = kCoarseSamples;
-            m_centreCurve->ClosestPoint(query, foot, nullptr, nullptr, 0.0, 0.0, count);
+            m_centreCurve->ClosestPoint(query, foot, nullptr, nullptr, 0.0, 0.0, count, &fine);
         }
         fit->SetNominalPoint(r, foot[0], foot[1]);
     }

@@ -1,5 +1,6 @@
 #include "airfoil/Section.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "airfoil/MclStock.h"
@@ -206,6 +207,9 @@ double CSection::InterpolateNominalK(double x, double y) const
 {
     const int n = m_nomCount;
     if (n <= 0)
+        return 0.0;
+    // A section in its plane (every k zero) gives zero wherever the point is.
+    if (std::all_of(m_nomK.begin(), m_nomK.begin() + n, [](double k) { return k == 0.0 && !std::signbit(k); }))
         return 0.0;
     double nearestSq = 1e20;
     int nearest = 0;

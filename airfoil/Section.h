@@ -202,9 +202,12 @@ public:
     // limit arrays (per zone) the outside and tested counts. False, nothing written, when
     // the fit, the measured profile, a measured window or the nominal profile is missing
     // or the points first .. first + count - 1 are not all in the fit.
+    // measuredFeet, when given, keeps each point's parameter on the measured profile
+    // from one call to the next of the same fit: a motion moves the fitted point and
+    // the profile together, so the parameter stays what the first call found.
     bool CalcSideDeviations(CBestFit* fit, const BestFitRecord& record, int first,
                             double* sumSquares = nullptr, const double* lower = nullptr,
-                            const double* upper = nullptr) const;
+                            const double* upper = nullptr, std::vector<double>* measuredFeet = nullptr) const;
     // The same for a fit over the nominal points: fit point first + j belongs to nominal
     // point j and is matched to the measured profile under the fit. setFitted stores the
     // match as the fitted point; edgeBoost multiplies the LE weights by 5 and the TE

@@ -299,7 +299,7 @@ bool CSection::EvaluateMeasuredPoints(const double* x, const double* y, int n)
 
 bool CSection::CalcSideDeviations(CBestFit* fit, const BestFitRecord& record, int first,
                                   double* sumSquares, const double* lower,
-                                  const double* upper) const
+                                  const double* upper, std::vector<double>* measuredFeet) const
 {
     CCurve* measured = m_measuredProfile.get();
     const CCurve* nominal = m_profile.get();
@@ -319,6 +319,10 @@ bool CSection::CalcSideDeviations(CBestFit* fit, const BestFitRecord& record, in
     const CTransformScope scope(*measured, fit->GetTransformObject());
     const bool limits = lower && upper;
 
+    const bool feetKept = measuredFeet && measuredFeet->size() == static_cast<size_t>(m_measCount);
+    if (measuredFeet && !feetKept)
+        measuredFeet->clear();
+
     ZoneSums sums;
     double total = 0.0, previous = 0.0, tMea = 0.0, tNom = 0.0;
     bool facingFailed = false;
@@ -330,8 +334,14 @@ bool CSection::CalcSideDeviations(CBestFit* fit, const BestFitRecord& record, in
         double F[2];
         fit->GetFittedPoint(k, F);
 
-        double foot[2];
-        ClosestByRule(*measured, F, foot, &tMea, nullptr, firstPoint, 400);
+        if (feetKept) {
+            tMea = (*measuredFeet)[u];
+        } else {
+            double foot[2];
+            ClosestByRule(*measured, F, foot, &tMea, nullptr, firstPoint, 400);
+            if (measuredFeet)
+                measuredFeet->push_back(tMea);
+        }
         int region = meaWindows.Region(tMea);
 
         double normal[2] = {m_measNormalI[u], m_measNormalJ[u]};

@@ -6,6 +6,7 @@
 // to the section; a fit whose start fails is dropped and nothing is appended.
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -50,6 +51,14 @@ bool InWindow(double t, double lo, double hi, double period)
     return (lo <= t && t <= hi) || (period > 0.0 && lo <= t + period && t + period <= hi);
 }
 
+// Bit for bit the same motion: the same matrix, origin and offset.
+bool SameMotion(const CTransform& a, const CTransform& b)
+{
+    return a.m_dimension == b.m_dimension && std::memcmp(a.m_rotation, b.m_rotation, sizeof a.m_rotation) == 0 &&
+           std::memcmp(a.m_origin, b.m_origin, sizeof a.m_origin) == 0 &&
+           std::memcmp(a.m_offset, b.m_offset, sizeof a.m_offset) == 0;
+}
+
 }  // namespace
 
 bool sectionfit::StartFromLines(const CMatrix& fitted, const CMatrix& nominal, CBestFit& fit)
@@ -75,9 +84,10 @@ bool CSection::FitMeasured(BestFitRecord& record, int& fitIndex, const double* l
 {
     const int n = m_measCount;
     auto fit = std::make_unique<CBestFit>(n);
+    std::vector<double> measuredFeet;
     auto evaluate = [&](bool withLimits) {
         CalcSideDeviations(fit.get(), record, 0, nullptr, withLimits ? lower : nullptr,
-                           withLimits ? upper : nullptr);
+                           withLimits ? upper : nullptr, &measuredFeet);
     };
 
     // LE distance window around the nominal LE point.
@@ -268,6 +278,10 @@ bool CSection::FitMeasured(BestFitRecord& record, int& fitIndex, const double* l
     const int floorPasses = ClampPasses(record.m_iterations);
 
     // Refinement; a failing pass ends the passes and the fit keeps its last good state.
+    // A fit that comes back to the very motion the last evaluation used would
+    // evaluate to the same matches again, and so would every later pass: the
+    // passes end there, with the state they would all have left.
+    std::optional<CTransform> evaluated;
     for (int pass = 0; pass < passes; ++pass) {
         bool ok = false;
         if (minmax) {
@@ -284,7 +298,10 @@ bool CSection::FitMeasured(BestFitRecord& record, int& fitIndex, const double* l
         }
         if (!ok)
             break;
+        if (!minmax && evaluated && SameMotion(*evaluated, *fit->GetTransformObject()))
+            break;
         evaluate(true);
+        evaluated = *fit->GetTransformObject();
         if (minmax) {
             const CMatrix& fitted = fit->GetFittedMatrix();
             double moved = 0.0;

@@ -12,6 +12,7 @@
 #include "geometry/Curve.h"
 #include "geometry/Settings.h"
 #include "platform/Messages.h"
+#include "platform/ParallelRun.h"
 
 namespace {
 
@@ -89,6 +90,7 @@ bool CAnalysisFile::Calculate()
 {
     m_refNomCentroid = {kUnset, kUnset};
     m_refMeaCentroid = {kUnset, kUnset};
+    m_profileIntegrals.clear();
     m_calculated = 1;
     m_cells.clear();
     if (!m_model || !m_flavor || !m_tolerances || m_sectionCount < 0 ||
@@ -244,8 +246,17 @@ bool CAnalysisFile::Calculate()
         for (int r = 0; r < m_sectionCount; ++r)
             if (r != m_rootRow && r != m_tipRow && r != m_refRow)
                 order.push_back(r);
+        // The reference rows (root, tip, reference) come first and in turn: the
+        // other rows' fits read their bow points and fits. Those rows then fit
+        // on the workers, each on its own section; a fit of the whole stack
+        // reads every section, so with one it stays serial.
+        const size_t lead = static_cast<size_t>(m_hasRootRow + m_hasTipRow) +
+                            (m_hasRefRow && m_refRow != m_rootRow && m_refRow != m_tipRow ? 1 : 0);
+        bool stackFit = false;
+        for (const FlavorBestFit& setup : m_flavor->m_bestFits)
+            stackFit = stackFit || setup.algorithm == CFlavorFile::ALG_DAVUREZOZ;
         int done = 0;
-        for (const int row : order) {
+        auto fitRow = [&](int row) {
             CSection* section = m_model->GetSection(m_rowModelIndex[static_cast<size_t>(row)]);
             SetStatusText(fitting + " - " + section->GetName());
             double shift[2] = {0.0, 0.0};
@@ -277,11 +288,28 @@ bool CAnalysisFile::Calculate()
                                                   m_refNomChordAngle, m_refMeaChordAngle)
                                        ? 1
                                        : 0;
+        };
+        for (size_t k = 0; k < lead; ++k) {
+            fitRow(order[k]);
             m_progress->SetPos(++done);
         }
+        const int rest = static_cast<int>(order.size() - lead);
+        std::vector<CMessageLog> logs(static_cast<size_t>(rest));
+        RunInOrder(
+            rest, stackFit ? 1 : GetThreadCount(),
+            [&](int k) {
+                CMessageCapture capture(logs[static_cast<size_t>(k)]);
+                fitRow(order[lead + static_cast<size_t>(k)]);
+            },
+            [&](int k) {
+                logs[static_cast<size_t>(k)].Replay(WriteTraceLine);
+                m_progress->SetPos(++done);
+                return true;
+            });
     }
 
     // Cell pass.
+    IntegrateProfiles();
     const std::string calculating = FormatMessage(kMsgCalculating);
     if (m_progress) {
         m_progress->SetText(calculating);
@@ -353,6 +381,7 @@ bool CAnalysisFile::Calculate()
             m_progress->SetPos(row + 1);
     }
 
+    m_profileIntegrals.clear();
     BuildTitles();
     SetStatusText("");
     m_progress.reset();

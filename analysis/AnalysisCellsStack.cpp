@@ -3,6 +3,7 @@
 // the fit's result mode), alone, against the REFSECT row (REL) or against the
 // previous section of the fit chain (ADJ); centroids and areas from the closed
 // nominal and measured profiles.
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstddef>
@@ -12,6 +13,7 @@
 #include "geometry/Curve.h"
 #include "geometry/SettingDefaults.h"
 #include "geometry/Settings.h"
+#include "platform/ParallelRun.h"
 
 namespace {
 
@@ -66,14 +68,6 @@ bool GetFitResult(const CBestFit* fit, FitResult& out)
 double Component(const double* v, int axis) { return axis < 2 ? v[axis] : 2.0 * std::hypot(v[0], v[1]); }
 
 // The centroid of a closed profile over its whole range; false without the profile.
-bool Centroid(const CCurve* profile, double* out)
-{
-    if (!profile)
-        return false;
-    profile->GetCentroid(out, 0.0, 0.0);
-    return std::isfinite(out[0]) && std::isfinite(out[1]);
-}
-
 // The station at distance d from edge point P along the camber line m within [a, b];
 // when the camber line never reaches that distance, P + d x the unit tangent of m at
 // `at` (reversed for the trailing edge).
@@ -272,6 +266,66 @@ bool CAnalysisFile::CalcAdjStackCell(CellContext& c)
     return cell.m_valid >= 1;
 }
 
+bool CAnalysisFile::ProfileCentroid(const CCurve* profile, double* out)
+{
+    if (!profile)
+        return false;
+    auto [it, added] = m_profileIntegrals.try_emplace(profile);
+    if (added || !it->second.haveCentroid) {
+        profile->GetCentroid(it->second.centroid.data(), 0.0, 0.0);
+        it->second.haveCentroid = true;
+    }
+    out[0] = it->second.centroid[0];
+    out[1] = it->second.centroid[1];
+    return std::isfinite(out[0]) && std::isfinite(out[1]);
+}
+
+double CAnalysisFile::ProfileArea(const CCurve& profile)
+{
+    ProfileIntegrals& kept = m_profileIntegrals[&profile];
+    if (!kept.haveArea) {
+        kept.area = profile.GetArea(0.0, 0.0);
+        kept.haveArea = true;
+    }
+    return kept.area;
+}
+
+void CAnalysisFile::IntegrateProfiles()
+{
+    bool centroids = false, areas = false;
+    for (int c = 0; c < std::min(m_calcCount, static_cast<int>(m_calcCodes.size())); ++c) {
+        const int code = m_calcCodes[static_cast<size_t>(c)];
+        areas = areas || code == kArea;
+        centroids = centroids || (code >= kCentroidX && code <= kAdjCentroidT);
+    }
+    if (!m_model || (!centroids && !areas))
+        return;
+    // Every curve once: a curve is only ever worked on by one thread.
+    std::vector<const CCurve*> curves;
+    for (const int index : m_rowModelIndex)
+        if (const CSection* section = m_model->GetSection(index))
+            for (const CCurve* curve : {section->GetProfile(), static_cast<const CCurve*>(section->GetMeasuredProfile())})
+                if (curve && std::find(curves.begin(), curves.end(), curve) == curves.end())
+                    curves.push_back(curve);
+    std::vector<ProfileIntegrals> found(curves.size());
+    RunInOrder(
+        static_cast<int>(curves.size()), GetThreadCount(),
+        [&](int i) {
+            const CCurve& curve = *curves[static_cast<size_t>(i)];
+            ProfileIntegrals& f = found[static_cast<size_t>(i)];
+            if (centroids)
+                curve.GetCentroid(f.centroid.data(), 0.0, 0.0);
+            if (areas)
+                f.area = curve.GetArea(0.0, 0.0);
+            f.haveCentroid = centroids;
+            f.haveArea = areas;
+        },
+        [&](int i) {
+            m_profileIntegrals[curves[static_cast<size_t>(i)]] = found[static_cast<size_t>(i)];
+            return true;
+        });
+}
+
 bool CAnalysisFile::CalcCentroidCell(CellContext& c)
 {
     CAnalysisCell& cell = *c.cell;
@@ -282,8 +336,8 @@ bool CAnalysisFile::CalcCentroidCell(CellContext& c)
         // The curve's area integral is twice the signed area enclosed.
         if (!nominalProfile || !measuredProfile)
             return false;
-        cell.m_nominal = 0.5 * std::fabs(nominalProfile->GetArea(0.0, 0.0));
-        cell.m_actual = 0.5 * std::fabs(measuredProfile->GetArea(0.0, 0.0));
+        cell.m_nominal = 0.5 * std::fabs(ProfileArea(*nominalProfile));
+        cell.m_actual = 0.5 * std::fabs(ProfileArea(*measuredProfile));
         cell.m_valid = 1;
         return true;
     }
@@ -294,7 +348,7 @@ bool CAnalysisFile::CalcCentroidCell(CellContext& c)
     if (adj && !c.chained)
         return false;
     double n[2] = {}, m[2] = {};
-    const bool have = Centroid(nominalProfile, n) && Centroid(measuredProfile, m);
+    const bool have = ProfileCentroid(nominalProfile, n) && ProfileCentroid(measuredProfile, m);
     // Values of X, Y or T: nominal and actual from nominal and measured offsets.
     auto set = [&](int axis, const double* dn, const double* dm) {
         if (axis < 2) {
@@ -321,7 +375,7 @@ bool CAnalysisFile::CalcCentroidCell(CellContext& c)
         if (!IsSet(m_refNomCentroid[0])) {
             const CSection* ref = m_model->GetSection(m_refSection);
             double rn[2] = {}, rm[2] = {};
-            if (!ref || !Centroid(ref->GetProfile(), rn) || !Centroid(ref->GetMeasuredProfile(), rm))
+            if (!ref || !ProfileCentroid(ref->GetProfile(), rn) || !ProfileCentroid(ref->GetMeasuredProfile(), rm))
                 return false;
             m_refNomCentroid = {rn[0], rn[1]};
             m_refMeaCentroid = {rm[0], rm[1]};

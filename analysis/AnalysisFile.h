@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <ctime>
 #include <initializer_list>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -41,6 +42,7 @@
 
 class CASSection;  // a section of the nominal file as the airfoil section data file sees it
 class CMclStock;
+class CMessageLog;
 class CTextFile;
 struct SectionPreparation;  // working values of one section's preparation
 
@@ -125,8 +127,17 @@ public:
     // edge and side windows, camber line and point evaluation stored in the
     // section. failedCount counts the sections whose compensation returned a
     // negative result. False at the first section that cannot be prepared, with
-    // the error text naming it; the sections before it stay prepared.
+    // the error text naming it; the sections before it stay prepared, those after
+    // it as they were read.
+    // The sections are prepared on GetThreadCount() threads; what each says
+    // (messages, status, trace lines, progress) comes out in section order.
     bool PrepareSections(int& failedCount);
+
+    // Worker threads of the preparation and the fits: `threads` when positive,
+    // else SORVI_THREADS, the setting Threads or one per core. One thread is the
+    // serial run; every count gives the same results.
+    void SetThreadCount(int threads) { m_threads = threads; }
+    int GetThreadCount() const;
     // --- End of section preparation --------------------------------------------------
 
     // The analysis file's path up to the last '.' of its file name (the whole path
@@ -248,6 +259,14 @@ public:
     bool CalcAdjStackCell(CellContext& context);
     // CENTROIDX .. ADJCENTROIDT and AREA: the profiles' centroids and areas.
     bool CalcCentroidCell(CellContext& context);
+    // The centroid of a profile (its whole range), integrated once per curve and
+    // calculation; false when there is no curve or the centroid is not finite.
+    bool ProfileCentroid(const CCurve* profile, double* out);
+    // The area integral of a profile (its whole range), once per curve and calculation.
+    double ProfileArea(const CCurve& profile);
+    // The centroids and areas the cell list asks for, of every row's nominal and
+    // measured profile, integrated on the workers before the cells.
+    void IntegrateProfiles();
     // --- Thickness, chord, chord angles, edge positions, radii, edge angles
     //     (AnalysisCellsChord.cpp) ---
     // Codes 27 to 37: MAXTHK, CHORD, CHDANG, RELCHDANG, ADJCHDANG, LEPOS, LEPOS2, TEPOS,
@@ -439,6 +458,14 @@ public:
     std::array<double, 3> m_tipBowPoint = {kUnset, kUnset, kUnset};
     std::array<double, 3> m_rowBowPoint = {kUnset, kUnset, kUnset};
     // Centroid references of the REFSECT section (x, y).
+    struct ProfileIntegrals {
+        std::array<double, 2> centroid = {0.0, 0.0};
+        double area = 0.0;
+        bool haveCentroid = false;
+        bool haveArea = false;
+    };
+    // ProfileCentroid's and ProfileArea's, this calculation's.
+    std::map<const CCurve*, ProfileIntegrals> m_profileIntegrals;
     std::array<double, 2> m_refNomCentroid = {kUnset, kUnset};
     std::array<double, 2> m_refMeaCentroid = {kUnset, kUnset};
     // Chain values of the ADJ characteristics.
@@ -488,6 +515,8 @@ private:
     };
     // Sets the error text to message id with args; returns false.
     bool Fail(int id, std::initializer_list<std::string_view> args);
+    // The error a worker's step failed with, as Fail would have set it.
+    void TakeError(const CMessageLog& log);
     int m_errorMessage = 0;  // the number of the error text's message
     std::string LineNumber() const;
     // Bytes of the file not yet read: what any count read from the file must fit in.
@@ -513,6 +542,12 @@ private:
 
     // --- Section preparation (AnalysisPrepare.cpp, AnalysisMeasuredWindows.cpp) ---------
     // SectionPreparation (analysis/SectionPreparation.h): the working values of one section.
+    // The start of one section's preparation, done in order on the calling thread:
+    // its nominal anchors. False with the error text set when the record's section
+    // is not in the model; `skip` when the record holds too few points to be prepared.
+    bool StartPreparation(int index, SectionPreparation& prep, bool& skip);
+    // The rest, which needs nothing of other sections: compensation, windows, camber line.
+    bool FinishPreparation(SectionPreparation& prep, int& failedCount);
     // The probe compensation of one section and the hand-back of its points;
     // false with the error text set when nothing usable came back.
     bool CompensateSection(SectionPreparation& prep, int& failedCount);
@@ -522,6 +557,7 @@ private:
     bool PrepareMeasuredWindows(SectionPreparation& prep);
     // --- End of section preparation --------------------------------------------------
 
+    int m_threads = 0;  // SetThreadCount's value; 0: chosen by ChooseThreadCount
     // This object created the section point file, so later sections may append.
     bool m_bcsCreated = false;
     std::string m_folder;          // folder of the analysis file ("" when none)

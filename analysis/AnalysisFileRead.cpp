@@ -11,6 +11,7 @@
 #include "geometry/Settings.h"
 #include "platform/Messages.h"
 #include "platform/NumberText.h"
+#include "platform/ParallelRun.h"
 
 uint8_t HandedInFlag = 0;
 uint8_t WriteOutputsFlag = 0;
@@ -53,9 +54,20 @@ int DaysInMonth(int year, int month)
 
 bool CAnalysisFile::Fail(int id, std::initializer_list<std::string_view> args)
 {
+    // A worker keeps its failure with its section; the run takes it over in order.
+    if (CMessageLog* log = GetCapturedLog()) {
+        log->SetError(id, FormatMessage(id, args));
+        return false;
+    }
     m_errorText = FormatMessage(id, args);
     m_errorMessage = id;
     return false;
+}
+
+void CAnalysisFile::TakeError(const CMessageLog& log)
+{
+    m_errorText = log.GetErrorText();
+    m_errorMessage = log.GetErrorId();
 }
 
 std::string CAnalysisFile::LineNumber() const { return FormatText("%d", m_lineCount); }

@@ -120,6 +120,8 @@ bool CAnalysisFile::ReadSectionBlock(int i, ReadState& state)
     // Lines dropped for a value out of all range: named, unlike a probe hit off the height.
     int outOfRange = 0;
     int firstOutOfRangeLine = 0;
+    // One trace line per point of a skewed section: written together.
+    CTraceBatch trace;
     for (int j = 0; j < count;) {
         if (!GetNextLine(false))
             return Fail(10056, {path, record.m_name});
@@ -141,15 +143,15 @@ bool CAnalysisFile::ReadSectionBlock(int i, ReadState& state)
         if (record.m_frame) {
             double mapped[3];
             record.m_frame->Transform(v, 1, mapped);
-            DebugPrint(0, "9 %f %f %f %f z %f %f znom=%f zdiff=%f section %s", v[0], v[1], mapped[0], mapped[1], v[2],
-                       mapped[2], zNominal, mapped[2] - zNominal, record.m_name.c_str());
+            trace.Print(0, "9 %f %f %f %f z %f %f znom=%f zdiff=%f section %s", v[0], v[1], mapped[0], mapped[1], v[2],
+                        mapped[2], zNominal, mapped[2] - zNominal, record.m_name.c_str());
             v[0] = mapped[0];
             v[1] = mapped[1];
             v[2] = mapped[2];
         }
         if (!inRange || std::fabs(v[2] - zNominal) > zTolerance) {
             // A point off the section's height: dropped, and the next line takes its place.
-            DebugPrint(0, "Discarded point with bad Z:\n %s", m_line.c_str());
+            trace.Print(0, "Discarded point with bad Z:\n %s", m_line.c_str());
             if (!inRange && outOfRange++ == 0)
                 firstOutOfRangeLine = m_lineCount;
             if (twoRuns)
@@ -165,6 +167,7 @@ bool CAnalysisFile::ReadSectionBlock(int i, ReadState& state)
         record.m_j[s] = v[4];
         ++j;
     }
+    trace.Flush();
     record.m_pointCount = count;
     if (discarded > count / 5)
         return Fail(10265, {record.m_name, path, FormatText("%d", discarded), FormatText("%d", count),

@@ -13,6 +13,7 @@
 #include "geometry/Settings.h"
 #include "platform/Messages.h"
 #include "platform/NumberText.h"
+#include "platform/ParallelRun.h"
 
 namespace {
 
@@ -87,6 +88,11 @@ int CMapRecordIndex::FindLinear(const std::vector<MapRecord>& records, double x,
 
 // --- The driver -----------------------------------------------------------------------
 
+int CAnalysisFile::GetThreadCount() const
+{
+    return m_threads > 0 ? m_threads : ChooseThreadCount(GetSettingInt("Sorvi", "Threads", 0));
+}
+
 bool CAnalysisFile::PrepareSections(int& failedCount)
 {
     DebugPrint(2, "Processing analysis file");
@@ -100,76 +106,158 @@ bool CAnalysisFile::PrepareSections(int& failedCount)
         m_progress->SetPos(0);
     }
 
-    const int count = std::min(m_sectionCount, static_cast<int>(m_measRecords.size()));
-    for (int i = 0; i < count; ++i) {
-        MeasRecord& record = m_measRecords[static_cast<size_t>(i)];
-        if (record.m_pointCount < 10)
-            continue;
-        CSection* section = FindModelSection(record.m_name);
-        const std::string status = FormatMessage(kSectionWord) + " " + record.m_name;
-        if (!section)
-            return Fail(10131, {record.m_name, GetPathName()});
-        DebugPrint(2, "Processing data from Section %s", section->GetName().c_str());
-
-        SectionPreparation prep;
-        prep.record = &record;
-        prep.section = section;
-        const int ts = FindToleranceSection(record.m_name);
-        prep.tolerance = ts >= 0 ? &m_tolerances->m_sections[static_cast<size_t>(ts)] : nullptr;
-        if (prep.tolerance) {
-            prep.leSearchDistance = 1.5 * prep.tolerance->m_leChange;
-            prep.teSearchDistance = 1.5 * prep.tolerance->m_teChange;
-        }
-        DebugPrint(3, "to start voff %f uoff %f", prep.leSearchDistance, prep.teSearchDistance);
-
-        // Nominal anchors: the edge points, how far the edge windows reach from
-        // them, and how far the nominal camber line starts inside them.
-        const CCurve* nomMcl = section->GetCurve(CSection::kMeanCamber);
-        const CCurve* leCurve = section->GetCurve(CSection::kLeadingEdge);
-        if (UsableEdgeCurve(leCurve)) {
-            double start[2];
-            prep.nomLeParam = leCurve->GetRefParam();
-            leCurve->Evaluate(prep.nomLePoint, prep.nomLeParam, nullptr, nullptr);
-            leCurve->Evaluate(start, leCurve->GetStartParam(), nullptr, nullptr);
-            prep.leSearchDistance = Distance(prep.nomLePoint, start, 2);
-            if (nomMcl) {
-                nomMcl->Evaluate(start, nomMcl->GetStartParam(), nullptr, nullptr);
-                prep.leCamberDistance = Distance(prep.nomLePoint, start, 2);
-            }
-        }
-        const CCurve* teCurve = section->GetCurve(CSection::kTrailingEdge);
-        if (UsableEdgeCurve(teCurve)) {
-            double start[2], end[2];
-            prep.nomTeParam = teCurve->GetRefParam();
-            teCurve->Evaluate(prep.nomTePoint, prep.nomTeParam, nullptr, nullptr);
-            teCurve->Evaluate(start, teCurve->GetStartParam(), nullptr, nullptr);
-            prep.teSearchDistance = Distance(prep.nomTePoint, start, 2);
-            if (nomMcl) {
-                nomMcl->Evaluate(end, nomMcl->GetEndParam(), nullptr, nullptr);
-                prep.teCamberDistance = Distance(prep.nomTePoint, end, 2);
-            }
-        }
-        DebugPrint(3, "second guess voff %f uoff %f", prep.leSearchDistance, prep.teSearchDistance);
-
-        // The points as read, before compensation. A section the file cannot
-        // take is said, and the preparation goes on.
-        if (m_flavor && m_flavor->m_options[CFlavorFile::OPT_SAVEBCD] && !WriteBcsFile(i, record))
-            ShowMessage(kBcsNotWritten, {GetResultPath(".BCS"), record.m_name}, MessageKind::Warning);
-
-        SetStatusText(FormatText("%s - %s", status.c_str(), FormatMessage(kPreparingText).c_str()));
-
-        if (section->GetProfile() && prep.nomLeParam != -1.0 && prep.nomTeParam != -1.0 &&
-            !CompensateSection(prep, failedCount))
-            return false;
-        if (!prep.profile)
-            return Fail(10185, {record.m_name, GetPathName()});
-
-        if (!PrepareMeasuredWindows(prep))
-            return false;
-        DebugPrint(2, "End of Section");
-        if (m_progress)
-            m_progress->SetPos(i + 1);
+    // The starts in order, up to the first section that fails; then the rest of
+    // every started section on the workers. Each section's sayings are kept in its
+    // logs and said when it is finished in order, the points as read written to
+    // the section point file between them, as the serial run writes them.
+    const int count = std::max(0, std::min(m_sectionCount, static_cast<int>(m_measRecords.size())));
+    std::vector<SectionPreparation> preps(static_cast<size_t>(count));
+    std::vector<CMessageLog> startLogs(static_cast<size_t>(count)), logs(static_cast<size_t>(count));
+    std::vector<char> skipped(static_cast<size_t>(count), 0), prepared(static_cast<size_t>(count), 0);
+    std::vector<int> failures(static_cast<size_t>(count), 0);
+    int started = 0;
+    bool startFailed = false;
+    for (; started < count && !startFailed; ++started) {
+        const auto i = static_cast<size_t>(started);
+        CMessageCapture capture(startLogs[i]);
+        bool skip = false;
+        startFailed = !StartPreparation(started, preps[i], skip);
+        skipped[i] = skip ? 1 : 0;
     }
+    const int toFinish = startFailed ? started - 1 : started;
+
+    // Records of one model section are prepared in turn: each builds that section.
+    int threads = GetThreadCount();
+    for (int i = 0; i < toFinish && threads > 1; ++i)
+        for (int j = 0; j < i && threads > 1; ++j)
+            if (!skipped[static_cast<size_t>(i)] && !skipped[static_cast<size_t>(j)] &&
+                preps[static_cast<size_t>(i)].section == preps[static_cast<size_t>(j)].section)
+                threads = 1;
+    // The records as read: for the section point file, and, with several threads,
+    // to put back those a worker took up after a section that fails.
+    const bool bcs = m_flavor && m_flavor->m_options[CFlavorFile::OPT_SAVEBCD];
+    std::vector<MeasRecord> asRead(bcs || threads > 1 ? static_cast<size_t>(toFinish) : 0);
+    std::vector<char> worked(static_cast<size_t>(count), 0);
+
+    auto work = [&](int index) {
+        const auto i = static_cast<size_t>(index);
+        if (skipped[i])
+            return;
+        if (!asRead.empty())
+            asRead[i] = m_measRecords[i];
+        worked[i] = 1;
+        CMessageCapture capture(logs[i]);
+        prepared[i] = FinishPreparation(preps[i], failures[i]) ? 1 : 0;
+    };
+    auto finish = [&](int index) {
+        const auto i = static_cast<size_t>(index);
+        startLogs[i].Replay(WriteTraceLine);
+        // A section the point file cannot take is said, and the preparation goes on.
+        if (bcs && !skipped[i] && !WriteBcsFile(index, asRead[i]))
+            ShowMessage(kBcsNotWritten, {GetResultPath(".BCS"), asRead[i].m_name}, MessageKind::Warning);
+        logs[i].Replay(WriteTraceLine);
+        failedCount += failures[i];
+        if (skipped[i])
+            return true;
+        if (!prepared[i]) {
+            TakeError(logs[i]);
+            return false;
+        }
+        if (m_progress)
+            m_progress->SetPos(index + 1);
+        return true;
+    };
+    if (!RunInOrder(toFinish, threads, work, finish)) {
+        // What the serial run would not have touched after the failing section goes
+        // back to how it was read, its section without results.
+        int failing = 0;
+        while (failing < toFinish && (skipped[static_cast<size_t>(failing)] || prepared[static_cast<size_t>(failing)]))
+            ++failing;
+        for (int j = failing + 1; j < toFinish; ++j) {
+            const auto u = static_cast<size_t>(j);
+            if (!worked[u])
+                continue;
+            m_measRecords[u] = asRead[u];
+            preps[u].section->FreeResults();
+        }
+        return false;
+    }
+    if (startFailed) {
+        CMessageLog& log = startLogs[static_cast<size_t>(toFinish)];
+        log.Replay(WriteTraceLine);
+        TakeError(log);
+        return false;
+    }
+    return true;
+}
+
+bool CAnalysisFile::StartPreparation(int index, SectionPreparation& prep, bool& skip)
+{
+    MeasRecord& record = m_measRecords[static_cast<size_t>(index)];
+    skip = record.m_pointCount < 10;
+    if (skip)
+        return true;
+    CSection* section = FindModelSection(record.m_name);
+    if (!section)
+        return Fail(10131, {record.m_name, GetPathName()});
+    DebugPrint(2, "Processing data from Section %s", section->GetName().c_str());
+
+    prep.record = &record;
+    prep.section = section;
+    const int ts = FindToleranceSection(record.m_name);
+    prep.tolerance = ts >= 0 ? &m_tolerances->m_sections[static_cast<size_t>(ts)] : nullptr;
+    if (prep.tolerance) {
+        prep.leSearchDistance = 1.5 * prep.tolerance->m_leChange;
+        prep.teSearchDistance = 1.5 * prep.tolerance->m_teChange;
+    }
+    DebugPrint(3, "to start voff %f uoff %f", prep.leSearchDistance, prep.teSearchDistance);
+
+    // Nominal anchors: the edge points, how far the edge windows reach from
+    // them, and how far the nominal camber line starts inside them.
+    const CCurve* nomMcl = section->GetCurve(CSection::kMeanCamber);
+    const CCurve* leCurve = section->GetCurve(CSection::kLeadingEdge);
+    if (UsableEdgeCurve(leCurve)) {
+        double start[2];
+        prep.nomLeParam = leCurve->GetRefParam();
+        leCurve->Evaluate(prep.nomLePoint, prep.nomLeParam, nullptr, nullptr);
+        leCurve->Evaluate(start, leCurve->GetStartParam(), nullptr, nullptr);
+        prep.leSearchDistance = Distance(prep.nomLePoint, start, 2);
+        if (nomMcl) {
+            nomMcl->Evaluate(start, nomMcl->GetStartParam(), nullptr, nullptr);
+            prep.leCamberDistance = Distance(prep.nomLePoint, start, 2);
+        }
+    }
+    const CCurve* teCurve = section->GetCurve(CSection::kTrailingEdge);
+    if (UsableEdgeCurve(teCurve)) {
+        double start[2], end[2];
+        prep.nomTeParam = teCurve->GetRefParam();
+        teCurve->Evaluate(prep.nomTePoint, prep.nomTeParam, nullptr, nullptr);
+        teCurve->Evaluate(start, teCurve->GetStartParam(), nullptr, nullptr);
+        prep.teSearchDistance = Distance(prep.nomTePoint, start, 2);
+        if (nomMcl) {
+            nomMcl->Evaluate(end, nomMcl->GetEndParam(), nullptr, nullptr);
+            prep.teCamberDistance = Distance(prep.nomTePoint, end, 2);
+        }
+    }
+    DebugPrint(3, "second guess voff %f uoff %f", prep.leSearchDistance, prep.teSearchDistance);
+    return true;
+}
+
+bool CAnalysisFile::FinishPreparation(SectionPreparation& prep, int& failedCount)
+{
+    MeasRecord& record = *prep.record;
+    CSection* section = prep.section;
+    SetStatusText(FormatText("%s %s - %s", FormatMessage(kSectionWord).c_str(), record.m_name.c_str(),
+                             FormatMessage(kPreparingText).c_str()));
+    if (section->GetProfile() && prep.nomLeParam != -1.0 && prep.nomTeParam != -1.0 &&
+        !CompensateSection(prep, failedCount))
+        return false;
+    if (!prep.profile)
+        return Fail(10185, {record.m_name, GetPathName()});
+
+    if (!PrepareMeasuredWindows(prep))
+        return false;
+    DebugPrint(2, "End of Section");
     return true;
 }
 

@@ -13,75 +13,8 @@
 
 #include "analysis/AnalysisFile.h"
 #include "bench/BenchFiles.h"
-#include "samples/generate/MeasuredShapes.h"
 
 namespace {
-
-constexpr int kSections = 20;
-
-// The sample recipe's characteristics, each with a tolerance, and the result files.
-constexpr const char* kRunFlavor =
-    "CALCS 15\nBOWX\nBOWY\nMAXTHK\nCHORD\nCHDANG\nLERAD\nTERAD\nTWIST\nSTACKX\nSTACKY\nSTACKT\n"
-    "CENTROIDX\nCENTROIDY\nCENTROIDT\nAREA\nBESTFIT1 LSQ CV CC LE TE\nZONEFORM ON\nREPORT DEV\n"
-    "SAVECSV ON\nSAVECMM ON\n";
-constexpr const char* kRunTolerances =
-    "ROOTSECT B1\nTIPSECT B20\nLE_OFFSET 1.0\nTE_OFFSET 1.0\nSETTOL BOWX -0.1 0.1\nSETTOL BOWY -0.1 0.1\n"
-    "SETTOL MAXTHK -0.05 0.05\nSETTOL CHORD -0.1 0.1\nSETTOL CHDANG -0.25 0.25\nSETTOL LERAD -0.05 0.05\n"
-    "SETTOL TERAD -0.05 0.05\nSETTOL TWIST -0.2 0.2\nSETTOL STACKX -0.1 0.1\nSETTOL STACKY -0.1 0.1\n"
-    "SETTOL STACKT 0 0.2\nSETTOL CENTROIDX -0.1 0.1\nSETTOL CENTROIDY -0.1 0.1\nSETTOL CENTROIDT 0 0.2\n"
-    "SETTOL AREA -1 1\n";
-
-// The model's nominal sections and the analysis file that measures them; with
-// `wholeRun` the recipe and tolerances of a full run (BENCHRUN.*), else the
-// reading bench's two characteristics (BENCH20.*).
-std::string MakeAnalysisFiles(bool wholeRun = false)
-{
-    const std::string folder = GetTempFolder();
-    const std::string stem = wholeRun ? "BENCHRUN" : "BENCH";
-    std::vector<sample::NomSection> nominal;
-    std::string tolerance = std::string("UNITS MM\n") + (wholeRun ? kRunTolerances : "") + "NUM_SECT " +
-                            std::to_string(kSections) + "\n";
-    std::string analysis = "FLAVOR " + stem + ".FLV\nPART BENCH\nDATE 01/02/24 10:00:00\nNOMINAL BENCH20.MTH\n"
-                           "TOLERANCE " + stem + ".TOL\nRADIUS 0.5\nNUM_SECT " + std::to_string(kSections) + "\n";
-    for (int i = 0; i < kSections; ++i) {
-        sample::NomSection s;
-        s.name = "B" + std::to_string(i + 1);
-        s.z = 5.0 * i;
-        s.shape.chord = 40.0 - 0.2 * i;
-        s.shape.staggerDeg = 28.0 + 0.5 * i;
-        s.shape.pointsPerSide = 200;
-        sample::Profile p = sample::MakeProfile(s.shape);
-        s.endLines = "NOSE " + std::to_string(p.le + 1) + "\nTAIL " + std::to_string(p.te + 1) + "\n";
-        s.values = 3;
-        if (i % 5 == 4) {  // every fifth section lies in a tilted plane
-            s.words = "SKEWED";
-            s.tiltDeg = 5.0;
-        }
-        nominal.push_back(s);
-        tolerance += "SECTION " + s.name + "\n";
-
-        sample::MeasuredSection m;
-        m.name = s.name;
-        m.z = s.z;
-        m.tiltDeg = s.tiltDeg;
-        m.shape = s.shape;
-        m.shape.pointsPerSide = 996;  // 2 x 996 - 1 side points + 9 arc points = 2,000
-        m.motion = {0.01 * i, -0.02, 0.05 * (i % 3)};
-        m.clockwise = i % 2 == 1;
-        m.start = 137 * i;
-        analysis += sample::MeasuredBlock(m);
-    }
-    std::string math = folder + "BENCH20.MTH";
-    WriteFileAtomic(folder + "BENCH20.NOM", sample::NominalText(nominal, false));
-    CNominalFile converted(folder + "BENCH20.NOM", nullptr, "", math);
-    if (!converted.IsOK())
-        return {};
-    WriteFileAtomic(folder + stem + ".FLV", wholeRun ? kRunFlavor : "CALCS 2\nCHORD\nMAXTHK\n");
-    WriteFileAtomic(folder + stem + ".TOL", tolerance);
-    const std::string path = folder + (wholeRun ? "BENCHRUN.RPT" : "BENCH20.RPT");
-    WriteFileAtomic(path, analysis);
-    return path;
-}
 
 void BM_ReadAnalysisFile(benchmark::State& state)
 {

@@ -56,27 +56,28 @@ inline double Dot2(const double* a, const double* b)
 // growth of the distance and counts a stop at a range end as failed. On a
 // range that holds a whole period of a closed curve its two ends are one
 // point, so the iterates move freely across them instead of being clamped.
-// The samples (x, y, squared distance, in threes) other than best that are local minima
-// of the distance and whose distance, less the reach to their neighbours, is not above
-// the distance of the foot found: the curve between them may come nearer.
-std::vector<int> OtherMinima(const std::vector<double>& kept, int best, double bestDistance)
+// The samples (points xs, ys; squared distances d) other than best that are local
+// minima of the distance and whose distance, less the reach to their neighbours,
+// is not above the distance of the foot found: the curve between them may come nearer.
+std::vector<int> OtherMinima(const double* xs, const double* ys, const std::vector<double>& d, int best,
+                             double bestDistance)
 {
     std::vector<int> others;
-    const int m = static_cast<int>(kept.size() / 3);
-    const auto at = [&](int i, int k) { return kept[3 * static_cast<size_t>(i) + static_cast<size_t>(k)]; };
-    const auto gap = [&](int i, int j) { return std::hypot(at(i, 0) - at(j, 0), at(i, 1) - at(j, 1)); };
+    const int m = static_cast<int>(d.size());
+    const auto at = [&](int i) { return d[static_cast<size_t>(i)]; };
+    const auto gap = [&](int i, int j) { return std::hypot(xs[i] - xs[j], ys[i] - ys[j]); };
     for (int i = 0; i < m; ++i) {
         if (i == best)
             continue;
-        const double d = at(i, 2);
-        if ((i > 0 && at(i - 1, 2) < d) || (i + 1 < m && at(i + 1, 2) < d))
+        const double di = at(i);
+        if ((i > 0 && at(i - 1) < di) || (i + 1 < m && at(i + 1) < di))
             continue;
         double reach = 0.0;
         if (i > 0)
             reach = std::max(reach, gap(i, i - 1));
         if (i + 1 < m)
             reach = std::max(reach, gap(i, i + 1));
-        if (std::sqrt(d) - reach <= bestDistance)
+        if (std::sqrt(di) - reach <= bestDistance)
             others.push_back(i);
     }
     return others;
@@ -527,7 +528,11 @@ double CCurve::ClosestPoint(const double* P, double* Q, double* t, double* d1, d
 
     double T0 = 0.0;
     double hMax = 0.0;
-    std::vector<double> kept;  // the samples (x, y, squared distance), when sampled
+    // The samples' points and squared distances, when sampled.
+    CurveSamples own;
+    const double* xs = nullptr;
+    const double* ys = nullptr;
+    std::vector<double> sampleDistances;
     int bestSample = -1;
     if (n < 0 && t && a <= tGiven && tGiven <= b) {
         T0 = tGiven;
@@ -547,46 +552,38 @@ double CCurve::ClosestPoint(const double* P, double* Q, double* t, double* d1, d
             Evaluate(C, ti, nullptr, nullptr);
             return true;
         };
+        // The samples, taken here unless the caller's are those of this range.
+        CurveSamples& taken = samples ? *samples : own;
+        if (!(taken.curve == this && taken.a == a && taken.b == b && taken.n == n)) {
+            taken.x.clear();
+            taken.y.clear();
+            double C[2];
+            for (int i = 0; i < count && sampleAt(i, C); ++i) {
+                taken.x.push_back(C[0]);
+                taken.y.push_back(C[1]);
+            }
+            taken.curve = this;
+            taken.a = a;
+            taken.b = b;
+            taken.n = n;
+        }
         // The first sample of the least squared distance; its parameter once
-        // the ranking is done. Every sample is kept for the brackets of other
+        // the ranking is done. Every distance is kept for the brackets of other
         // local minima that may hold a nearer foot.
+        xs = taken.x.data();
+        ys = taken.y.data();
+        const int m = static_cast<int>(taken.x.size());
+        sampleDistances.reserve(static_cast<size_t>(m));
         double nearest = 0.0;
         int best = -1;
-        kept.reserve(3 * static_cast<size_t>(std::max(count, 0)));
-        auto rank = [&](int i, const double* C) {
+        for (int i = 0; i < m; ++i) {
+            const double C[2] = {xs[i], ys[i]};
             const double dist = SquaredDistance(P, C);
-            kept.insert(kept.end(), {C[0], C[1], dist});
+            sampleDistances.push_back(dist);
             if (i == 0 || dist < nearest) {
                 nearest = dist;
                 best = i;
             }
-        };
-        if (samples) {
-            if (!(samples->curve == this && samples->a == a && samples->b == b &&
-                  samples->n == n)) {
-                samples->x.clear();
-                samples->y.clear();
-                double C[2];
-                for (int i = 0; i < count && sampleAt(i, C); ++i) {
-                    samples->x.push_back(C[0]);
-                    samples->y.push_back(C[1]);
-                }
-                samples->curve = this;
-                samples->a = a;
-                samples->b = b;
-                samples->n = n;
-            }
-            const double* xs = samples->x.data();
-            const double* ys = samples->y.data();
-            const int m = static_cast<int>(samples->x.size());
-            for (int i = 0; i < m; ++i) {
-                const double C[2] = {xs[i], ys[i]};
-                rank(i, C);
-            }
-        } else {
-            double C[2];
-            for (int i = 0; i < count && sampleAt(i, C); ++i)
-                rank(i, C);
         }
         if (best >= 0)
             T0 = a + hMax / 2.0 + best * hMax;
@@ -605,7 +602,7 @@ double CCurve::ClosestPoint(const double* P, double* Q, double* t, double* d1, d
         if (bestSample >= 0) {
             Evaluate(C, result, nullptr, nullptr);
             double nearestFoot = SquaredDistance(P, C);
-            for (const int i : OtherMinima(kept, bestSample, std::sqrt(nearestFoot))) {
+            for (const int i : OtherMinima(xs, ys, sampleDistances, bestSample, std::sqrt(nearestFoot))) {
                 const double t = RefineClosest(*this, P, a, b, a + hMax / 2.0 + i * hMax, hMax, mode).t;
                 Evaluate(C, t, nullptr, nullptr);
                 // Only a foot nearer by more than rounding replaces it: the same

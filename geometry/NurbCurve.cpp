@@ -516,6 +516,48 @@ double CNurbCurve::IntegratePiecewise(int integrand, double a, double b) const
     return sum;
 }
 
+void CNurbCurve::IntegrateMoments(double a, double b, double* sums) const
+{
+    sums[0] = sums[1] = sums[2] = 0.0;
+    if (a == b)
+        return;
+    const double half = 0.5 * (b - a);
+    const double mid = 0.5 * (a + b);
+    for (int i = 0; i < 10; ++i) {
+        double p[2] = {0.0, 0.0}, d[2] = {0.0, 0.0};
+        Evaluate(p, mid + half * kGaussNodes[i], d, nullptr);
+        sums[0] += kGaussWeights[i] * (p[0] * d[1] - p[1] * d[0]);
+        sums[1] += kGaussWeights[i] * (p[1] * p[1] * d[0]);
+        sums[2] += kGaussWeights[i] * (p[0] * p[0] * d[1]);
+    }
+    for (int k = 0; k < 3; ++k)
+        sums[k] *= half;
+}
+
+void CNurbCurve::IntegrateMomentsPiecewise(double a, double b, double* sums) const
+{
+    sums[0] = sums[1] = sums[2] = 0.0;
+    if (m_knots.empty())
+        return;
+    WholeRange(a, b);
+    const int i = FindSpan(a);
+    const int j = FindSpan(b);
+    if (i == j) {
+        IntegrateMoments(a, b, sums);
+        return;
+    }
+    double part[3];
+    IntegrateMoments(a, m_knots[i + 1], sums);
+    for (int k = i + 1; k <= j - 1; ++k) {
+        IntegrateMoments(m_knots[k], m_knots[k + 1], part);
+        for (int q = 0; q < 3; ++q)
+            sums[q] += part[q];
+    }
+    IntegrateMoments(m_knots[j], b, part);
+    for (int q = 0; q < 3; ++q)
+        sums[q] += part[q];
+}
+
 double CNurbCurve::GetArcLength(double a, double b) const { return IntegratePiecewise(3, a, b); }
 
 double CNurbCurve::GetArea(double a, double b) const { return IntegratePiecewise(2, a, b); }
@@ -525,9 +567,9 @@ double* CNurbCurve::GetCentroid(double* out, double a, double b) const
     WholeRange(a, b);
     // By Green's theorem, over a closed traversal I0 = -2 S cy and I1 = 2 S cx,
     // and the area integral is 2 S, each with the sign of the direction.
-    const double A = GetArea(a, b);
-    const double I0 = IntegratePiecewise(0, a, b);
-    const double I1 = IntegratePiecewise(1, a, b);
+    double sums[3];
+    IntegrateMomentsPiecewise(a, b, sums);
+    const double A = sums[0], I0 = sums[1], I1 = sums[2];
     if (CustomerID == "QOT") {
         out[0] = I0 / A;
         out[1] = I1 / A;

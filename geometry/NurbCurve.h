@@ -81,6 +81,9 @@ public:
     // 10-point Gauss-Legendre integral over [a, b] of integrand 0 (y^2 x'),
     // 1 (x^2 y'), 2 (x y' - y x') or 3 (the speed).
     double Integrate(int integrand, double a, double b) const;
+    // Integrands 2, 0 and 1 at once (area, then the two moments), from one
+    // evaluation per node: each sum the very one Integrate gives.
+    void IntegrateMoments(double a, double b, double* sums) const;
     // Length of the first derivative at t.
     double GetSpeed(double t) const;
 
@@ -135,6 +138,8 @@ private:
     bool SetFromSpline(const COdrSpline& spline, int periodic);
     // Sum of the integrals of one integrand over the knot spans that [a, b] covers.
     double IntegratePiecewise(int integrand, double a, double b) const;
+    // IntegrateMoments over the knot spans that [a, b] covers, summed as IntegratePiecewise sums.
+    void IntegrateMomentsPiecewise(double a, double b, double* sums) const;
     void ReadRecord(CBinaryReader& archive);
     // Point and derivatives up to k (S[q], x and y) from the basis of any degree;
     // base is the first control point of the span.

@@ -6,6 +6,7 @@
 
 #include "platform/Folders.h"
 #include "platform/NumberText.h"
+#include "platform/ParallelRun.h"
 #include "platform/SettingsStore.h"
 
 int DebugLevel = 0;
@@ -55,24 +56,70 @@ bool SetSettingDouble(const std::string& section, const std::string& key, double
 
 std::string GetTraceLogPath() { return GetTempFolder() + "bug.out"; }
 
+namespace {
+
+// A trace line as written, but for its line break: cut at 299 characters.
+std::string TraceLine(const char* format, va_list args)
+{
+    std::string line = FormatTextV(format, args);
+    if (line.size() > 299)
+        line.resize(299);
+    return line;
+}
+
+void AppendTrace(const std::string& text)
+{
+    std::FILE* f = std::fopen(GetTraceLogPath().c_str(), "a");
+    if (!f)
+        return;
+    std::fwrite(text.data(), 1, text.size(), f);
+    std::fclose(f);
+}
+
+// A trace line goes into the log of a worker that keeps its sayings, else into the
+// batch when there is one, else straight into the trace log.
+void PutTrace(const std::string& line, std::string* batch)
+{
+    if (CMessageLog* log = GetCapturedLog())
+        log->Add({CMessageLog::Kind::Trace, 0, MessageKind::Information, line});
+    else if (batch)
+        *batch += line + '\n';
+    else
+        WriteTraceLine(line);
+}
+
+}  // namespace
+
 void DebugPrint(int level, const char* format, ...)
 {
     if (level > DebugLevel)
         return;
     va_list args;
     va_start(args, format);
-    std::string line = FormatTextV(format, args);
+    PutTrace(TraceLine(format, args), nullptr);
     va_end(args);
-    // A trace line holds at most 299 characters; a longer one is cut, but the
-    // line always ends.
-    if (line.size() > 299)
-        line.resize(299);
-    std::FILE* f = std::fopen(GetTraceLogPath().c_str(), "a");
-    if (!f)
-        return;
-    std::fprintf(f, "%s\n", line.c_str());
-    std::fclose(f);
 }
+
+void WriteTraceLine(const std::string& line) { AppendTrace(line + '\n'); }
+
+void CTraceBatch::Print(int level, const char* format, ...)
+{
+    if (level > DebugLevel)
+        return;
+    va_list args;
+    va_start(args, format);
+    PutTrace(TraceLine(format, args), &m_text);
+    va_end(args);
+}
+
+void CTraceBatch::Flush()
+{
+    if (!m_text.empty())
+        AppendTrace(m_text);
+    m_text.clear();
+}
+
+CTraceBatch::~CTraceBatch() { Flush(); }
 
 void InitProcessSettings()
 {

@@ -16,7 +16,28 @@ bool SetSettingDouble(const std::string& section, const std::string& key, double
 
 // Appends one formatted line to "bug.out" in the temporary folder when level <= DebugLevel.
 // A line is cut at 299 characters but always ends with its line break.
+// A worker thread's lines are kept in its message log and written in order later.
 void DebugPrint(int level, const char* format, ...) __attribute__((format(printf, 2, 3)));
+// Appends one line to the trace log as it is (what DebugPrint writes).
+void WriteTraceLine(const std::string& line);
+
+// Trace lines of a long run of DebugPrint calls (one per point read), gathered and
+// written with one opening of the trace log at Flush or when the batch goes, in
+// the order printed. The lines are those DebugPrint would write.
+class CTraceBatch {
+public:
+    CTraceBatch() = default;
+    ~CTraceBatch();
+    CTraceBatch(const CTraceBatch&) = delete;
+    CTraceBatch& operator=(const CTraceBatch&) = delete;
+
+    void Print(int level, const char* format, ...) __attribute__((format(printf, 3, 4)));
+    // Writes what is gathered now, before any later trace line.
+    void Flush();
+
+private:
+    std::string m_text;
+};
 
 // Start-up of every program: reads DebugLevel and CustomerID from the settings.
 void InitProcessSettings();

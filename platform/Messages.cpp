@@ -6,6 +6,7 @@
 
 #include "platform/Folders.h"
 #include "platform/NumberText.h"
+#include "platform/ParallelRun.h"
 #include "platform/TextFile.h"
 
 namespace {
@@ -121,8 +122,17 @@ IMessageSink* SetMessageSink(IMessageSink* sink)
 std::string ShowMessage(int id, std::initializer_list<std::string_view> args, MessageKind kind)
 {
     std::string text = FormatMessage(id, args);
-    g_sink->ShowMessage(id, text, kind);
+    if (CMessageLog* log = GetCapturedLog())
+        log->Add({CMessageLog::Kind::Message, id, kind, text});
+    else
+        g_sink->ShowMessage(id, text, kind);
     return text;
 }
 
-void SetStatusText(const std::string& text) { g_sink->SetStatusText(text); }
+void SetStatusText(const std::string& text)
+{
+    if (CMessageLog* log = GetCapturedLog())
+        log->Add({CMessageLog::Kind::Status, 0, MessageKind::Information, text});
+    else
+        g_sink->SetStatusText(text);
+}

@@ -1,0 +1,38 @@
+# The sample's analysis run with 1, 2 and 8 worker threads (SORVI_THREADS), each
+# in its own folder WORK/tN: every result file the recipe writes (the CMM report,
+# the CSV table, the camber-line and best-fit files, the results database), the
+# math file and what sorvi-batch prints must be the same, byte for byte, for every
+# thread count.
+file(REMOVE_RECURSE ${WORK})
+set(files BLADE.MTH BLADE.CMM BLADE.CSV BLADE.MCL BLADE.BFT DATABASE/kelvos6.db)
+foreach(threads 1 2 8)
+  set(dir ${WORK}/t${threads})
+  file(MAKE_DIRECTORY ${dir})
+  file(COPY ${SAMPLES}/BLADE.RPT ${SAMPLES}/BLADE.FLV ${SAMPLES}/BLADE.TOL DESTINATION ${dir})
+  set(ENV{SORVI_THREADS} ${threads})
+  execute_process(COMMAND ${BATCH} ${SAMPLES}/BLADE.NOM ${dir}/BLADE.MTH RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "the sample's conversion failed with ${threads} threads (${rc})")
+  endif()
+  execute_process(COMMAND ${BATCH} --create-database ${dir}/DATABASE RESULT_VARIABLE rc)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "sorvi-batch --create-database failed (${rc})")
+  endif()
+  execute_process(COMMAND ${BATCH} BLADE.RPT WORKING_DIRECTORY ${dir}
+    RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  if(NOT rc EQUAL 0)
+    message(FATAL_ERROR "the sample's analysis failed with ${threads} threads (${rc}): ${err}")
+  endif()
+  file(WRITE ${dir}/printed.txt "${out}${err}")
+  foreach(f ${files} printed.txt)
+    if(NOT EXISTS ${dir}/${f})
+      message(FATAL_ERROR "the run with ${threads} threads wrote no ${f}")
+    endif()
+    if(NOT threads EQUAL 1)
+      execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${WORK}/t1/${f} ${dir}/${f} RESULT_VARIABLE diff)
+      if(NOT diff EQUAL 0)
+        message(FATAL_ERROR "${dir}/${f} (${threads} threads) differs from ${WORK}/t1/${f} (one thread)")
+      endif()
+    endif()
+  endforeach()
+endforeach()
