@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Set-up, configure, build and run every test from nothing; then the whole suite
-# again under AddressSanitizer and UndefinedBehaviorSanitizer, and every reader of
-# outside input fuzzed for a short budget (fuzz/run.sh). Any finding fails the run.
+# again under AddressSanitizer and UndefinedBehaviorSanitizer, every reader of
+# outside input fuzzed for a short budget (fuzz/run.sh), and the sample's analysis on
+# 8 worker threads under ThreadSanitizer (scripts/tsan-sample.sh). Any finding fails
+# the run.
 # Each step's wall and CPU time is printed as it ends, and all of them at the end,
 # so that a reader sees where the time goes.
 set -euo pipefail
@@ -82,3 +84,4 @@ step "tests" ctest --test-dir build --output-on-failure --parallel "$jobs"
 step "configure and build under the sanitizers" build_sanitize
 step "tests under the sanitizers" ctest --test-dir build-sanitize --output-on-failure --parallel "$jobs"
 step "fuzzing every reader (build and run)" bash fuzz/run.sh
+step "the sample under ThreadSanitizer, 8 threads" env JOBS="$jobs" bash scripts/tsan-sample.sh

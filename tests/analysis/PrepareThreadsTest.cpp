@@ -11,6 +11,8 @@
 
 #include "tests/analysis/PrepareFixtures.h"
 
+namespace prepare_threads_test {
+
 namespace preparethreads {
 
 struct Prepared {
@@ -82,3 +84,5 @@ TEST(PrepareThreads, AFailingSectionStopsThePreparationAsTheSerialRunDoes)
 }
 
 }  // namespace preparethreads
+
+}  // namespace prepare_threads_test

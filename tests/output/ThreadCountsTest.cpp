@@ -18,6 +18,8 @@
 #include "samples/generate/MeasuredShapes.h"
 #include "tests/TestFiles.h"
 
+namespace thread_counts_test {
+
 namespace threadcounts {
 
 constexpr int kSectionCount = 8;
@@ -183,3 +185,5 @@ TEST(ThreadCounts, EveryCountGivesTheSerialRun)
 }
 
 }  // namespace threadcounts
+
+}  // namespace thread_counts_test

@@ -11,6 +11,8 @@
 
 #include "platform/ParallelRun.h"
 
+namespace parallel_run_test {
+
 namespace parallelrun {
 
 TEST(ParallelRun, FinishesInOrderWhateverTheWorkOrder)
@@ -120,3 +122,5 @@ TEST(ParallelRun, ThreadCountFromTheEnvironmentFirst)
 }
 
 }  // namespace parallelrun
+
+}  // namespace parallel_run_test
