@@ -25,25 +25,41 @@ inline void StartBench()
     LoadDefaultMessageTable();
 }
 
+// How the sections of a synthetic nominal differ from one to the next.
+struct SectionSteps {
+    double z;        // height
+    double chord;    // chord shrinks by this
+    double stagger;  // stagger grows by this (degrees)
+};
+
+// Section i of a synthetic nominal: a NACA-like profile, every fifth in a tilted plane.
+// arcPoints < 0 keeps the shape's default edge arcs.
+inline sample::NomSection BenchNominalSection(int i, SectionSteps steps, int pointsPerSide, int arcPoints)
+{
+    sample::NomSection s;
+    s.name = "B" + std::to_string(i + 1);
+    s.z = steps.z * i;
+    s.shape.chord = 40.0 - steps.chord * i;
+    s.shape.staggerDeg = 28.0 + steps.stagger * i;
+    s.shape.pointsPerSide = pointsPerSide;
+    if (arcPoints >= 0)
+        s.shape.arcPoints = arcPoints;
+    sample::Profile p = sample::MakeProfile(s.shape);
+    s.endLines = "NOSE " + std::to_string(p.le + 1) + "\nTAIL " + std::to_string(p.te + 1) + "\n";
+    s.values = 3;
+    if (i % 5 == 4) {
+        s.words = "SKEWED";
+        s.tiltDeg = 5.0;
+    }
+    return s;
+}
+
 inline std::string MakeBenchFile(int count = 50)
 {
     std::vector<sample::NomSection> sections;
     for (int i = 0; i < count; ++i) {
-        sample::NomSection s;
-        s.name = "B" + std::to_string(i + 1);
-        s.z = 2.0 * i;
-        s.shape.chord = 40.0 - 0.1 * i;
-        s.shape.staggerDeg = 28.0 + 0.3 * i;
-        s.shape.pointsPerSide = 496;  // 2 x 496 - 1 side points + 9 arc points = 1,000
-        s.shape.arcPoints = 9;
-        sample::Profile p = sample::MakeProfile(s.shape);
-        s.endLines = "NOSE " + std::to_string(p.le + 1) + "\nTAIL " + std::to_string(p.te + 1) + "\n";
-        s.values = 3;
-        if (i % 5 == 4) {  // every fifth section lies in a tilted plane
-            s.words = "SKEWED";
-            s.tiltDeg = 5.0;
-        }
-        sections.push_back(s);
+        // 2 x 496 - 1 side points + 9 arc points = 1,000
+        sections.push_back(BenchNominalSection(i, {2.0, 0.1, 0.3}, 496, 9));
     }
     std::string path = GetTempFolder() + "bench" + std::to_string(count) + "x1000.NOM";
     WriteFileAtomic(path, sample::NominalText(sections, false));
@@ -148,19 +164,7 @@ inline std::string MakeAnalysisFiles(bool wholeRun = false, int nominalPerSide =
     std::string analysis = "FLAVOR " + stem + ".FLV\nPART BENCH\nDATE 01/02/24 10:00:00\nNOMINAL " + model + ".MTH\n"
                            "TOLERANCE " + stem + ".TOL\nRADIUS 0.5\nNUM_SECT " + std::to_string(kPartSections) + "\n";
     for (int i = 0; i < kPartSections; ++i) {
-        sample::NomSection s;
-        s.name = "B" + std::to_string(i + 1);
-        s.z = 5.0 * i;
-        s.shape.chord = 40.0 - 0.2 * i;
-        s.shape.staggerDeg = 28.0 + 0.5 * i;
-        s.shape.pointsPerSide = nominalPerSide;
-        sample::Profile p = sample::MakeProfile(s.shape);
-        s.endLines = "NOSE " + std::to_string(p.le + 1) + "\nTAIL " + std::to_string(p.te + 1) + "\n";
-        s.values = 3;
-        if (i % 5 == 4) {  // every fifth section lies in a tilted plane
-            s.words = "SKEWED";
-            s.tiltDeg = 5.0;
-        }
+        const sample::NomSection s = BenchNominalSection(i, {5.0, 0.2, 0.5}, nominalPerSide, -1);
         nominal.push_back(s);
         tolerance += "SECTION " + s.name + "\n";
 
