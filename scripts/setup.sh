@@ -5,10 +5,11 @@ set -euo pipefail
 # pkgconf finds libqpdf for the build; mold links the programs. clang and its runtime
 # libraries (libFuzzer, the sanitizers) build the fuzz harnesses. SQLite holds the results
 # database; libssl-dev (libcrypto) hashes the passwords; libqpdf adds a page to an existing
-# report PDF; zlib sets the report PDF's compression level; libx11-dev lets the status bar read the keyboard's lock lights. poppler-utils
-# reads report PDFs back in the tests and turns them into PNG pages for a look; OpenCASCADE's
-# data exchange library reads the IGES files back as a CAD program would. xvfb, xauth,
-# x11-utils and imagemagick take the screenshot of the window.
+# report PDF; zlib sets the report PDF's compression level; libx11-dev lets the status bar
+# read the keyboard's lock lights. poppler-utils reads report PDFs back in the tests and
+# turns them into PNG pages for a look; OpenCASCADE's data exchange library reads the IGES
+# files back as a CAD program would. xvfb, xauth, x11-utils and imagemagick take the
+# screenshot of the window.
 packages=(pkgconf g++ cmake ninja-build mold libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev qt6-base-dev libx11-dev fonts-liberation libsqlite3-dev libssl-dev poppler-utils libqpdf-dev zlib1g-dev xvfb xauth x11-utils imagemagick libocct-data-exchange-dev)
 
 missing=()
