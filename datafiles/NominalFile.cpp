@@ -17,6 +17,7 @@
 #include "platform/Folders.h"
 #include "platform/Messages.h"
 #include "platform/NumberText.h"
+#include "platform/ParallelRun.h"
 
 namespace {
 
@@ -96,6 +97,19 @@ struct CNominalFile::EndLine {
     int p2 = -1;
     int force = 0;
     int16_t type = 0;
+};
+
+// One section between its reading and its model: what the model is built from,
+// what the section said (in the order said) and how the build ended.
+struct CNominalFile::SectionWork {
+    CMessageLog log;
+    CMatrix points{0, 0};
+    EndLine nose, tail;
+    double nosePoint[3] = {};
+    double tailPoint[3] = {};
+    int endLine = 0;  // the line the section's block ends on, for its failure text
+    bool warning = false;  // the point vectors turn over
+    std::string failure;   // empty: the model was built
 };
 
 std::string GetUpperExtension(const std::string& path)
@@ -188,18 +202,23 @@ bool CNominalFile::NextLine(std::string& line) { return ReadLine(line, false); }
 
 bool CNominalFile::Fail(int id, std::initializer_list<std::string_view> args)
 {
+    m_errorText = FailText(id, args, m_lineCount);
+    return false;
+}
+
+std::string CNominalFile::FailText(int id, std::initializer_list<std::string_view> args, int line) const
+{
     std::vector<std::string_view> all(args);
-    std::string lineText = Num(m_lineCount);
+    std::string lineText = Num(line);
     all.push_back(m_readPath);
     all.push_back(lineText);
     switch (all.size()) {
-    case 2: m_errorText = FormatMessage(id, {all[0], all[1]}); break;
-    case 3: m_errorText = FormatMessage(id, {all[0], all[1], all[2]}); break;
-    case 4: m_errorText = FormatMessage(id, {all[0], all[1], all[2], all[3]}); break;
-    case 5: m_errorText = FormatMessage(id, {all[0], all[1], all[2], all[3], all[4]}); break;
-    default: m_errorText = FormatMessage(id, {all[0], all[1], all[2], all[3], all[4], all[5]}); break;
+    case 2: return FormatMessage(id, {all[0], all[1]});
+    case 3: return FormatMessage(id, {all[0], all[1], all[2]});
+    case 4: return FormatMessage(id, {all[0], all[1], all[2], all[3]});
+    case 5: return FormatMessage(id, {all[0], all[1], all[2], all[3], all[4]});
+    default: return FormatMessage(id, {all[0], all[1], all[2], all[3], all[4], all[5]});
     }
-    return false;
 }
 
 bool CNominalFile::ReadSections(int& warningIndex)
@@ -237,9 +256,44 @@ bool CNominalFile::ReadSections(int& warningIndex)
         m_sections.reserve(static_cast<size_t>(std::min<std::uintmax_t>(static_cast<std::uintmax_t>(count), most)));
     }
 
-    for (int i = 1; i <= m_sectionCount; ++i)
-        if (!ReadSection(i, warningIndex))
+    // Every block is read in turn, up to the first that fails; the models are then
+    // built on the workers and finished in section order, each section's sayings
+    // said then, so that messages, trace and the first failure are the serial
+    // run's whatever the thread count.
+    std::vector<SectionWork> works;
+    works.reserve(m_sections.capacity());
+    bool readFailed = false;
+    for (int i = 1; i <= m_sectionCount && !readFailed; ++i) {
+        SectionWork& work = works.emplace_back();
+        CMessageCapture capture(work.log);
+        readFailed = !ReadSection(i, work);
+    }
+    const int toBuild = static_cast<int>(works.size()) - (readFailed ? 1 : 0);
+    // Under a caller's capture this already runs on a worker: no pool in a pool.
+    const int threads =
+        GetCapturedLog() ? 1 : ChooseThreadCount(GetSettingInt("Sorvi", "Threads", 0));
+    auto build = [&](int i) {
+        SectionWork& work = works[static_cast<size_t>(i)];
+        CMessageCapture capture(work.log);
+        BuildSection(m_sections[static_cast<size_t>(i)], work);
+    };
+    auto finish = [&](int i) {
+        SectionWork& work = works[static_cast<size_t>(i)];
+        work.log.Replay(WriteTraceLine);
+        if (!work.failure.empty()) {
+            m_errorText = work.failure;
             return false;
+        }
+        if (work.warning && warningIndex < 0)
+            warningIndex = i;
+        return true;
+    };
+    if (!RunInOrder(toBuild, threads, build, finish))
+        return false;
+    if (readFailed) {
+        works.back().log.Replay(WriteTraceLine);
+        return false;
+    }
 
     if (m_readOnly)
         return true;
@@ -282,7 +336,7 @@ bool CNominalFile::ReadEndLine(const std::string& line, int npts, const std::str
     return true;
 }
 
-bool CNominalFile::ReadSection(int index, int& warningIndex)
+bool CNominalFile::ReadSection(int index, SectionWork& work)
 {
     std::string line;
     if (!NextLine(line))
@@ -320,7 +374,8 @@ bool CNominalFile::ReadSection(int index, int& warningIndex)
     // Up to two end lines, NOSE and TAIL, in either order.
     if (!NextLine(line))
         return Fail(10136, {Num(index)});
-    EndLine nose, tail;
+    EndLine& nose = work.nose;
+    EndLine& tail = work.tail;
     for (int e = 0; e < 2; ++e) {
         std::string word0 = FirstWord(line);
         if (word0 != "NOSE" && word0 != "TAIL")
@@ -378,14 +433,16 @@ bool CNominalFile::ReadSection(int index, int& warningIndex)
     }
     section.Init(npts, vectorFlag, pairFlag, m_unit);
 
-    CMatrix points(npts, 8);
+    work.points = CMatrix(npts, 8);
+    CMatrix& points = work.points;
     for (int p = 0; p < npts; ++p)
         for (int c = 0; c < 8; ++c)
             points[p][c] = rows[static_cast<size_t>(p)][static_cast<size_t>(c)];
     rows = {};
 
     // End points for the model: the coordinates of the points the end lines name.
-    double nosePoint[3] = {}, tailPoint[3] = {};
+    double* nosePoint = work.nosePoint;
+    double* tailPoint = work.tailPoint;
     auto take = [&](int number, double* out) {
         if (number >= 0)
             for (int c = 0; c < 3; ++c)
@@ -393,7 +450,6 @@ bool CNominalFile::ReadSection(int index, int& warningIndex)
     };
     take(nose.p1, nosePoint);
     take(tail.p1, tailPoint);
-    int endFlags = nose.force + 2 * tail.force;
     section.m_noseP1 = nose.p1;
     section.m_noseP2 = nose.p2;
     section.m_tailP1 = tail.p1;
@@ -439,26 +495,36 @@ bool CNominalFile::ReadSection(int index, int& warningIndex)
     if (PointsOnALine(points, npts))
         return Fail(10904, {section.m_name});
 
+    work.endLine = m_lineCount;
+    return true;
+}
+
+void CNominalFile::BuildSection(CNominalSection& section, SectionWork& work) const
+{
+    const EndLine& nose = work.nose;
+    const EndLine& tail = work.tail;
+    const int endFlags = nose.force + 2 * tail.force;
     int built = 0;
     if (nose.p2 < 0 && tail.p2 < 0) {
         int warning = 0;
-        built = section.BuildModel(points, nose.p1 >= 0 ? nosePoint : nullptr,
-                                   tail.p1 >= 0 ? tailPoint : nullptr, leChange, teChange, endFlags,
-                                   warning);
-        if (built && warning && warningIndex < 0)
-            warningIndex = index - 1;
+        built = section.BuildModel(work.points, nose.p1 >= 0 ? work.nosePoint : nullptr,
+                                   tail.p1 >= 0 ? work.tailPoint : nullptr, section.m_leChange,
+                                   section.m_teChange, endFlags, warning);
+        work.warning = built && warning;
     } else {
-        built = section.BuildModelFromEdgeRanges(points, nose.p1, nose.p2, tail.p1, tail.p2, nose.type,
-                                                 tail.type, leChange, teChange, endFlags);
+        built = section.BuildModelFromEdgeRanges(work.points, nose.p1, nose.p2, tail.p1, tail.p2, nose.type,
+                                                 tail.type, section.m_leChange, section.m_teChange, endFlags);
     }
-    if (!built)
-        return Fail(10080, {section.m_name});
+    work.points = CMatrix(0, 0);
+    if (!built) {
+        work.failure = FailText(10080, {section.m_name}, work.endLine);
+        return;
+    }
     // Whatever else encloses nothing leaves the thickness search without a result
     // (-1 or unset): no math file can hold such a section.
     const double* thick = section.m_maxThickness;
     if (!(thick[2] > 0.0) || !std::isfinite(thick[2]) || thick[0] < -1e19 || thick[1] < -1e19)
-        return Fail(10904, {section.m_name});
-    return true;
+        work.failure = FailText(10904, {section.m_name}, work.endLine);
 }
 
 bool CNominalFile::WriteMathFile()

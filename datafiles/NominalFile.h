@@ -55,12 +55,20 @@ public:
 
 private:
     struct EndLine;
-    bool ReadSection(int index, int& warningIndex);
+    struct SectionWork;
+    // Reads the block of section `index` (1-based) into the next section and into
+    // `work` what its model is built from; false with the error text set.
+    bool ReadSection(int index, SectionWork& work);
+    // Builds the model of one read section; safe on a worker thread: it touches
+    // only that section and its work, and keeps its failure in the work.
+    void BuildSection(CNominalSection& section, SectionWork& work) const;
     bool ReadEndLine(const std::string& line, int npts, const std::string& name, EndLine& end);
     bool NextLine(std::string& line);
     // Sets the error text to message id with the given arguments followed by the
     // file being read and the current line number.
     bool Fail(int id, std::initializer_list<std::string_view> args);
+    // That text for a given line, leaving the error text alone.
+    std::string FailText(int id, std::initializer_list<std::string_view> args, int line) const;
 
     CTextFile m_outputFile;
     CToleranceFile* m_tolerances = nullptr;
