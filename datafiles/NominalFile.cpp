@@ -110,6 +110,9 @@ struct CNominalFile::SectionWork {
     int endLine = 0;  // the line the section's block ends on, for its failure text
     bool warning = false;  // the point vectors turn over
     std::string failure;   // empty: the model was built
+    // Outside read-only mode, the section's two parts of the math file.
+    bool storable = false;
+    CBinaryWriter record, pointBytes;
 };
 
 std::string GetUpperExtension(const std::string& path)
@@ -297,7 +300,7 @@ bool CNominalFile::ReadSections(int& warningIndex)
 
     if (m_readOnly)
         return true;
-    return WriteMathFile();
+    return WriteMathFile(works);
 }
 
 bool CNominalFile::ReadEndLine(const std::string& line, int npts, const std::string& name, EndLine& end)
@@ -523,21 +526,30 @@ void CNominalFile::BuildSection(CNominalSection& section, SectionWork& work) con
     // Whatever else encloses nothing leaves the thickness search without a result
     // (-1 or unset): no math file can hold such a section.
     const double* thick = section.m_maxThickness;
-    if (!(thick[2] > 0.0) || !std::isfinite(thick[2]) || thick[0] < -1e19 || thick[1] < -1e19)
+    if (!(thick[2] > 0.0) || !std::isfinite(thick[2]) || thick[0] < -1e19 || thick[1] < -1e19) {
         work.failure = FailText(10904, {section.m_name}, work.endLine);
+        return;
+    }
+    if (!m_readOnly)
+        work.storable = WriteMathFileSection(section, work.record, work.pointBytes);
 }
 
-bool CNominalFile::WriteMathFile()
+bool CNominalFile::WriteMathFile(const std::vector<SectionWork>& works)
 {
-    std::vector<const CNominalSection*> sections;
-    for (const CNominalSection& section : m_sections)
-        sections.push_back(&section);
-    CBinaryWriter out;
-    if (!::WriteMathFile(out, m_unit, sections)) {
+    CBinaryWriter header;
+    bool ok = WriteMathFileHeader(header, m_unit, works.size());
+    for (const SectionWork& work : works)
+        ok = ok && work.storable;
+    if (!ok) {
         m_errorText = FormatMessage(10039, {m_outputPath, std::strerror(EINVAL)});
         return false;
     }
-    if (!m_outputFile.WriteString(out.Data())) {
+    ok = m_outputFile.WriteString(header.Data());
+    for (const SectionWork& work : works)
+        ok = ok && m_outputFile.WriteString(work.record.Data());
+    for (const SectionWork& work : works)
+        ok = ok && m_outputFile.WriteString(work.pointBytes.Data());
+    if (!ok) {
         m_errorText = FormatMessage(10039, {m_outputPath, m_outputFile.GetErrorReason()});
         return false;
     }

@@ -50,8 +50,6 @@ public:
     // writes the math file. False with the error text set at the first failure.
     // warningIndex: the first section whose point vectors turn over (-1: none).
     bool ReadSections(int& warningIndex);
-    // Header, section records and point pass into the open output file.
-    bool WriteMathFile();
 
 private:
     struct EndLine;
@@ -62,6 +60,9 @@ private:
     // Builds the model of one read section; safe on a worker thread: it touches
     // only that section and its work, and keeps its failure in the work.
     void BuildSection(CNominalSection& section, SectionWork& work) const;
+    // Header, section records and point pass (each section's made by its build)
+    // into the open output file.
+    bool WriteMathFile(const std::vector<SectionWork>& works);
     bool ReadEndLine(const std::string& line, int npts, const std::string& name, EndLine& end);
     bool NextLine(std::string& line);
     // Sets the error text to message id with the given arguments followed by the
