@@ -103,10 +103,9 @@ struct CNominalFile::EndLine {
 // what the section said (in the order said) and how the build ended.
 struct CNominalFile::SectionWork {
     CMessageLog log;
-    CMatrix points{0, 0};
+    std::vector<std::array<double, 8>> rows;  // x y z i j k a b of every point as read
+    bool skewed = false;
     EndLine nose, tail;
-    double nosePoint[3] = {};
-    double tailPoint[3] = {};
     int endLine = 0;  // the line the section's block ends on, for its failure text
     bool warning = false;  // the point vectors turn over
     std::string failure;   // empty: the model was built
@@ -436,23 +435,6 @@ bool CNominalFile::ReadSection(int index, SectionWork& work)
     }
     section.Init(npts, vectorFlag, pairFlag, m_unit);
 
-    work.points = CMatrix(npts, 8);
-    CMatrix& points = work.points;
-    for (int p = 0; p < npts; ++p)
-        for (int c = 0; c < 8; ++c)
-            points[p][c] = rows[static_cast<size_t>(p)][static_cast<size_t>(c)];
-    rows = {};
-
-    // End points for the model: the coordinates of the points the end lines name.
-    double* nosePoint = work.nosePoint;
-    double* tailPoint = work.tailPoint;
-    auto take = [&](int number, double* out) {
-        if (number >= 0)
-            for (int c = 0; c < 3; ++c)
-                out[c] = points[number][c];
-    };
-    take(nose.p1, nosePoint);
-    take(tail.p1, tailPoint);
     section.m_noseP1 = nose.p1;
     section.m_noseP2 = nose.p2;
     section.m_tailP1 = tail.p1;
@@ -464,12 +446,40 @@ bool CNominalFile::ReadSection(int index, SectionWork& work)
     section.m_leChange = leChange;
     section.m_teChange = teChange;
 
+    work.rows = std::move(rows);
+    work.skewed = skewed != 0;
+    work.endLine = m_lineCount;
+    return true;
+}
+
+bool CNominalFile::PlacePoints(CNominalSection& section, SectionWork& work, CMatrix& points,
+                               double nosePoint[3], double tailPoint[3]) const
+{
+    const EndLine& nose = work.nose;
+    const EndLine& tail = work.tail;
+    const int npts = section.m_pointCount;
+    for (int p = 0; p < npts; ++p)
+        for (int c = 0; c < 8; ++c)
+            points[p][c] = work.rows[static_cast<size_t>(p)][static_cast<size_t>(c)];
+    work.rows = {};
+
+    // End points for the model: the coordinates of the points the end lines name.
+    auto take = [&](int number, double* out) {
+        if (number >= 0)
+            for (int c = 0; c < 3; ++c)
+                out[c] = points[number][c];
+    };
+    take(nose.p1, nosePoint);
+    take(tail.p1, tailPoint);
+
     // A skewed section is mapped into its own plane: x, y in the plane, k turned
     // with the frame, z the mean height of the mapped points.
-    if (skewed && !m_readOnly) {
+    if (work.skewed && !m_readOnly) {
         double centroid[3], normal[3];
-        if (!FitPlane(npts, points.GetRowPointers(), centroid, normal))
-            return Fail(10080, {section.m_name});
+        if (!FitPlane(npts, points.GetRowPointers(), centroid, normal)) {
+            work.failure = FailText(10080, {section.m_name}, work.endLine);
+            return false;
+        }
         double origin[3] = {centroid[0], centroid[1], centroid[2]};
         if (std::fabs(normal[2]) > 0.000001) {
             origin[0] = 0;
@@ -491,14 +501,14 @@ bool CNominalFile::ReadSection(int index, SectionWork& work)
         section.m_z = zSum / npts;
         frame.Transform(nosePoint, 1, nosePoint);
         frame.Transform(tailPoint, 1, tailPoint);
-    } else if (skewed) {
+    } else if (work.skewed) {
         section.m_skewed = 1;
     }
 
-    if (PointsOnALine(points, npts))
-        return Fail(10904, {section.m_name});
-
-    work.endLine = m_lineCount;
+    if (PointsOnALine(points, npts)) {
+        work.failure = FailText(10904, {section.m_name}, work.endLine);
+        return false;
+    }
     return true;
 }
 
@@ -507,18 +517,22 @@ void CNominalFile::BuildSection(CNominalSection& section, SectionWork& work) con
     const EndLine& nose = work.nose;
     const EndLine& tail = work.tail;
     const int endFlags = nose.force + 2 * tail.force;
+    CMatrix points(section.m_pointCount, 8);
+    double nosePoint[3] = {}, tailPoint[3] = {};
+    if (!PlacePoints(section, work, points, nosePoint, tailPoint))
+        return;
+
     int built = 0;
     if (nose.p2 < 0 && tail.p2 < 0) {
         int warning = 0;
-        built = section.BuildModel(work.points, nose.p1 >= 0 ? work.nosePoint : nullptr,
-                                   tail.p1 >= 0 ? work.tailPoint : nullptr, section.m_leChange,
+        built = section.BuildModel(points, nose.p1 >= 0 ? nosePoint : nullptr,
+                                   tail.p1 >= 0 ? tailPoint : nullptr, section.m_leChange,
                                    section.m_teChange, endFlags, warning);
         work.warning = built && warning;
     } else {
-        built = section.BuildModelFromEdgeRanges(work.points, nose.p1, nose.p2, tail.p1, tail.p2, nose.type,
+        built = section.BuildModelFromEdgeRanges(points, nose.p1, nose.p2, tail.p1, tail.p2, nose.type,
                                                  tail.type, section.m_leChange, section.m_teChange, endFlags);
     }
-    work.points = CMatrix(0, 0);
     if (!built) {
         work.failure = FailText(10080, {section.m_name}, work.endLine);
         return;

@@ -18,6 +18,7 @@
 #include "datafiles/ParserFile.h"
 #include "platform/TextFile.h"
 
+class CMatrix;
 class CToleranceFile;
 
 class CNominalFile : public CParserFile {
@@ -60,6 +61,10 @@ private:
     // Builds the model of one read section; safe on a worker thread: it touches
     // only that section and its work, and keeps its failure in the work.
     void BuildSection(CNominalSection& section, SectionWork& work) const;
+    // The points as read into `points` and the end points the end lines name; a
+    // skewed section mapped into its plane. False with the work's failure set.
+    bool PlacePoints(CNominalSection& section, SectionWork& work, CMatrix& points, double nosePoint[3],
+                     double tailPoint[3]) const;
     // Header, section records and point pass (each section's made by its build)
     // into the open output file.
     bool WriteMathFile(const std::vector<SectionWork>& works);
