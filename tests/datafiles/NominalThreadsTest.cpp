@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,7 @@
 #include "TestFiles.h"
 #include "geometry/Settings.h"
 #include "platform/Messages.h"
+#include "platform/ParallelRun.h"
 #include "samples/generate/BladeShapes.h"
 
 namespace nominal_threads_test {
@@ -31,7 +33,7 @@ struct Conversion {
 
 // Converts `nominal` with SORVI_THREADS at `threads` into `name`.MTH, tracing
 // everything the conversion traces.
-Conversion Convert(const std::string& nominal, int threads, const std::string& name)
+Conversion Convert(const std::string& nominal, int threads, const std::string& name, bool onAWorker = false)
 {
     const std::string out = TestPath(name + ".MTH");
     fs::remove(out);
@@ -43,7 +45,17 @@ Conversion Convert(const std::string& nominal, int threads, const std::string& n
     {
         CaptureSink sink;
         std::string output = out;
+        // On a worker, what the conversion says joins the worker's log.
+        CMessageLog workerLog;
+        std::optional<CMessageCapture> capture;
+        if (onAWorker)
+            capture.emplace(workerLog);
         const CNominalFile file(nominal, nullptr, "", output);
+        capture.reset();
+        if (onAWorker) {
+            EXPECT_TRUE(sink.status.empty() && sink.shown.empty()) << "said past the worker's log";
+        }
+        workerLog.Replay(WriteTraceLine);
         run.ok = file.IsOK();
         run.error = file.GetErrorText();
         for (const std::string& s : sink.status)
@@ -111,6 +123,17 @@ TEST(NominalThreadsTest, ConversionIsTheSerialOneAtEveryThreadCount)
     ASSERT_FALSE(serial.math.empty());
     ASSERT_FALSE(serial.trace.empty());
     ExpectSameAtEveryThreadCount(TestPath("threads.NOM"), "threads");
+}
+
+TEST(NominalThreadsTest, ConversionOnAWorkerSaysItAllIntoTheWorkersLog)
+{
+    const std::string path = WriteTestFile("threads_worker.NOM", SeveralSections());
+    const Conversion serial = Convert(path, 1, "threads_worker1");
+    const Conversion worker = Convert(path, 8, "threads_worker8", true);
+    EXPECT_TRUE(worker.ok) << worker.error;
+    EXPECT_TRUE(worker.math == serial.math) << "the math files differ";
+    EXPECT_EQ(worker.said, serial.said);
+    EXPECT_TRUE(worker.trace == serial.trace) << "the trace logs differ";
 }
 
 TEST(NominalThreadsTest, SampleConvertsTheSameAtEveryThreadCount)
