@@ -164,6 +164,29 @@ void MathFileNameUnits(const std::string& name, uint16_t units[kMathFileNameUnit
     }
 }
 
+bool WriteMathFileHeader(CBinaryWriter& out, uint8_t unit, size_t sectionCount)
+{
+    if (sectionCount > static_cast<size_t>(std::numeric_limits<int16_t>::max()))
+        return false;
+    out.PutInt16(kMathFileMagic);
+    out.PutInt16(static_cast<int16_t>(sectionCount));
+    out.PutUInt8(unit);
+    return true;
+}
+
+bool WriteMathFileSection(const CNominalSection& section, CBinaryWriter& record, CBinaryWriter& points)
+{
+    if (!SectionStorable(section))
+        return false;
+    const CNominalSection* one[] = {&section};
+    const size_t pointBytes = 4 + 40 * static_cast<size_t>(section.m_pointCount);
+    record.Reserve(EstimatedSize(one) - pointBytes);
+    PutSectionRecord(record, section);
+    points.Reserve(pointBytes);
+    PutPoints(points, section);
+    return true;
+}
+
 bool WriteMathFile(CBinaryWriter& out, uint8_t unit,
                    std::span<const CNominalSection* const> sections)
 {
@@ -174,9 +197,7 @@ bool WriteMathFile(CBinaryWriter& out, uint8_t unit,
             return false;
     }
     out.Reserve(EstimatedSize(sections));
-    out.PutInt16(kMathFileMagic);
-    out.PutInt16(static_cast<int16_t>(sections.size()));
-    out.PutUInt8(unit);
+    WriteMathFileHeader(out, unit, sections.size());
     for (const CNominalSection* s : sections)
         PutSectionRecord(out, *s);
     for (const CNominalSection* s : sections)

@@ -23,6 +23,14 @@ constexpr int kMathFileNameUnits = 12;
 bool WriteMathFile(CBinaryWriter& out, uint8_t unit,
                    std::span<const CNominalSection* const> sections);
 
+// The file in pieces, for a writer that makes each section's apart (on any
+// thread) and writes them in file order: the header, then every section's
+// record, then every section's points; together the bytes WriteMathFile
+// appends. The header is false above the count it can hold, a section false
+// when it cannot be stored.
+bool WriteMathFileHeader(CBinaryWriter& out, uint8_t unit, size_t sectionCount);
+bool WriteMathFileSection(const CNominalSection& section, CBinaryWriter& record, CBinaryWriter& points);
+
 // Writes the file at path in one go: it is built in memory and then replaces the
 // file, so a failed write leaves the previous file as it was. False with the
 // error text (message 10039 with the path) set when anything fails.

@@ -17,6 +17,7 @@
 #include "platform/Folders.h"
 #include "platform/Messages.h"
 #include "platform/NumberText.h"
+#include "platform/ParallelRun.h"
 
 namespace {
 
@@ -96,6 +97,21 @@ struct CNominalFile::EndLine {
     int p2 = -1;
     int force = 0;
     int16_t type = 0;
+};
+
+// One section between its reading and its model: what the model is built from,
+// what the section said (in the order said) and how the build ended.
+struct CNominalFile::SectionWork {
+    CMessageLog log;
+    std::vector<std::array<double, 8>> rows;  // x y z i j k a b of every point as read
+    bool skewed = false;
+    EndLine nose, tail;
+    int endLine = 0;  // the line the section's block ends on, for its failure text
+    bool warning = false;  // the point vectors turn over
+    std::string failure;   // empty: the model was built
+    // Outside read-only mode, the section's two parts of the math file.
+    bool storable = false;
+    CBinaryWriter record, pointBytes;
 };
 
 std::string GetUpperExtension(const std::string& path)
@@ -188,18 +204,23 @@ bool CNominalFile::NextLine(std::string& line) { return ReadLine(line, false); }
 
 bool CNominalFile::Fail(int id, std::initializer_list<std::string_view> args)
 {
+    m_errorText = FailText(id, args, m_lineCount);
+    return false;
+}
+
+std::string CNominalFile::FailText(int id, std::initializer_list<std::string_view> args, int line) const
+{
     std::vector<std::string_view> all(args);
-    std::string lineText = Num(m_lineCount);
+    std::string lineText = Num(line);
     all.push_back(m_readPath);
     all.push_back(lineText);
     switch (all.size()) {
-    case 2: m_errorText = FormatMessage(id, {all[0], all[1]}); break;
-    case 3: m_errorText = FormatMessage(id, {all[0], all[1], all[2]}); break;
-    case 4: m_errorText = FormatMessage(id, {all[0], all[1], all[2], all[3]}); break;
-    case 5: m_errorText = FormatMessage(id, {all[0], all[1], all[2], all[3], all[4]}); break;
-    default: m_errorText = FormatMessage(id, {all[0], all[1], all[2], all[3], all[4], all[5]}); break;
+    case 2: return FormatMessage(id, {all[0], all[1]});
+    case 3: return FormatMessage(id, {all[0], all[1], all[2]});
+    case 4: return FormatMessage(id, {all[0], all[1], all[2], all[3]});
+    case 5: return FormatMessage(id, {all[0], all[1], all[2], all[3], all[4]});
+    default: return FormatMessage(id, {all[0], all[1], all[2], all[3], all[4], all[5]});
     }
-    return false;
 }
 
 bool CNominalFile::ReadSections(int& warningIndex)
@@ -237,13 +258,48 @@ bool CNominalFile::ReadSections(int& warningIndex)
         m_sections.reserve(static_cast<size_t>(std::min<std::uintmax_t>(static_cast<std::uintmax_t>(count), most)));
     }
 
-    for (int i = 1; i <= m_sectionCount; ++i)
-        if (!ReadSection(i, warningIndex))
+    // Every block is read in turn, up to the first that fails; the models are then
+    // built on the workers and finished in section order, each section's sayings
+    // said then, so that messages, trace and the first failure are the serial
+    // run's whatever the thread count.
+    std::vector<SectionWork> works;
+    works.reserve(m_sections.capacity());
+    bool readFailed = false;
+    for (int i = 1; i <= m_sectionCount && !readFailed; ++i) {
+        SectionWork& work = works.emplace_back();
+        CMessageCapture capture(work.log);
+        readFailed = !ReadSection(i, work);
+    }
+    const int toBuild = static_cast<int>(works.size()) - (readFailed ? 1 : 0);
+    // Under a caller's capture this already runs on a worker: no pool in a pool.
+    const int threads =
+        GetCapturedLog() ? 1 : ChooseThreadCount(GetSettingInt("Sorvi", "Threads", 0));
+    auto build = [&](int i) {
+        SectionWork& work = works[static_cast<size_t>(i)];
+        CMessageCapture capture(work.log);
+        BuildSection(m_sections[static_cast<size_t>(i)], work);
+    };
+    auto finish = [&](int i) {
+        SectionWork& work = works[static_cast<size_t>(i)];
+        work.log.Replay(WriteTraceLine);
+        if (!work.failure.empty()) {
+            m_errorText = work.failure;
             return false;
+        }
+        if (work.warning && warningIndex < 0)
+            warningIndex = i;
+        return true;
+    };
+    if (!RunInOrder(toBuild, threads, build, finish))
+        return false;
+    if (readFailed) {
+        works.back().log.Replay(WriteTraceLine);
+        return false;
+    }
 
     if (m_readOnly)
         return true;
-    return WriteMathFile();
+    return WriteMathFile(works);
 }
 
 bool CNominalFile::ReadEndLine(const std::string& line, int npts, const std::string& name, EndLine& end)
@@ -282,7 +338,7 @@ bool CNominalFile::ReadEndLine(const std::string& line, int npts, const std::str
     return true;
 }
 
-bool CNominalFile::ReadSection(int index, int& warningIndex)
+bool CNominalFile::ReadSection(int index, SectionWork& work)
 {
     std::string line;
     if (!NextLine(line))
@@ -320,7 +376,8 @@ bool CNominalFile::ReadSection(int index, int& warningIndex)
     // Up to two end lines, NOSE and TAIL, in either order.
     if (!NextLine(line))
         return Fail(10136, {Num(index)});
-    EndLine nose, tail;
+    EndLine& nose = work.nose;
+    EndLine& tail = work.tail;
     for (int e = 0; e < 2; ++e) {
         std::string word0 = FirstWord(line);
         if (word0 != "NOSE" && word0 != "TAIL")
@@ -378,22 +435,6 @@ bool CNominalFile::ReadSection(int index, int& warningIndex)
     }
     section.Init(npts, vectorFlag, pairFlag, m_unit);
 
-    CMatrix points(npts, 8);
-    for (int p = 0; p < npts; ++p)
-        for (int c = 0; c < 8; ++c)
-            points[p][c] = rows[static_cast<size_t>(p)][static_cast<size_t>(c)];
-    rows = {};
-
-    // End points for the model: the coordinates of the points the end lines name.
-    double nosePoint[3] = {}, tailPoint[3] = {};
-    auto take = [&](int number, double* out) {
-        if (number >= 0)
-            for (int c = 0; c < 3; ++c)
-                out[c] = points[number][c];
-    };
-    take(nose.p1, nosePoint);
-    take(tail.p1, tailPoint);
-    int endFlags = nose.force + 2 * tail.force;
     section.m_noseP1 = nose.p1;
     section.m_noseP2 = nose.p2;
     section.m_tailP1 = tail.p1;
@@ -405,12 +446,40 @@ bool CNominalFile::ReadSection(int index, int& warningIndex)
     section.m_leChange = leChange;
     section.m_teChange = teChange;
 
+    work.rows = std::move(rows);
+    work.skewed = skewed != 0;
+    work.endLine = m_lineCount;
+    return true;
+}
+
+bool CNominalFile::PlacePoints(CNominalSection& section, SectionWork& work, CMatrix& points,
+                               double nosePoint[3], double tailPoint[3]) const
+{
+    const EndLine& nose = work.nose;
+    const EndLine& tail = work.tail;
+    const int npts = section.m_pointCount;
+    for (int p = 0; p < npts; ++p)
+        for (int c = 0; c < 8; ++c)
+            points[p][c] = work.rows[static_cast<size_t>(p)][static_cast<size_t>(c)];
+    work.rows = {};
+
+    // End points for the model: the coordinates of the points the end lines name.
+    auto take = [&](int number, double* out) {
+        if (number >= 0)
+            for (int c = 0; c < 3; ++c)
+                out[c] = points[number][c];
+    };
+    take(nose.p1, nosePoint);
+    take(tail.p1, tailPoint);
+
     // A skewed section is mapped into its own plane: x, y in the plane, k turned
     // with the frame, z the mean height of the mapped points.
-    if (skewed && !m_readOnly) {
+    if (work.skewed && !m_readOnly) {
         double centroid[3], normal[3];
-        if (!FitPlane(npts, points.GetRowPointers(), centroid, normal))
-            return Fail(10080, {section.m_name});
+        if (!FitPlane(npts, points.GetRowPointers(), centroid, normal)) {
+            work.failure = FailText(10080, {section.m_name}, work.endLine);
+            return false;
+        }
         double origin[3] = {centroid[0], centroid[1], centroid[2]};
         if (std::fabs(normal[2]) > 0.000001) {
             origin[0] = 0;
@@ -432,46 +501,69 @@ bool CNominalFile::ReadSection(int index, int& warningIndex)
         section.m_z = zSum / npts;
         frame.Transform(nosePoint, 1, nosePoint);
         frame.Transform(tailPoint, 1, tailPoint);
-    } else if (skewed) {
+    } else if (work.skewed) {
         section.m_skewed = 1;
     }
 
-    if (PointsOnALine(points, npts))
-        return Fail(10904, {section.m_name});
+    if (PointsOnALine(points, npts)) {
+        work.failure = FailText(10904, {section.m_name}, work.endLine);
+        return false;
+    }
+    return true;
+}
+
+void CNominalFile::BuildSection(CNominalSection& section, SectionWork& work) const
+{
+    const EndLine& nose = work.nose;
+    const EndLine& tail = work.tail;
+    const int endFlags = nose.force + 2 * tail.force;
+    CMatrix points(section.m_pointCount, 8);
+    double nosePoint[3] = {}, tailPoint[3] = {};
+    if (!PlacePoints(section, work, points, nosePoint, tailPoint))
+        return;
 
     int built = 0;
     if (nose.p2 < 0 && tail.p2 < 0) {
         int warning = 0;
         built = section.BuildModel(points, nose.p1 >= 0 ? nosePoint : nullptr,
-                                   tail.p1 >= 0 ? tailPoint : nullptr, leChange, teChange, endFlags,
-                                   warning);
-        if (built && warning && warningIndex < 0)
-            warningIndex = index - 1;
+                                   tail.p1 >= 0 ? tailPoint : nullptr, section.m_leChange,
+                                   section.m_teChange, endFlags, warning);
+        work.warning = built && warning;
     } else {
         built = section.BuildModelFromEdgeRanges(points, nose.p1, nose.p2, tail.p1, tail.p2, nose.type,
-                                                 tail.type, leChange, teChange, endFlags);
+                                                 tail.type, section.m_leChange, section.m_teChange, endFlags);
     }
-    if (!built)
-        return Fail(10080, {section.m_name});
+    if (!built) {
+        work.failure = FailText(10080, {section.m_name}, work.endLine);
+        return;
+    }
     // Whatever else encloses nothing leaves the thickness search without a result
     // (-1 or unset): no math file can hold such a section.
     const double* thick = section.m_maxThickness;
-    if (!(thick[2] > 0.0) || !std::isfinite(thick[2]) || thick[0] < -1e19 || thick[1] < -1e19)
-        return Fail(10904, {section.m_name});
-    return true;
+    if (!(thick[2] > 0.0) || !std::isfinite(thick[2]) || thick[0] < -1e19 || thick[1] < -1e19) {
+        work.failure = FailText(10904, {section.m_name}, work.endLine);
+        return;
+    }
+    if (!m_readOnly)
+        work.storable = WriteMathFileSection(section, work.record, work.pointBytes);
 }
 
-bool CNominalFile::WriteMathFile()
+bool CNominalFile::WriteMathFile(const std::vector<SectionWork>& works)
 {
-    std::vector<const CNominalSection*> sections;
-    for (const CNominalSection& section : m_sections)
-        sections.push_back(&section);
-    CBinaryWriter out;
-    if (!::WriteMathFile(out, m_unit, sections)) {
+    CBinaryWriter header;
+    bool ok = WriteMathFileHeader(header, m_unit, works.size());
+    for (const SectionWork& work : works)
+        ok = ok && work.storable;
+    if (!ok) {
         m_errorText = FormatMessage(10039, {m_outputPath, std::strerror(EINVAL)});
         return false;
     }
-    if (!m_outputFile.WriteString(out.Data())) {
+    ok = m_outputFile.WriteString(header.Data());
+    for (const SectionWork& work : works)
+        ok = ok && m_outputFile.WriteString(work.record.Data());
+    for (const SectionWork& work : works)
+        ok = ok && m_outputFile.WriteString(work.pointBytes.Data());
+    if (!ok) {
         m_errorText = FormatMessage(10039, {m_outputPath, m_outputFile.GetErrorReason()});
         return false;
     }

@@ -18,6 +18,7 @@
 #include "datafiles/ParserFile.h"
 #include "platform/TextFile.h"
 
+class CMatrix;
 class CToleranceFile;
 
 class CNominalFile : public CParserFile {
@@ -50,17 +51,30 @@ public:
     // writes the math file. False with the error text set at the first failure.
     // warningIndex: the first section whose point vectors turn over (-1: none).
     bool ReadSections(int& warningIndex);
-    // Header, section records and point pass into the open output file.
-    bool WriteMathFile();
 
 private:
     struct EndLine;
-    bool ReadSection(int index, int& warningIndex);
+    struct SectionWork;
+    // Reads the block of section `index` (1-based) into the next section and into
+    // `work` what its model is built from; false with the error text set.
+    bool ReadSection(int index, SectionWork& work);
+    // Builds the model of one read section; safe on a worker thread: it touches
+    // only that section and its work, and keeps its failure in the work.
+    void BuildSection(CNominalSection& section, SectionWork& work) const;
+    // The points as read into `points` and the end points the end lines name; a
+    // skewed section mapped into its plane. False with the work's failure set.
+    bool PlacePoints(CNominalSection& section, SectionWork& work, CMatrix& points, double nosePoint[3],
+                     double tailPoint[3]) const;
+    // Header, section records and point pass (each section's made by its build)
+    // into the open output file.
+    bool WriteMathFile(const std::vector<SectionWork>& works);
     bool ReadEndLine(const std::string& line, int npts, const std::string& name, EndLine& end);
     bool NextLine(std::string& line);
     // Sets the error text to message id with the given arguments followed by the
     // file being read and the current line number.
     bool Fail(int id, std::initializer_list<std::string_view> args);
+    // That text for a given line, leaving the error text alone.
+    std::string FailText(int id, std::initializer_list<std::string_view> args, int line) const;
 
     CTextFile m_outputFile;
     CToleranceFile* m_tolerances = nullptr;

@@ -93,6 +93,12 @@ void CMessageLog::Replay(const std::function<void(const std::string&)>& trace)
 {
     std::vector<Entry> entries;
     entries.swap(m_entries);
+    // Replayed on a thread that keeps its own sayings: they join its log, in order.
+    if (CMessageLog* outer = GetCapturedLog(); outer && outer != this) {
+        for (Entry& e : entries)
+            outer->Add(std::move(e));
+        return;
+    }
     for (const Entry& e : entries) {
         switch (e.kind) {
         case Kind::Message:

@@ -46,7 +46,8 @@ public:
     int GetErrorId() const { return m_errorId; }
     const std::string& GetErrorText() const { return m_errorText; }
     // Says every entry, in the order kept, through the sink of the calling thread;
-    // trace lines go to `trace`. The log is empty afterwards.
+    // trace lines go to `trace`; on a thread under a capture, into that thread's
+    // log instead. The log is empty afterwards.
     void Replay(const std::function<void(const std::string&)>& trace);
 
 private:

@@ -103,13 +103,60 @@ CSettingsStore& CSettingsStore::Instance()
     return store;
 }
 
+// The file's identity and times as read, and its contents then.
+struct CSettingsStore::Loaded {
+    bool present = false;
+    struct stat file {};
+    std::vector<Section> sections;
+};
+
+namespace {
+
+bool SameStat(const struct stat& a, const struct stat& b)
+{
+    return a.st_dev == b.st_dev && a.st_ino == b.st_ino && a.st_size == b.st_size &&
+           a.st_mtim.tv_sec == b.st_mtim.tv_sec && a.st_mtim.tv_nsec == b.st_mtim.tv_nsec &&
+           a.st_ctim.tv_sec == b.st_ctim.tv_sec && a.st_ctim.tv_nsec == b.st_ctim.tv_nsec;
+}
+
+// A file changed less than this before it was read may change again within the
+// same tick of the file system's clock, unseen by its times: it is read afresh.
+constexpr time_t kSettledSeconds = 2;
+
+}  // namespace
+
+std::shared_ptr<const CSettingsStore::Loaded> CSettingsStore::CurrentLoad()
+{
+    // Another running program may change a value at any time: what was kept
+    // holds only while the file is the one it was read from.
+    struct stat now {};
+    const bool present = stat(m_path.c_str(), &now) == 0;
+    if (m_loaded && m_loaded->present == present && (!present || SameStat(m_loaded->file, now)))
+        return m_loaded;
+    m_loaded.reset();
+    auto loaded = std::make_shared<Loaded>();
+    loaded->present = present;
+    loaded->file = now;
+    // An unreadable file reads as missing values: every read has its default.
+    const bool whole = Load(m_path, loaded->sections);
+    struct stat after {};
+    const bool stillPresent = stat(m_path.c_str(), &after) == 0;
+    const time_t readAt = std::time(nullptr);
+    const bool settled = !present || (now.st_mtim.tv_sec + kSettledSeconds < readAt &&
+                                      now.st_ctim.tv_sec + kSettledSeconds < readAt);
+    if (whole && settled && stillPresent == present && (!present || SameStat(after, now)))
+        m_loaded = loaded;
+    return loaded;
+}
+
 std::optional<std::string> CSettingsStore::Read(const std::string& section, const std::string& key)
 {
-    // Read afresh each time: another running program may have changed a value.
-    // An unreadable file reads as missing values: every read has its default.
-    std::vector<Section> sections;
-    Load(m_path, sections);
-    for (const Section& s : sections) {
+    std::shared_ptr<const Loaded> loaded;
+    {
+        std::lock_guard lock(m_mutex);
+        loaded = CurrentLoad();
+    }
+    for (const Section& s : loaded->sections) {
         if (!SameName(s.name, section))
             continue;
         for (const Entry& e : s.entries)
@@ -121,6 +168,9 @@ std::optional<std::string> CSettingsStore::Read(const std::string& section, cons
 
 bool CSettingsStore::Write(const std::string& section, const std::string& key, const std::string& value)
 {
+    // Written from the file as it is now, never from what a read kept.
+    std::lock_guard lock(m_mutex);
+    m_loaded.reset();
     std::vector<Section> sections;
     if (!Load(m_path, sections))
         return false;
@@ -133,14 +183,20 @@ bool CSettingsStore::Write(const std::string& section, const std::string& key, c
         sections.push_back({section, {}});
         target = &sections.back();
     }
-    bool found = false;
+    bool found = false, unchanged = true;
     for (Entry& e : target->entries)
         if (SameName(e.key, key)) {
+            unchanged = unchanged && e.value == value;
             e.value = value;
             found = true;
         }
     if (!found)
         target->entries.push_back({key, value});
+    // A value the file holds already is not written again (a private file
+    // stays as it is), so a run that sets what was set keeps the file settled.
+    struct stat held {};
+    if (found && unchanged && stat(m_path.c_str(), &held) == 0 && (held.st_mode & 077) == 0)
+        return true;
 
     std::string text;
     for (const Section& s : sections) {

@@ -3,6 +3,15 @@
 // registry): $SORVI_SETTINGS, else $XDG_CONFIG_HOME/KVO/Sorvi.ini, else
 // ~/.config/KVO/Sorvi.ini. Section and key names match without regard to case.
 // Writes rewrite the whole file through a temporary file and a rename.
+//
+// Reads see the file as it is on disk: what was read last is kept and used again
+// only while the file is the same one (device, inode, size, change and
+// modification times) and was last changed well before it was read, so that a
+// change made in the same clock tick as the read is never missed. A write of the
+// store itself drops what was kept.
+#include <ctime>
+#include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 
@@ -18,5 +27,11 @@ public:
     const std::string& GetPath() const { return m_path; }
 
 private:
+    struct Loaded;
+    // What was read last when it may be used again, else null; under m_mutex.
+    std::shared_ptr<const Loaded> CurrentLoad();
+
     std::string m_path;
+    std::mutex m_mutex;
+    std::shared_ptr<const Loaded> m_loaded;
 };

@@ -3,6 +3,8 @@
 // waits for input. It does not link Qt: a run that outputs its report opens the
 // report module beside it (app/batch/ReportModule.h), which runs Qt on its
 // offscreen platform (no display needed).
+#include <malloc.h>
+
 #include <clocale>
 
 #include "app/batch/BatchJobs.h"
@@ -13,6 +15,13 @@ int main(int argc, char** argv)
     // and written locale-free.
     std::setlocale(LC_ALL, "");
     std::setlocale(LC_NUMERIC, "C");
+    // A batch run is short: memory handed back to the system between sections is
+    // only faulted in again, and with worker threads every hand-back and every
+    // small growth of a thread's heap flushes the address mappings of every core.
+    // Freed memory stays with the process and heaps grow in large steps.
+    mallopt(M_TRIM_THRESHOLD, 256 << 20);
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
+    mallopt(M_TOP_PAD, 32 << 20);
     if (!StartBatch())
         return kBatchUsage;
     BatchArguments args;

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <ctime>
 
 #include "OtherUser.h"
 #include "TestFiles.h"
@@ -71,6 +76,75 @@ TEST(SettingsStore, FileIsReadableByItsUserOnly)
     ASSERT_TRUE(CSettingsStore(open).Write("Sorvi", "B", "2"));
     EXPECT_EQ(mode(open), 0600);
     EXPECT_EQ(ReadTestFile(open), "[Sorvi]\nA=1\nB=2\n");
+}
+
+// Sets a file's access and modification times to an hour ago, as a file long
+// settled has them.
+void MakeOld(const std::string& path)
+{
+    const timespec old[2] = {{std::time(nullptr) - 3600, 0}, {std::time(nullptr) - 3600, 0}};
+    ASSERT_EQ(utimensat(AT_FDCWD, path.c_str(), old, 0), 0);
+}
+
+// Writes bytes over the start of the file in place (the same file, size kept).
+void Overwrite(const std::string& path, const char* bytes)
+{
+    std::FILE* f = std::fopen(path.c_str(), "r+");
+    ASSERT_NE(f, nullptr);
+    std::fputs(bytes, f);
+    std::fclose(f);
+}
+
+TEST(SettingsStore, ReadSeesEveryChangeMadeByOthers)
+{
+    // What a read keeps must never hide a change to the file, however it is made:
+    // renamed over, rewritten in place at the same size, even with its
+    // modification time set back, or removed.
+    const std::string path = WriteTestFile("store-seen.ini", "[Sorvi]\nA=1\n");
+    MakeOld(path);
+    CSettingsStore store(path);
+    EXPECT_EQ(store.Read("Sorvi", "A").value_or(""), "1");
+    EXPECT_EQ(store.Read("Sorvi", "A").value_or(""), "1");
+
+    Overwrite(path, "[Sorvi]\nA=2\n");
+    EXPECT_EQ(store.Read("Sorvi", "A").value_or(""), "2");
+    MakeOld(path);
+    EXPECT_EQ(store.Read("Sorvi", "A").value_or(""), "2");
+    Overwrite(path, "[Sorvi]\nA=3\n");
+    MakeOld(path);  // only the change time tells now
+    EXPECT_EQ(store.Read("Sorvi", "A").value_or(""), "3");
+
+    ASSERT_TRUE(WriteFileAtomic(path, "[Sorvi]\nA=4\n"));
+    EXPECT_EQ(store.Read("Sorvi", "A").value_or(""), "4");
+    ASSERT_TRUE(CSettingsStore(path).Write("Sorvi", "A", "5"));
+    EXPECT_EQ(store.Read("Sorvi", "A").value_or(""), "5");
+    ASSERT_EQ(unlink(path.c_str()), 0);
+    EXPECT_FALSE(store.Read("Sorvi", "A").has_value());
+}
+
+TEST(SettingsStore, ReadSeesTheStoresOwnWrites)
+{
+    const std::string path = WriteTestFile("store-own.ini", "[Sorvi]\nA=1\n");
+    MakeOld(path);
+    CSettingsStore store(path);
+    EXPECT_EQ(store.Read("Sorvi", "A").value_or(""), "1");
+    ASSERT_TRUE(store.Write("Sorvi", "A", "2"));
+    EXPECT_EQ(store.Read("Sorvi", "A").value_or(""), "2");
+    ASSERT_TRUE(store.Write("Sorvi", "B", "3"));
+    EXPECT_EQ(store.Read("Sorvi", "B").value_or(""), "3");
+}
+
+TEST(SettingsStore, WritingTheValueHeldLeavesThePrivateFileAlone)
+{
+    const std::string path = WriteTestFile("store-same.ini", "[Sorvi]\nA=1\n");
+    ASSERT_EQ(chmod(path.c_str(), 0600), 0);
+    MakeOld(path);
+    struct stat before {}, after {};
+    ASSERT_EQ(stat(path.c_str(), &before), 0);
+    ASSERT_TRUE(CSettingsStore(path).Write("sorvi", "a", "1"));
+    ASSERT_EQ(stat(path.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
 }
 
 }  // namespace settings_store_test
