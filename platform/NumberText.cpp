@@ -61,6 +61,21 @@ std::string FormatText(const char* format, ...)
     return s;
 }
 
+void AppendFixed(std::string& text, double value)
+{
+    // to_chars with a precision writes what printf writes for the same conversion;
+    // the largest finite double takes 309 digits before the point.
+    char buffer[330];
+    if (std::isfinite(value)) {
+        const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 6);
+        if (result.ec == std::errc()) {
+            text.append(buffer, result.ptr);
+            return;
+        }
+    }
+    text += FormatText("%f", value);
+}
+
 bool IsSpaceChar(char c)
 {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';

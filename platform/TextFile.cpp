@@ -237,7 +237,8 @@ bool CTextFile::ReadString(std::string& line)
     line.clear();
     if (!m_file || m_mode != Mode::Read)
         return false;
-    int c = std::getc(m_file);
+    // One thread reads a file at a time: the unlocked reads spare a lock per character.
+    int c = getc_unlocked(m_file);
     if (c == EOF) {
         // A read error is no end of file: the caller must not take a cut file for whole.
         if (std::ferror(m_file))
@@ -246,7 +247,7 @@ bool CTextFile::ReadString(std::string& line)
     }
     while (c != EOF && c != '\n') {
         line.push_back(static_cast<char>(c));
-        c = std::getc(m_file);
+        c = getc_unlocked(m_file);
     }
     if (c == EOF && std::ferror(m_file)) {
         Fail(errno);

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <limits>
 
 #include "platform/NumberText.h"
 
@@ -93,6 +94,22 @@ TEST(NumberText, UnderflowReadsAsZeroOverflowIsRefused)
     EXPECT_FALSE(ScanDouble("1e400", v));
     EXPECT_FALSE(ScanDouble("-1e400", v));
     EXPECT_EQ(v, -1.0);
+}
+
+// The trace lines made with it must be the bytes "%f" gave: halfway cases,
+// signs of zero, the largest values and what is not finite among them.
+TEST(NumberText, AppendFixedWritesWhatPrintfWrites)
+{
+    const double values[] = {0.0, -0.0, 1.0, -1.5, 0.0000005, 0.0000015, 0.0000025, -0.0000005, 2.5e-7, 1e-300,
+                             4.9e-324, 123456.7890125, -28.1254999999, 0.1 + 0.2, 1e15 + 0.3, 9.999999999e9,
+                             1e22, -1.7976931348623157e308, std::numeric_limits<double>::infinity(),
+                             -std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN(),
+                             -std::numeric_limits<double>::quiet_NaN()};
+    for (const double value : values) {
+        std::string text = "x ";
+        AppendFixed(text, value);
+        EXPECT_EQ(text, FormatText("x %f", value)) << value;
+    }
 }
 
 }  // namespace number_text_test
