@@ -245,10 +245,18 @@ bool CTextFile::ReadString(std::string& line)
             Fail(errno);
         return false;
     }
+    // Characters gathered in a small block, appended a block at a time.
+    char block[256];
+    size_t used = 0;
     while (c != EOF && c != '\n') {
-        line.push_back(static_cast<char>(c));
+        block[used++] = static_cast<char>(c);
+        if (used == sizeof block) {
+            line.append(block, used);
+            used = 0;
+        }
         c = getc_unlocked(m_file);
     }
+    line.append(block, used);
     if (c == EOF && std::ferror(m_file)) {
         Fail(errno);
         line.clear();
