@@ -532,7 +532,7 @@ double CCurve::ClosestPoint(const double* P, double* Q, double* t, double* d1, d
     CurveSamples own;
     const double* xs = nullptr;
     const double* ys = nullptr;
-    std::vector<double> sampleDistances;
+    const std::vector<double>* sampleDistances = nullptr;
     int bestSample = -1;
     if (n < 0 && t && a <= tGiven && tGiven <= b) {
         T0 = tGiven;
@@ -573,18 +573,21 @@ double CCurve::ClosestPoint(const double* P, double* Q, double* t, double* d1, d
         xs = taken.x.data();
         ys = taken.y.data();
         const int m = static_cast<int>(taken.x.size());
-        sampleDistances.reserve(static_cast<size_t>(m));
-        double nearest = 0.0;
-        int best = -1;
+        // The distances first (a loop without branches), then the ranking.
+        std::vector<double>& dist = taken.distances;
+        dist.resize(static_cast<size_t>(m));
         for (int i = 0; i < m; ++i) {
             const double C[2] = {xs[i], ys[i]};
-            const double dist = SquaredDistance(P, C);
-            sampleDistances.push_back(dist);
-            if (i == 0 || dist < nearest) {
-                nearest = dist;
+            dist[static_cast<size_t>(i)] = SquaredDistance(P, C);
+        }
+        sampleDistances = &dist;
+        double nearest = 0.0;
+        int best = -1;
+        for (int i = 0; i < m; ++i)
+            if (i == 0 || dist[static_cast<size_t>(i)] < nearest) {
+                nearest = dist[static_cast<size_t>(i)];
                 best = i;
             }
-        }
         if (best >= 0)
             T0 = a + hMax / 2.0 + best * hMax;
         bestSample = best;
@@ -602,7 +605,7 @@ double CCurve::ClosestPoint(const double* P, double* Q, double* t, double* d1, d
         if (bestSample >= 0) {
             Evaluate(C, result, nullptr, nullptr);
             double nearestFoot = SquaredDistance(P, C);
-            for (const int i : OtherMinima(xs, ys, sampleDistances, bestSample, std::sqrt(nearestFoot))) {
+            for (const int i : OtherMinima(xs, ys, *sampleDistances, bestSample, std::sqrt(nearestFoot))) {
                 const double t = RefineClosest(*this, P, a, b, a + hMax / 2.0 + i * hMax, hMax, mode).t;
                 Evaluate(C, t, nullptr, nullptr);
                 // Only a foot nearer by more than rounding replaces it: the same

@@ -617,6 +617,27 @@ TEST(NurbCurveTest, AreaAndCentroid)
     EXPECT_NEAR(out[1], my / (3 * a2), 1e-3);
 }
 
+// Centroid and area taken together are the values taken apart, to the last bit
+// (the results written from them must not move), over the whole curve and over
+// parts of it within one span and across spans.
+TEST(NurbCurveTest, CentroidAndAreaTogetherAreTheSeparateValues)
+{
+    CustomerScope customer("");
+    const CNurbCurve profile = FitClosed(NacaClosed(4412, 200, 50.0));
+    ASSERT_TRUE(profile.IsValid());
+    const double s = profile.GetStartParam(), e = profile.GetEndParam();
+    const double ranges[][2] = {{0.0, 0.0}, {s, e}, {s + 0.1 * (e - s), s + 0.6 * (e - s)},
+                                {s + 0.3 * (e - s), s + 0.3001 * (e - s)}};
+    for (const auto& r : ranges) {
+        double together[2] = {0, 0}, apart[2] = {0, 0};
+        const double area = profile.GetCentroidAndArea(together, r[0], r[1]);
+        profile.GetCentroid(apart, r[0], r[1]);
+        EXPECT_EQ(area, profile.GetArea(r[0], r[1])) << r[0] << " " << r[1];
+        EXPECT_EQ(together[0], apart[0]);
+        EXPECT_EQ(together[1], apart[1]);
+    }
+}
+
 // A closed loop of one span (a cubic Bezier from (0, 0) back to (0, 0)): the
 // whole range lies in one knot span, and the centroid is still the true one
 // for every customer but "QOT", which keeps its (-cy, cx) form.
