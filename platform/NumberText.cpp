@@ -3,6 +3,7 @@
 #include <charconv>
 #include <clocale>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <locale.h>
@@ -61,8 +62,49 @@ std::string FormatText(const char* format, ...)
     return s;
 }
 
+namespace {
+
+// "%f" of a value whose binary fraction and millionths fit 128-bit integers:
+// the exact value times 10^6, rounded half to even as printf rounds it.
+bool AppendFixedExact(std::string& text, double value)
+{
+    int exponent = 0;
+    const double fraction = std::frexp(std::fabs(value), &exponent);
+    // |value| = mantissa / 2^shift exactly, the mantissa an integer below 2^53.
+    const auto mantissa = static_cast<uint64_t>(std::ldexp(fraction, 53));
+    const int shift = value == 0.0 ? 0 : 53 - exponent;
+    if (shift < 0 || shift > 120)
+        return false;
+    using Wide = unsigned __int128;
+    const Wide scaled = static_cast<Wide>(mantissa) * 1000000u;
+    Wide millionths = scaled >> shift;
+    if (shift > 0) {
+        const Wide rest = scaled - (millionths << shift);
+        const Wide half = static_cast<Wide>(1) << (shift - 1);
+        if (rest > half || (rest == half && (millionths & 1) != 0))
+            ++millionths;
+    }
+    if (millionths > static_cast<Wide>(UINT64_MAX))
+        return false;
+    const auto whole = static_cast<uint64_t>(millionths / 1000000u);
+    auto part = static_cast<unsigned>(millionths % 1000000u);
+    if (std::signbit(value))
+        text += '-';
+    char digits[32];
+    text.append(digits, std::to_chars(digits, digits + sizeof digits, whole).ptr);
+    char decimals[7] = {'.', '0', '0', '0', '0', '0', '0'};
+    for (int k = 6; k >= 1; --k, part /= 10)
+        decimals[k] = static_cast<char>('0' + part % 10);
+    text.append(decimals, sizeof decimals);
+    return true;
+}
+
+}  // namespace
+
 void AppendFixed(std::string& text, double value)
 {
+    if (std::isfinite(value) && AppendFixedExact(text, value))
+        return;
     // to_chars with a precision writes what printf writes for the same conversion;
     // the largest finite double takes 309 digits before the point.
     char buffer[330];

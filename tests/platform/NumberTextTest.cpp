@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cmath>
 #include <limits>
+#include <random>
 
 #include "platform/NumberText.h"
 
@@ -104,12 +106,27 @@ TEST(NumberText, AppendFixedWritesWhatPrintfWrites)
                              4.9e-324, 123456.7890125, -28.1254999999, 0.1 + 0.2, 1e15 + 0.3, 9.999999999e9,
                              1e22, -1.7976931348623157e308, std::numeric_limits<double>::infinity(),
                              -std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN(),
-                             -std::numeric_limits<double>::quiet_NaN()};
+                             -std::numeric_limits<double>::quiet_NaN(),
+                             // exact ties of the sixth decimal: to even, both ways
+                             0.0078125, 0.0234375, -0.0234375, 1.0000005 - 1.0 + 1.0, 9007199254740991.0,
+                             9007199254740993.0, 18446744073709.551, 1e-15, -1e-7};
     for (const double value : values) {
         std::string text = "x ";
         AppendFixed(text, value);
         EXPECT_EQ(text, FormatText("x %f", value)) << value;
     }
+    // Values of every scale the point lines hold and beyond, from a fixed seed.
+    std::mt19937_64 random(81);
+    std::uniform_real_distribution<double> mantissa(-1.0, 1.0);
+    std::uniform_int_distribution<int> exponent(-60, 70);
+    int differing = 0;
+    for (int k = 0; k < 200000; ++k) {
+        const double value = std::ldexp(mantissa(random), exponent(random));
+        std::string text;
+        AppendFixed(text, value);
+        differing += text != FormatText("%f", value);
+    }
+    EXPECT_EQ(differing, 0);
 }
 
 }  // namespace number_text_test
