@@ -157,6 +157,29 @@ bool IntAt(std::string_view text, size_t& pos, int& value)
     return true;
 }
 
+// A plain decimal ("123.456": no exponent) of at most 15 digits: the digits as
+// an integer and the power of ten are both exact doubles, so their quotient is
+// the correctly rounded value, the one from_chars gives. False (nothing read)
+// for any other form.
+bool ShortDecimalAt(const char* p, const char* end, const char*& after, double& value)
+{
+    constexpr double kTens[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    uint64_t digits = 0;
+    int count = 0, decimals = 0;
+    const char* q = p;
+    for (; q < end && *q >= '0' && *q <= '9'; ++q, ++count)
+        digits = digits * 10 + static_cast<uint64_t>(*q - '0');
+    if (q < end && *q == '.') {
+        for (++q; q < end && *q >= '0' && *q <= '9'; ++q, ++count, ++decimals)
+            digits = digits * 10 + static_cast<uint64_t>(*q - '0');
+    }
+    if (count == 0 || count > 15 || (q < end && (*q == 'e' || *q == 'E')))
+        return false;
+    value = static_cast<double>(digits) / kTens[decimals];
+    after = q;
+    return true;
+}
+
 bool DoubleAt(std::string_view text, size_t& pos, double& value)
 {
     size_t p = SkipSpaceAt(text, pos);
@@ -173,6 +196,12 @@ bool DoubleAt(std::string_view text, size_t& pos, double& value)
     if (!((c >= '0' && c <= '9') || c == '.'))
         return false;
     double v = 0;
+    const char* shortEnd = nullptr;
+    if (ShortDecimalAt(text.data() + p, text.data() + text.size(), shortEnd, v)) {
+        value = negative ? -v : v;
+        pos = static_cast<size_t>(shortEnd - text.data());
+        return true;
+    }
     auto [end, ec] = std::from_chars(text.data() + p, text.data() + text.size(), v,
                                      std::chars_format::general);
     if (end == text.data() + p)

@@ -2,6 +2,8 @@
 
 #include <clocale>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <random>
 
@@ -96,6 +98,38 @@ TEST(NumberText, UnderflowReadsAsZeroOverflowIsRefused)
     EXPECT_FALSE(ScanDouble("1e400", v));
     EXPECT_FALSE(ScanDouble("-1e400", v));
     EXPECT_EQ(v, -1.0);
+}
+
+// Point lines hold short decimals: every one must read as strtod reads it, to
+// the last bit, and end where strtod ends, whatever its digits and point.
+TEST(NumberText, DecimalsReadAsStrtodReadsThem)
+{
+    std::mt19937_64 random(2081);
+    std::uniform_int_distribution<int> length(1, 18), digit(0, 9), coin(0, 3);
+    int differing = 0;
+    for (int k = 0; k < 100000; ++k) {
+        std::string number = coin(random) == 0 ? "-" : "";
+        const int n = length(random);
+        const int point = std::uniform_int_distribution<int>(-1, n)(random);
+        for (int i = 0; i < n; ++i) {
+            if (i == point)
+                number += '.';
+            number += static_cast<char>('0' + digit(random));
+        }
+        if (point == n)
+            number += '.';
+        if (coin(random) == 1)
+            number += "e-3";
+        const double expected = std::strtod(number.c_str(), nullptr);
+        double v = 0.0;
+        const std::string line = number + " x";
+        CTextScanner scan(line);
+        const bool same = scan.NextDouble(v) && std::memcmp(&v, &expected, sizeof v) == 0 && scan.Rest() == "x";
+        differing += !same;
+        if (!same && differing < 5)
+            ADD_FAILURE() << number << " read as " << v << " against " << expected;
+    }
+    EXPECT_EQ(differing, 0);
 }
 
 // The trace lines made with it must be the bytes "%f" gave: halfway cases,
