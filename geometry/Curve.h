@@ -36,6 +36,7 @@ struct CurveSamples {
     int n = 0;
     std::vector<double> x, y;  // the sample points
     std::vector<double> distances;  // scratch: squared distances to the last query
+    double maxGap = -1.0;           // the largest distance of neighbouring samples
 };
 
 // The directions a curve's tangent keeps over a range: every one lies within
