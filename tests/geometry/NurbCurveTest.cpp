@@ -617,6 +617,26 @@ TEST(NurbCurveTest, AreaAndCentroid)
     EXPECT_NEAR(out[1], my / (3 * a2), 1e-3);
 }
 
+// Samples kept for many searches skip the far ones when other minima are looked
+// for; the feet must be those of a search with samples of its own (nothing
+// skipped), to the last bit, for points inside, outside and across a thin profile.
+TEST(NurbCurveTest, KeptSamplesFindTheFeetOfOwnSamples)
+{
+    const CNurbCurve profile = FitClosed(NacaClosed(4412, 200, 50.0));
+    ASSERT_TRUE(profile.IsValid());
+    CurveSamples kept;
+    int differing = 0;
+    for (int i = -6; i <= 56; ++i)
+        for (int j = -12; j <= 14; ++j) {
+            const double P[2] = {1.0 * i, 0.5 * j};
+            double withKept[2], withOwn[2], tKept = 0.0, tOwn = 0.0;
+            const double dKept = profile.ClosestPoint(P, withKept, &tKept, nullptr, 0.0, 0.0, 800, &kept);
+            const double dOwn = profile.ClosestPoint(P, withOwn, &tOwn, nullptr, 0.0, 0.0, 800, nullptr);
+            differing += !(dKept == dOwn && tKept == tOwn && withKept[0] == withOwn[0] && withKept[1] == withOwn[1]);
+        }
+    EXPECT_EQ(differing, 0);
+}
+
 // Centroid and area taken together are the values taken apart, to the last bit
 // (the results written from them must not move), over the whole curve and over
 // parts of it within one span and across spans.
