@@ -246,15 +246,21 @@ bool CAnalysisFile::Calculate()
         for (int r = 0; r < m_sectionCount; ++r)
             if (r != m_rootRow && r != m_tipRow && r != m_refRow)
                 order.push_back(r);
-        // The reference rows (root, tip, reference) come first and in turn: the
-        // other rows' fits read their bow points and fits. Those rows then fit
-        // on the workers, each on its own section; a fit of the whole stack
-        // reads every section, so with one it stays serial.
-        const size_t lead = static_cast<size_t>(m_hasRootRow + m_hasTipRow) +
-                            (m_hasRefRow && m_refRow != m_rootRow && m_refRow != m_tipRow ? 1 : 0);
-        bool stackFit = false;
-        for (const FlavorBestFit& setup : m_flavor->m_bestFits)
+        // The reference rows (root, tip, reference) come first: a constrained fit
+        // (CLSQ) of the other rows reads their bow points and fits, and the
+        // reference row's chord angles read the root angle section, so with
+        // either they are fitted in turn before the rest; otherwise no fit reads
+        // another row and they fit on the workers with the rest, still finished
+        // first. Every other row fits on the workers, each on its own section; a
+        // fit of the whole stack reads every section, so with one it stays serial.
+        bool stackFit = false, constrained = false;
+        for (const FlavorBestFit& setup : m_flavor->m_bestFits) {
             stackFit = stackFit || setup.algorithm == CFlavorFile::ALG_DAVUREZOZ;
+            constrained = constrained || setup.algorithm == CFlavorFile::ALG_CLSQ;
+        }
+        const size_t lead = !constrained && relChdAngColumn < 0 ? 0
+                                         : static_cast<size_t>(m_hasRootRow + m_hasTipRow) +
+                                               (m_hasRefRow && m_refRow != m_rootRow && m_refRow != m_tipRow ? 1 : 0);
         int done = 0;
         auto fitRow = [&](int row) {
             CSection* section = m_model->GetSection(m_rowModelIndex[static_cast<size_t>(row)]);

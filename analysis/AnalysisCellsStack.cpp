@@ -313,9 +313,11 @@ void CAnalysisFile::IntegrateProfiles()
         [&](int i) {
             const CCurve& curve = *curves[static_cast<size_t>(i)];
             ProfileIntegrals& f = found[static_cast<size_t>(i)];
-            if (centroids)
+            if (centroids && areas)
+                f.area = curve.GetCentroidAndArea(f.centroid.data(), 0.0, 0.0);
+            else if (centroids)
                 curve.GetCentroid(f.centroid.data(), 0.0, 0.0);
-            if (areas)
+            else
                 f.area = curve.GetArea(0.0, 0.0);
             f.haveCentroid = centroids;
             f.haveArea = areas;

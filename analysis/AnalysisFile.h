@@ -412,6 +412,7 @@ public:
     // --- Members ----------------------------------------------------------------------
     std::unique_ptr<CFlavorFile> m_flavor;
     std::string m_line;     // current line, left-trimmed, commas turned into blanks
+    std::string m_rawLine;  // the line as read, a buffer kept between lines
     std::string m_keyword;  // first word of the current line, upper case
     std::string m_rest;     // the line after the keyword, left-trimmed
     std::string m_partName;

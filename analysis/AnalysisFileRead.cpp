@@ -78,7 +78,8 @@ bool CAnalysisFile::GetNextLine(bool split)
 {
     if (!m_file.IsOpen())
         return false;
-    std::string raw;
+    // The read buffer is kept between lines: no allocation per line.
+    std::string& raw = m_rawLine;
     while (m_file.ReadString(raw)) {
         // The line end the text file dropped counts too (CR LF counts as one byte:
         // the remaining size is then only overestimated).
@@ -86,12 +87,14 @@ bool CAnalysisFile::GetNextLine(bool split)
         ++m_lineCount;
         if (!raw.empty() && static_cast<unsigned char>(raw.back()) < 32)
             raw.pop_back();
-        std::string line = TrimLeft(raw);
-        if (line.empty() || line[0] == '!')
+        size_t start = 0;
+        while (start < raw.size() && IsSpaceChar(raw[start]))
+            ++start;
+        if (start == raw.size() || raw[start] == '!')
             continue;
-        std::replace(line.begin(), line.end(), ',', ' ');
-        m_line = line;
-        if (split && !SplitKeyword(line, m_keyword, m_rest))
+        m_line.assign(raw, start);
+        std::replace(m_line.begin(), m_line.end(), ',', ' ');
+        if (split && !SplitKeyword(m_line, m_keyword, m_rest))
             continue;
         return true;
     }

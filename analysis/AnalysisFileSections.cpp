@@ -24,6 +24,29 @@ bool IsNumber(const std::string& word)
     return ScanDouble(word, v);
 }
 
+// "9 %f %f %f %f z %f %f znom=%f zdiff=%f section %s": one per point of a skewed
+// section (16,000 on a large part), so made without printf.
+std::string SkewTraceLine(const double v[3], const double mapped[3], double zNominal, const std::string& name)
+{
+    std::string line = "9 ";
+    const double values[] = {v[0], v[1], mapped[0], mapped[1]};
+    for (const double value : values) {
+        AppendFixed(line, value);
+        line += ' ';
+    }
+    line += "z ";
+    AppendFixed(line, v[2]);
+    line += ' ';
+    AppendFixed(line, mapped[2]);
+    line += " znom=";
+    AppendFixed(line, zNominal);
+    line += " zdiff=";
+    AppendFixed(line, mapped[2] - zNominal);
+    line += " section ";
+    line += name;
+    return line;
+}
+
 }  // namespace
 
 bool CAnalysisFile::ReadSections(ReadState& state)
@@ -143,8 +166,8 @@ bool CAnalysisFile::ReadSectionBlock(int i, ReadState& state)
         if (record.m_frame) {
             double mapped[3];
             record.m_frame->Transform(v, 1, mapped);
-            trace.Print(0, "9 %f %f %f %f z %f %f znom=%f zdiff=%f section %s", v[0], v[1], mapped[0], mapped[1], v[2],
-                        mapped[2], zNominal, mapped[2] - zNominal, record.m_name.c_str());
+            if (CTraceBatch::Wants(0))
+                trace.PrintLine(SkewTraceLine(v, mapped, zNominal, record.m_name));
             v[0] = mapped[0];
             v[1] = mapped[1];
             v[2] = mapped[2];

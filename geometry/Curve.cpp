@@ -30,6 +30,12 @@ double* CCurve::GetCentroid(double* out, double, double) const
 }
 
 double CCurve::GetArea(double, double) const { return 0.0; }
+
+double CCurve::GetCentroidAndArea(double* out, double a, double b) const
+{
+    GetCentroid(out, a, b);
+    return GetArea(a, b);
+}
 bool CCurve::CrossesLineOnce(const double*, double, double, double&) const { return false; }
 bool CCurve::GetTangentSpread(double, double, TangentSpread&) const { return false; }
 

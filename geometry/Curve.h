@@ -35,6 +35,8 @@ struct CurveSamples {
     double b = 0.0;
     int n = 0;
     std::vector<double> x, y;  // the sample points
+    std::vector<double> distances;  // scratch: squared distances to the last query
+    double maxGap = -1.0;           // the largest distance of neighbouring samples
 };
 
 // The directions a curve's tangent keeps over a range: every one lies within
@@ -109,6 +111,9 @@ public:
     virtual double* GetCentroid(double* out, double a, double b) const;
     // Integral of x y' - y x' over [a, b] (twice the signed area).
     virtual double GetArea(double a, double b) const;
+    // GetCentroid into out and GetArea returned, the same values, taken together
+    // where the curve integrates both in one pass.
+    virtual double GetCentroidAndArea(double* out, double a, double b) const;
     // True when the curve's tangent provably keeps one side of direction D over
     // [a, b] (a <= b), so that the curve crosses any line along D at most once
     // there; size then bounds |x| + |y| of every point of the curve over [a, b].

@@ -4,6 +4,7 @@
 // results, stored ones included, follow from these exact numbers.
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numbers>
 #include <vector>
 
@@ -59,17 +60,22 @@ inline double Dot2(const double* a, const double* b)
 // The samples (points xs, ys; squared distances d) other than best that are local
 // minima of the distance and whose distance, less the reach to their neighbours,
 // is not above the distance of the foot found: the curve between them may come nearer.
+// maxGap, when not negative, is at least every gap of neighbouring samples: a sample
+// farther than the foot by more than it cannot pass and is skipped unexamined (the
+// bound widened by a relative 1e-9, far above the rounding of the test it stands for).
 std::vector<int> OtherMinima(const double* xs, const double* ys, const std::vector<double>& d, int best,
-                             double bestDistance)
+                             double bestDistance, double maxGap)
 {
     std::vector<int> others;
     const int m = static_cast<int>(d.size());
     const auto at = [&](int i) { return d[static_cast<size_t>(i)]; };
     const auto gap = [&](int i, int j) { return std::hypot(xs[i] - xs[j], ys[i] - ys[j]); };
+    const double bound = maxGap >= 0.0 ? (bestDistance + maxGap) * (bestDistance + maxGap) * (1.0 + 1e-9)
+                                        : std::numeric_limits<double>::infinity();
     for (int i = 0; i < m; ++i) {
-        if (i == best)
-            continue;
         const double di = at(i);
+        if (di > bound || i == best)
+            continue;
         if ((i > 0 && at(i - 1) < di) || (i + 1 < m && at(i + 1) < di))
             continue;
         double reach = 0.0;
@@ -532,7 +538,8 @@ double CCurve::ClosestPoint(const double* P, double* Q, double* t, double* d1, d
     CurveSamples own;
     const double* xs = nullptr;
     const double* ys = nullptr;
-    std::vector<double> sampleDistances;
+    const std::vector<double>* sampleDistances = nullptr;
+    double maxGap = -1.0;
     int bestSample = -1;
     if (n < 0 && t && a <= tGiven && tGiven <= b) {
         T0 = tGiven;
@@ -566,25 +573,33 @@ double CCurve::ClosestPoint(const double* P, double* Q, double* t, double* d1, d
             taken.a = a;
             taken.b = b;
             taken.n = n;
+            // Worth its cost only for samples kept for many searches.
+            taken.maxGap = -1.0;
+            for (size_t i = 1; samples && i < taken.x.size(); ++i)
+                taken.maxGap = std::max(taken.maxGap, std::hypot(taken.x[i] - taken.x[i - 1], taken.y[i] - taken.y[i - 1]));
         }
+        maxGap = taken.maxGap;
         // The first sample of the least squared distance; its parameter once
         // the ranking is done. Every distance is kept for the brackets of other
         // local minima that may hold a nearer foot.
         xs = taken.x.data();
         ys = taken.y.data();
         const int m = static_cast<int>(taken.x.size());
-        sampleDistances.reserve(static_cast<size_t>(m));
-        double nearest = 0.0;
-        int best = -1;
+        // The distances first (a loop without branches), then the ranking.
+        std::vector<double>& dist = taken.distances;
+        dist.resize(static_cast<size_t>(m));
         for (int i = 0; i < m; ++i) {
             const double C[2] = {xs[i], ys[i]};
-            const double dist = SquaredDistance(P, C);
-            sampleDistances.push_back(dist);
-            if (i == 0 || dist < nearest) {
-                nearest = dist;
+            dist[static_cast<size_t>(i)] = SquaredDistance(P, C);
+        }
+        sampleDistances = &dist;
+        double nearest = 0.0;
+        int best = -1;
+        for (int i = 0; i < m; ++i)
+            if (i == 0 || dist[static_cast<size_t>(i)] < nearest) {
+                nearest = dist[static_cast<size_t>(i)];
                 best = i;
             }
-        }
         if (best >= 0)
             T0 = a + hMax / 2.0 + best * hMax;
         bestSample = best;
@@ -602,7 +617,7 @@ double CCurve::ClosestPoint(const double* P, double* Q, double* t, double* d1, d
         if (bestSample >= 0) {
             Evaluate(C, result, nullptr, nullptr);
             double nearestFoot = SquaredDistance(P, C);
-            for (const int i : OtherMinima(xs, ys, sampleDistances, bestSample, std::sqrt(nearestFoot))) {
+            for (const int i : OtherMinima(xs, ys, *sampleDistances, bestSample, std::sqrt(nearestFoot), maxGap)) {
                 const double t = RefineClosest(*this, P, a, b, a + hMax / 2.0 + i * hMax, hMax, mode).t;
                 Evaluate(C, t, nullptr, nullptr);
                 // Only a foot nearer by more than rounding replaces it: the same

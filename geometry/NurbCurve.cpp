@@ -564,6 +564,14 @@ double CNurbCurve::GetArea(double a, double b) const { return IntegratePiecewise
 
 double* CNurbCurve::GetCentroid(double* out, double a, double b) const
 {
+    GetCentroidAndArea(out, a, b);
+    return out;
+}
+
+// The area integral is the first of the moment sums, added span by span in the
+// order GetArea adds them: the same value to the last bit.
+double CNurbCurve::GetCentroidAndArea(double* out, double a, double b) const
+{
     WholeRange(a, b);
     // By Green's theorem, over a closed traversal I0 = -2 S cy and I1 = 2 S cx,
     // and the area integral is 2 S, each with the sign of the direction.
@@ -577,7 +585,7 @@ double* CNurbCurve::GetCentroid(double* out, double a, double b) const
         out[0] = I1 / A;
         out[1] = -I0 / A;
     }
-    return out;
+    return A;
 }
 
 double CNurbCurve::GetSampledLength(int n, double a, double b) const

@@ -122,6 +122,7 @@ public:
     // direction of traversal. The customer "QOT" keeps its own form of the result.
     double* GetCentroid(double* out, double a, double b) const override;
     double GetArea(double a, double b) const override;
+    double GetCentroidAndArea(double* out, double a, double b) const override;
     // From the control polygon: the derivative over a span lies in the hull of
     // its differences of control points, so their keeping one side of D is proof.
     bool CrossesLineOnce(const double* D, double a, double b, double& size) const override;

@@ -59,11 +59,13 @@ std::string GetTraceLogPath() { return GetTempFolder() + "bug.out"; }
 namespace {
 
 // A trace line as written, but for its line break: cut at 299 characters.
+constexpr size_t kMaxTraceLine = 299;
+
 std::string TraceLine(const char* format, va_list args)
 {
     std::string line = FormatTextV(format, args);
-    if (line.size() > 299)
-        line.resize(299);
+    if (line.size() > kMaxTraceLine)
+        line.resize(kMaxTraceLine);
     return line;
 }
 
@@ -110,6 +112,13 @@ void CTraceBatch::Print(int level, const char* format, ...)
     va_start(args, format);
     PutTrace(TraceLine(format, args), &m_text);
     va_end(args);
+}
+
+void CTraceBatch::PrintLine(std::string line)
+{
+    if (line.size() > kMaxTraceLine)
+        line.resize(kMaxTraceLine);
+    PutTrace(line, &m_text);
 }
 
 void CTraceBatch::Flush()

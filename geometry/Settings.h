@@ -32,6 +32,10 @@ public:
     CTraceBatch& operator=(const CTraceBatch&) = delete;
 
     void Print(int level, const char* format, ...) __attribute__((format(printf, 3, 4)));
+    // Whether a line of this level is written at all (to skip making it).
+    static bool Wants(int level) { return level <= DebugLevel; }
+    // A line made by the caller, cut as Print cuts it.
+    void PrintLine(std::string line);
     // Writes what is gathered now, before any later trace line.
     void Flush();
 

@@ -3,6 +3,7 @@
 #include <charconv>
 #include <clocale>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <locale.h>
@@ -61,6 +62,62 @@ std::string FormatText(const char* format, ...)
     return s;
 }
 
+namespace {
+
+// "%f" of a value whose binary fraction and millionths fit 128-bit integers:
+// the exact value times 10^6, rounded half to even as printf rounds it.
+bool AppendFixedExact(std::string& text, double value)
+{
+    int exponent = 0;
+    const double fraction = std::frexp(std::fabs(value), &exponent);
+    // |value| = mantissa / 2^shift exactly, the mantissa an integer below 2^53.
+    const auto mantissa = static_cast<uint64_t>(std::ldexp(fraction, 53));
+    const int shift = value == 0.0 ? 0 : 53 - exponent;
+    if (shift < 0 || shift > 120)
+        return false;
+    using Wide = unsigned __int128;
+    const Wide scaled = static_cast<Wide>(mantissa) * 1000000u;
+    Wide millionths = scaled >> shift;
+    if (shift > 0) {
+        const Wide rest = scaled - (millionths << shift);
+        const Wide half = static_cast<Wide>(1) << (shift - 1);
+        if (rest > half || (rest == half && (millionths & 1) != 0))
+            ++millionths;
+    }
+    if (millionths > static_cast<Wide>(UINT64_MAX))
+        return false;
+    const auto whole = static_cast<uint64_t>(millionths / 1000000u);
+    auto part = static_cast<unsigned>(millionths % 1000000u);
+    if (std::signbit(value))
+        text += '-';
+    char digits[32];
+    text.append(digits, std::to_chars(digits, digits + sizeof digits, whole).ptr);
+    char decimals[7] = {'.', '0', '0', '0', '0', '0', '0'};
+    for (int k = 6; k >= 1; --k, part /= 10)
+        decimals[k] = static_cast<char>('0' + part % 10);
+    text.append(decimals, sizeof decimals);
+    return true;
+}
+
+}  // namespace
+
+void AppendFixed(std::string& text, double value)
+{
+    if (std::isfinite(value) && AppendFixedExact(text, value))
+        return;
+    // to_chars with a precision writes what printf writes for the same conversion;
+    // the largest finite double takes 309 digits before the point.
+    char buffer[330];
+    if (std::isfinite(value)) {
+        const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed, 6);
+        if (result.ec == std::errc()) {
+            text.append(buffer, result.ptr);
+            return;
+        }
+    }
+    text += FormatText("%f", value);
+}
+
 bool IsSpaceChar(char c)
 {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
@@ -100,6 +157,29 @@ bool IntAt(std::string_view text, size_t& pos, int& value)
     return true;
 }
 
+// A plain decimal ("123.456": no exponent) of at most 15 digits: the digits as
+// an integer and the power of ten are both exact doubles, so their quotient is
+// the correctly rounded value, the one from_chars gives. False (nothing read)
+// for any other form.
+bool ShortDecimalAt(const char* p, const char* end, const char*& after, double& value)
+{
+    constexpr double kTens[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    uint64_t digits = 0;
+    int count = 0, decimals = 0;
+    const char* q = p;
+    for (; q < end && *q >= '0' && *q <= '9'; ++q, ++count)
+        digits = digits * 10 + static_cast<uint64_t>(*q - '0');
+    if (q < end && *q == '.') {
+        for (++q; q < end && *q >= '0' && *q <= '9'; ++q, ++count, ++decimals)
+            digits = digits * 10 + static_cast<uint64_t>(*q - '0');
+    }
+    if (count == 0 || count > 15 || (q < end && (*q == 'e' || *q == 'E')))
+        return false;
+    value = static_cast<double>(digits) / kTens[decimals];
+    after = q;
+    return true;
+}
+
 bool DoubleAt(std::string_view text, size_t& pos, double& value)
 {
     size_t p = SkipSpaceAt(text, pos);
@@ -116,6 +196,12 @@ bool DoubleAt(std::string_view text, size_t& pos, double& value)
     if (!((c >= '0' && c <= '9') || c == '.'))
         return false;
     double v = 0;
+    const char* shortEnd = nullptr;
+    if (ShortDecimalAt(text.data() + p, text.data() + text.size(), shortEnd, v)) {
+        value = negative ? -v : v;
+        pos = static_cast<size_t>(shortEnd - text.data());
+        return true;
+    }
     auto [end, ec] = std::from_chars(text.data() + p, text.data() + text.size(), v,
                                      std::chars_format::general);
     if (end == text.data() + p)

@@ -8,6 +8,8 @@
 // printf-style formatting without a length cap.
 std::string FormatText(const char* format, ...) __attribute__((format(printf, 1, 2)));
 std::string FormatTextV(const char* format, va_list args);
+// Appends value as "%f" writes it (six decimals), without the cost of printf.
+void AppendFixed(std::string& text, double value);
 
 // "%d" rules: leading white space, optional sign, digits; trailing text ignored.
 // False when no number starts the text or it does not fit an int.

@@ -237,17 +237,26 @@ bool CTextFile::ReadString(std::string& line)
     line.clear();
     if (!m_file || m_mode != Mode::Read)
         return false;
-    int c = std::getc(m_file);
+    // One thread reads a file at a time: the unlocked reads spare a lock per character.
+    int c = getc_unlocked(m_file);
     if (c == EOF) {
         // A read error is no end of file: the caller must not take a cut file for whole.
         if (std::ferror(m_file))
             Fail(errno);
         return false;
     }
+    // Characters gathered in a small block, appended a block at a time.
+    char block[256];
+    size_t used = 0;
     while (c != EOF && c != '\n') {
-        line.push_back(static_cast<char>(c));
-        c = std::getc(m_file);
+        block[used++] = static_cast<char>(c);
+        if (used == sizeof block) {
+            line.append(block, used);
+            used = 0;
+        }
+        c = getc_unlocked(m_file);
     }
+    line.append(block, used);
     if (c == EOF && std::ferror(m_file)) {
         Fail(errno);
         line.clear();

@@ -617,6 +617,47 @@ TEST(NurbCurveTest, AreaAndCentroid)
     EXPECT_NEAR(out[1], my / (3 * a2), 1e-3);
 }
 
+// Samples kept for many searches skip the far ones when other minima are looked
+// for; the feet must be those of a search with samples of its own (nothing
+// skipped), to the last bit, for points inside, outside and across a thin profile.
+TEST(NurbCurveTest, KeptSamplesFindTheFeetOfOwnSamples)
+{
+    const CNurbCurve profile = FitClosed(NacaClosed(4412, 200, 50.0));
+    ASSERT_TRUE(profile.IsValid());
+    CurveSamples kept;
+    int differing = 0;
+    for (int i = -6; i <= 56; ++i)
+        for (int j = -12; j <= 14; ++j) {
+            const double P[2] = {1.0 * i, 0.5 * j};
+            double withKept[2], withOwn[2], tKept = 0.0, tOwn = 0.0;
+            const double dKept = profile.ClosestPoint(P, withKept, &tKept, nullptr, 0.0, 0.0, 800, &kept);
+            const double dOwn = profile.ClosestPoint(P, withOwn, &tOwn, nullptr, 0.0, 0.0, 800, nullptr);
+            differing += !(dKept == dOwn && tKept == tOwn && withKept[0] == withOwn[0] && withKept[1] == withOwn[1]);
+        }
+    EXPECT_EQ(differing, 0);
+}
+
+// Centroid and area taken together are the values taken apart, to the last bit
+// (the results written from them must not move), over the whole curve and over
+// parts of it within one span and across spans.
+TEST(NurbCurveTest, CentroidAndAreaTogetherAreTheSeparateValues)
+{
+    CustomerScope customer("");
+    const CNurbCurve profile = FitClosed(NacaClosed(4412, 200, 50.0));
+    ASSERT_TRUE(profile.IsValid());
+    const double s = profile.GetStartParam(), e = profile.GetEndParam();
+    const double ranges[][2] = {{0.0, 0.0}, {s, e}, {s + 0.1 * (e - s), s + 0.6 * (e - s)},
+                                {s + 0.3 * (e - s), s + 0.3001 * (e - s)}};
+    for (const auto& r : ranges) {
+        double together[2] = {0, 0}, apart[2] = {0, 0};
+        const double area = profile.GetCentroidAndArea(together, r[0], r[1]);
+        profile.GetCentroid(apart, r[0], r[1]);
+        EXPECT_EQ(area, profile.GetArea(r[0], r[1])) << r[0] << " " << r[1];
+        EXPECT_EQ(together[0], apart[0]);
+        EXPECT_EQ(together[1], apart[1]);
+    }
+}
+
 // A closed loop of one span (a cubic Bezier from (0, 0) back to (0, 0)): the
 // whole range lies in one knot span, and the centroid is still the true one
 // for every customer but "QOT", which keeps its (-cy, cx) form.

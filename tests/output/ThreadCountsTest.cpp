@@ -24,16 +24,22 @@ namespace threadcounts {
 
 constexpr int kSectionCount = 8;
 
-constexpr const char* kFlavor =
-    "CALCS 20\nBOWX\nBOWY\nMAXTHK\nCHORD\nCHDANG\nRELCHDANG\nADJCHDANG\nTWIST\nRELTWIST\nADJTWIST\n"
-    "STACKX\nSTACKY\nRELSTACKX\nADJSTACKY\nCENTROIDX\nCENTROIDY\nRELCENTROIDX\nADJCENTROIDY\nAREA\nLERAD\n"
-    "BESTFIT1 LSQ CV CC LE TE\nZONEFORM ON\nREPORT DEV\n"
-    "SAVECSV ON\nSAVECMM ON\nSAVEMCL ON\nSAVEBESTFIT ON\n";
+// The recipe; without the REL chord angle (which reads the root angle section)
+// the root, tip and reference rows fit on the workers too.
+std::string Flavor(bool relChordAngle)
+{
+    return std::string(relChordAngle ? "CALCS 20\n" : "CALCS 19\n") +
+           "BOWX\nBOWY\nMAXTHK\nCHORD\nCHDANG\n" + (relChordAngle ? "RELCHDANG\n" : "") +
+           "ADJCHDANG\nTWIST\nRELTWIST\nADJTWIST\n"
+           "STACKX\nSTACKY\nRELSTACKX\nADJSTACKY\nCENTROIDX\nCENTROIDY\nRELCENTROIDX\nADJCENTROIDY\nAREA\nLERAD\n"
+           "BESTFIT1 LSQ CV CC LE TE\nZONEFORM ON\nREPORT DEV\n"
+           "SAVECSV ON\nSAVECMM ON\nSAVEMCL ON\nSAVEBESTFIT ON\n";
+}
 
 // The part's files in `folder`: model, recipe, tolerances and the analysis file
 // (its path). The sections change shape and motion with height; every third is
 // measured clockwise, one in two runs.
-std::string MakePart(const std::string& folder)
+std::string MakePart(const std::string& folder, bool relChordAngle)
 {
     std::vector<sample::NomSection> nominal;
     std::string tolerance = "UNITS MM\nROOTSECT S1\nTIPSECT S8\nREFSECT S4\nLE_OFFSET 1.0\nTE_OFFSET 1.0\n";
@@ -73,7 +79,7 @@ std::string MakePart(const std::string& folder)
     CNominalFile converted(folder + "PART.NOM", nullptr, "", math);
     if (!converted.IsOK())
         return {};
-    WriteFileAtomic(folder + "PART.FLV", kFlavor);
+    WriteFileAtomic(folder + "PART.FLV", Flavor(relChordAngle));
     WriteFileAtomic(folder + "PART.TOL", tolerance);
     WriteFileAtomic(folder + "PART.RPT", analysis);
     return folder + "PART.RPT";
@@ -98,13 +104,13 @@ struct RunResult {
     std::string trace;
 };
 
-RunResult Analyse(int threads)
+RunResult Analyse(int threads, bool relChordAngle)
 {
     RunResult result;
     // One folder for every count: the result files name the analysis file.
     const std::string folder = TestPath("threads/");
     std::filesystem::create_directories(folder);
-    const std::string path = MakePart(folder);
+    const std::string path = MakePart(folder, relChordAngle);
     if (path.empty())
         return result;
     RecordingSink sink;
@@ -149,38 +155,41 @@ bool SameBits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
 
 TEST(ThreadCounts, EveryCountGivesTheSerialRun)
 {
-    const RunResult serial = Analyse(1);
-    ASSERT_TRUE(serial.ok);
-    ASSERT_EQ(serial.cells.size(), static_cast<size_t>(kSectionCount));
-    int valid = 0;
-    for (const auto& row : serial.cells)
-        for (const CAnalysisCell& cell : row)
-            valid += cell.m_valid >= 1;
-    // Most cells hold a value, so the comparison below compares results.
-    EXPECT_GT(valid, kSectionCount * 15);
-    ASSERT_GE(serial.files.size(), 4u);  // CMM, CSV, MCL, BFT
-    EXPECT_FALSE(serial.trace.empty());
+    for (const bool relChordAngle : {true, false}) {
+        SCOPED_TRACE(relChordAngle ? "with the REL chord angle" : "without the REL chord angle");
+        const RunResult serial = Analyse(1, relChordAngle);
+        ASSERT_TRUE(serial.ok);
+        ASSERT_EQ(serial.cells.size(), static_cast<size_t>(kSectionCount));
+        int valid = 0;
+        for (const auto& row : serial.cells)
+            for (const CAnalysisCell& cell : row)
+                valid += cell.m_valid >= 1;
+        // Most cells hold a value, so the comparison below compares results.
+        EXPECT_GT(valid, kSectionCount * 15);
+        ASSERT_GE(serial.files.size(), 4u);  // CMM, CSV, MCL, BFT
+        EXPECT_FALSE(serial.trace.empty());
 
-    for (const int threads : {2, 8}) {
-        SCOPED_TRACE(threads);
-        const RunResult run = Analyse(threads);
-        ASSERT_TRUE(run.ok);
-        ASSERT_EQ(run.cells.size(), serial.cells.size());
-        for (size_t r = 0; r < run.cells.size(); ++r) {
-            ASSERT_EQ(run.cells[r].size(), serial.cells[r].size());
-            for (size_t c = 0; c < run.cells[r].size(); ++c) {
-                const CAnalysisCell& a = run.cells[r][c];
-                const CAnalysisCell& b = serial.cells[r][c];
-                EXPECT_EQ(a.m_valid, b.m_valid) << "row " << r << " column " << c;
-                EXPECT_TRUE(SameBits(a.m_actual, b.m_actual) && SameBits(a.m_nominal, b.m_nominal))
-                    << "row " << r << " column " << c << ": " << a.m_actual << " against " << b.m_actual;
+        for (const int threads : {2, 8}) {
+            SCOPED_TRACE(threads);
+            const RunResult run = Analyse(threads, relChordAngle);
+            ASSERT_TRUE(run.ok);
+            ASSERT_EQ(run.cells.size(), serial.cells.size());
+            for (size_t r = 0; r < run.cells.size(); ++r) {
+                ASSERT_EQ(run.cells[r].size(), serial.cells[r].size());
+                for (size_t c = 0; c < run.cells[r].size(); ++c) {
+                    const CAnalysisCell& a = run.cells[r][c];
+                    const CAnalysisCell& b = serial.cells[r][c];
+                    EXPECT_EQ(a.m_valid, b.m_valid) << "row " << r << " column " << c;
+                    EXPECT_TRUE(SameBits(a.m_actual, b.m_actual) && SameBits(a.m_nominal, b.m_nominal))
+                        << "row " << r << " column " << c << ": " << a.m_actual << " against " << b.m_actual;
+                }
             }
+            ASSERT_EQ(run.files.size(), serial.files.size());
+            for (size_t f = 0; f < run.files.size(); ++f)
+                EXPECT_EQ(FirstDifference(serial.files[f], run.files[f]), "") << "result file " << f;
+            EXPECT_EQ(FirstDifference(serial.said, run.said), "") << "what was said";
+            EXPECT_EQ(FirstDifference(serial.trace, run.trace), "") << "the trace log";
         }
-        ASSERT_EQ(run.files.size(), serial.files.size());
-        for (size_t f = 0; f < run.files.size(); ++f)
-            EXPECT_EQ(FirstDifference(serial.files[f], run.files[f]), "") << "result file " << f;
-        EXPECT_EQ(FirstDifference(serial.said, run.said), "") << "what was said";
-        EXPECT_EQ(FirstDifference(serial.trace, run.trace), "") << "the trace log";
     }
 }
 

@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <limits>
+#include <random>
 
 #include "platform/NumberText.h"
 
@@ -93,6 +98,69 @@ TEST(NumberText, UnderflowReadsAsZeroOverflowIsRefused)
     EXPECT_FALSE(ScanDouble("1e400", v));
     EXPECT_FALSE(ScanDouble("-1e400", v));
     EXPECT_EQ(v, -1.0);
+}
+
+// Point lines hold short decimals: every one must read as strtod reads it, to
+// the last bit, and end where strtod ends, whatever its digits and point.
+TEST(NumberText, DecimalsReadAsStrtodReadsThem)
+{
+    std::mt19937_64 random(2081);
+    std::uniform_int_distribution<int> length(1, 18), digit(0, 9), coin(0, 3);
+    int differing = 0;
+    for (int k = 0; k < 100000; ++k) {
+        std::string number = coin(random) == 0 ? "-" : "";
+        const int n = length(random);
+        const int point = std::uniform_int_distribution<int>(-1, n)(random);
+        for (int i = 0; i < n; ++i) {
+            if (i == point)
+                number += '.';
+            number += static_cast<char>('0' + digit(random));
+        }
+        if (point == n)
+            number += '.';
+        if (coin(random) == 1)
+            number += "e-3";
+        const double expected = std::strtod(number.c_str(), nullptr);
+        double v = 0.0;
+        const std::string line = number + " x";
+        CTextScanner scan(line);
+        const bool same = scan.NextDouble(v) && std::memcmp(&v, &expected, sizeof v) == 0 && scan.Rest() == "x";
+        differing += !same;
+        if (!same && differing < 5)
+            ADD_FAILURE() << number << " read as " << v << " against " << expected;
+    }
+    EXPECT_EQ(differing, 0);
+}
+
+// The trace lines made with it must be the bytes "%f" gave: halfway cases,
+// signs of zero, the largest values and what is not finite among them.
+TEST(NumberText, AppendFixedWritesWhatPrintfWrites)
+{
+    const double values[] = {0.0, -0.0, 1.0, -1.5, 0.0000005, 0.0000015, 0.0000025, -0.0000005, 2.5e-7, 1e-300,
+                             4.9e-324, 123456.7890125, -28.1254999999, 0.1 + 0.2, 1e15 + 0.3, 9.999999999e9,
+                             1e22, -1.7976931348623157e308, std::numeric_limits<double>::infinity(),
+                             -std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN(),
+                             -std::numeric_limits<double>::quiet_NaN(),
+                             // exact ties of the sixth decimal: to even, both ways
+                             0.0078125, 0.0234375, -0.0234375, 1.0000005 - 1.0 + 1.0, 9007199254740991.0,
+                             9007199254740993.0, 18446744073709.551, 1e-15, -1e-7};
+    for (const double value : values) {
+        std::string text = "x ";
+        AppendFixed(text, value);
+        EXPECT_EQ(text, FormatText("x %f", value)) << value;
+    }
+    // Values of every scale the point lines hold and beyond, from a fixed seed.
+    std::mt19937_64 random(81);
+    std::uniform_real_distribution<double> mantissa(-1.0, 1.0);
+    std::uniform_int_distribution<int> exponent(-60, 70);
+    int differing = 0;
+    for (int k = 0; k < 200000; ++k) {
+        const double value = std::ldexp(mantissa(random), exponent(random));
+        std::string text;
+        AppendFixed(text, value);
+        differing += text != FormatText("%f", value);
+    }
+    EXPECT_EQ(differing, 0);
 }
 
 }  // namespace number_text_test
