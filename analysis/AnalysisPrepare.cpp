@@ -90,7 +90,7 @@ int CMapRecordIndex::FindLinear(const std::vector<MapRecord>& records, double x,
 
 int CAnalysisFile::GetThreadCount() const
 {
-    return m_threads > 0 ? m_threads : ChooseThreadCount(GetSettingInt("Sorvi", "Threads", 0));
+    return m_threads > 0 ? m_threads : ChooseWorkerThreads();
 }
 
 bool CAnalysisFile::PrepareSections(int& failedCount)

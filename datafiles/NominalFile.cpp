@@ -272,8 +272,7 @@ bool CNominalFile::ReadSections(int& warningIndex)
     }
     const int toBuild = static_cast<int>(works.size()) - (readFailed ? 1 : 0);
     // Under a caller's capture this already runs on a worker: no pool in a pool.
-    const int threads =
-        GetCapturedLog() ? 1 : ChooseThreadCount(GetSettingInt("Sorvi", "Threads", 0));
+    const int threads = GetCapturedLog() ? 1 : ChooseWorkerThreads();
     auto build = [&](int i) {
         SectionWork& work = works[static_cast<size_t>(i)];
         CMessageCapture capture(work.log);

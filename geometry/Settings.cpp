@@ -21,6 +21,8 @@ int GetSettingInt(const std::string& section, const std::string& key, int defaul
     return value;
 }
 
+int ChooseWorkerThreads() { return ChooseThreadCount(GetSettingInt("Sorvi", "Threads", 0)); }
+
 bool SetSettingInt(const std::string& section, const std::string& key, int value)
 {
     return CSettingsStore::Instance().Write(section, key, FormatText("%d", value));

@@ -43,6 +43,10 @@ private:
     std::string m_text;
 };
 
+// Worker threads of a run: SORVI_THREADS, else the setting Threads ([Sorvi]), else
+// one per core.
+int ChooseWorkerThreads();
+
 // Start-up of every program: reads DebugLevel and CustomerID from the settings.
 void InitProcessSettings();
 // Start-up of the application: every run begins a new trace log.
