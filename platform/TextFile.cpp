@@ -137,7 +137,8 @@ mode_t ProcessUmask()
 
 std::string RandomSuffix()
 {
-    static std::minstd_rand random(std::random_device{}() ^ static_cast<unsigned>(getpid()));
+    // One generator per thread: files are named on worker threads too.
+    static thread_local std::minstd_rand random(std::random_device{}() ^ static_cast<unsigned>(getpid()));
     static const char chars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
     std::string suffix;
     for (int i = 0; i < 6; ++i)
