@@ -226,12 +226,15 @@ bool CTextFile::Open(const std::string& path, Mode mode)
 bool CTextFile::BeginWrite()
 {
     RemoveStaleTemporaries(m_target);
-    mode_t mode = 0666 & ~ProcessUmask();
+    // The permissions asked for, else those of the file replaced, else the umask's.
+    mode_t mode = 0;
     struct stat st {};
-    if (stat(m_target.c_str(), &st) == 0)
-        mode = st.st_mode & 07777;
     if (m_permissions >= 0)
         mode = static_cast<mode_t>(m_permissions);
+    else if (stat(m_target.c_str(), &st) == 0)
+        mode = st.st_mode & 07777;
+    else
+        mode = 0666 & ~ProcessUmask();
 
     std::string folder = FolderOf(m_target);
     int fd = -1;
