@@ -105,7 +105,8 @@ const std::string& RowName(const CAnalysisFile& a, int row)
 }
 
 // The row's model section has a tolerance section of its name; otherwise the report
-// ends here, as the original does, and the log names the section.
+// ends here (its lines are the section's toleranced characteristics) and the log names
+// the section.
 bool RowHasTolerance(const CAnalysisFile& a, int row, const std::string& path)
 {
     const int model = row < static_cast<int>(a.m_rowModelIndex.size()) ? a.m_rowModelIndex[static_cast<size_t>(row)] : -1;

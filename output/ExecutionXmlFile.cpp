@@ -57,6 +57,9 @@ size_t Utf8SequenceAt(std::string_view text, size_t at)
     return length;
 }
 
+// What stands for a character XML does not allow: U+FFFD, the replacement character.
+constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
+
 }  // namespace
 
 std::string XmlEscape(std::string_view text)
@@ -71,11 +74,21 @@ std::string XmlEscape(std::string_view text)
         case '<': out += "&lt;"; break;
         case '>': out += "&gt;"; break;
         case '"': out += "&quot;"; break;
+        // In an attribute a reader takes a raw tab or line end for a blank: as
+        // character references they keep what they are.
+        case '\t': out += "&#9;"; break;
+        case '\n': out += "&#10;"; break;
+        case '\r': out += "&#13;"; break;
         default:
-            if (byte < 0x80) {
+            if (byte < 0x20) {
+                // XML allows no other control character, not even as a reference.
+                out += kReplacement;
+            } else if (byte < 0x80) {
                 out += c;
             } else if (const size_t n = Utf8SequenceAt(text, i); n > 0) {
-                out.append(text.substr(i, n));
+                // U+FFFE and U+FFFF are no XML characters either.
+                const std::string_view sequence = text.substr(i, n);
+                out.append(sequence == "\xEF\xBF\xBE" || sequence == "\xEF\xBF\xBF" ? kReplacement : sequence);
                 i += n - 1;
             } else {
                 // A byte of a Latin-1 text (the files and settings hold either): its

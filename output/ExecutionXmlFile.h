@@ -2,7 +2,7 @@
 // CExecutionXmlFile: an execution-transaction file, one measuring run of a work
 // piece as an XML transaction of part data, trace fields and measured variables
 // with their nominals and tolerances. Lines end in CR LF; inserted texts are
-// escaped so the file stays well-formed. A file that cannot be created leaves the
+// escaped (XmlEscape) so the file stays well-formed. A file that cannot be created leaves the
 // object closed and every operation then does nothing.
 //
 // The calling order that gives a well-formed file: constructor, BeginTransaction,
@@ -49,5 +49,7 @@ private:
 // as if it were universal time.
 long long LocalFileTime(std::time_t time);
 // The text with &, <, > and " written as entities, in UTF-8: a text already in
-// UTF-8 is kept, any other byte above 127 is taken as Latin-1 and converted.
+// UTF-8 is kept, any other byte above 127 is taken as Latin-1 and converted. Tab, LF
+// and CR become character references; characters XML does not allow (other control
+// characters, U+FFFE, U+FFFF) become U+FFFD, the replacement character.
 std::string XmlEscape(std::string_view text);

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <ctime>
 #include <string>
+#include <string_view>
 
 #include "analysis/AnalysisFile.h"
 #include "geometry/Curve.h"
@@ -38,9 +39,35 @@ std::string IgesFileName(const std::string& path)
     return cut == std::string::npos ? path : path.substr(cut + 1);
 }
 
+// IGES text is 7-bit printable ASCII: each other character of the name (a UTF-8
+// sequence counts once, any other byte above 127 once) is written as '?', so a string's
+// length counts the characters a reader finds and no byte breaks the columns.
+std::string IgesText(std::string_view text)
+{
+    std::string out;
+    for (size_t i = 0; i < text.size(); ++i) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if (byte >= 0x20 && byte < 0x7F) {
+            out += text[i];
+            continue;
+        }
+        out += '?';
+        if (byte >= 0xC2 && byte <= 0xF4) {
+            // Continuation bytes after a lead byte belong to its character.
+            const size_t length = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : 2;
+            size_t k = 1;
+            while (k < length && i + k < text.size() && (static_cast<unsigned char>(text[i + k]) & 0xC0) == 0x80)
+                ++k;
+            if (k == length)
+                i += k - 1;
+        }
+    }
+    return out;
+}
+
 std::string GlobalText(const std::string& igesPath, bool inch, std::time_t now)
 {
-    const std::string name = IgesFileName(igesPath);
+    const std::string name = IgesText(IgesFileName(igesPath));
     std::tm local {};
     if (!::localtime_r(&now, &local))
         local = std::tm {};

@@ -104,9 +104,41 @@ void RemoveStaleTemporaries(const std::string& target)
     closedir(dir);
 }
 
+// The file-creation mask as the process started. umask() tells the mask only by
+// setting it, which is safe here alone: static set-up runs before any thread exists.
+const mode_t kStartMask = [] {
+    const mode_t mask = umask(0);
+    umask(mask);
+    return mask;
+}();
+
+// The process's file-creation mask, read without changing it: a file another thread
+// created while the mask was set aside would get the wrong mode. The kernel names it
+// in /proc/self/status ("Umask:\t0022"); without that line, the mask at start.
+mode_t ProcessUmask()
+{
+    const int fd = open("/proc/self/status", O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return kStartMask;
+    char buf[4096];
+    std::string status;
+    for (ssize_t n; (n = read(fd, buf, sizeof buf)) > 0;)
+        status.append(buf, static_cast<size_t>(n));
+    close(fd);
+    const size_t at = status.find("\nUmask:");
+    if (at == std::string::npos)
+        return kStartMask;
+    char* end = nullptr;
+    const unsigned long mask = std::strtoul(status.c_str() + at + 7, &end, 8);
+    if (end == status.c_str() + at + 7 || mask > 0777)
+        return kStartMask;
+    return static_cast<mode_t>(mask);
+}
+
 std::string RandomSuffix()
 {
-    static std::minstd_rand random(std::random_device{}() ^ static_cast<unsigned>(getpid()));
+    // One generator per thread: files are named on worker threads too.
+    static thread_local std::minstd_rand random(std::random_device{}() ^ static_cast<unsigned>(getpid()));
     static const char chars[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
     std::string suffix;
     for (int i = 0; i < 6; ++i)
@@ -194,14 +226,15 @@ bool CTextFile::Open(const std::string& path, Mode mode)
 bool CTextFile::BeginWrite()
 {
     RemoveStaleTemporaries(m_target);
-    mode_t mask = umask(0);
-    umask(mask);
-    mode_t mode = 0666 & ~mask;
+    // The permissions asked for, else those of the file replaced, else the umask's.
+    mode_t mode = 0;
     struct stat st {};
-    if (stat(m_target.c_str(), &st) == 0)
-        mode = st.st_mode & 07777;
     if (m_permissions >= 0)
         mode = static_cast<mode_t>(m_permissions);
+    else if (stat(m_target.c_str(), &st) == 0)
+        mode = st.st_mode & 07777;
+    else
+        mode = 0666 & ~ProcessUmask();
 
     std::string folder = FolderOf(m_target);
     int fd = -1;

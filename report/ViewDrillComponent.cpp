@@ -32,7 +32,7 @@ void Line(CDrawContext& dc, int x1, int y1, int x2, int y2)
 
 } // namespace
 
-CViewDrillComponent::CViewDrillComponent(const CAnalysisFile* analysis) : CViewComponent(0), m_analysis(analysis)
+CViewDrillComponent::CViewDrillComponent(const CAnalysisFile* analysis) : CViewComponent(0)
 {
     const DrillCorrections corrections = ComputeDrillCorrections(analysis);
     m_bow = corrections.bow;

@@ -26,7 +26,6 @@ public:
     void Draw(int index, int printPage, CDrawContext& dc, const DrawRect& page) override;
 
 private:
-    const CAnalysisFile* m_analysis;
     double m_bow = -1e20;
     double m_twist = -1e20;
     double m_displacement = -1e20;

@@ -209,7 +209,7 @@ bool CViewFormPlotComponent::MarkNearestCurvePosition(const double* w)
     if (!hit(zone, h, tangent)) {
         // The neighbouring pair: from a side to the edges, from an edge to the sides.
         const int first = zone < 2 ? 2 : 0;
-        double h1[2], h2[2], t1[2], t2[2];
+        double h1[2], h2[2], t1[2] = {}, t2[2] = {};
         const bool hit1 = hit(first, h1, t1);
         const bool hit2 = hit(first + 1, h2, t2);
         if (!hit1 && !hit2)

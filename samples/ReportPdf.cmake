@@ -67,13 +67,13 @@ endfunction()
 run_batch("AutoPDF=1" ${WORK}/BLADE.RPT 0)
 expect_in("${out}" "output" "written: ${WORK}/BLADE.PDF")
 check_pdf()
-# Its streams are deflated for speed (level 1: zlib header 78 01), none at zlib's default
-# level (78 9C), which Qt's PDF writer asks for.
+# Its streams are deflated at zlib's default level (zlib header 78 9C), as Qt's PDF
+# writer asks for it: the level of zlib's streams is zlib's, whoever asks.
 file(READ ${WORK}/BLADE.PDF pdf HEX)
-string(FIND "${pdf}" "73747265616d0a7801" fast)
 string(FIND "${pdf}" "73747265616d0a789c" default)
-if(fast EQUAL -1 OR NOT default EQUAL -1)
-  message(FATAL_ERROR "the report PDF's streams are not deflated at level 1")
+string(FIND "${pdf}" "73747265616d0a7801" fast)
+if(default EQUAL -1 OR NOT fast EQUAL -1)
+  message(FATAL_ERROR "the report PDF's streams are not deflated at zlib's default level")
 endif()
 # A second run: a new PDF of the same pages, never the old one with pages added.
 run_batch("AutoPDF=1" ${WORK}/BLADE.RPT 0)

@@ -5,7 +5,7 @@ set -euo pipefail
 # pkgconf finds libqpdf for the build; mold links the programs. clang and its runtime
 # libraries (libFuzzer, the sanitizers) build the fuzz harnesses. SQLite holds the results
 # database; libssl-dev (libcrypto) hashes the passwords; libqpdf adds a page to an existing
-# report PDF; zlib sets the report PDF's compression level; libx11-dev lets the status bar
+# report PDF; zlib's own names are checked to be defined by no program; libx11-dev lets the status bar
 # read the keyboard's lock lights. poppler-utils reads report PDFs back in the tests and
 # turns them into PNG pages for a look; OpenCASCADE's data exchange library reads the IGES
 # files back as a CAD program would. xvfb, xauth, x11-utils and imagemagick take the

@@ -5,11 +5,12 @@
 
 namespace {
 
-// Replaces a matched older value of key by its hashed form. A failure leaves the old
-// value, which still matches; the gate's answer does not depend on it.
-void UpgradeOlderForm(const char* key, const std::string& stored, const std::string& entered)
+// Replaces a matched value of key that is weaker than a new hash (the older form, or
+// fewer iterations) by a new hash. A failure leaves the old value, which still
+// matches; the gate's answer does not depend on it.
+void UpgradeWeakerValue(const char* key, const std::string& stored, const std::string& entered)
 {
-    if (GetPasswordForm(stored) != PasswordForm::OlderHex)
+    if (!NeedsRehash(stored))
         return;
     std::string hashed;
     if (!HashPassword(entered, hashed) || hashed.empty() || !SetSettingString("Sorvi", key, hashed))
@@ -24,12 +25,12 @@ bool AcceptPassword(const std::string& entered)
 {
     const std::string stored = GetSettingString("Sorvi", "PassWord", "");
     if (MatchPassword(stored, entered)) {
-        UpgradeOlderForm("PassWord", stored, entered);
+        UpgradeWeakerValue("PassWord", stored, entered);
         return true;
     }
     const std::string master = GetSettingString("Sorvi", "MasterPassWord", "");
     if (MatchMasterPassword(master, entered)) {
-        UpgradeOlderForm("MasterPassWord", master, entered);
+        UpgradeWeakerValue("MasterPassWord", master, entered);
         return true;
     }
     return false;

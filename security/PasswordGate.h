@@ -9,6 +9,7 @@ bool PasswordsInUse();
 
 // Whether entered opens the gate: it matches the setting PassWord (empty matches the
 // empty text) or the setting MasterPassWord (empty matches nothing). A matched value
-// still in the older hexadecimal form is rewritten in the hashed form in the same
-// setting, so the clear text leaves the settings file at its first use.
+// weaker than a new hash (NeedsRehash) is rewritten as a new hash in the same setting:
+// the clear text of the older hexadecimal form leaves the settings file at its first
+// use, and a hash of fewer iterations gets today's count.
 bool AcceptPassword(const std::string& entered);

@@ -110,6 +110,22 @@ PasswordForm GetPasswordForm(const std::string& stored)
     return PasswordForm::Malformed;
 }
 
+bool NeedsRehash(const std::string& stored)
+{
+    switch (GetPasswordForm(stored)) {
+    case PasswordForm::OlderHex:
+        return true;
+    case PasswordForm::Hashed: {
+        HashedValue value;
+        return ParseHashed(stored, value) && value.iterations < kPasswordIterations;
+    }
+    case PasswordForm::Empty:
+    case PasswordForm::Malformed:
+        break;
+    }
+    return false;
+}
+
 bool HashPassword(const std::string& text, std::string& stored, int iterations)
 {
     stored.clear();

@@ -1,7 +1,6 @@
 #pragma once
-// The application looks 188-196 on Qt styles and palettes (in place of the original
-// visual managers): 190 the "Windows" style, every other look the "Fusion" style with
-// a palette of its own; 194 is dark.
+// The application looks 188-196 as Qt styles and palettes: 190 the "Windows" style,
+// every other look the "Fusion" style with a palette of its own; 194 is dark.
 #include <string>
 
 // Applies the look to the whole application; false for an id outside 188-196.

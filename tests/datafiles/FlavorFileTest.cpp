@@ -672,7 +672,8 @@ TEST_F(FlavorFileTest, WriterFormats)
 }
 
 // A flavor that sets every keyword, option value and set-up algorithm the
-// writer knows, with texts longer than a formatted line of the original.
+// writer knows, with texts of 400 characters, which a writer formatting its lines in
+// a fixed buffer would cut.
 void FillEverything(CFlavorFile& f, int variant)
 {
     using F = CFlavorFile;

@@ -57,6 +57,28 @@ TEST(ExecutionXmlFile, TextsAreWrittenInUtf8)
         EXPECT_EQ(XmlEscape(c.in), c.out) << c.in;
 }
 
+// Every character of a value is one an XML reader takes: tab and line ends as
+// references (raw in an attribute they would read as blanks), other control
+// characters and the non-characters U+FFFE and U+FFFF as U+FFFD. The file's reading
+// by a real XML parser is checked with the report's tests (Qt's reader).
+TEST(ExecutionXmlFile, ControlCharactersAreWrittenSoThatReadersTakeThem)
+{
+    const struct {
+        std::string in;
+        const char* out;
+    } cases[] = {
+        {"A\tB", "A&#9;B"},
+        {"line 1\r\nline 2\n", "line 1&#13;&#10;line 2&#10;"},
+        {"\x01\x07\x1b[0m", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD[0m"},
+        {std::string("a\0b", 3), "a\xEF\xBF\xBD" "b"},
+        {"\x0B\x0C\x1F\x7F", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD\x7F"},  // DEL is allowed
+        {"\xEF\xBF\xBE \xEF\xBF\xBF \xEF\xBF\xBD", "\xEF\xBF\xBD \xEF\xBF\xBD \xEF\xBF\xBD"},
+        {"\x85 \x9F", "\xC2\x85 \xC2\x9F"},  // Latin-1 C1 controls: XML characters in UTF-8
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(XmlEscape(c.in), c.out) << c.in;
+}
+
 TEST(ExecutionXmlFile, NothingIsWrittenWhenTheFileCannotBeCreated)
 {
     const std::string path = TestPath("no-such-folder/RUN.XML");

@@ -7,6 +7,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <sstream>
@@ -69,6 +70,8 @@ Iges Read(const std::string& text)
     size_t at = 0;
     for (std::string line; std::getline(in, line);) {
         EXPECT_EQ(line.size(), 80u) << line;
+        // IGES text is printable 7-bit ASCII.
+        EXPECT_TRUE(std::all_of(line.begin(), line.end(), [](char c) { return c >= ' ' && c <= '~'; })) << line;
         if (line.size() != 80)
             continue;
         const char letter = line[72];
@@ -226,6 +229,38 @@ TEST(IgesFile, GlobalParameters)
         EXPECT_EQ(f.globals[22], "4");
         const std::string text = ReadTestFile(c.bareName ? TestPath("IGES2.IGES") : path);
         EXPECT_NE(text.find(c.inch ? ",1,4HINCH" : ",2,2HMM"), std::string::npos);
+    }
+}
+
+// The file's name in the global section: each character outside printable ASCII
+// (a UTF-8 sequence, a Latin-1 byte, a control character) is one '?', the string's
+// length is what it holds, and a long name continues on the next global line.
+TEST(IgesFile, NameOutsideAsciiIsWrittenIn7Bits)
+{
+    const std::string longStem = "L\xC3\xA4nge_" + std::string(50, 'x');
+    const struct {
+        std::string analysis;
+        std::string name;
+    } cases[] = {
+        {"Bl\xC3\xA4tt_\xC3\x9C" "berl\xC3\xA4nge.RPT", "Bl?tt_?berl?nge.IGES"},
+        {"Bl\xE4tt.RPT", "Bl?tt.IGES"},                                         // Latin-1
+        {"\xE2\x82\xAC\xF0\x9F\x94\xA7\xC3.RPT", "???.IGES"},               // 3 and 4 bytes, a cut one
+        {"A\tB\x7F.RPT", "A?B?.IGES"},                                           // control characters
+        {longStem + ".RPT", "L?nge_" + std::string(50, 'x') + ".IGES"},
+    };
+    for (const auto& c : cases) {
+        CaptureSink sink;
+        auto a = Small(c.analysis);
+        a->WriteIgesFileAt(kNow);
+        const std::string path = TestPath(c.analysis.substr(0, c.analysis.size() - 4) + ".IGES");
+        ASSERT_TRUE(a->m_outputFailures.empty()) << c.name;
+        const std::string text = ReadTestFile(path);
+        std::filesystem::remove(path);
+        const Iges f = Read(text);
+        ASSERT_EQ(f.globals.size(), 24u) << c.name;
+        EXPECT_EQ(f.globals[3], c.name);
+        EXPECT_NE(text.find(std::to_string(c.name.size()) + "H" + c.name.substr(0, 20)), std::string::npos) << c.name;
+        EXPECT_EQ(f.types, (std::vector<int>{116, 116, 116, 126, 116, 126})) << c.name;
     }
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <csignal>
 #include <cstring>
 #include <fcntl.h>
@@ -10,6 +11,7 @@
 #include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -192,6 +194,57 @@ TEST(WriteTarget, AWriteThatFailsGivesTheSystemsReasonAndKeepsTheOldFile)
     if (rc < 0)
         GTEST_SKIP() << "no unprivileged user to run as";
     EXPECT_EQ(rc, 0);
+}
+
+// The mode of a new file is 0666 less the umask, on every thread: reading the mask
+// for a write must not set it aside even for a moment, or a file another thread makes
+// meanwhile (a result file of another section, the database's journal) is 0666.
+TEST(WriteTarget, NewFilesTakeTheUmaskWhileOtherThreadsWrite)
+{
+    const std::string dir = FreshFolder("umask");
+    const std::string busy = FreshFolder("umask-busy");
+    const mode_t before = umask(027);
+    std::atomic<bool> done = false;
+    // Reads the mask over and over: a write begun and dropped, nothing on disk.
+    std::thread reader([&] {
+        while (!done) {
+            CTextFile f;
+            if (f.Open(busy + "scratch", CTextFile::Mode::Write))
+                f.WriteString("x");
+        }
+    });
+    std::vector<std::thread> writers;
+    for (int t = 0; t < 8; ++t)
+        writers.emplace_back([&dir, t] {
+            for (int k = 0; k < 300; ++k) {
+                const std::string name = dir + std::to_string(t) + "-" + std::to_string(k);
+                if (k % 30 == 0) {
+                    WriteFileAtomic(name + ".txt", "x");
+                } else {
+                    const int fd = open(name.c_str(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0666);
+                    if (fd >= 0)
+                        close(fd);
+                }
+            }
+        });
+    for (std::thread& w : writers)
+        w.join();
+    done = true;
+    reader.join();
+    umask(before);
+
+    int files = 0;
+    std::vector<std::string> wrong;
+    for (const auto& e : fs::directory_iterator(dir)) {
+        struct stat st {};
+        ASSERT_EQ(stat(e.path().c_str(), &st), 0);
+        ++files;
+        if ((st.st_mode & 07777) != 0640)
+            wrong.push_back(e.path().filename().string());
+    }
+    EXPECT_EQ(files, 8 * 300);
+    EXPECT_TRUE(wrong.empty()) << wrong.size() << " files of another mode, the first " << wrong.front();
+    EXPECT_EQ(Entries(busy), std::vector<std::string>{});
 }
 
 }  // namespace write_target_test

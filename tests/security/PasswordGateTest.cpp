@@ -1,5 +1,5 @@
 // The gate's answer from the settings PassWord, MasterPassWord and UsePasswords, and
-// the rewriting of an older hexadecimal value once it has matched.
+// the rewriting of an older hexadecimal value or a weaker hash once it has matched.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -81,6 +81,31 @@ TEST(PasswordGate, OlderFormIsRewrittenHashedOnFirstUse)
     EXPECT_EQ(GetPasswordForm(Stored("MasterPassWord")), PasswordForm::Hashed);
     EXPECT_TRUE(AcceptPassword("master"));
     EXPECT_FALSE(AcceptPassword("6d6173746572"));
+}
+
+// A hash of fewer iterations than today's is rehashed with today's count once it has
+// matched, in the setting that matched only; a refused text rewrites nothing.
+TEST(PasswordGate, WeakerHashIsRehashedAfterAGoodCheck)
+{
+    const std::string user = Hashed("user"), master = Hashed("master");
+    StoredPasswords stored(user, master);
+    const std::string today = "pbkdf2-sha256$" + std::to_string(kPasswordIterations) + "$";
+
+    EXPECT_FALSE(AcceptPassword("User"));
+    EXPECT_EQ(Stored("PassWord"), user);
+    EXPECT_EQ(Stored("MasterPassWord"), master);
+
+    EXPECT_TRUE(AcceptPassword("user"));
+    const std::string rehashed = Stored("PassWord");
+    EXPECT_EQ(rehashed.rfind(today, 0), 0u) << rehashed;
+    EXPECT_EQ(Stored("MasterPassWord"), master) << "only the setting that matched";
+    EXPECT_TRUE(AcceptPassword("user"));
+    EXPECT_EQ(Stored("PassWord"), rehashed) << "a hash of today's count stays as it is";
+
+    EXPECT_TRUE(AcceptPassword("master"));
+    EXPECT_EQ(Stored("MasterPassWord").rfind(today, 0), 0u);
+    EXPECT_TRUE(MatchMasterPassword(Stored("MasterPassWord"), "master"));
+    EXPECT_EQ(Stored("PassWord"), rehashed);
 }
 
 }  // namespace

@@ -90,6 +90,29 @@ TEST(PasswordHash, Forms)
     EXPECT_TRUE(stored.empty());
 }
 
+// Weaker than a new hash: the older form and any count below today's; never the
+// values that match nothing or only the empty text.
+TEST(PasswordHash, WhichValuesNeedANewHash)
+{
+    const std::string tail = "$" + std::string(32, 'a') + "$" + std::string(64, '0');
+    const struct {
+        std::string stored;
+        bool weaker;
+    } cases[] = {
+        {"", false},
+        {"616263", true},
+        {"pbkdf2-sha256$1" + tail, true},
+        {"pbkdf2-sha256$1000" + tail, true},
+        {"pbkdf2-sha256$" + std::to_string(kPasswordIterations - 1) + tail, true},
+        {"pbkdf2-sha256$" + std::to_string(kPasswordIterations) + tail, false},
+        {"pbkdf2-sha256$10000000" + tail, false},
+        {"pbkdf2-sha256$1000$00$00", false},  // malformed
+        {"61626", false},                     // malformed
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(NeedsRehash(c.stored), c.weaker) << c.stored;
+}
+
 }  // namespace
 
 }  // namespace password_hash_test

@@ -14,7 +14,6 @@
 
 #include "analysis/AnalysisFile.h"
 #include "app/batch/BatchJobs.h"
-#include "app/batch/report/PdfDeflate.h"
 #include "geometry/Settings.h"
 #include "platform/Folders.h"
 #include "platform/Messages.h"
@@ -112,7 +111,6 @@ extern "C" __attribute__((visibility("default"))) int SorviBatchReportStep(std::
     // Orientation setting, as the application's printer defaults do.
     SetPrinterOrientation(GetSettingInt("Sorvi", "Orientation", 1) != 0 ? kPrinterLandscape : kPrinterPortrait);
 
-    const CFastPdfDeflate fastDeflate;
     CSorviDoc doc;
     doc.SetAnalysis(std::move(analysis));
     doc.Compose(WriteOutputsFlag ? 1 : 0);
