@@ -274,6 +274,18 @@ TEST_F(MeanCamberTest, CoincidentCentresCollapseBeforeTheFilter)
     const std::string log = TraceLog();
     EXPECT_TRUE(HasLine(log, "ng = 11"));
     EXPECT_NE(std::string::npos, log.find("\n final ng = 10 "));
+
+    // The TE arc's centre lies 5e-5 past the last body centre: the pair collapses
+    // into the end point, not into the inner one.
+    DeleteTraceLog();
+    const double teAt[3] = {10.00005, 1.0, 0.0};
+    CCircle te(teAt, a1, a0, 0.5);
+    CNurbCurve toTe(50, &A, &B, nullptr, &te, 0);
+    ASSERT_TRUE(toTe.IsValid());
+    EXPECT_NE(std::string::npos, TraceLog().find("\n final ng = 10 "));
+    const Ends e = EndsOf(toTe);
+    EXPECT_NEAR(teAt[0], e.end[0], 1e-9);
+    EXPECT_NEAR(teAt[1], e.end[1], 1e-9);
 }
 
 TEST_F(MeanCamberTest, FilterSpacingFollowsTheUnitOfSideA)
