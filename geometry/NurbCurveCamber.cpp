@@ -250,6 +250,7 @@ void CNurbCurve::MeanCamber(int n, CCurve* sideA, CCurve* sideB, CCurve* leCurve
     }
 
     // Centres that coincide would stall the fit.
+    const double end[2] = {x[ng - 1], y[ng - 1]};
     int kept = 1;
     for (int i = 1; i < ng; ++i) {
         const double P[2] = {x[i], y[i]};
@@ -258,6 +259,21 @@ void CNurbCurve::MeanCamber(int n, CCurve* sideA, CCurve* sideB, CCurve* leCurve
             continue;
         x[kept] = x[i];
         y[kept] = y[i];
+        ++kept;
+    }
+    // The first and the last point end the line (an edge's last centre): of a pair
+    // that collapses at the last one the inner point goes, as it does at the first,
+    // or a small edge's line would end short of its centre.
+    if (kept > 1 && (x[kept - 1] != end[0] || y[kept - 1] != end[1])) {
+        --kept;
+        while (kept > 1) {
+            const double inner[2] = {x[kept - 1], y[kept - 1]};
+            if (Dist(inner, end) >= 0.0001)
+                break;
+            --kept;
+        }
+        x[kept] = end[0];
+        y[kept] = end[1];
         ++kept;
     }
     ng = kept;

@@ -9,6 +9,7 @@
 #include "analysis/AnalysisFile.h"
 #include "datafiles/ParserFile.h"
 #include "geometry/BestFit.h"
+#include "geometry/PlaneGeometry.h"
 #include "geometry/Settings.h"
 #include "geometry/Transform.h"
 #include "output/OutputFiles.h"
@@ -133,8 +134,13 @@ void CAnalysisFile::WriteXyzFile()
                 t->Transform(p, 1, p);
                 t->Transform(n, 0, n);
             }
-            if (frame)
+            if (frame) {
+                // A line holds its point and its normal in one frame: both go back
+                // into the machine frame, the normal by the rotation alone.
                 frame->InverseTransform(p, 1, p);
+                frame->InverseTransform(n, 0, n);
+                Normalize(n, n, 3);
+            }
             if (qor)
                 FilePrintf(file, "%f %f %f\n", p[0], p[1], p[2]);
             else

@@ -274,6 +274,18 @@ TEST_F(MeanCamberTest, CoincidentCentresCollapseBeforeTheFilter)
     const std::string log = TraceLog();
     EXPECT_TRUE(HasLine(log, "ng = 11"));
     EXPECT_NE(std::string::npos, log.find("\n final ng = 10 "));
+
+    // The TE arc's centre lies 5e-5 past the last body centre: the pair collapses
+    // into the end point, not into the inner one.
+    DeleteTraceLog();
+    const double teAt[3] = {10.00005, 1.0, 0.0};
+    CCircle te(teAt, a1, a0, 0.5);
+    CNurbCurve toTe(50, &A, &B, nullptr, &te, 0);
+    ASSERT_TRUE(toTe.IsValid());
+    EXPECT_NE(std::string::npos, TraceLog().find("\n final ng = 10 "));
+    const Ends e = EndsOf(toTe);
+    EXPECT_NEAR(teAt[0], e.end[0], 1e-9);
+    EXPECT_NEAR(teAt[1], e.end[1], 1e-9);
 }
 
 TEST_F(MeanCamberTest, FilterSpacingFollowsTheUnitOfSideA)
@@ -378,6 +390,119 @@ TEST_F(MeanCamberTest, SmallEdgeCircleKeepsTheEndOfTheLine)
         const Ends e = EndsOf(mcl);
         EXPECT_LT(std::hypot(e.start[0] - c1[0], e.start[1] - c1[1]), 1e-5) << c.rTE << " " << c.shortBy;
         EXPECT_LT(std::hypot(e.end[0] - c2[0], e.end[1] - c2[1]), 1e-5) << c.rTE << " " << c.shortBy;
+    }
+}
+
+namespace {
+
+// A section made of two circles, radius r1 about C1 and r2 about C2 one apart,
+// joined by their two outer tangent lines, turned by 10 degrees about C1 and moved
+// by (0.3, 0.2): its mean camber line is exactly the segment C1-C2. Parameter the
+// length along the section, from the middle of the lower line towards the LE, so
+// that the nose lies in the first half of the period and the tail in the second.
+struct TwoCircleSection {
+    TwoCircleSection(double r1_, double r2_) : r1(r1_), r2(r2_)
+    {
+        const double turn = 10.0 * kSectionPi / 180.0;
+        c = std::cos(turn);
+        s = std::sin(turn);
+        const double sa = r1 - r2;
+        gamma = std::atan2(std::sqrt(1.0 - sa * sa), sa);
+        side = std::sqrt(1.0 - sa * sa);
+        leArc = r1 * (2.0 * kSectionPi - 2.0 * gamma);
+        teArc = r2 * 2.0 * gamma;
+        period = 2.0 * side + leArc + teArc;
+        tLE = side / 2.0 + r1 * (kSectionPi - gamma);
+        tTE = side / 2.0 + leArc + side + r2 * gamma;
+        Place(0.0, 0.0, C1);
+        Place(1.0, 0.0, C2);
+    }
+    // Turned and moved.
+    void Place(double x, double y, double* p) const
+    {
+        p[0] = 0.3 + c * x - s * y;
+        p[1] = 0.2 + s * x + c * y;
+    }
+    void Local(double t, double* p, double* d) const
+    {
+        const double upper[2] = {std::cos(gamma), std::sin(gamma)};
+        auto arc = [](double cx, double r, double a, double* q, double* dq) {
+            // Clockwise at unit speed.
+            q[0] = cx + r * std::cos(a);
+            q[1] = r * std::sin(a);
+            dq[0] = std::sin(a);
+            dq[1] = -std::cos(a);
+        };
+        auto line = [&](double x0, double y0, double x1, double y1, double u, double* q, double* dq) {
+            dq[0] = (x1 - x0) / side;
+            dq[1] = (y1 - y0) / side;
+            q[0] = x0 + u * dq[0];
+            q[1] = y0 + u * dq[1];
+        };
+        const double lo1[2] = {r1 * upper[0], -r1 * upper[1]}, lo2[2] = {1.0 + r2 * upper[0], -r2 * upper[1]};
+        const double up1[2] = {r1 * upper[0], r1 * upper[1]}, up2[2] = {1.0 + r2 * upper[0], r2 * upper[1]};
+        if (t < side / 2.0)
+            return line(lo2[0], lo2[1], lo1[0], lo1[1], side / 2.0 + t, p, d);
+        t -= side / 2.0;
+        if (t < leArc)
+            return arc(0.0, r1, -gamma - t / r1, p, d);
+        t -= leArc;
+        if (t < side)
+            return line(up1[0], up1[1], up2[0], up2[1], t, p, d);
+        t -= side;
+        if (t < teArc)
+            return arc(1.0, r2, gamma - t / r2, p, d);
+        t -= teArc;
+        return line(lo2[0], lo2[1], lo1[0], lo1[1], t, p, d);
+    }
+    CurveFunction Function() const
+    {
+        return [this](double t, double* p, double* d) {
+            double q[2], dq[2];
+            Local(t, q, dq);
+            Place(q[0], q[1], p);
+            d[0] = c * dq[0] - s * dq[1];
+            d[1] = s * dq[0] + c * dq[1];
+        };
+    }
+    double r1, r2, c = 1.0, s = 0.0, gamma = 0.0, side = 0.0, leArc = 0.0, teArc = 0.0;
+    double period = 0.0, tLE = 0.0, tTE = 0.0;
+    double C1[2] = {0.0, 0.0}, C2[2] = {0.0, 0.0};
+};
+
+// Largest distance of the camber line from the line through C1 and C2.
+double OffAxis(const CNurbCurve& mcl, const TwoCircleSection& section)
+{
+    const double u[2] = {section.c, section.s};
+    const double t0 = mcl.GetStartParam(), t1 = mcl.GetEndParam();
+    double worst = 0.0;
+    for (int i = 0; i <= 400; ++i) {
+        double p[2];
+        mcl.Evaluate(p, t0 + (t1 - t0) * i / 400.0, nullptr, nullptr);
+        worst = std::max(worst, std::fabs(-(p[0] - section.C1[0]) * u[1] + (p[1] - section.C1[1]) * u[0]));
+    }
+    return worst;
+}
+
+}  // namespace
+
+TEST_F(MeanCamberTest, VerySmallTrailingEdgeEndsAtItsCentre)
+{
+    // The nominal path on an exact section: 100 points, the windows cut at three LE
+    // radii and four TE radii from the edge points. The line lies on the segment
+    // C1-C2 and ends at both centres; its TE end must not lose as much as 1 % of
+    // the TE radius. Whether the last TE centres collapse into one within the
+    // spacing that stalls the fit (1e-4) depends on the radius: at 0.002 and 0.004
+    // they did, and the line ended 3.2e-5 and 5.9e-5 short of C2.
+    for (double r2 : {0.010, 0.004, 0.002, 0.001}) {
+        const TwoCircleSection section(0.040, r2);
+        CFunctionCurve profile(section.Function(), 0.0, section.period, true);
+        CNurbCurve mcl(100, section.tLE, section.tTE, section.r1, section.r2, &profile, 0);
+        ASSERT_TRUE(mcl.IsValid()) << r2;
+        const Ends e = EndsOf(mcl);
+        EXPECT_LT(std::hypot(e.start[0] - section.C1[0], e.start[1] - section.C1[1]), 0.01 * section.r1) << r2;
+        EXPECT_LT(std::hypot(e.end[0] - section.C2[0], e.end[1] - section.C2[1]), 0.01 * r2) << r2;
+        EXPECT_LT(OffAxis(mcl, section), 1e-6) << r2;
     }
 }
 

@@ -4,7 +4,10 @@
 // set-ups and the start of its side lines.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "airfoil/Section.h"
 #include "geometry/BestFit.h"
@@ -87,29 +90,64 @@ TEST(PointLists, SpecialXyzPutsTheEdgeChordOnXWhateverTheMotion)
     EXPECT_GT(maxX, 45.0) << "the chord of 50 runs along +x";
 }
 
-TEST(PointLists, SkewedSectionPointsInTheMachineFrameNormalsInTheSectionFrame)
+TEST(PointLists, SkewedSectionPointsAndNormalsInTheMachineFrame)
 {
-    auto a = MeasuredBlade({{0.1, 0.2, 0.5}});
-    CSection& s = *a->m_model->GetSection(0);
-    auto* frame = new CTransform(3);
-    frame->RotateAboutAxis(0, 0.3);
-    frame->m_offset[0] = 1.0;
-    frame->m_offset[1] = -2.0;
-    frame->m_offset[2] = 5.0;
-    s.SetFrame(frame);
+    // Four sections whose planes are tilted 6, 12, 18 and 24 degrees about an axis
+    // in the machine's xy plane at 30 degrees to x, through a point off the z axis,
+    // framed as a skewed nominal section is. The plane's normal is known exactly:
+    // every line's point lies in its plane and its normal lies in it too, unit long,
+    // turned with its point. The file's six decimals bound what it can show:
+    // 5e-7 on each component, under 1e-6 on a dot product with a unit vector.
+    const double tilts[] = {6.0, 12.0, 18.0, 24.0};
+    const double d2r = std::acos(-1.0) / 180.0, phi = 30.0 * d2r;
+    auto a = MeasuredBlade({{0.1, 0.2, 0.5}, {-0.2, 0.1, 0.3}, {0.3, -0.4, 0.0}, {0.0, 0.3, -0.2}});
+    std::vector<std::array<double, 3>> normals, origins;
+    for (int s = 0; s < 4; ++s) {
+        const double theta = tilts[s] * d2r;
+        const std::array<double, 3> N = {std::sin(theta) * std::sin(phi), -std::sin(theta) * std::cos(phi),
+                                         std::cos(theta)};
+        CSection& section = *a->m_model->GetSection(s);
+        const std::array<double, 3> O = {3.0, -7.0, section.GetZ()};
+        auto* frame = new CTransform(3);
+        double n[3] = {N[0], N[1], N[2]};
+        frame->SetFromNormal(n);
+        for (int k = 0; k < 3; ++k)
+            frame->m_origin[k] = frame->m_offset[k] = O[static_cast<size_t>(k)];
+        section.SetFrame(frame);
+        normals.push_back(N);
+        origins.push_back(O);
+    }
     const std::vector<std::string> lines = Lines(WriteXyz(*a));
-    ASSERT_EQ(lines.size(), 7u);
-    for (int i = 0; i < 6; ++i) {
-        const std::vector<double> v = Numbers(lines[static_cast<size_t>(i) + 1]);
-        ASSERT_EQ(v.size(), 6u);
-        double p[3], n[3], back[3];
-        ASSERT_TRUE(s.GetMeasuredPoint(i, p, n));
-        s.GetFrame()->Transform(v.data(), 1, back);
-        for (int k = 0; k < 3; ++k) {
-            EXPECT_NEAR(back[k], p[k], 2e-5) << "point " << i;
-            EXPECT_NEAR(v[static_cast<size_t>(k) + 3], n[k], 1e-6) << "normal " << i;
+    ASSERT_EQ(lines.size(), 25u);
+    for (size_t s = 0; s < 4; ++s) {
+        const CSection& section = *a->m_model->GetSection(static_cast<int>(s));
+        const std::array<double, 3>& N = normals[s];
+        const std::array<double, 3>& O = origins[s];
+        double worstNormal = 0.0;
+        for (int i = 0; i < 6; ++i) {
+            SCOPED_TRACE("tilt " + std::to_string(tilts[s]) + " point " + std::to_string(i));
+            const std::vector<double> v = Numbers(lines[1 + 6 * s + static_cast<size_t>(i)]);
+            ASSERT_EQ(v.size(), 6u);
+            const double* p = v.data();
+            const double* n = v.data() + 3;
+            EXPECT_NEAR((p[0] - O[0]) * N[0] + (p[1] - O[1]) * N[1] + (p[2] - O[2]) * N[2], 0.0, 1e-6)
+                << "the point lies in its section's plane";
+            const double along = n[0] * N[0] + n[1] * N[1] + n[2] * N[2];
+            worstNormal = std::max(worstNormal, std::abs(along));
+            EXPECT_NEAR(along, 0.0, 1e-6) << "the normal lies in its section's plane";
+            EXPECT_NEAR(std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]), 1.0, 1e-6);
+            // Turned back into the section's frame, point and normal are the measured ones.
+            double q[3], m[3], back[3], turned[3];
+            ASSERT_TRUE(section.GetMeasuredPoint(i, q, m));
+            section.GetFrame()->Transform(p, 1, back);
+            section.GetFrame()->Transform(n, 0, turned);
+            for (int k = 0; k < 3; ++k) {
+                EXPECT_NEAR(back[k], q[k], 2e-6) << "point " << k;
+                EXPECT_NEAR(turned[k], m[k], 2e-6) << "normal " << k;
+            }
         }
-        EXPECT_GT(std::abs(v[2] - p[2]), 1e-3) << "the machine frame differs from the section's";
+        // A normal left in the section's frame would reach sin(tilt) along the plane's normal.
+        EXPECT_LT(worstNormal, 1e-6);
     }
 }
 
