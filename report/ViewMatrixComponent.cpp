@@ -467,8 +467,7 @@ bool CViewMatrixComponent::PlaceOverSheets(int index, CDrawContext& dc, const Dr
     dc.SelectFont(SelectFittingFont(dc, fh, fw, cell));
     const Plan chosen = plan(std::max(1, cell.cy));
     m_run.active = true;
-    m_run.height = h;
-    m_run.width = w;
+    m_run.cell = static_cast<double>(h) / pageH;
     m_run.starts = chosen.starts;
     m_run.end = rows;
     const int lastTop = chosen.starts.size() > 1 || chosen.nextSheet ? nextTop : firstTop;
@@ -502,8 +501,9 @@ void CViewMatrixComponent::Draw(int index, int printPage, CDrawContext& dc, cons
     const Extent e = GetExtent();
     int w = 0, h = 0;
     if (run) {
-        w = m_run.width;
-        h = m_run.height;
+        // The cell as planned, on whatever device the page is drawn.
+        h = std::max(1, static_cast<int>(m_run.cell * page.Height() + 1e-6));
+        w = (2 * h) / 3;
     } else {
         // A matrix of fixed height is never asked for its height: fit its cell shape now,
         // as GetHeight would for this page.

@@ -129,7 +129,7 @@ private:
     // Paper: the matrix placed over sheets (PlaceOverSheets), renewed by every layout.
     struct PaperRun {
         bool active = false;
-        int height = 0, width = 0;  // the character cell before the printer's extra pixel
+        double cell = 0.0;          // character cell height, page height parts (any device)
         std::vector<int> starts;    // first down row of each sheet
         int end = 0;                // down rows in all
         double lastBottom = 0.0;    // bottom on the last sheet
