@@ -373,7 +373,7 @@ int CViewMatrixComponent::DownRows() const
 {
     if (m_sectionsAcross)
         return m_calcCount;
-    return m_sectionCount + m_statisticCount - (FlavorOption(CFlavorFile::OPT_SHOWTOLS) ? -2 : 0);
+    return m_sectionCount + m_statisticCount + (FlavorOption(CFlavorFile::OPT_SHOWTOLS) ? 2 : 0);
 }
 
 int CViewMatrixComponent::LinesFor(int rows) const

@@ -635,68 +635,86 @@ TEST(MatrixComponentPage, ATenByTwelveMatrixUnderAHeader)
 
 TEST(MatrixComponentPage, ATallMatrixRunsOverSheetsEachUnderTheHeader)
 {
-    // 150 calculations down a Letter sheet: not readable on one, so the table starts
-    // below the header and runs on over further sheets, each headed again; what follows
-    // the matrix stands below its end.
+    // 150 rows down a Letter sheet (calculations, or sections when the calculations run
+    // across): not readable on one, so the table starts below the header and runs on over
+    // further sheets, each headed again with the table's title band; what follows the
+    // matrix stands below its end.
     SetSettingInt("Sorvi", "Orientation", 1);
-    auto a = MakeMatrixAnalysis(5, 150);
-    SetOption(*a, CFlavorFile::OPT_SHOWTOLS, 1);
-    for (int j = 0; j < 150; ++j)
-        a->m_columnTitles[static_cast<size_t>(j)] = "Calc\nQ" + std::to_string(j + 1);
-    PageComponents page;
-    auto header = std::make_unique<CViewHeaderComponent>("", "Deviation matrix", "", false);
-    header->SetVariables({"OPERATOR"}, {"17"}, "BLADE-7", 1709800000);
-    header->SetLayout(1, 0.0, 0.0, 0.0, 1.0);
-    page.push_back(std::move(header));
-    auto matrix = std::make_unique<CViewMatrixComponent>(a.get(), 0);
-    matrix->SetLayout(1, 0.0, 0.0, 0.0, 1.0);
-    CViewMatrixComponent* m = matrix.get();
-    page.push_back(std::move(matrix));
-    auto after = std::make_unique<CViewHeaderComponent>("", "Below the matrix", "", false);
-    after->SetLayout(1, 0.0, 0.0, 0.0, 1.0);
-    CViewComponent* below = after.get();
-    page.push_back(std::move(after));
+    struct Case {
+        int sections, calcs;
+        const char* row;  // the word that names each down row, with its number
+        const char* band; // a title of the band across
+        const char* pdf;
+    };
+    const Case cases[] = {
+        {5, 150, "Q", "SEC5", "tall-matrix.pdf"},
+        {150, 5, "SEC", "Q5", "tall-matrix-across.pdf"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pdf);
+        auto a = MakeMatrixAnalysis(c.sections, c.calcs);
+        SetOption(*a, CFlavorFile::OPT_SHOWTOLS, 1);
+        for (int j = 0; j < c.calcs; ++j)
+            a->m_columnTitles[static_cast<size_t>(j)] = "Calc\nQ" + std::to_string(j + 1);
+        PageComponents page;
+        auto header = std::make_unique<CViewHeaderComponent>("", "Deviation matrix", "", false);
+        header->SetVariables({"OPERATOR"}, {"17"}, "BLADE-7", 1709800000);
+        header->SetLayout(1, 0.0, 0.0, 0.0, 1.0);
+        page.push_back(std::move(header));
+        auto matrix = std::make_unique<CViewMatrixComponent>(a.get(), 0);
+        matrix->SetLayout(1, 0.0, 0.0, 0.0, 1.0);
+        CViewMatrixComponent* m = matrix.get();
+        page.push_back(std::move(matrix));
+        auto after = std::make_unique<CViewHeaderComponent>("", "Below the matrix", "", false);
+        after->SetLayout(1, 0.0, 0.0, 0.0, 1.0);
+        CViewComponent* below = after.get();
+        page.push_back(std::move(after));
 
-    // Kept in the test output for a look.
-    std::filesystem::create_directories(SORVI_TEST_OUTPUT);
-    const std::string pdf = std::string(SORVI_TEST_OUTPUT) + "/tall-matrix.pdf";
-    CPdfJob& job = GetPdfJob();
-    std::string reason;
-    ASSERT_TRUE(job.Begin(pdf, reason)) << reason;
-    PageOutputState state;
-    const int sheets = PrintPageSheets(state, page, [&job] { return job.NextSheet(); });
-    ASSERT_TRUE(job.Commit(reason)) << reason;
-    ASSERT_GE(sheets, 2);
-    EXPECT_EQ(m->GetSheet(1), 0);
-    EXPECT_EQ(m->GetRunSheets(), m->GetLastSheet(1) + 1);
-    EXPECT_GE(below->GetSheet(1), m->GetLastSheet(1));
-    EXPECT_EQ(sheets, below->GetSheet(1) + 1);
+        // Kept in the test output for a look.
+        std::filesystem::create_directories(SORVI_TEST_OUTPUT);
+        const std::string pdf = std::string(SORVI_TEST_OUTPUT) + "/" + c.pdf;
+        CPdfJob& job = GetPdfJob();
+        std::string reason;
+        ASSERT_TRUE(job.Begin(pdf, reason)) << reason;
+        PageOutputState state;
+        const int sheets = PrintPageSheets(state, page, [&job] { return job.NextSheet(); });
+        ASSERT_TRUE(job.Commit(reason)) << reason;
+        ASSERT_GE(sheets, 2);
+        EXPECT_EQ(m->GetSheet(1), 0);
+        EXPECT_EQ(m->GetRunSheets(), m->GetLastSheet(1) + 1);
+        EXPECT_GE(below->GetSheet(1), m->GetLastSheet(1));
+        EXPECT_EQ(sheets, below->GetSheet(1) + 1);
 
-    std::vector<int> seen(151, 0);
-    for (int sheet = 1; sheet <= sheets; ++sheet) {
-        SCOPED_TRACE(sheet);
-        const std::string text = RunTool("pdftotext -f " + std::to_string(sheet) + " -l " + std::to_string(sheet) +
-                                         " '" + pdf + "' - 2>/dev/null");
-        if (sheet > m->GetLastSheet(1) + 1)
-            continue;
-        EXPECT_NE(text.find("BLADE-7"), std::string::npos);
-        EXPECT_NE(text.find("Deviation matrix"), std::string::npos);
-        EXPECT_NE(text.find(FormatMessage(1107)), std::string::npos) << "the title band on every sheet";
+        // pdftotext ends every page with a form feed.
+        const std::string all = RunTool("pdftotext '" + pdf + "' - 2>/dev/null");
+        size_t from = 0;
+        for (int sheet = 1; sheet <= m->GetLastSheet(1) + 1; ++sheet) {
+            SCOPED_TRACE(sheet);
+            const size_t end = std::min(all.find('\f', from), all.size());
+            const std::string text = all.substr(from, end - from);
+            from = end + 1;
+            EXPECT_NE(text.find("BLADE-7"), std::string::npos);
+            EXPECT_NE(text.find("Deviation matrix"), std::string::npos);
+            EXPECT_NE(text.find(c.band), std::string::npos) << "the title band on every sheet";
+        }
+        EXPECT_NE(all.find("Below the matrix"), std::string::npos);
+        // Every down row listed once, no word printed below 5 points.
+        const std::string xhtml = RunTool("pdftotext -bbox '" + pdf + "' - 2>/dev/null");
+        static const std::regex word(R"re(yMin="([\d.]+)" xMax="[\d.]+" yMax="([\d.]+)">([^<]*)</word>)re");
+        const std::string prefix = c.row;
+        std::vector<int> seen(151, 0);
+        double smallest = 1e9;
+        for (auto it = std::sregex_iterator(xhtml.begin(), xhtml.end(), word); it != std::sregex_iterator(); ++it) {
+            smallest = std::min(smallest, std::stod((*it)[2]) - std::stod((*it)[1]));
+            const std::string w = (*it)[3];
+            if (w.size() > prefix.size() && w.rfind(prefix, 0) == 0 &&
+                std::isdigit(static_cast<unsigned char>(w[prefix.size()])))
+                ++seen[std::min<size_t>(150, static_cast<size_t>(std::stoi(w.substr(prefix.size()))))];
+        }
+        EXPECT_GE(smallest, CViewMatrixComponent::kMinTextPoints);
+        for (int r = 1; r <= 150; ++r)
+            EXPECT_EQ(seen[static_cast<size_t>(r)], 1) << prefix << r;
     }
-    // Every calculation listed once, no word printed below 5 points.
-    const std::string xhtml = RunTool("pdftotext -bbox '" + pdf + "' - 2>/dev/null");
-    static const std::regex word(R"re(yMin="([\d.]+)" xMax="[\d.]+" yMax="([\d.]+)">([^<]*)</word>)re");
-    double smallest = 1e9;
-    for (auto it = std::sregex_iterator(xhtml.begin(), xhtml.end(), word); it != std::sregex_iterator(); ++it) {
-        smallest = std::min(smallest, std::stod((*it)[2]) - std::stod((*it)[1]));
-        const std::string w = (*it)[3];
-        if (w.size() > 1 && w[0] == 'Q' && std::isdigit(static_cast<unsigned char>(w[1])))
-            ++seen[static_cast<size_t>(std::stoi(w.substr(1)))];
-    }
-    EXPECT_GE(smallest, CViewMatrixComponent::kMinTextPoints);
-    for (int j = 1; j <= 150; ++j)
-        EXPECT_EQ(seen[static_cast<size_t>(j)], 1) << "Q" << j;
-    EXPECT_NE(RunTool("pdftotext '" + pdf + "' - 2>/dev/null").find("Below the matrix"), std::string::npos);
 }
 
 }  // namespace matrix_component_test
