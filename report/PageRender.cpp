@@ -10,6 +10,7 @@ double LayoutComponents(CDrawContext& dc, ComponentList components, int index, c
     double running = 0.0;
     int runningSheet = 0;
     const CViewComponent* previous = nullptr;
+    CViewComponent* header = nullptr; // the page header, repeated above a component's further sheets
     for (std::size_t k = 0; k < components.size(); ++k) {
         CViewComponent* c = components[k].get();
         if (!c)
@@ -22,11 +23,13 @@ double LayoutComponents(CDrawContext& dc, ComponentList components, int index, c
 
         if (top < 0.0) {
             // Without a previous component the page top stands in for it.
+            // Below a component that runs over sheets means below its end on its last.
+            const bool runs = previous && previous->GetLastSheet(index) > previous->GetSheet(index);
             if (left < 0.01)
-                top = previous ? previous->GetBottom(index) : 0.0;
+                top = previous ? (runs ? running : previous->GetBottom(index)) : 0.0;
             else
                 top = previous ? previous->GetTop(index) : 0.0;
-            sheet = previous ? previous->GetSheet(index) : 0;
+            sheet = previous ? (runs && left < 0.01 ? previous->GetLastSheet(index) : previous->GetSheet(index)) : 0;
             c->SetTop(index, top);
             height = bottom - top;
         }
@@ -50,6 +53,27 @@ double LayoutComponents(CDrawContext& dc, ComponentList components, int index, c
             top += shift;
             bottom += shift;
         }
+        if (sized && index != 0) {
+            SheetRun run;
+            const double continuedTop = header ? header->GetBottom(index) + 0.01 : 0.0;
+            if (c->PlaceOverSheets(index, dc, page, top, continuedTop, run)) {
+                if (run.nextSheet) {
+                    ++sheet;
+                    top = continuedTop;
+                }
+                const int last = sheet + std::max(1, run.sheets) - 1;
+                c->SetTop(index, top);
+                c->SetBottom(index, last > sheet ? 1.0 : run.bottom);
+                c->SetSheet(index, sheet);
+                c->SetLastSheet(index, last);
+                c->SetContinuedTop(index, continuedTop);
+                if (header && last > header->GetSheet(index))
+                    header->SetLastSheet(index, std::max(header->GetLastSheet(index), last));
+                running = run.bottom;
+                runningSheet = last;
+                continue;
+            }
+        }
         if (sized && bottom > 1.0) {
             // A component that does not fit below the others is not cut: on paper it
             // moves to the top of the next sheet (unless it is taller than a sheet, when
@@ -67,6 +91,14 @@ double LayoutComponents(CDrawContext& dc, ComponentList components, int index, c
             c->SetBottom(index, bottom);
         }
         c->SetSheet(index, sheet);
+        if (sized) {
+            c->SetLastSheet(index, sheet);
+            c->SetContinuedTop(index, -1.0);
+        } else {
+            c->SetLastSheet(index, std::max(sheet, c->GetLastSheet(index)));
+        }
+        if (!header && c->IsPageHeader())
+            header = c;
         running = bottom;
         runningSheet = sheet;
     }
@@ -78,7 +110,7 @@ int LastSheet(ComponentList components, int index)
     int last = 0;
     for (const std::unique_ptr<CViewComponent>& c : components)
         if (c)
-            last = std::max(last, c->GetSheet(index));
+            last = std::max(last, c->GetLastSheet(index));
     return last;
 }
 
@@ -92,10 +124,13 @@ PageRenderResult RenderPage(CDrawContext& dc, ComponentList components, int inde
     for (const std::unique_ptr<CViewComponent>& c : components) {
         if (!c)
             continue;
-        if (!sheeted || c->GetSheet(index) + 1 == pageNumber) {
+        const int sheet = pageNumber - 1;
+        if (!sheeted || (sheet >= c->GetSheet(index) && sheet <= c->GetLastSheet(index))) {
+            // A component's own sheets count from 1.
+            const int own = sheeted ? sheet - c->GetSheet(index) + 1 : pageNumber;
             dc.SaveDC();
-            dc.SetClipRect(c->GetRect(index, page).Offset(-scroll.x, -scroll.y));
-            c->Draw(index, sheeted ? 1 : pageNumber, dc, page);
+            dc.SetClipRect(c->GetSheetRect(index, page, own).Offset(-scroll.x, -scroll.y));
+            c->Draw(index, own, dc, page);
             dc.RestoreDC();
         }
         if (c->IsAutoOutputReady())

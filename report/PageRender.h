@@ -15,7 +15,9 @@ using ComponentList = std::span<const std::unique_ptr<CViewComponent>>;
 // 0.01) or beside the previous one, sizes components without a height through
 // GetHeight and moves such a component down below the running bottom. A sized
 // component that then ends below the page is never cut: printed (index 1) it goes to
-// the top of the next sheet (GetSheet), on the screen it ends below the page. Returns
+// the top of the next sheet (GetSheet), on the screen it ends below the page. Printed,
+// a sized component may instead place itself over several sheets (PlaceOverSheets); the
+// page header is then repeated on each further sheet it takes. Returns
 // the running bottom after the last component (above 1.0 when components end below
 // the page). A component without a height is reported once (message 10137) and keeps
 // its place.
@@ -31,7 +33,8 @@ struct PageRenderResult {
 
 // Lays the page out, then draws every component clipped to its rectangle (moved by minus
 // the scroll offset into device coordinates); on a page whose components went to several
-// sheets, sheet pageNumber shows those of that sheet only. Each component starts from the state the
+// sheets, sheet pageNumber shows those of that sheet only (a component over several
+// sheets the part of that sheet). Each component starts from the state the
 // context had on entry, and leaves it so.
 PageRenderResult RenderPage(CDrawContext& dc, ComponentList components, int index, const DrawRect& page,
                             int pageNumber, DrawPoint scroll);

@@ -26,6 +26,7 @@ class CSection;
 class CTextFile;
 class CToleranceSection;
 class CViewFormPlotComponent;
+class CViewMatrixComponent;
 struct FlavorBestFit;
 
 // The per-zone plot set-up of one row for one column, zones in the order convex side (0),
@@ -147,11 +148,15 @@ private:
     void ComposeSummaryPages(Composition& c);
     void ComposeZoneFormPage();
     void ComposeSummaryPage(const Composition& c);
-    void ComposePlotGrid(const Composition& c, double matrixBottom);
+    // The plots of the kept rows in a grid from matrixBottom down; belowHeader: the first
+    // row begins below the page header whatever its height.
+    void ComposePlotGrid(const Composition& c, double matrixBottom, bool belowHeader = false);
     // The page header of the summary pages (no section name, no legend).
     void AppendSummaryHeader(const std::string& title, double bottom);
     // Bottom fraction of the matrix above the plot grid, page height parts.
     double MatrixHeight() const;
+    // Whether the matrix's characters stay readable in its band above the plot grid.
+    bool MatrixReadableAbovePlots(const CViewMatrixComponent& matrix) const;
     // Opens the row's own template, else the common one; false when neither opens.
     bool OpenTemplate(int row, CTextFile& file) const;
     // The row's four zone-form entries (x, y, direction x, direction y); false when the

@@ -389,11 +389,19 @@ void CSorviDoc::ComposeSummaryPage(const Composition& c)
     constexpr double kHeaderShare = 0.08;
     AppendSummaryHeader(SummaryTitle(Option(CFlavorFile::OPT_REPORT)), 0.0);
 
-    const double m = kept ? kHeaderShare + MatrixHeight() : 0.0;
     const int matrixOutput = c.writeOutputs ? Option(CFlavorFile::OPT_AUTOPRINT) : 0;
-    Append(std::make_unique<CViewMatrixComponent>(&a, matrixOutput), kept ? -1.0 : 0.0, 0, m, 1);
-    if (kept)
-        ComposePlotGrid(c, m);
+    auto matrix = std::make_unique<CViewMatrixComponent>(&a, matrixOutput);
+    if (kept && !MatrixReadableAbovePlots(*matrix)) {
+        // Too many lines for the band above the plots: the plots take the page below the
+        // header, and the matrix follows on sheets of its own under the repeated header.
+        ComposePlotGrid(c, kHeaderShare, true);
+        Append(std::move(matrix), 0, 0, 0, 1);
+    } else {
+        const double m = kept ? kHeaderShare + MatrixHeight() : 0.0;
+        Append(std::move(matrix), kept ? -1.0 : 0.0, 0, m, 1);
+        if (kept)
+            ComposePlotGrid(c, m);
+    }
 
     const int zoneForm = Option(CFlavorFile::OPT_ZONEFORM);
     if (zoneForm > 0 && zoneForm != kZoneFormNominal)
@@ -424,7 +432,24 @@ double CSorviDoc::MatrixHeight() const
     return std::min(down * charHeight / pageHeight, 0.5);
 }
 
-void CSorviDoc::ComposePlotGrid(const Composition& c, double matrixBottom)
+bool CSorviDoc::MatrixReadableAbovePlots(const CViewMatrixComponent& matrix) const
+{
+    // The paper of MatrixHeight; the header may take more than its share of the band.
+    constexpr double kHeaderOverrun = 0.04;
+    const bool landscape = GetSettingInt("Sorvi", "Orientation", 1) != 0;
+    const double pageWidth = landscape ? 10.0 : 7.5;
+    const double pageHeight = landscape ? 7.5 : 10.0;
+    double maxHeight = GetSettingDouble("Sorvi", "MaxHeight", 0.2);
+    if (GetSettingInt("Sorvi", "FontUnits", 0) > 0)
+        maxHeight /= 25.4;
+    int across = 0, down = 0;
+    matrix.GetCharacterExtent(across, down);
+    const double band = (MatrixHeight() - kHeaderOverrun) * pageHeight;
+    const double cell = std::min({band / std::max(1, down), 1.5 * pageWidth / std::max(1, across), maxHeight});
+    return cell * 72.0 >= CViewMatrixComponent::kMinTextPoints;
+}
+
+void CSorviDoc::ComposePlotGrid(const Composition& c, double matrixBottom, bool belowHeader)
 {
     const int k = static_cast<int>(c.keptRows.size());
     const int columns = std::max(1, static_cast<int>(std::sqrt(static_cast<double>(k))));
@@ -438,10 +463,11 @@ void CSorviDoc::ComposePlotGrid(const Composition& c, double matrixBottom)
         const CToleranceSection* tolSection = RowToleranceSection(row);
         if (!tolSection)
             continue;
-        const double top = matrixBottom + (i / columns) * cellHeight;
+        const double rowTop = matrixBottom + (i / columns) * cellHeight;
+        const double top = belowHeader && i < columns ? -1.0 : rowTop;
         const double left = (i % columns) * cellWidth;
         CViewFormPlotComponent* plot = AppendSectionPlot(row, tol, *tolSection, 0, c.writeOutputs, {1, 1, 1, 1}, 0,
-                                                         top, left, top + cellHeight, left + cellWidth);
+                                                         top, left, rowTop + cellHeight, left + cellWidth);
         plot->SetPrintScale(-1.0);
         plot->SetWhiskers(Option(CFlavorFile::OPT_WHISKER), {});
         plot->SetZoneFormValues(0, {}, {}, {}, {});

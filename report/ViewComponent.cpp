@@ -84,6 +84,25 @@ bool CViewComponent::OnRButtonUp(unsigned, DrawPoint, DrawPoint)
     return false;
 }
 
+bool CViewComponent::IsPageHeader()
+{
+    return false;
+}
+
+bool CViewComponent::PlaceOverSheets(int, CDrawContext&, const DrawRect&, double, double, SheetRun&)
+{
+    return false;
+}
+
+DrawRect CViewComponent::GetSheetRect(int index, const DrawRect& page, int sheet) const
+{
+    DrawRect rect = GetRect(index, page);
+    const double continued = m_continuedTop[Slot(index)];
+    if (sheet > 1 && continued >= 0.0)
+        rect.top = page.top + static_cast<int>((page.bottom - page.top) * continued);
+    return rect;
+}
+
 void CViewComponent::SetLayout(int index, double top, double left, double bottom, double right)
 {
     const int i = Slot(index);

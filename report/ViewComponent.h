@@ -20,6 +20,13 @@
 class CSorviDoc;
 class IPageView;
 
+// How a component that runs over printed sheets is placed (PlaceOverSheets).
+struct SheetRun {
+    bool nextSheet = false; // it starts on the next sheet, below the repeated page header
+    int sheets = 1;         // sheets it takes, the first included
+    double bottom = 0.0;    // its bottom on the last of them
+};
+
 // The four zone switches of a form plot (side A, side B, LE, TE).
 struct PlotZoneSwitches {
     int zone[4] = {0, 0, 0, 0};
@@ -66,6 +73,17 @@ public:
     virtual bool OnLButtonDblClk(unsigned keyFlags, DrawPoint point, DrawPoint scroll);
     virtual bool OnRButtonDown(unsigned keyFlags, DrawPoint point, DrawPoint scroll);
     virtual bool OnRButtonUp(unsigned keyFlags, DrawPoint point, DrawPoint scroll);
+    // The block that heads its page: the layout repeats it on every further sheet a
+    // component runs onto (PlaceOverSheets).
+    virtual bool IsPageHeader();
+    // Paper only, asked of a component the layout has sized: top is where it would begin
+    // on the current sheet, continuedTop where it may go on on a further sheet (below the
+    // repeated page header). False keeps the plain layout (fit below the others, else
+    // move to the next sheet); true places it as run says, over one or more sheets. A
+    // component that runs over sheets draws the part of each: Draw's printPage counts its
+    // own sheets from 1.
+    virtual bool PlaceOverSheets(int index, CDrawContext& dc, const DrawRect& page, double top, double continuedTop,
+                                 SheetRun& run);
 
     CViewComponent(const CViewComponent&) = delete;
     CViewComponent& operator=(const CViewComponent&) = delete;
@@ -81,6 +99,16 @@ public:
     // moves a component that does not fit below the others onto a sheet of its own.
     int GetSheet(int index) const { return m_sheet[Slot(index)]; }
     void SetSheet(int index, int sheet) { m_sheet[Slot(index)] = sheet; }
+    // The last sheet the component is drawn on (its sheet unless it runs over several or
+    // is a page header repeated above such a component). Like the place, it is decided
+    // by the layout pass that sizes the component and kept by later passes.
+    int GetLastSheet(int index) const { return m_lastSheet[Slot(index)]; }
+    void SetLastSheet(int index, int sheet) { m_lastSheet[Slot(index)] = sheet; }
+    // Where the component's part on a further sheet begins (negative: at its own top).
+    void SetContinuedTop(int index, double top) { m_continuedTop[Slot(index)] = top; }
+    // The rectangle of the component on its own sheet number sheet (1 the first): the
+    // first sheet's is GetRect, a further one begins at the continued top when set.
+    DrawRect GetSheetRect(int index, const DrawRect& page, int sheet) const;
 
     void SetOwnerView(IPageView* view) { m_ownerView = view; }
     void SetDocument(CSorviDoc* document) { m_document = document; }
@@ -125,6 +153,8 @@ protected:
     double m_bottom[2] = {0.0, 0.0};
     double m_right[2] = {0.0, 0.0};
     int m_sheet[2] = {0, 0};
+    int m_lastSheet[2] = {0, 0};
+    double m_continuedTop[2] = {-1.0, -1.0};
     IPageView* m_ownerView = nullptr;
     CSorviDoc* m_document = nullptr;
 

@@ -35,6 +35,7 @@ public:
     void SetSectionName(const std::string& name) { m_sectionName = name; }
 
     bool IsAutoOutputReady() override { return false; }
+    bool IsPageHeader() override { return true; }
     double GetHeight(int index, double runningBottom, CDrawContext& dc, const DrawRect& page) override;
     void Draw(int index, int printPage, CDrawContext& dc, const DrawRect& page) override;
 

@@ -205,6 +205,9 @@ double CViewMatrixComponent::GetHeight(int index, double, CDrawContext& dc, cons
 {
     if (dc.IsPrinting())
         m_autoOutputMode = 0;
+    // A new layout: placed over sheets again only when it asks.
+    if (index != 0)
+        m_run = {};
     if (page.Height() <= 0 || page.Width() <= 0)
         return 0.0;
     const int h = FitAspect(index, dc, page);
@@ -271,17 +274,30 @@ std::string CViewMatrixComponent::EntryTitle(int entry, bool& red) const
     return title;
 }
 
+const CAnalysisCell* CViewMatrixComponent::ReferenceCell(int j) const
+{
+    if (m_sectionCount < 1)
+        return nullptr;
+    for (int s = 0; s < m_sectionCount; ++s) {
+        const CAnalysisCell& cell = m_analysis->m_cells[static_cast<size_t>(s)][static_cast<size_t>(j)];
+        if (cell.m_valid > 0)
+            return &cell;
+    }
+    return &m_analysis->m_cells[0][static_cast<size_t>(j)];
+}
+
 std::string CViewMatrixComponent::ToleranceText(int entry, int j) const
 {
     // Without sections there is no reference cell to take the tolerances from.
-    if (m_sectionCount < 1)
+    const CAnalysisCell* reference = ReferenceCell(j);
+    if (!reference)
         return {};
-    const CAnalysisCell& ref = m_analysis->m_cells[0][static_cast<size_t>(j)];
+    const CAnalysisCell& ref = *reference;
     const bool upper = entry == -2;
     const double value = upper ? ref.m_plusTol : ref.m_minusTol;
     if (!upper && ref.m_minusTol == 0.0)
         return {};
-    for (int s = 1; s < m_sectionCount; ++s) {
+    for (int s = 0; s < m_sectionCount; ++s) {
         const CAnalysisCell& cell = m_analysis->m_cells[static_cast<size_t>(s)][static_cast<size_t>(j)];
         if (cell.m_valid > 0 && (upper ? cell.m_plusTol : cell.m_minusTol) != value)
             return {};
@@ -304,11 +320,12 @@ std::string CViewMatrixComponent::StatisticText(int k, int j) const
     const double v = m_statistics[static_cast<size_t>(j)][static_cast<size_t>(k)];
     if (v > kBlankStatistic || v < -kBlankStatistic)
         return {};
-    // The reference cell (section 0) gives decimals and angle form; without sections
-    // the analysis's length decimals stand in.
-    if (m_sectionCount < 1)
+    // The reference cell gives decimals and angle form; without sections the analysis's
+    // length decimals stand in.
+    const CAnalysisCell* reference = ReferenceCell(j);
+    if (!reference)
         return FormatText("%9.*f", m_analysis->m_decimals, v);
-    const CAnalysisCell& ref = m_analysis->m_cells[0][static_cast<size_t>(j)];
+    const CAnalysisCell& ref = *reference;
     if (FlavorOption(CFlavorFile::OPT_DMS) && IsAngle(ref))
         return "  " + FormatMatrixAngle(v);
     return FormatText("%9.*f", ref.m_decimals, v);
@@ -352,9 +369,125 @@ std::string CViewMatrixComponent::CellText(int s, int j, int report, DrawColor& 
     return FormatText("%c%8.*f", marker, cell.m_decimals, value);
 }
 
-void CViewMatrixComponent::Draw(int index, int, CDrawContext& dc, const DrawRect& page)
+int CViewMatrixComponent::DownRows() const
 {
-    const DrawRect rect = GetRect(index, page);
+    if (m_sectionsAcross)
+        return m_calcCount;
+    return m_sectionCount + m_statisticCount + (FlavorOption(CFlavorFile::OPT_SHOWTOLS) ? 2 : 0);
+}
+
+int CViewMatrixComponent::LinesFor(int rows) const
+{
+    // The character lines of a table listing that many of its down rows: the title band
+    // and the margins of the whole table's height (Extent) included.
+    return (rows * 3) / 2 + (m_sectionsAcross ? 3 : 5);
+}
+
+int CViewMatrixComponent::FitCell(CDrawContext& dc, const Extent& e, int width, int height, int& w) const
+{
+    w = width / e.width;
+    int h = height / e.height;
+    if (2 * h < 3 * w)
+        w = (2 * h) / 3;
+    else
+        h = (3 * w) / 2;
+    GetFontSize(dc.GetDeviceCaps(LOGPIXELSX), dc.GetDeviceCaps(LOGPIXELSY), h, w);
+    DrawSize size;
+    dc.SelectFont(SelectFittingFont(dc, h, w, size));
+    return h;
+}
+
+bool CViewMatrixComponent::PlaceOverSheets(int index, CDrawContext& dc, const DrawRect& page, double top,
+                                           double continuedTop, SheetRun& run)
+{
+    m_run = {};
+    if (index == 0 || !dc.IsPrinting() || !m_analysis || !m_analysis->m_calculated)
+        return false;
+    const int pageW = page.Width(), pageH = page.Height();
+    if (pageW <= 0 || pageH <= 0)
+        return false;
+    const Extent e = GetExtent();
+    const int floor = static_cast<int>(std::ceil(kMinTextPoints * dc.GetDeviceCaps(LOGPIXELSY) / 72.0));
+    int w = 0;
+    const int plain = FitCell(dc, e, pageW, pageH, w);
+    // Fitting below the others, readable: the plain layout as ever.
+    if (top + static_cast<double>(e.height) * plain / pageH <= 1.0 && plain >= floor)
+        return false;
+
+    // The largest cell the page width (and the MaxHeight cap) allows, and the smallest
+    // readable one; the table takes the fewest sheets at the smallest and then the
+    // largest cell that needs no more sheets.
+    int widest = 0;
+    const int largest = FitCell(dc, e, pageW, pageH * 1000, widest);
+    const int smallest = std::min(floor, largest);
+    const int firstTop = static_cast<int>(pageH * top);
+    const int nextTop = static_cast<int>(pageH * continuedTop);
+    const int rows = DownRows();
+    struct Plan {
+        bool nextSheet = false;
+        std::vector<int> starts;
+        int lastRows = 0;
+    };
+    auto plan = [&](int Y) {
+        Plan p;
+        auto fit = [&](int room) {
+            int n = 0;
+            while (n < rows && LinesFor(n + 1) * Y <= room)
+                ++n;
+            return n;
+        };
+        int room = pageH - firstTop;
+        if (fit(room) < 1 && rows > 0) {
+            p.nextSheet = true;
+            room = pageH - nextTop;
+        }
+        int row = 0;
+        do {
+            const int n = std::max(1, fit(room));
+            p.starts.push_back(row);
+            p.lastRows = std::min(n, rows - row);
+            row += n;
+            room = pageH - nextTop;
+        } while (row < rows);
+        return p;
+    };
+    const Plan fewest = plan(smallest);
+    int h = smallest;
+    for (int candidate = largest; candidate > smallest; --candidate) {
+        const Plan p = plan(candidate);
+        if (p.starts.size() == fewest.starts.size() && p.nextSheet == fewest.nextSheet) {
+            h = candidate;
+            break;
+        }
+    }
+    // Planned again with the cell the font really takes.
+    w = (2 * h) / 3;
+    int fh = h, fw = w + 1;
+    DrawSize cell;
+    dc.SelectFont(SelectFittingFont(dc, fh, fw, cell));
+    const Plan chosen = plan(std::max(1, cell.cy));
+    m_run.active = true;
+    m_run.cell = static_cast<double>(h) / pageH;
+    m_run.starts = chosen.starts;
+    m_run.end = rows;
+    const int lastTop = chosen.starts.size() > 1 || chosen.nextSheet ? nextTop : firstTop;
+    m_run.lastBottom = std::min(1.0, static_cast<double>(lastTop + LinesFor(chosen.lastRows) * cell.cy + 1) / pageH);
+    run.nextSheet = chosen.nextSheet;
+    run.sheets = static_cast<int>(chosen.starts.size());
+    run.bottom = m_run.lastBottom;
+    return true;
+}
+
+void CViewMatrixComponent::Draw(int index, int printPage, CDrawContext& dc, const DrawRect& page)
+{
+    const bool printing = dc.IsPrinting();
+    // Placed over sheets: this sheet's part of the rows, in the cell chosen for them.
+    const bool run = printing && index != 0 && m_run.active && !m_run.starts.empty();
+    const int sheets = run ? static_cast<int>(m_run.starts.size()) : 1;
+    const int sheet = run ? std::clamp(printPage, 1, sheets) : 1;
+    DrawRect rect = run ? GetSheetRect(index, page, sheet) : GetRect(index, page);
+    if (run && sheets > 1 && sheet == sheets)
+        rect.bottom = page.top + static_cast<int>(page.Height() * m_run.lastBottom);
     m_rect = rect;
     dc.Rectangle(rect);
     if (!m_analysis || !m_analysis->m_calculated)
@@ -363,21 +496,27 @@ void CViewMatrixComponent::Draw(int index, int, CDrawContext& dc, const DrawRect
     const int report = ReportOption();
     m_allInTolerance = AllSectionsInTolerance();
 
-    const bool printing = dc.IsPrinting();
     if (printing)
         m_autoOutputMode = 0;
-    // A matrix of fixed height is never asked for its height: fit its cell shape now, as
-    // GetHeight would for this page.
-    if (!m_aspectFromHeight[Slot(index)] && page.Width() > 0 && page.Height() > 0)
-        FitAspect(index, dc, page);
     const Extent e = GetExtent();
-    int w = rect.Width() / e.width;
-    int h = rect.Height() / e.height;
-    const double a = m_aspect[Slot(index)] > 0.0 ? m_aspect[Slot(index)] : 1.0;
-    if (w * a > h)
-        w = static_cast<int>(h / a + 0.2);
-    else
-        h = static_cast<int>(w * a + 0.2);
+    int w = 0, h = 0;
+    if (run) {
+        // The cell as planned, on whatever device the page is drawn.
+        h = std::max(1, static_cast<int>(m_run.cell * page.Height() + 1e-6));
+        w = (2 * h) / 3;
+    } else {
+        // A matrix of fixed height is never asked for its height: fit its cell shape now,
+        // as GetHeight would for this page.
+        if (!m_aspectFromHeight[Slot(index)] && page.Width() > 0 && page.Height() > 0)
+            FitAspect(index, dc, page);
+        w = rect.Width() / e.width;
+        h = rect.Height() / e.height;
+        const double a = m_aspect[Slot(index)] > 0.0 ? m_aspect[Slot(index)] : 1.0;
+        if (w * a > h)
+            w = static_cast<int>(h / a + 0.2);
+        else
+            h = static_cast<int>(w * a + 0.2);
+    }
     GetFontSize(dc.GetDeviceCaps(LOGPIXELSX), dc.GetDeviceCaps(LOGPIXELSY), h, w);
     if (printing)
         ++w;
@@ -404,6 +543,15 @@ void CViewMatrixComponent::Draw(int index, int, CDrawContext& dc, const DrawRect
     const int K = m_statisticCount;
     const int Q = m_calcCount;
     const int e0 = FlavorOption(CFlavorFile::OPT_SHOWTOLS) ? -2 : 0;
+    // The down rows of this sheet: calculations when the sections run across, else
+    // entries; the whole table unless placed over sheets.
+    const int down0 = m_sectionsAcross ? 0 : e0;
+    int first = down0, last = down0 + DownRows();
+    if (run) {
+        const size_t k = static_cast<size_t>(sheet - 1);
+        first = down0 + m_run.starts[k];
+        last = down0 + (k + 1 < m_run.starts.size() ? m_run.starts[k + 1] : m_run.end);
+    }
 
     auto title = [&](int x, int y, const std::string& text, DrawColor color) {
         dc.SetTextColor(color);
@@ -420,12 +568,12 @@ void CViewMatrixComponent::Draw(int index, int, CDrawContext& dc, const DrawRect
         return m_sectionsAcross ? x0 + ((entry - e0) * 10 + 21) * X : x0 + (j * 10 + 13) * X;
     };
     auto cellY = [&](int entry, int j) {
-        return m_sectionsAcross ? y0 + ((j * 3 + 3) * Y) / 2 : y0 + ((entry - e0 + 2) * 3 * Y) / 2;
+        return m_sectionsAcross ? y0 + (((j - first) * 3 + 3) * Y) / 2 : y0 + ((entry - first + 2) * 3 * Y) / 2;
     };
 
     if (m_sectionsAcross) {
         const int R = x0 + ((S + K - e0) * 10 + 21) * X;
-        const int B = y0 + ((Q * 3 + 3) * Y) / 2;
+        const int B = y0 + (((last - first) * 3 + 3) * Y) / 2;
         Line(dc, x0, y0 + (3 * Y) / 2, x0, B);
         for (int entry = e0; entry <= S + K; ++entry) {
             const int x = x0 + ((entry - e0) * 10 + 21) * X;
@@ -435,10 +583,10 @@ void CViewMatrixComponent::Draw(int index, int, CDrawContext& dc, const DrawRect
         }
         dc.SetTextColor(kBlack);
         Line(dc, x0 + 21 * X, y0, R, y0);
-        for (int j = 0; j <= Q; ++j) {
-            const int y = y0 + ((j * 3 + 3) * Y) / 2;
+        for (int j = first; j <= last; ++j) {
+            const int y = y0 + (((j - first) * 3 + 3) * Y) / 2;
             Line(dc, x0, y, R, y);
-            if (j < Q) {
+            if (j < last) {
                 std::string text = m_analysis->m_columnTitles.size() > static_cast<size_t>(j)
                                        ? m_analysis->m_columnTitles[static_cast<size_t>(j)]
                                        : std::string();
@@ -448,7 +596,7 @@ void CViewMatrixComponent::Draw(int index, int, CDrawContext& dc, const DrawRect
         }
     } else {
         const int R = x0 + (Q * 10 + 13) * X;
-        const int B = y0 + ((S + K - e0 + 2) * 3 * Y) / 2;
+        const int B = y0 + ((last - first + 2) * 3 * Y) / 2;
         Line(dc, x0, y0 + 3 * Y, x0, B);
         for (int j = 0; j <= Q; ++j) {
             const int x = x0 + (j * 10 + 13) * X;
@@ -468,16 +616,18 @@ void CViewMatrixComponent::Draw(int index, int, CDrawContext& dc, const DrawRect
             }
         }
         Line(dc, x0 + 13 * X, y0, R, y0);
-        for (int entry = e0; entry <= S + K; ++entry) {
-            const int y = y0 + ((entry - e0 + 2) * 3 * Y) / 2;
+        for (int entry = first; entry <= last; ++entry) {
+            const int y = y0 + ((entry - first + 2) * 3 * Y) / 2;
             Line(dc, x0, y, R, y);
-            if (entry < S + K)
+            if (entry < last)
                 entryTitle(entry, x0, y);
         }
     }
 
-    for (int entry = e0; entry < S + K; ++entry) {
-        for (int j = 0; j < Q; ++j) {
+    const int entryFrom = m_sectionsAcross ? e0 : first, entryTo = m_sectionsAcross ? S + K : last;
+    const int calcFrom = m_sectionsAcross ? first : 0, calcTo = m_sectionsAcross ? last : Q;
+    for (int entry = entryFrom; entry < entryTo; ++entry) {
+        for (int j = calcFrom; j < calcTo; ++j) {
             const int x = cellX(entry, j);
             const int y = cellY(entry, j);
             std::string text;

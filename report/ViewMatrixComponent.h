@@ -23,6 +23,7 @@
 
 #include "report/ViewComponent.h"
 
+class CAnalysisCell;
 class CAnalysisFile;
 
 // The angle text of a matrix cell: "%c%d %4.1f", sign "-" for a negative value else a
@@ -32,6 +33,8 @@ std::string FormatMatrixAngle(double degrees);
 class CViewMatrixComponent : public CViewComponent {
 public:
     static constexpr int kMaxStatistics = 5;
+    // No character of the matrix is printed smaller than this (points).
+    static constexpr double kMinTextPoints = 5.0;
 
     CViewMatrixComponent(CAnalysisFile* analysis, int autoOutputMode);
     ~CViewMatrixComponent() override = default;
@@ -41,6 +44,11 @@ public:
     // Whether every cell is in tolerance needs no drawing.
     bool UpdateAutoOutputUndrawn() override;
     double GetHeight(int index, double runningBottom, CDrawContext& dc, const DrawRect& page) override;
+    // On paper a matrix that does not fit below the others, or only in characters below
+    // kMinTextPoints, starts below them in the largest readable cell and runs on over
+    // further sheets (below the repeated page header), its title band on each.
+    bool PlaceOverSheets(int index, CDrawContext& dc, const DrawRect& page, double top, double continuedTop,
+                         SheetRun& run) override;
     void Draw(int index, int printPage, CDrawContext& dc, const DrawRect& page) override;
     bool HasName() override { return true; }
     void GetName(std::string& text) override;
@@ -61,6 +69,15 @@ public:
         return m_statistics[static_cast<size_t>(calculation)][static_cast<size_t>(k)];
     }
     double GetAspect(int index) const { return m_aspect[Slot(index)]; }
+    // The table's extent in character cells: across sizes the characters, down the lines.
+    void GetCharacterExtent(int& across, int& down) const
+    {
+        const Extent e = GetExtent();
+        across = e.width;
+        down = e.height;
+    }
+    // The printed sheets the matrix was placed over (1 when it keeps the plain layout).
+    int GetRunSheets() const { return m_run.active ? static_cast<int>(m_run.starts.size()) : 1; }
 
 private:
     struct Extent {
@@ -78,9 +95,20 @@ private:
     // Fits the character cell to the page as GetHeight does; sets the aspect of the index
     // and returns the fitted cell height (the font is selected back).
     int FitAspect(int index, CDrawContext& dc, const DrawRect& page);
+    // The fitted cell of a table of extent e in width x height device units: its height,
+    // w its width (the font is selected back).
+    int FitCell(CDrawContext& dc, const Extent& e, int width, int height, int& w) const;
+    // Rows of the table running down the page (calculations or entries) and the character
+    // lines a part of it with that many rows takes.
+    int DownRows() const;
+    int LinesFor(int rows) const;
     bool SectionFails(int s, bool zeroDeviation) const;
     bool AllSectionsInTolerance() const;
     std::string EntryTitle(int entry, bool& red) const;
+    // The cell a column's tolerance and statistic entries take their values, decimals and
+    // angle form from: its first valid cell (a characteristic such as ADJSTACKX has none
+    // on the first section), else section 0's; null without sections.
+    const CAnalysisCell* ReferenceCell(int j) const;
     // Text of a tolerance or statistic entry in calculation j; empty: nothing drawn.
     std::string ToleranceText(int entry, int j) const;
     std::string StatisticText(int k, int j) const;
@@ -98,6 +126,14 @@ private:
     bool m_allInTolerance = false;
     bool m_sectionsAcross = false;
     DrawRect m_rect;
+    // Paper: the matrix placed over sheets (PlaceOverSheets), renewed by every layout.
+    struct PaperRun {
+        bool active = false;
+        double cell = 0.0;          // character cell height, page height parts (any device)
+        std::vector<int> starts;    // first down row of each sheet
+        int end = 0;                // down rows in all
+        double lastBottom = 0.0;    // bottom on the last sheet
+    } m_run;
     std::array<int, kMaxStatistics> m_statisticKinds{};
     std::vector<std::array<double, kMaxStatistics>> m_statistics; // per calculation
 };

@@ -28,7 +28,91 @@ struct Page_ {
     }
 };
 
+// A page header, and a component that places itself over sheets as told.
+class CHeaderProbe : public CProbeComponent {
+public:
+    using CProbeComponent::CProbeComponent;
+    bool IsPageHeader() override { return true; }
+};
+
+class CRunProbe : public CProbeComponent {
+public:
+    CRunProbe(double height, SheetRun run) : CProbeComponent(height), m_run(run) {}
+    bool PlaceOverSheets(int, CDrawContext&, const DrawRect&, double top, double continuedTop, SheetRun& run) override
+    {
+        asked.push_back({top, continuedTop});
+        run = m_run;
+        return true;
+    }
+    std::vector<std::pair<double, double>> asked;
+
+private:
+    SheetRun m_run;
+};
+
 } // namespace
+
+TEST(LayoutComponents, AComponentOverSheetsRunsUnderTheRepeatedHeader)
+{
+    struct Case {
+        SheetRun run;
+        int first, last;   // sheets of the runner
+        double top;        // its top on its first sheet
+        const char* why;
+    };
+    const Case cases[] = {
+        {{false, 3, 0.4}, 0, 2, 0.21, "below the header, then two sheets more"},
+        {{true, 2, 0.5}, 1, 2, 0.11, "on the next sheet, under the header again"},
+        {{false, 1, 0.6}, 0, 0, 0.21, "one sheet"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        std::vector<std::unique_ptr<CViewComponent>> list;
+        auto add = [&](auto component) {
+            auto* raw = component.get();
+            raw->SetLayout(1, 0.0, 0.0, 0.0, 1.0);
+            list.push_back(std::move(component));
+            return raw;
+        };
+        CHeaderProbe* header = add(std::make_unique<CHeaderProbe>(0.1));
+        CProbeComponent* note = add(std::make_unique<CProbeComponent>(0.09));
+        CRunProbe* runner = add(std::make_unique<CRunProbe>(0.95, c.run));
+        CProbeComponent* below = add(std::make_unique<CProbeComponent>(0.2));
+        below->SetLayout(1, -1.0, 0.0, 0.0, 1.0);
+        CRecordingDrawContext dc(DeviceKind::Printer);
+        // A second pass (as every sheet's drawing makes) keeps what the first decided.
+        for (int pass = 0; pass < 2; ++pass) {
+            EXPECT_NEAR(LayoutComponents(dc, list, 1, Page), c.run.bottom + 0.2, 1e-12);
+            EXPECT_EQ(runner->GetSheet(1), c.first);
+            EXPECT_EQ(runner->GetLastSheet(1), c.last);
+            EXPECT_NEAR(runner->GetTop(1), c.top, 1e-12);
+            EXPECT_EQ(header->GetLastSheet(1), c.last);
+            EXPECT_EQ(note->GetLastSheet(1), 0);
+            EXPECT_EQ(below->GetSheet(1), c.last);
+            EXPECT_NEAR(below->GetTop(1), c.run.bottom, 1e-12);
+            EXPECT_EQ(LastSheet(list, 1), c.last);
+        }
+        ASSERT_EQ(runner->asked.size(), 1u);
+        EXPECT_NEAR(runner->asked[0].first, 0.21, 1e-12);
+        EXPECT_NEAR(runner->asked[0].second, 0.11, 1e-12);
+        // Each sheet draws the header, the runner its own sheet's part, the rest on theirs;
+        // a runner's further sheets start below the header.
+        for (int sheet = 1; sheet <= c.last + 1; ++sheet) {
+            for (const auto& p : list)
+                static_cast<CProbeComponent*>(p.get())->drawn.clear();
+            RenderPage(dc, list, 1, Page, sheet, {});
+            EXPECT_EQ(header->drawn.size(), 1u);
+            EXPECT_EQ(note->drawn.size(), sheet == 1 ? 1u : 0u);
+            ASSERT_EQ(runner->drawn.size(), sheet > c.first ? 1u : 0u) << sheet;
+            if (sheet > c.first) {
+                EXPECT_EQ(runner->drawn[0].printPage, sheet - c.first);
+            }
+            EXPECT_EQ(below->drawn.size(), sheet == c.last + 1 ? 1u : 0u);
+        }
+        EXPECT_EQ(runner->GetSheetRect(1, Page, 2).top, 110);
+        EXPECT_EQ(runner->GetSheetRect(1, Page, 1).top, static_cast<int>(1000 * c.top));
+    }
+}
 
 TEST(LayoutComponents, ANegativeTopStartsBelowOrBesideThePreviousComponent)
 {

@@ -6,18 +6,24 @@
 #include <QImage>
 #include <QPainter>
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <filesystem>
 #include <memory>
+#include <regex>
 #include <string>
 #include <vector>
 
 #include "ComponentFixtures.h"
+#include "PdfTools.h"
 #include "analysis/AnalysisCell.h"
 #include "datafiles/Keyword.h"
+#include "geometry/Settings.h"
 #include "platform/Messages.h"
 #include "report/CellTolerance.h"
+#include "report/PageOutput.h"
 #include "report/PageRender.h"
+#include "report/PdfJob.h"
 #include "report/QtDrawContext.h"
 #include "report/ViewHeaderComponent.h"
 #include "report/ViewMatrixComponent.h"
@@ -387,6 +393,47 @@ TEST(MatrixComponent, ToleranceLinesOnlyWhereAllSectionsAgree)
         EXPECT_EQ(c.text.find("0.0"), std::string::npos) << c.text;
 }
 
+TEST(MatrixComponent, ToleranceLinesTakeTheFirstValidCellOfAColumn)
+{
+    // Adjacent-section characteristics (ADJSTACKX, ADJTWIST) have no cell on the first
+    // section: their tolerance lines come from the first section that has one.
+    auto a = MakeMatrixAnalysis(4, 4);
+    SetOption(*a, CFlavorFile::OPT_SHOWTOLS, 1);
+    SetOption(*a, CFlavorFile::OPT_COLUMNS, 2);
+    for (int j = 0; j < 4; ++j) {
+        Cell(*a, 0, j).m_valid = 0;
+        Cell(*a, 0, j).m_plusTol = Cell(*a, 0, j).m_minusTol = 0.0;
+        Cell(*a, 0, j).m_decimals = 0;
+        for (int s = 1; s < 4; ++s) {
+            Cell(*a, s, j).m_plusTol = 0.15;
+            Cell(*a, s, j).m_minusTol = -0.15;
+            Cell(*a, s, j).m_decimals = 3;
+        }
+    }
+    Cell(*a, 1, 1).m_valid = 0;       // column 1 starts on section 2
+    Cell(*a, 3, 2).m_plusTol = 0.2;   // column 2: the valid cells differ in the upper tolerance
+    for (int s = 1; s < 4; ++s)
+        Cell(*a, s, 3).m_minusTol = 0.0;  // column 3: a lower tolerance of 0 stays blank
+    a->m_flavor->m_summary = 1;
+    CViewMatrixComponent matrix(a.get(), 0);
+    const auto texts = DrawMatrix(matrix);
+    const DrawCall* upper = Find(texts, FormatMessage(1107));
+    const DrawCall* lower = Find(texts, FormatMessage(1108));
+    const DrawCall* minimum = Find(texts, FormatMessage(10272));
+    ASSERT_TRUE(upper && lower && minimum);
+    auto line = [&](const DrawCall* title) {
+        std::vector<std::string> out;
+        for (const DrawCall& c : texts)
+            if (c.from.y == title->from.y && c.text != title->text)
+                out.push_back(c.text);
+        return out;
+    };
+    EXPECT_EQ(line(upper), (std::vector<std::string>{"    0.150", "    0.150", "    0.150"})) << "columns 0, 1, 3";
+    EXPECT_EQ(line(lower), (std::vector<std::string>{"   -0.150", "   -0.150", "   -0.150"})) << "columns 0, 1, 2";
+    // The statistic lines take the same cell's decimals.
+    EXPECT_EQ(line(minimum), (std::vector<std::string>(4, "    0.002")));
+}
+
 TEST(MatrixComponent, AngleTextsInDegreesAndMinutes)
 {
     struct Case {
@@ -584,6 +631,90 @@ TEST(MatrixComponentPage, ATenByTwelveMatrixUnderAHeader)
     const std::filesystem::path folder = SORVI_TEST_OUTPUT;
     std::filesystem::create_directories(folder);
     EXPECT_TRUE(image.save(QString::fromStdString((folder / "matrix-page.png").string()), "PNG"));
+}
+
+TEST(MatrixComponentPage, ATallMatrixRunsOverSheetsEachUnderTheHeader)
+{
+    // 150 rows down a Letter sheet (calculations, or sections when the calculations run
+    // across): not readable on one, so the table starts below the header and runs on over
+    // further sheets, each headed again with the table's title band; what follows the
+    // matrix stands below its end.
+    SetSettingInt("Sorvi", "Orientation", 1);
+    struct Case {
+        int sections, calcs;
+        const char* row;  // the word that names each down row, with its number
+        const char* band; // a title of the band across
+        const char* pdf;
+    };
+    const Case cases[] = {
+        {5, 150, "Q", "SEC5", "tall-matrix.pdf"},
+        {150, 5, "SEC", "Q5", "tall-matrix-across.pdf"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pdf);
+        auto a = MakeMatrixAnalysis(c.sections, c.calcs);
+        SetOption(*a, CFlavorFile::OPT_SHOWTOLS, 1);
+        for (int j = 0; j < c.calcs; ++j)
+            a->m_columnTitles[static_cast<size_t>(j)] = "Calc\nQ" + std::to_string(j + 1);
+        PageComponents page;
+        auto header = std::make_unique<CViewHeaderComponent>("", "Deviation matrix", "", false);
+        header->SetVariables({"OPERATOR"}, {"17"}, "BLADE-7", 1709800000);
+        header->SetLayout(1, 0.0, 0.0, 0.0, 1.0);
+        page.push_back(std::move(header));
+        auto matrix = std::make_unique<CViewMatrixComponent>(a.get(), 0);
+        matrix->SetLayout(1, 0.0, 0.0, 0.0, 1.0);
+        CViewMatrixComponent* m = matrix.get();
+        page.push_back(std::move(matrix));
+        auto after = std::make_unique<CViewHeaderComponent>("", "Below the matrix", "", false);
+        after->SetLayout(1, 0.0, 0.0, 0.0, 1.0);
+        CViewComponent* below = after.get();
+        page.push_back(std::move(after));
+
+        // Kept in the test output for a look.
+        std::filesystem::create_directories(SORVI_TEST_OUTPUT);
+        const std::string pdf = std::string(SORVI_TEST_OUTPUT) + "/" + c.pdf;
+        CPdfJob& job = GetPdfJob();
+        std::string reason;
+        ASSERT_TRUE(job.Begin(pdf, reason)) << reason;
+        PageOutputState state;
+        const int sheets = PrintPageSheets(state, page, [&job] { return job.NextSheet(); });
+        ASSERT_TRUE(job.Commit(reason)) << reason;
+        ASSERT_GE(sheets, 2);
+        EXPECT_EQ(m->GetSheet(1), 0);
+        EXPECT_EQ(m->GetRunSheets(), m->GetLastSheet(1) + 1);
+        EXPECT_GE(below->GetSheet(1), m->GetLastSheet(1));
+        EXPECT_EQ(sheets, below->GetSheet(1) + 1);
+
+        // pdftotext ends every page with a form feed.
+        const std::string all = RunTool("pdftotext '" + pdf + "' - 2>/dev/null");
+        size_t from = 0;
+        for (int sheet = 1; sheet <= m->GetLastSheet(1) + 1; ++sheet) {
+            SCOPED_TRACE(sheet);
+            const size_t end = std::min(all.find('\f', from), all.size());
+            const std::string text = all.substr(from, end - from);
+            from = end + 1;
+            EXPECT_NE(text.find("BLADE-7"), std::string::npos);
+            EXPECT_NE(text.find("Deviation matrix"), std::string::npos);
+            EXPECT_NE(text.find(c.band), std::string::npos) << "the title band on every sheet";
+        }
+        EXPECT_NE(all.find("Below the matrix"), std::string::npos);
+        // Every down row listed once, no word printed below 5 points.
+        const std::string xhtml = RunTool("pdftotext -bbox '" + pdf + "' - 2>/dev/null");
+        static const std::regex word(R"re(yMin="([\d.]+)" xMax="[\d.]+" yMax="([\d.]+)">([^<]*)</word>)re");
+        const std::string prefix = c.row;
+        std::vector<int> seen(151, 0);
+        double smallest = 1e9;
+        for (auto it = std::sregex_iterator(xhtml.begin(), xhtml.end(), word); it != std::sregex_iterator(); ++it) {
+            smallest = std::min(smallest, std::stod((*it)[2]) - std::stod((*it)[1]));
+            const std::string w = (*it)[3];
+            if (w.size() > prefix.size() && w.rfind(prefix, 0) == 0 &&
+                std::isdigit(static_cast<unsigned char>(w[prefix.size()])))
+                ++seen[std::min<size_t>(150, static_cast<size_t>(std::stoi(w.substr(prefix.size()))))];
+        }
+        EXPECT_GE(smallest, CViewMatrixComponent::kMinTextPoints);
+        for (int r = 1; r <= 150; ++r)
+            EXPECT_EQ(seen[static_cast<size_t>(r)], 1) << prefix << r;
+    }
 }
 
 }  // namespace matrix_component_test

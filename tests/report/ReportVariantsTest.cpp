@@ -5,6 +5,7 @@
 
 #include <QImage>
 #include <QPainter>
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <regex>
@@ -31,10 +32,11 @@ struct Variant {
     bool pageTemplate;                // BLADE.TPL beside the math file
     std::vector<std::string> recipe;  // lines added to the sample's recipe
     std::vector<std::string> shown;   // texts the PDF must hold
+    bool manyCalcs = false;           // the part of ManyCharacteristics (five sections unless three)
 };
 
-// The sample's analysis file keeping the sections HUB, MID and TIP.
-std::string ThreeSections(const std::string& rpt)
+// The sample's analysis file keeping the sections named.
+std::string KeepSections(const std::string& rpt, const std::vector<std::string>& kept)
 {
     std::string out;
     bool keep = true;
@@ -44,16 +46,60 @@ std::string ThreeSections(const std::string& rpt)
         const std::string line = rpt.substr(pos, end == std::string::npos ? std::string::npos : end - pos + 1);
         pos = end == std::string::npos ? rpt.size() : end + 1;
         if (line.rfind("NUM_SECT", 0) == 0) {
-            out += "NUM_SECT 3\n";
+            out += "NUM_SECT " + std::to_string(kept.size()) + "\n";
             continue;
         }
         if (line.rfind("SECTION ", 0) == 0)
-            keep = line.rfind("SECTION HUB", 0) == 0 || line.rfind("SECTION MID", 0) == 0 ||
-                   line.rfind("SECTION TIP", 0) == 0;
+            keep = std::any_of(kept.begin(), kept.end(),
+                               [&](const std::string& name) { return line.rfind("SECTION " + name + " ", 0) == 0; });
         if (keep)
             out += line;
     }
     return out;
+}
+
+// The sample's analysis file keeping the sections HUB, MID and TIP.
+std::string ThreeSections(const std::string& rpt) { return KeepSections(rpt, {"HUB", "MID", "TIP"}); }
+
+// A part with many characteristics: the sample's fifteen and 41 more, among them the
+// adjacent-section ones (ADJSTACKX, ADJTWIST: no cell on the first section), each with a
+// tolerance of +-0.150 in the tolerance file.
+const char* const kMoreCalcs[] = {
+    "BOWT",        "LECONT",      "TECONT",      "CVCONT",       "CCCONT",       "LETHCK",    "TETHCK",
+    "RELCHDANG",   "ADJCHDANG",   "LEPOS",       "TEPOS",        "STACKU",       "STACKV",    "RELSTACKX",
+    "RELSTACKY",   "RELSTACKT",   "RELTWIST",    "LEANGLE",      "TEANGLE",      "MINFORM",   "MAXFORM",
+    "CVMIN",       "CVMAX",       "CCMIN",       "CCMAX",        "LEMIN",        "LEMAX",     "TEMIN",
+    "TEMAX",       "NUMOUTTOL",   "PERCOUTTOL",  "ADJSTACKX",    "ADJSTACKY",    "ADJSTACKT", "ADJTWIST",
+    "RELCENTROIDX", "RELCENTROIDY", "RELCENTROIDT", "ADJCENTROIDX", "ADJCENTROIDY", "ADJCENTROIDT",
+};
+
+std::string ManyCalcsRecipe()
+{
+    const std::string flavor = ReadTestFile(SampleFile("BLADE.FLV"));
+    const size_t at = flavor.find("CALCS 15\n");
+    std::string list = flavor.substr(at + 9);
+    // The sample's own fifteen, then the others, as one list.
+    std::string sample;
+    size_t pos = 0;
+    for (int i = 0; i < 15; ++i) {
+        const size_t end = list.find('\n', pos);
+        sample += list.substr(pos, end - pos + 1);
+        pos = end + 1;
+    }
+    std::string recipe = "CALCS " + std::to_string(15 + std::size(kMoreCalcs)) + "\n" + sample;
+    for (const char* name : kMoreCalcs)
+        recipe += std::string(name) + "\n";
+    return recipe;
+}
+
+void AddManyCalcsTolerances(const std::string& folder)
+{
+    std::string tol = ReadTestFile(folder + "BLADE.TOL");
+    std::string more;
+    for (const char* name : kMoreCalcs)
+        more += "SETTOL " + std::string(name) + " -0.150 0.150\n";
+    tol.insert(tol.find("NUM_SECT"), more);
+    WriteFileAtomic(folder + "BLADE.TOL", tol);
 }
 
 struct Printed {
@@ -85,10 +131,17 @@ Printed PrintVariant(const Variant& v)
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     const std::string rpt = ReadTestFile(SampleFile("BLADE.RPT"));
-    std::string added;
+    std::string added = v.manyCalcs ? ManyCalcsRecipe() : std::string();
     for (const std::string& line : v.recipe)
         added += line + "\n";
-    CopySampleForReport(folder, v.threeSections ? ThreeSections(rpt) : rpt, added, v.pageTemplate);
+    std::string part = rpt;
+    if (v.threeSections)
+        part = ThreeSections(rpt);
+    else if (v.manyCalcs)
+        part = KeepSections(rpt, {"HUB", "S20", "MID", "S70", "TIP"});
+    CopySampleForReport(folder, part, added, v.pageTemplate);
+    if (v.manyCalcs)
+        AddManyCalcsTolerances(folder);
 
     CSorviDoc doc;
     doc.SetLogFolder(folder);
@@ -176,6 +229,58 @@ std::vector<std::string> WordsOffThePage(const std::string& pdf)
     return off;
 }
 
+// Words of pdftotext -bbox printed below 5 points high: "page: word height".
+std::vector<std::string> WordsBelowFivePoints(const std::string& pdf)
+{
+    const std::string xhtml = RunTool("pdftotext -bbox '" + pdf + "' - 2>/dev/null");
+    static const std::regex wordTag(R"re(<word xMin="[-\d.]+" yMin="([-\d.]+)" xMax="[-\d.]+" yMax="([-\d.]+)">([^<]*)</word>)re");
+    std::vector<std::string> small;
+    int page = 0;
+    size_t pos = 0;
+    while (pos < xhtml.size()) {
+        const size_t end = xhtml.find('\n', pos);
+        const std::string line = xhtml.substr(pos, end == std::string::npos ? std::string::npos : end - pos);
+        pos = end == std::string::npos ? xhtml.size() : end + 1;
+        std::smatch m;
+        if (line.find("<page ") != std::string::npos)
+            ++page;
+        else if (std::regex_search(line, m, wordTag) && std::stod(m[2]) - std::stod(m[1]) < 5.0)
+            small.push_back(std::to_string(page) + ": " + std::string(m[3]) + " " +
+                            std::to_string(std::stod(m[2]) - std::stod(m[1])));
+    }
+    return small;
+}
+
+// The sheets of the PDF that show the matrix (its title band names the root section) or
+// the summary title, each with what it lacks: the header (part name, title) or, under
+// the title, the matrix (or with the plot grid the plots, named by their sections).
+std::vector<std::string> MatrixSheetsWithoutHeaderOrMatrix(const std::string& pdf, bool plotGrid)
+{
+    std::vector<std::string> lacking;
+    // pdftotext ends every page with a form feed.
+    const std::string all = RunTool("pdftotext '" + pdf + "' - 2>/dev/null");
+    int matrixSheets = 0;
+    size_t from = 0;
+    for (int p = 1; from < all.size(); ++p) {
+        const size_t end = std::min(all.find('\f', from), all.size());
+        const std::string text = all.substr(from, end - from);
+        from = end + 1;
+        const std::string n = std::to_string(p);
+        const bool matrix = text.find("HUB ROOT") != std::string::npos;
+        const bool title = text.find("Deviation report") != std::string::npos;
+        matrixSheets += matrix ? 1 : 0;
+        if (matrix && text.find("SAMPLE-BLADE") == std::string::npos)
+            lacking.push_back(n + ": no part name");
+        if (matrix && !title)
+            lacking.push_back(n + ": no title");
+        if (title && !matrix && !(plotGrid && text.find("S70") != std::string::npos))
+            lacking.push_back(n + ": header alone");
+    }
+    if (matrixSheets == 0)
+        lacking.push_back("no matrix");
+    return lacking;
+}
+
 class ReportVariants : public ::testing::Test {
 protected:
     void SetUp() override
@@ -241,6 +346,44 @@ TEST_F(ReportVariants, SixDecimalsStayInsideTheirFields)
     const std::string text = RunTool("pdftotext -layout '" + printed.pdf + "' - 2>/dev/null");
     EXPECT_NE(text.find("Out of Tol"), std::string::npos);
     EXPECT_NE(text.find("----*----"), std::string::npos);
+}
+
+TEST_F(ReportVariants, ManyCharacteristicsOnReadableMatrixSheetsUnderTheirHeader)
+{
+    // 56 characteristics on a five-section part (three with the centre drill): the matrix
+    // starts under the summary header and every sheet it takes carries that header; with
+    // the plot grid it leaves the plots their grid and goes on sheets of its own; no word
+    // anywhere is printed below 5 points; the adjacent-section columns show the tolerance
+    // lines their tolerance file gives.
+    struct Case {
+        Variant variant;
+        bool toleranceLines;
+        bool plotGrid;
+    };
+    const Case cases[] = {
+        {{"many-autoplot", false, false, {"AUTOPLOT ON", "SHOWTOLS ON"}, {}, true}, true, false},
+        {{"many-drill", true, false, {"AUTOPLOT ON", "DRILL ON"}, {"Center Drill"}, true}, false, false},
+        {{"many-embedded", false, false, {"AUTOPLOT EMBEDDED", "WHISKER ON", "SHOWTOLS ON"}, {}, true}, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.variant.name);
+        const Printed printed = PrintVariant(c.variant);
+        ASSERT_GT(PdfPages(printed.pdf), 0);
+        EXPECT_EQ(WordsOffThePage(printed.pdf), std::vector<std::string>{});
+        EXPECT_EQ(WordsBelowFivePoints(printed.pdf), std::vector<std::string>{});
+        EXPECT_EQ(MatrixSheetsWithoutHeaderOrMatrix(printed.pdf, c.plotGrid), std::vector<std::string>{});
+        EXPECT_EQ(printed.emptyPlots, 0) << "of " << printed.plots << " plots";
+        EXPECT_GE(printed.plots, c.variant.threeSections ? 3 : 5);
+        const std::string text = RunTool("pdftotext -layout '" + printed.pdf + "' - 2>/dev/null");
+        for (const std::string& s : c.variant.shown)
+            EXPECT_NE(text.find(s), std::string::npos) << s;
+        if (c.toleranceLines) {
+            // SETTOL ... -0.150 0.150 holds for every row of the adjacent-section columns.
+            for (const char* row : {"Adj Stack X", "Adj Twist"})
+                EXPECT_TRUE(std::regex_search(text, std::regex(std::string(row) + R"( +0\.150 +-0\.150 )")))
+                    << row;
+        }
+    }
 }
 
 }  // namespace report_variants_test
