@@ -139,6 +139,11 @@ bool CAnalysisFile::ReadBody(ReadState& state)
             if (!ReadSections(state))
                 return false;
         } else {
+            // A block after the last one NUM_SECT counts: the count is short, not the keyword wrong.
+            std::string section;
+            if (state.sectionsSeen && IsSectionLine(m_line, section))
+                return Fail(10893, {GetPathName(), LineNumber(), section, FormatText("%d", state.numSectCount),
+                                    FormatText("%d", state.numSectLine)});
             // A point line after the last block: that block gave too few points.
             double value = 0.0;
             if (!state.sectionLines.empty() && ScanDouble(m_keyword, value))
