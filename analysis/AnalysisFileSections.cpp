@@ -227,6 +227,11 @@ bool CAnalysisFile::ReadSectionBlock(int i, ReadState& state)
         if (!GetNextLine(false))
             return Fail(10056, {path, record.m_name});
         const PointLine p = ReadPointLine(m_line);
+        // A section line read as a point: this block gave more points than it has.
+        std::string next;
+        if (p.badColumn == 0 && IsSectionLine(m_line, next))
+            return Fail(10896, {path, LineNumber(), next, FormatText("%d", j + 1), record.m_name,
+                                FormatText("%d", n)});
         if (p.badColumn >= 0 && p.tooLong)
             return Fail(10884, {path, LineNumber(), FormatText("%d", j + 1), record.m_name,
                                 kColumnNames[p.badColumn], FormatText("%zu", p.length), p.badText});

@@ -640,6 +640,9 @@ TEST_F(AnalysisReadTest, BadInputIsNamedForItsCause)
          {Path(), afterFirst, "S1", std::to_string(n - 1)}},
         {"too few points in the last block", h + "NUM_SECT 1\n" + few, 10885,
          {Path(), afterFirst, "S1", std::to_string(n - 1)}},
+        {"more points declared than given", Header3() + "NUM_SECT 2\nSECTION S1 " + std::to_string(n + 1) + "\n" +
+         PointLines(m_centres, All()) + "SECTION S2 " + std::to_string(n) + "\n", 10896,
+         {Path(), std::to_string(9 + n), "S2", std::to_string(n + 1), "S1", std::to_string(n + 1)}},
         {"math file missing", replaced("S1.MTH", "NONE.MTH") + "NUM_SECT 1\n" + GoodBlock(), 10886,
          {Path(), "4", "NONE.MTH"}},
         {"UTF-16 with a byte-order mark", utf16(h + "NUM_SECT 1\n" + GoodBlock(), true), 10887, {Path()}},
@@ -651,9 +654,10 @@ TEST_F(AnalysisReadTest, BadInputIsNamedForItsCause)
         auto a = Read(c.text, ok);
         EXPECT_FALSE(ok) << c.why;
         std::vector<std::string_view> args(c.args.begin(), c.args.end());
-        while (args.size() < 4)
+        while (args.size() < 6)
             args.emplace_back();
-        EXPECT_EQ(a->GetErrorText(), FormatMessage(c.id, {args[0], args[1], args[2], args[3]})) << c.why;
+        EXPECT_EQ(a->GetErrorText(), FormatMessage(c.id, {args[0], args[1], args[2], args[3], args[4], args[5]}))
+            << c.why;
     }
 }
 

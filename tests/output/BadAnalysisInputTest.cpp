@@ -167,7 +167,11 @@ TEST(BadAnalysisInput, EachFaultIsNamedForItsCauseAndNothingIsWrittenHalf)
         for (const CaptureSink::Shown& s : sink.shown)
             if (s.id == c.id && !said)
                 said = &s;
-        ASSERT_NE(said, nullptr) << c.why << ": " << (sink.shown.empty() ? "" : sink.shown.back().text);
+        if (!said) {
+            ADD_FAILURE() << c.why << ": no message " << c.id << "; "
+                          << (sink.shown.empty() ? "none" : sink.shown.back().text);
+            continue;
+        }
         if (!c.loads) {
             EXPECT_EQ(said->kind, MessageKind::Error) << c.why;
         }
