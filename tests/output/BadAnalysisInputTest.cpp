@@ -119,6 +119,8 @@ TEST(BadAnalysisInput, EachFaultIsNamedForItsCauseAndNothingIsWrittenHalf)
          {"line 173", "section S20", "(line 12) names 1 section"}},
         {"NUM_SECT 0 with six blocks", Replaced(sample, "NUM_SECT", "NUM_SECT 0"), 10893, false,
          {"line 13", "section HUB", "names 0 section"}},
+        {"no NUM_SECT line before the blocks", Replaced(sample, "NUM_SECT", "! no count"), 10162, false,
+         {"SECTION line before the NUM_SECT line", "line 13"}},
         {"an empty file", "", 10894, false, {"is empty"}},
         {"cut before its first section", sample.substr(0, sample.find("NUM_SECT")), 10895, false,
          {"no measured section", "line 11"}},
