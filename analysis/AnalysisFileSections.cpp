@@ -44,6 +44,9 @@ struct PointLine {
     std::string badText;  // the bad value as written, cut and with control bytes shown as '?'
 };
 
+// The white space of the number scanner, here where it is asked for every value.
+inline bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
+
 bool StartsNumber(std::string_view text)
 {
     return !text.empty() && ((text[0] >= '0' && text[0] <= '9') || text[0] == '.');
@@ -68,32 +71,32 @@ PointLine ReadPointLine(std::string_view line)
             p.badText += "...";
         return p;
     };
-    size_t pos = 0;
-    while (p.count < 5) {
-        while (pos < line.size() && IsSpaceChar(line[pos]))
-            ++pos;
-        if (pos == line.size())
-            break;
-        size_t end = pos;
-        while (end < line.size() && !IsSpaceChar(line[end]))
+    // The word at the start of text (what is shown of a bad value).
+    auto wordOf = [](std::string_view text) {
+        size_t end = 0;
+        while (end < text.size() && !IsBlank(text[end]))
             ++end;
-        std::string_view word = line.substr(pos, end - pos);
-        pos = end;
-        while (!word.empty() && p.count < 5) {
-            CTextScanner scan(word);
-            double value = 0.0;
-            if (!scan.NextDouble(value))
-                return refuse(word, false);
-            const std::string_view rest = scan.Rest();
-            const size_t length = word.size() - rest.size();
-            const bool signedNext = !rest.empty() && (rest[0] == '+' || rest[0] == '-') && StartsNumber(rest.substr(1));
-            if (!rest.empty() && !signedNext)
-                return refuse(word, false);
-            if (length > kMaxNumberChars)
-                return refuse(word.substr(0, length), true);
-            p.v[p.count++] = value;
-            word = rest;
-        }
+        return text.substr(0, end);
+    };
+    CTextScanner scan(line);
+    std::string_view before = scan.Rest();
+    while (p.count < 5 && !before.empty()) {
+        double value = 0.0;
+        if (!scan.NextDouble(value))
+            return refuse(wordOf(before), false);
+        const std::string_view rest = scan.Rest();
+        // The number and the blanks after it; none after it: the line ends, or the next
+        // number's sign follows at once.
+        std::string_view number = before.substr(0, before.size() - rest.size());
+        const bool blankAfter = !number.empty() && IsBlank(number.back());
+        if (!blankAfter && !rest.empty() && !((rest[0] == '+' || rest[0] == '-') && StartsNumber(rest.substr(1))))
+            return refuse(wordOf(before), false);
+        while (!number.empty() && IsBlank(number.back()))
+            number.remove_suffix(1);
+        if (number.size() > kMaxNumberChars)
+            return refuse(number, true);
+        p.v[p.count++] = value;
+        before = rest;
     }
     return p;
 }
