@@ -80,15 +80,21 @@ std::string HubPoint3(const std::string& sample, int column, const std::string& 
     });
 }
 
-// Files of the folder whose names start with stem, other than stem.RPT, and any
-// temporary anywhere below it.
-std::vector<std::string> LeftBehind(const std::string& folder, const std::string& stem)
+bool IsTemporary(const std::string& name)
+{
+    return name.find(".tmp") != std::string::npos || name.find("-journal") != std::string::npos;
+}
+
+// What a run of stem.RPT wrote beside it (its result files), with any temporary of
+// a write or of the database anywhere below the folder; only the temporaries
+// without a stem.
+std::vector<std::string> Written(const std::string& folder, const std::string& stem = "")
 {
     std::vector<std::string> found;
     for (const auto& entry : fs::recursive_directory_iterator(folder)) {
         const std::string name = entry.path().filename().string();
-        if ((name.rfind(stem + ".", 0) == 0 && name != stem + ".RPT") || name.find(".tmp") != std::string::npos ||
-            name.find("-journal") != std::string::npos)
+        const bool result = !stem.empty() && name.rfind(stem + ".", 0) == 0 && name != stem + ".RPT";
+        if (result || IsTemporary(name))
             found.push_back(entry.path().string());
     }
     return found;
@@ -182,10 +188,10 @@ TEST(BadAnalysisInput, EachFaultIsNamedForItsCauseAndNothingIsWrittenHalf)
         if (!c.loads) {
             // The one message of a refused file, and nothing written for it.
             EXPECT_EQ(sink.shown.size(), 1u) << c.why << ": " << sink.shown.front().text;
-            EXPECT_EQ(LeftBehind(folder, stem), std::vector<std::string>{}) << c.why;
+            EXPECT_EQ(Written(folder, stem), std::vector<std::string>{}) << c.why;
         } else {
             EXPECT_TRUE(fs::exists(folder + stem + ".CSV")) << c.why;
-            EXPECT_EQ(LeftBehind(folder, stem + ".TMP"), std::vector<std::string>{}) << c.why;
+            EXPECT_EQ(Written(folder), std::vector<std::string>{}) << c.why;
         }
     }
     WriteOutputsFlag = 0;
