@@ -507,6 +507,8 @@ private:
         std::vector<std::pair<std::string, std::string>> texts;
         bool override = false;
         bool sectionsSeen = false;  // a NUM_SECT line was read
+        int numSectLine = 0;        // its line and the section count it gave
+        int numSectCount = 0;
         int failed = 0;
         std::string failedNames;
         // The header line of every section read so far, by name; the last section and
@@ -532,6 +534,11 @@ private:
     bool ReadPlatform();
     bool ReadSections(ReadState& state);
     bool ReadSectionBlock(int i, ReadState& state);
+    // The points of a block as kept: refused (false, with the error text) when they are
+    // all one point, lie on one line, or are too close together across for the probe radius.
+    bool CheckMeasuredSpread(const MeasRecord& record);
+    // Whether line reads as a section block's header naming a model section (its name, upper case).
+    bool IsSectionLine(const std::string& line, std::string& name) const;
     bool FinishRead(ReadState& state);
 
     // The model section named name (exact, first in model order); null when none.

@@ -139,6 +139,15 @@ bool CAnalysisFile::ReadBody(ReadState& state)
             if (!ReadSections(state))
                 return false;
         } else {
+            // A block after the last one NUM_SECT counts, or before any NUM_SECT line: the
+            // count is short or missing, not the keyword wrong.
+            std::string section;
+            if (IsSectionLine(m_line, section)) {
+                if (!state.sectionsSeen)
+                    return Fail(10162, {GetPathName(), LineNumber()});
+                return Fail(10893, {GetPathName(), LineNumber(), section, FormatText("%d", state.numSectCount),
+                                    FormatText("%d", state.numSectLine)});
+            }
             // A point line after the last block: that block gave too few points.
             double value = 0.0;
             if (!state.sectionLines.empty() && ScanDouble(m_keyword, value))

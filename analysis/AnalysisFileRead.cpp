@@ -126,8 +126,12 @@ bool CAnalysisFile::ReadHeader()
     const std::string& path = GetPathName();
     m_folder = FolderOf(path);
 
-    if (!GetNextLine(true) || m_keyword != "FLAVOR")
-        return LooksUtf16(path) ? Fail(10887, {path}) : Fail(10085, {path, LineNumber()});
+    const bool any = GetNextLine(true);
+    if (!any || m_keyword != "FLAVOR") {
+        if (LooksUtf16(path))
+            return Fail(10887, {path});
+        return any ? Fail(10085, {path, LineNumber()}) : Fail(10894, {path});
+    }
     size_t cut = m_rest.rfind('\\');
     if (cut == std::string::npos)
         cut = m_rest.rfind('/');
@@ -260,6 +264,9 @@ bool CAnalysisFile::LoadModel(const std::string& folder, const std::string& nomi
 bool CAnalysisFile::FinishRead(ReadState& state)
 {
     const std::string& path = GetPathName();
+    // No section at all is one fault of the file, not sections that failed.
+    if (m_sectionCount == 0 && state.failed == 0)
+        return Fail(10895, {path, LineNumber()});
     const bool abortFailed = GetSettingInt("Sorvi", "AbortFailed", 0) != 0;
     if (state.failed == m_sectionCount || (abortFailed && state.failed > 0)) {
         const std::string stop = ShowMessage(

@@ -1,7 +1,9 @@
 // The measured sections of the analysis file: the NUM_SECT line and one block
 // per section (header, points within the section's height window, alignment).
 // A section whose alignment fails is counted and shown, and the read goes on.
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "analysis/AnalysisFile.h"
 #include "geometry/Settings.h"
@@ -18,10 +20,85 @@ constexpr long long kMinPointBytes = 6;
 // A point value beyond this (section units or probe vector) is no measurement.
 constexpr double kMaxPointValue = 1e6;
 
+// A value written longer than this is no measured value (a double needs 24
+// characters at most); it is refused rather than read as whatever its digits say.
+constexpr size_t kMaxNumberChars = 64;
+// Shown of a bad value as written: enough to find it in the line.
+constexpr size_t kShownChars = 32;
+const char* const kColumnNames[5] = {"x", "y", "z", "i", "j"};
+
 bool IsNumber(const std::string& word)
 {
     double v = 0.0;
     return ScanDouble(word, v);
+}
+
+// What one point line gives: up to five values x y z i j, or the first column
+// that is there but holds no usable number.
+struct PointLine {
+    double v[5] = {0.0, 0.0, 0.0, 0.0, 0.0};
+    int count = 0;        // values read
+    int badColumn = -1;   // 0..4 (x, y, z, i, j) when a value is no number
+    bool tooLong = false; // a number, but longer than any measured value is written
+    size_t length = 0;    // characters of the bad value
+    std::string badText;  // the bad value as written, cut and with control bytes shown as '?'
+};
+
+// The white space of the number scanner, here where it is asked for every value.
+inline bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; }
+
+bool StartsNumber(std::string_view text)
+{
+    return !text.empty() && ((text[0] >= '0' && text[0] <= '9') || text[0] == '.');
+}
+
+// Each value must be a whole finite number: "1.2.3", "0.5x", "nan" or "inf" are
+// refused where they stand. Numbers written together with the next one's sign
+// ("1.25-3.5") read as two, as a scanf format reads them; words after the fifth
+// value are not looked at.
+PointLine ReadPointLine(std::string_view line)
+{
+    PointLine p;
+    auto refuse = [&p](std::string_view text, bool tooLong) {
+        p.badColumn = p.count;
+        p.tooLong = tooLong;
+        p.length = text.size();
+        p.badText.assign(text.substr(0, kShownChars));
+        for (char& c : p.badText)
+            if (static_cast<unsigned char>(c) < 32 || c == 127)
+                c = '?';
+        if (text.size() > kShownChars)
+            p.badText += "...";
+        return p;
+    };
+    // The word at the start of text (what is shown of a bad value).
+    auto wordOf = [](std::string_view text) {
+        size_t end = 0;
+        while (end < text.size() && !IsBlank(text[end]))
+            ++end;
+        return text.substr(0, end);
+    };
+    CTextScanner scan(line);
+    std::string_view before = scan.Rest();
+    while (p.count < 5 && !before.empty()) {
+        double value = 0.0;
+        if (!scan.NextDouble(value))
+            return refuse(wordOf(before), false);
+        const std::string_view rest = scan.Rest();
+        // The number and the blanks after it; none after it: the line ends, or the next
+        // number's sign follows at once.
+        std::string_view number = before.substr(0, before.size() - rest.size());
+        const bool blankAfter = !number.empty() && IsBlank(number.back());
+        if (!blankAfter && !rest.empty() && !((rest[0] == '+' || rest[0] == '-') && StartsNumber(rest.substr(1))))
+            return refuse(wordOf(before), false);
+        while (!number.empty() && IsBlank(number.back()))
+            number.remove_suffix(1);
+        if (number.size() > kMaxNumberChars)
+            return refuse(number, true);
+        p.v[p.count++] = value;
+        before = rest;
+    }
+    return p;
 }
 
 // "9 %f %f %f %f z %f %f znom=%f zdiff=%f section %s": one per point of a skewed
@@ -55,9 +132,11 @@ bool CAnalysisFile::ReadSections(ReadState& state)
     if (state.sectionsSeen)
         return Fail(10143, {path, LineNumber()});
     state.sectionsSeen = true;
+    state.numSectLine = m_lineCount;
     int count = 0;
     if (!ScanInt(m_rest, count) || count < 0)
         return Fail(10048, {path, LineNumber()});
+    state.numSectCount = count;
     if (count == 0) {
         m_sectionCount = 0;
         return true;
@@ -143,25 +222,43 @@ bool CAnalysisFile::ReadSectionBlock(int i, ReadState& state)
     // Lines dropped for a value out of all range: named, unlike a probe hit off the height.
     int outOfRange = 0;
     int firstOutOfRangeLine = 0;
+    std::string firstOutOfRangeValue;
+    bool halfVectorSaid = false;
     // One trace line per point of a skewed section: written together.
     CTraceBatch trace;
     for (int j = 0; j < count;) {
         if (!GetNextLine(false))
             return Fail(10056, {path, record.m_name});
-        CTextScanner scan(m_line);
-        double v[5] = {0.0, 0.0, 0.0, 0.0, 0.0};
-        int got = 0;
-        while (got < 5 && scan.NextDouble(v[got]))
-            ++got;
-        if (got < 3)
+        const PointLine p = ReadPointLine(m_line);
+        // A section line read as a point: this block gave more points than it has.
+        std::string next;
+        if (p.badColumn == 0 && IsSectionLine(m_line, next))
+            return Fail(10896, {path, LineNumber(), next, FormatText("%d", j + 1), record.m_name,
+                                FormatText("%d", n)});
+        if (p.badColumn >= 0 && p.tooLong)
+            return Fail(10884, {path, LineNumber(), FormatText("%d", j + 1), record.m_name,
+                                kColumnNames[p.badColumn], FormatText("%zu", p.length), p.badText});
+        if (p.badColumn >= 0)
+            return Fail(10883, {path, LineNumber(), FormatText("%d", j + 1), record.m_name,
+                                kColumnNames[p.badColumn], p.badText});
+        if (p.count < 3)
             return Fail(10071, {record.m_name, FormatText("%d", j + 1), FormatText("%d", count), path, LineNumber()});
-        if (got < 5) {
+        double v[5] = {p.v[0], p.v[1], p.v[2], p.v[3], p.v[4]};
+        if (p.count < 5) {
+            // x y z alone is a point without a probe vector; i without j is said.
+            if (p.count == 4 && !halfVectorSaid) {
+                halfVectorSaid = true;
+                ShowMessage(10888, {path, LineNumber(), FormatText("%d", j + 1), record.m_name},
+                            MessageKind::Warning);
+            }
             record.m_hasVectors = 0;
             v[3] = v[4] = 0.0;
         }
-        bool inRange = true;
-        for (const double value : v)
-            inRange = inRange && std::fabs(value) <= kMaxPointValue;
+        int outColumn = -1;
+        for (int c = 0; c < 5 && outColumn < 0; ++c)
+            if (std::fabs(v[c]) > kMaxPointValue)
+                outColumn = c;
+        const bool inRange = outColumn < 0;
         const auto s = static_cast<size_t>(j);
         if (record.m_frame) {
             double mapped[3];
@@ -175,8 +272,10 @@ bool CAnalysisFile::ReadSectionBlock(int i, ReadState& state)
         if (!inRange || std::fabs(v[2] - zNominal) > zTolerance) {
             // A point off the section's height: dropped, and the next line takes its place.
             trace.Print(0, "Discarded point with bad Z:\n %s", m_line.c_str());
-            if (!inRange && outOfRange++ == 0)
+            if (!inRange && outOfRange++ == 0) {
                 firstOutOfRangeLine = m_lineCount;
+                firstOutOfRangeValue = FormatText("%s = %g", kColumnNames[outColumn], p.v[outColumn]);
+            }
             if (twoRuns)
                 (j < n1 ? n1 : n2) -= 1;
             ++discarded;
@@ -192,12 +291,21 @@ bool CAnalysisFile::ReadSectionBlock(int i, ReadState& state)
     }
     trace.Flush();
     record.m_pointCount = count;
-    if (discarded > count / 5)
-        return Fail(10265, {record.m_name, path, FormatText("%d", discarded), FormatText("%d", count),
-                            FormatText("%g", zTolerance)});
+    if (discarded > count / 5) {
+        // Named for the cause that drops the most: heights, or values no measurement gives.
+        const int offHeight = discarded - outOfRange;
+        if (offHeight > count / 5 || outOfRange == 0)
+            return Fail(10265, {record.m_name, path, FormatText("%d", offHeight), FormatText("%d", count),
+                                FormatText("%g", zTolerance)});
+        return Fail(10889, {path, record.m_name, FormatText("%d", outOfRange), FormatText("%d", firstOutOfRangeLine),
+                            firstOutOfRangeValue, FormatText("%d", offHeight), FormatText("%g", zTolerance),
+                            FormatText("%d", count)});
+    }
     if (outOfRange > 0)
         ShowMessage(10882, {path, record.m_name, FormatText("%d", outOfRange), FormatText("%d", firstOutOfRangeLine)},
                     MessageKind::Warning);
+    if (!CheckMeasuredSpread(record))
+        return false;
 
     stage = FormatMessage(10231);
     if (m_progress)
@@ -225,5 +333,66 @@ bool CAnalysisFile::ReadSectionBlock(int i, ReadState& state)
     state.failedNames += record.m_name;
     m_errorText += "\n" + FormatMessage(10134, {record.m_name, path});
     GetMessageSink().ShowMessage(10134, m_errorText, MessageKind::Information);
+    return true;
+}
+
+bool CAnalysisFile::IsSectionLine(const std::string& line, std::string& name) const
+{
+    CTextScanner header(line);
+    std::string word;
+    int n = 0;
+    if (!header.NextWord(word) || !header.NextWord(name) || !header.NextInt(n) || n < 0)
+        return false;
+    name = ToUpper(name);
+    return FindModelSection(name) != nullptr;
+}
+
+bool CAnalysisFile::CheckMeasuredSpread(const MeasRecord& record)
+{
+    const int n = record.m_pointCount;
+    if (n < 10)
+        return true;  // too few to align: the alignment says so
+    const auto count = static_cast<size_t>(n);
+    double mx = 0.0, my = 0.0, scale = 0.0;
+    for (size_t k = 0; k < count; ++k) {
+        mx += record.m_x[k];
+        my += record.m_y[k];
+        scale = std::max({scale, std::fabs(record.m_x[k]), std::fabs(record.m_y[k])});
+    }
+    mx /= n;
+    my /= n;
+    double sxx = 0.0, sxy = 0.0, syy = 0.0;
+    for (size_t k = 0; k < count; ++k) {
+        const double dx = record.m_x[k] - mx, dy = record.m_y[k] - my;
+        sxx += dx * dx;
+        sxy += dx * dy;
+        syy += dy * dy;
+    }
+    // The extent of the points along their main direction and across it.
+    const double angle = 0.5 * std::atan2(2.0 * sxy, sxx - syy);
+    const double ux = std::cos(angle), uy = std::sin(angle);
+    constexpr double kHuge = std::numeric_limits<double>::max();
+    double loAlong = kHuge, hiAlong = -kHuge, loAcross = kHuge, hiAcross = -kHuge;
+    for (size_t k = 0; k < count; ++k) {
+        const double dx = record.m_x[k] - mx, dy = record.m_y[k] - my;
+        const double along = dx * ux + dy * uy, across = dy * ux - dx * uy;
+        loAlong = std::min(loAlong, along);
+        hiAlong = std::max(hiAlong, along);
+        loAcross = std::min(loAcross, across);
+        hiAcross = std::max(hiAcross, across);
+    }
+    const double along = hiAlong - loAlong, across = hiAcross - loAcross;
+    const std::string& path = GetPathName();
+    if (along <= 1e-12 * (1.0 + scale))
+        return Fail(10890, {path, record.m_name, FormatText("%d", n), FormatText("%g", record.m_x[0]),
+                            FormatText("%g", record.m_y[0])});
+    // No airfoil is thinner than a ten-thousandth of its length.
+    if (across <= 1e-4 * along)
+        return Fail(10891, {path, record.m_name, FormatText("%d", n)});
+    // The points are probe centres: the profile lies the radius inside them on every
+    // side, so the points reach more than twice the radius across in any direction.
+    if (m_probeRadius >= 0.5 * across)
+        return Fail(10892, {path, FormatText("%g", m_probeRadius), record.m_name, FormatText("%g", across),
+                            FormatText("%g", 0.5 * across)});
     return true;
 }

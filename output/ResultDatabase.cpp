@@ -32,6 +32,19 @@ std::string TrimFolder(const std::string& folder)
     return f;
 }
 
+// What stands at path when it is no regular file ("" when nothing is there, or a file).
+std::string WhatIsThere(const std::string& path)
+{
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0)
+        return errno == ENOENT ? std::string() : std::string(std::strerror(errno));
+    if (S_ISDIR(st.st_mode))
+        return "it is a folder, not a database file";
+    if (!S_ISREG(st.st_mode))
+        return "it is no regular file (a device, pipe or socket)";
+    return std::string();
+}
+
 }  // namespace
 
 void DatabaseErrorCallback(int status, int code, const std::string& text)
@@ -205,6 +218,17 @@ bool CResultDatabase::CheckFiles(const std::string& folder)
     m_filePath = dir + "/" + kOldFile;
     if (FileExists(m_filePath))
         return true;
+    // Something of either name that is no file is said for what it is.
+    for (const char* name : {kCurrentFile, kOldFile}) {
+        const std::string path = dir + "/" + name;
+        const std::string what = WhatIsThere(path);
+        if (what.empty())
+            continue;
+        ShowMessage(kNotOpened, {path, what});
+        m_filePath.clear();
+        m_oldDictionary = 0;
+        return false;
+    }
     ShowMessage(kNoDatabase, {dir, m_filePath});
     m_filePath.clear();
     return false;

@@ -640,6 +640,9 @@ TEST_F(AnalysisReadTest, BadInputIsNamedForItsCause)
          {Path(), afterFirst, "S1", std::to_string(n - 1)}},
         {"too few points in the last block", h + "NUM_SECT 1\n" + few, 10885,
          {Path(), afterFirst, "S1", std::to_string(n - 1)}},
+        {"more points declared than given", Header3() + "NUM_SECT 2\nSECTION S1 " + std::to_string(n + 1) + "\n" +
+         PointLines(m_centres, All()) + "SECTION S2 " + std::to_string(n) + "\n", 10896,
+         {Path(), std::to_string(9 + n), "S2", std::to_string(n + 1), "S1", std::to_string(n + 1)}},
         {"math file missing", replaced("S1.MTH", "NONE.MTH") + "NUM_SECT 1\n" + GoodBlock(), 10886,
          {Path(), "4", "NONE.MTH"}},
         {"UTF-16 with a byte-order mark", utf16(h + "NUM_SECT 1\n" + GoodBlock(), true), 10887, {Path()}},
@@ -651,9 +654,10 @@ TEST_F(AnalysisReadTest, BadInputIsNamedForItsCause)
         auto a = Read(c.text, ok);
         EXPECT_FALSE(ok) << c.why;
         std::vector<std::string_view> args(c.args.begin(), c.args.end());
-        while (args.size() < 4)
+        while (args.size() < 6)
             args.emplace_back();
-        EXPECT_EQ(a->GetErrorText(), FormatMessage(c.id, {args[0], args[1], args[2], args[3]})) << c.why;
+        EXPECT_EQ(a->GetErrorText(), FormatMessage(c.id, {args[0], args[1], args[2], args[3], args[4], args[5]}))
+            << c.why;
     }
 }
 
@@ -693,6 +697,99 @@ TEST_F(AnalysisReadTest, PointsOutOfAllRangeAreNamedWhenDropped)
         ASSERT_EQ(sink.Ids(), std::vector<int>{10882}) << c.why;
         EXPECT_EQ(sink.shown[0].text, FormatMessage(10882, {Path(), "S1", "1", "12"})) << c.why;
     }
+}
+
+// The third point line of a block written in other ways: what a scanf-like read of
+// "x y z i j" takes stays taken (commas, a sign joined to the value before, words
+// after j); a value that is there but no whole finite number refuses the file,
+// naming line, point and column.
+TEST_F(AnalysisReadTest, PointLineValuesAreWholeFiniteNumbers)
+{
+    const std::vector<int> all = All();
+    const auto third = static_cast<size_t>(all[2]);
+    const double x = m_centres.x[third], y = m_centres.y[third], z = m_centres.z[third];
+    const double i = m_centres.i[third], j = m_centres.j[third];
+    const std::string xyz = FormatText("%.6f %.6f %.6f", x, y, z);
+    const std::string ij = FormatText("%.6f %.6f", i, j);
+    auto fileWith = [&](const std::string& line) {
+        std::string lines = PointLines(m_centres, all);
+        size_t at = 0;
+        for (int k = 0; k < 2; ++k)
+            at = lines.find('\n', at) + 1;
+        lines.replace(at, lines.find('\n', at) - at, line);
+        return Header() + "NUM_SECT 1\nSECTION S1 " + std::to_string(all.size()) + "\n" + lines;
+    };
+    const auto good = ReadOK(fileWith(xyz + " " + ij));
+    const MeasRecord& base = good->m_measRecords[0];
+    const std::string digits64 = "0." + std::string(62, '1');
+
+    struct Taken {
+        const char* why;
+        std::string line;
+        bool vectors;
+        std::vector<int> said;
+    } const taken[] = {
+        {"commas", FormatText("%.6f,%.6f,%.6f,%.6f,%.6f", x, y, z, i, j), true, {}},
+        {"sign joined to the value before", FormatText("%.6f%+.6f %.6f %.6f%+.6f", x, y, z, i, j), true, {}},
+        {"exponent forms", FormatText("%.9e %.9E %.6f %.9e %.9e", x, y, z, i, j), true, {}},
+        {"words after j", xyz + " " + ij + " 17 nan [probe 2]", true, {}},
+        {"x y z only", xyz, false, {}},
+        {"i without j", xyz + FormatText(" %.6f", i), false, {10888}},
+    };
+    for (const Taken& c : taken) {
+        CaptureSink sink;
+        auto a = ReadOK(fileWith(c.line));
+        ASSERT_EQ(a->m_sectionCount, 1) << c.why;
+        const MeasRecord& r = a->m_measRecords[0];
+        EXPECT_EQ(r.m_hasVectors, c.vectors ? 1 : 0) << c.why;
+        EXPECT_EQ(sink.Ids(), c.said) << c.why;
+        ASSERT_EQ(r.m_pointCount, base.m_pointCount) << c.why;
+        for (size_t k = 0; k < static_cast<size_t>(r.m_pointCount); ++k) {
+            EXPECT_NEAR(r.m_x[k], base.m_x[k], 1e-6) << c.why << " " << k;
+            EXPECT_NEAR(r.m_y[k], base.m_y[k], 1e-6) << c.why << " " << k;
+            if (c.vectors) {
+                EXPECT_NEAR(r.m_j[k], base.m_j[k], 1e-6) << c.why << " " << k;
+            }
+        }
+    }
+    {
+        CaptureSink sink;
+        ReadOK(fileWith(xyz + FormatText(" %.6f", i)));
+        ASSERT_EQ(sink.shown.size(), 1u);
+        EXPECT_EQ(sink.shown[0].text, FormatMessage(10888, {Path(), "11", "3", "S1"}));
+    }
+
+    // Lines: 8 the section line, 11 the third point.
+    struct Refused {
+        std::string line;
+        int id;
+        const char* column;
+        std::string shown;
+    } const refused[] = {
+        {"nan " + FormatText("%.6f %.6f ", y, z) + ij, 10883, "x", "nan"},
+        {FormatText("%.6f ", x) + "-inf " + FormatText("%.6f ", z) + ij, 10883, "y", "-inf"},
+        {FormatText("%.6f %.6f ", x, y) + "1e999 " + ij, 10883, "z", "1e999"},
+        {xyz + " abc def", 10883, "i", "abc"},
+        {xyz + " 0x1p3 0", 10883, "i", "0x1p3"},
+        {xyz + FormatText(" %.6f ", i) + "1.2.3", 10883, "j", "1.2.3"},
+        {xyz + FormatText(" %.6f ", i) + "0.5-", 10883, "j", "0.5-"},
+        {xyz + FormatText(" %.6f ", i) + "0.5\x07\x93", 10883, "j", "0.5?\x93"},
+        {xyz + FormatText(" %.6f ", i) + digits64 + "1", 10884, "j", ""},
+    };
+    for (const Refused& c : refused) {
+        bool ok = true;
+        CaptureSink sink;
+        auto a = Read(fileWith(c.line), ok);
+        EXPECT_FALSE(ok) << c.line;
+        EXPECT_EQ(a->GetErrorMessage(), c.id) << c.line;
+        const std::string expected =
+            c.id == 10883 ? FormatMessage(10883, {Path(), "11", "3", "S1", c.column, c.shown})
+                          : FormatMessage(10884, {Path(), "11", "3", "S1", c.column, "65", digits64.substr(0, 32) + "..."});
+        EXPECT_EQ(a->GetErrorText(), expected) << c.line;
+    }
+    // 64 characters are still a number.
+    auto longest = ReadOK(fileWith(xyz + FormatText(" %.6f ", i) + digits64));
+    EXPECT_EQ(longest->m_measRecords[0].m_hasVectors, 1);
 }
 
 TEST_F(AnalysisReadTest, FailedSectionsAreDroppedBehindTheKeptOnes)
@@ -735,23 +832,25 @@ TEST_F(AnalysisReadTest, FailedSectionsAreDroppedBehindTheKeptOnes)
         EXPECT_EQ(a->m_textCount, 0);
         SetSettingInt("Sorvi", "AbortFailed", 0);
     }
-    // Every section failed, or there were none.
-    struct Case {
-        std::string body;
-        const char* failed;
-        std::string error;
-    } const cases[] = {
-        {"NUM_SECT 1\n" + failing, "1", "\n" + FormatMessage(10134, {"S1", Path()})},
-        {"NUM_SECT 0\n", "0", ""},
-        {"", "0", ""},
-    };
-    for (const Case& c : cases) {
+    // Every section failed.
+    {
         CaptureSink sink;
         bool ok = true;
-        auto a = Read(Header() + c.body, ok);
-        EXPECT_FALSE(ok) << c.body;
-        EXPECT_TRUE(sink.Has(10158)) << c.body;
-        EXPECT_EQ(a->GetErrorText(), FormatMessage(10158, {Path(), c.failed, c.failed}) + c.error);
+        auto a = Read(Header() + "NUM_SECT 1\n" + failing, ok);
+        EXPECT_FALSE(ok);
+        EXPECT_TRUE(sink.Has(10158));
+        EXPECT_EQ(a->GetErrorText(),
+                  FormatMessage(10158, {Path(), "1", "1"}) + "\n" + FormatMessage(10134, {"S1", Path()}));
+    }
+    // There were none: the file says so once, with no sections said to have failed.
+    for (const std::string& body : {std::string("NUM_SECT 0\n"), std::string("! no sections\n"), std::string()}) {
+        CaptureSink sink;
+        bool ok = true;
+        auto a = Read(Header() + body, ok);
+        EXPECT_FALSE(ok) << body;
+        EXPECT_TRUE(sink.shown.empty()) << body;
+        EXPECT_EQ(a->GetErrorMessage(), 10895) << body;
+        EXPECT_EQ(a->GetErrorText(), FormatMessage(10895, {Path(), body.empty() ? "6" : "7"})) << body;
     }
 }
 

@@ -60,10 +60,13 @@ TEST(DatabaseOpen, RefusalsShowTheirMessage)
         sqlite3_exec(db, "CREATE TABLE t (x)", nullptr, nullptr, nullptr);
         sqlite3_close(db);
     }
+    // A folder in the database file's place is said to be one, not taken for no database.
+    const std::string folderInPlace = TestPath("db-folder");
+    std::filesystem::create_directories(folderInPlace + "/kelvos6.db");
     struct Case {
         std::string folder;
         int message;
-    } cases[] = {{"", 10034}, {empty, 10037}, {junk, 10036}, {foreign, 10036}};
+    } cases[] = {{"", 10034}, {empty, 10037}, {junk, 10036}, {foreign, 10036}, {folderInPlace, 10036}};
     for (const Case& c : cases) {
         CaptureSink sink;
         CResultDatabase db(c.folder);

@@ -1,0 +1,205 @@
+// Bad analysis input run as sorvi-batch runs it (read, prepare, calculate, result
+// files and database), one edit of the sample blade's analysis file per case: the
+// message names the real cause (its number, and the value, section or line at
+// fault), and a refused file leaves nothing half-written beside it.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <sstream>
+
+#include "output/AnalysisRun.h"
+#include "platform/NumberText.h"
+#include "tests/datafiles/CaptureSink.h"
+#include "tests/output/OutputFixtures.h"
+
+namespace bad_analysis_input_test {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::vector<std::string> Lines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+std::string Join(const std::vector<std::string>& lines)
+{
+    std::string text;
+    for (const std::string& line : lines)
+        text += line + "\n";
+    return text;
+}
+
+// The sample with the line starting with `from` replaced by `to`.
+std::string Replaced(const std::string& sample, const std::string& from, const std::string& to)
+{
+    std::vector<std::string> lines = Lines(sample);
+    for (std::string& line : lines)
+        if (line.rfind(from, 0) == 0)
+            line = to;
+    return Join(lines);
+}
+
+// The sample with every point line k of section HUB (the first block, lines 14 to
+// 172) given as edit(k, its five words).
+std::string EditHub(const std::string& sample,
+                    const std::function<std::string(int, const std::vector<std::string>&)>& edit)
+{
+    std::vector<std::string> lines = Lines(sample);
+    size_t at = 0;
+    while (at < lines.size() && lines[at].rfind("SECTION HUB ", 0) != 0)
+        ++at;
+    for (int k = 0; k < 159 && at + 1 + static_cast<size_t>(k) < lines.size(); ++k) {
+        std::string& line = lines[at + 1 + static_cast<size_t>(k)];
+        std::istringstream in(line);
+        std::vector<std::string> words;
+        for (std::string w; in >> w;)
+            words.push_back(w);
+        line = edit(k, words);
+    }
+    return Join(lines);
+}
+
+// Point 3 of HUB (line 16) with word `column` replaced by `value`.
+std::string HubPoint3(const std::string& sample, int column, const std::string& value)
+{
+    return EditHub(sample, [&](int k, const std::vector<std::string>& w) {
+        std::vector<std::string> words = w;
+        if (k == 2)
+            words[static_cast<size_t>(column)] = value;
+        std::string line;
+        for (const std::string& word : words)
+            line += (line.empty() ? "" : " ") + word;
+        return line;
+    });
+}
+
+bool IsTemporary(const std::string& name)
+{
+    return name.find(".tmp") != std::string::npos || name.find("-journal") != std::string::npos;
+}
+
+// What a run of stem.RPT wrote beside it (its result files), with any temporary of
+// a write or of the database anywhere below the folder; only the temporaries
+// without a stem.
+std::vector<std::string> Written(const std::string& folder, const std::string& stem = "")
+{
+    std::vector<std::string> found;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        const bool result = !stem.empty() && name.rfind(stem + ".", 0) == 0 && name != stem + ".RPT";
+        if (result || IsTemporary(name))
+            found.push_back(entry.path().string());
+    }
+    return found;
+}
+
+struct Case {
+    const char* why;
+    std::string text;
+    int id;                           // the message that names the cause
+    bool loads;                       // the run goes on (the message is a warning)
+    std::vector<std::string> names;   // what its text must name
+};
+
+TEST(BadAnalysisInput, EachFaultIsNamedForItsCauseAndNothingIsWrittenHalf)
+{
+    const std::string folder = CopySampleAnalysis("bad-input");
+    ASSERT_FALSE(folder.empty());
+    const std::string sample = ReadTestFile(folder + "BLADE.RPT");
+    const std::string database = folder + "DB";
+    fs::create_directories(database + "/kelvos6.db");
+    // The recipe's database folder, moved here by the analysis file's own SAVEDP line
+    // (in place of its DIMENSION line, so that the line numbers stay).
+    auto withDatabase = [&](const std::string& text) { return Replaced(text, "DIMENSION", "SAVEDP " + database); };
+    const std::string million(1000000, '7');
+    const Case cases[] = {
+        // Counts and the end of the file.
+        {"NUM_SECT 1 with six blocks", Replaced(sample, "NUM_SECT", "NUM_SECT 1"), 10893, false,
+         {"line 173", "section S20", "(line 12) names 1 section"}},
+        {"NUM_SECT 0 with six blocks", Replaced(sample, "NUM_SECT", "NUM_SECT 0"), 10893, false,
+         {"line 13", "section HUB", "names 0 section"}},
+        {"no NUM_SECT line before the blocks", Replaced(sample, "NUM_SECT", "! no count"), 10162, false,
+         {"SECTION line before the NUM_SECT line", "line 13"}},
+        {"an empty file", "", 10894, false, {"is empty"}},
+        {"cut before its first section", sample.substr(0, sample.find("NUM_SECT")), 10895, false,
+         {"no measured section", "line 11"}},
+        // Values no measurement gives.
+        {"x and y of every point of a section 1e308", EditHub(sample, [](int, const std::vector<std::string>& w) {
+             return "1e308 -1e308 " + w[2] + " " + w[3] + " " + w[4];
+         }), 10889, false, {"section HUB", "159 point line(s)", "line 14: x = 1e+308", "0 lie more than 12"}},
+        {"x nan", HubPoint3(sample, 0, "nan"), 10883, false, {"line 16", "point 3 of section HUB", "x = \"nan\""}},
+        {"y inf", HubPoint3(sample, 1, "inf"), 10883, false, {"line 16", "y = \"inf\""}},
+        // Probe radius and the spread of the points.
+        {"RADIUS 1e300", Replaced(sample, "RADIUS", "RADIUS 1e300"), 10892, false,
+         {"probe radius 1e+300", "section HUB", "below half of that"}},
+        {"RADIUS 50", Replaced(sample, "RADIUS", "RADIUS 50"), 10892, false, {"probe radius 50 ", "section HUB"}},
+        {"RADIUS inf", Replaced(sample, "RADIUS", "RADIUS inf"), 10075, false, {"RADIUS inf", "finite number"}},
+        {"all points one point", EditHub(sample, [](int, const std::vector<std::string>&) {
+             return std::string("20.5 -15.25 0 0.7 0.7");
+         }), 10890, false, {"159 measured points of section HUB", "all one point (20.5, -15.25)"}},
+        {"all points on one line", EditHub(sample, [](int k, const std::vector<std::string>& w) {
+             return FormatText("%.6f %.6f ", 0.25 * k, 1.0 - 0.5 * k) + w[2] + " " + w[3] + " " + w[4];
+         }), 10891, false, {"section HUB", "one straight line"}},
+        // Probe vectors.
+        {"i nan", HubPoint3(sample, 3, "nan"), 10883, false, {"line 16", "i = \"nan\""}},
+        {"i inf", HubPoint3(sample, 3, "-inf"), 10883, false, {"line 16", "i = \"-inf\""}},
+        {"j 1.2.3", HubPoint3(sample, 4, "1.2.3"), 10883, false, {"line 16", "j = \"1.2.3\""}},
+        {"random bytes after j", HubPoint3(sample, 4, "0.652521\x93\xfe\x01Z"), 10883, false,
+         {"line 16", "j = \"0.652521\x93\xfe?Z\""}},
+        {"abc def for i j", HubPoint3(HubPoint3(sample, 3, "abc"), 4, "def"), 10883, false,
+         {"line 16", "i = \"abc\""}},
+        {"a million digits appended", HubPoint3(sample, 4, "0.652521" + million), 10884, false,
+         {"line 16", "for j a number 1000008 characters long", "(\"0.652521777"}},
+        // Warned, and the run goes on.
+        {"j missing", HubPoint3(sample, 4, ""), 10888, true, {"line 16", "point 3 of section HUB", "i but not its j"}},
+        {"kelvos6.db a folder", sample, 10036, true, {database + "/kelvos6.db", "is a folder"}},
+    };
+    WriteOutputsFlag = 1;
+    int k = 0;
+    for (const Case& c : cases) {
+        const std::string stem = FormatText("CASE%02d", k++);
+        const std::string path = folder + stem + ".RPT";
+        WriteFileAtomic(path, c.text.empty() ? c.text : withDatabase(c.text));
+        CaptureSink sink;
+        CAnalysisFile analysis(path, 1);
+        const bool loaded = RunAnalysisLoad(analysis);
+        EXPECT_EQ(loaded, c.loads) << c.why;
+        const CaptureSink::Shown* said = nullptr;
+        for (const CaptureSink::Shown& s : sink.shown)
+            if (s.id == c.id && !said)
+                said = &s;
+        if (!said) {
+            ADD_FAILURE() << c.why << ": no message " << c.id << "; "
+                          << (sink.shown.empty() ? "none" : sink.shown.back().text);
+            continue;
+        }
+        if (!c.loads) {
+            EXPECT_EQ(said->kind, MessageKind::Error) << c.why;
+        }
+        for (const std::string& name : c.names)
+            EXPECT_NE(said->text.find(name), std::string::npos) << c.why << ": " << said->text << "\nlacks: " << name;
+        if (!c.loads) {
+            // The one message of a refused file, and nothing written for it.
+            EXPECT_EQ(sink.shown.size(), 1u) << c.why << ": " << sink.shown.front().text;
+            EXPECT_EQ(Written(folder, stem), std::vector<std::string>{}) << c.why;
+        } else {
+            EXPECT_TRUE(fs::exists(folder + stem + ".CSV")) << c.why;
+            EXPECT_EQ(Written(folder), std::vector<std::string>{}) << c.why;
+        }
+    }
+    WriteOutputsFlag = 0;
+    // The database folder stays as it was: nothing made beside or inside what is there.
+    EXPECT_EQ(std::distance(fs::directory_iterator(database), fs::directory_iterator()), 1);
+    EXPECT_TRUE(fs::is_empty(database + "/kelvos6.db"));
+}
+
+}  // namespace
+
+}  // namespace bad_analysis_input_test
