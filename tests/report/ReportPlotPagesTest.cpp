@@ -213,8 +213,8 @@ TEST_F(ReportPlotPages, ExplodedSidePlotsShowTheirOwnSideAtTheScaleTheFooterStat
                         numbers.push_back(w.text);
                 std::sort(numbers.begin(), numbers.end());
                 EXPECT_GT(numbers.size(), 0u) << "sheet " << p->sheet;
-                EXPECT_EQ(std::adjacent_find(numbers.begin(), numbers.end()), numbers.end())
-                    << "a marker number twice in one side's plot, sheet " << p->sheet;
+                const bool twice = std::adjacent_find(numbers.begin(), numbers.end()) != numbers.end();
+                EXPECT_FALSE(twice) << "a marker number twice in one side's plot, sheet " << p->sheet;
             }
         }
         EXPECT_GE(pairs, 6);  // every section of the sample
