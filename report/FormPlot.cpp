@@ -1,6 +1,6 @@
-// CSection's form plot: set-up, nominal curves, tolerance band, stock along the camber
-// line, end markers and the sampled measured curve; the points and labels follow in
-// FormPlotPoints.cpp.
+// CSection's form plot: set-up, nominal curves, tolerance band (with the per-point bars of
+// FormPlotPoints.cpp), stock along the camber line, end markers and the sampled measured
+// curve; the points and labels follow in FormPlotPoints.cpp.
 #include <algorithm>
 #include <cmath>
 #include <string>
@@ -369,6 +369,8 @@ FormPlotSettings FormPlotSettings::Read()
     s.pointTolerances = Flag("PointTolerances", 1);
     s.measuredCurve = GetSettingInt("Sorvi", "MeasuredCurve", 1);
     s.segments = GetSegmentsPerCurve();
+    s.decimalsInch = std::clamp(GetSettingInt("Sorvi", "DecimalsInch", 4), 0, 9);
+    s.decimalsMM = std::clamp(GetSettingInt("Sorvi", "DecimalsMM", 3), 0, 9);
     return s;
 }
 
@@ -584,13 +586,14 @@ void CSection::DrawFormPlot(CDrawContext& dc, const CPlotTransform& map, double 
 
     DrawNominalCurves(pass);
     DrawToleranceBand(pass);
+    DrawFormPlotToleranceBars(pass);
     DrawStock(pass);
     dc.SetTextColor(kBlack);
     DrawMeasuredEnds(pass);
     DrawMeasuredCurve(pass);
     DrawFormPlotPoints(pass);
     DrawFormPlotWhiskers(pass);
-    DrawFormPlotMarkersOrBars(pass);
+    DrawFormPlotMarkers(pass);
     DrawFormPlotThicknessLines(pass);
     DrawFormPlotSideLabels(pass);
     outOfTolerance = pass.outOfTolerance;

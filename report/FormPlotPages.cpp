@@ -1,6 +1,8 @@
 // The form-plot and alignment pages built on request (see FormPlotPages.h).
 #include "report/FormPlotPages.h"
 
+#include <QImage>
+#include <QPainter>
 #include <algorithm>
 #include <iterator>
 #include <memory>
@@ -12,6 +14,8 @@
 #include "geometry/Curve.h"
 #include "geometry/Settings.h"
 #include "platform/Messages.h"
+#include "report/PageOutput.h"
+#include "report/QtDrawContext.h"
 #include "report/SorviDoc.h"
 #include "report/ViewButtonComponent.h"
 #include "report/ViewDialogs.h"
@@ -23,8 +27,11 @@
 namespace {
 
 constexpr int kTitleMessage = 10128;
+constexpr int kAlignmentMessage = 10198;
 constexpr int kZoneFormNominal = 2;
 constexpr double kButtonHeight = 0.03;
+constexpr double kAlignmentHeaderBottom = 0.06;
+constexpr double kAlignmentFooterShare = 0.09;
 
 const char* const kFooterKeys[] = {
     "FooterSectionTitle", "FooterFitParamters", "FooterUnits",     "FooterScale",   "FooterAlignment",
@@ -42,6 +49,27 @@ void Place(CViewComponent& c, double top, double left, double bottom, double rig
 {
     for (int index = 0; index < 2; ++index)
         c.SetLayout(index, top, left, bottom, right);
+}
+
+// The share of the page the footer's lines take at the size the form-plot page gives
+// them (its font follows the page width), measured on the page as the screen lays it out;
+// at least the alignment page's 0.09. A footer's font shrinks to a field lower than its
+// lines: this band keeps the alignment page's footer as readable as the form-plot page's.
+double FooterShare(CViewFooterComponent& footer)
+{
+    const DrawSize page = ScreenPageSize(100, 96, 96);
+    if (page.cx <= 0 || page.cy <= 0)
+        return kAlignmentFooterShare;
+    DeviceCaps caps;
+    caps.horzRes = page.cx;
+    caps.vertRes = page.cy;
+    caps.horzSize = static_cast<int>(page.cx * 25.4 / caps.logPixelsX);
+    caps.vertSize = static_cast<int>(page.cy * 25.4 / caps.logPixelsY);
+    QImage image(1, 1, QImage::Format_RGB32);
+    QPainter painter(&image);
+    CQtDrawContext dc(painter, DeviceKind::Screen, caps);
+    const double share = footer.GetHeight(0, kAlignmentHeaderBottom, dc, DrawRect{0, 0, page.cx, page.cy});
+    return std::max(share, kAlignmentFooterShare);
 }
 
 // What both pages start from: the row's section fitted by the dialog's settings.
@@ -92,14 +120,14 @@ bool StartPage(CSorviDoc& doc, FormPlotPageValues& v, bool alignment, PageStart&
     header->SetVariables(a->m_textKeys, a->m_textValues, a->m_partName, a->m_date);
     header->SetSectionName(row < a->m_rowTitles.size() ? a->m_rowTitles[row] : section->GetName());
     header->SetAnalysisPath(a->GetPathName());
-    Place(*header, 0, 0, alignment ? 0.06 : 0, 1);
+    Place(*header, 0, 0, alignment ? kAlignmentHeaderBottom : 0, 1);
     s.page.push_back(std::move(header));
 
     if (AnyFooterSwitch()) {
         auto footer = std::make_unique<CViewFooterComponent>(section, std::array<const CBestFit*, 4>{fit, fit, fit, fit},
                                                              v.fit, v.printScale, v.sideMagnification, v.zones);
         if (alignment)
-            Place(*footer, 0.06, 0, 0.15, 1);
+            Place(*footer, kAlignmentHeaderBottom, 0, kAlignmentHeaderBottom + FooterShare(*footer), 1);
         else
             Place(*footer, 0, 0, 0, 1);
         s.footer = footer.get();
@@ -231,7 +259,8 @@ PageRequest AddAlignmentPage(CSorviDoc& doc, FormPlotPageValues& v)
     if (!StartPage(doc, v, true, s))
         return PageRequest::None;
     const bool footer = s.footer != nullptr;
-    const double y = footer ? 0.15 : 0.06;
+    // The button row stands below the footer's band.
+    const double y = footer ? s.footer->GetBottom(0) : kAlignmentHeaderBottom;
     const double yEnd = y + kButtonHeight;
 
     auto xy = std::make_unique<CViewButtonComponent>(CViewButtonComponent::kXyStep, "XY:",
@@ -278,6 +307,8 @@ PageRequest AddAlignmentPage(CSorviDoc& doc, FormPlotPageValues& v)
     Place(*plot, yEnd, 0, 1, 1);
     plot->SetWhiskers(0, {});
     plot->SetZoneFormFlag(0);
+    // Its window is told from a form-plot page of the same section by its name.
+    plot->SetNameMessage(kAlignmentMessage);
     s.page.push_back(std::move(plot));
     return Deliver(doc, s);
 }
@@ -289,6 +320,7 @@ PageRequest RunExtraPageCommand(CSorviDoc& doc, bool alignment, QWidget* parent)
         return PageRequest::None;
     // The fit settings start from their defaults; the dialog fills them.
     FormPlotPageValues values;
+    values.alignment = alignment;
     if (!GetViewDialogs().EditFormPlotPage(*analysis, values, parent))
         return PageRequest::None;
     return alignment ? AddAlignmentPage(doc, values) : AddFormPlotPage(doc, values);

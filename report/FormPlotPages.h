@@ -32,6 +32,7 @@ struct FormPlotPageValues {
     double sideMagnification = 1.0;
     std::string headerFile;     // report header file of the page header
     std::string note;           // note of the page header
+    bool alignment = false;     // the values are for the alignment page (the dialog's title)
 };
 
 enum class PageRequest {

@@ -34,6 +34,9 @@ struct FormPlotSettings {
     bool pointTolerances = true;
     int measuredCurve = 1;
     int segments = 2000;
+    // Decimals of the whisker value labels, by the section's unit (the report's setting).
+    int decimalsInch = 4;
+    int decimalsMM = 3;
     // From the "Sorvi" settings, each with its default.
     static FormPlotSettings Read();
 };
@@ -124,10 +127,13 @@ private:
     const CTransform* m_saved;
 };
 
+// The per-point tolerance bars (zone form flag, no zone-form markers): drawn with the
+// band, before the measured curve, so that the curve and points stay visible over them.
+void DrawFormPlotToleranceBars(FormPlotPass& pass);
 // The later drawings of the pass, in their order (FormPlotPoints.cpp).
 void DrawFormPlotPoints(FormPlotPass& pass);
 void DrawFormPlotWhiskers(FormPlotPass& pass);
-void DrawFormPlotMarkersOrBars(FormPlotPass& pass);
+void DrawFormPlotMarkers(FormPlotPass& pass);
 void DrawFormPlotThicknessLines(FormPlotPass& pass);
 void DrawFormPlotSideLabels(FormPlotPass& pass);
 // The tolerance pair of nominal point k under the customer rule (ZAV: a pair wider

@@ -187,6 +187,7 @@ void DrawFormPlotWhiskers(FormPlotPass& pass)
     const int count = std::min(pass.section.GetNominalPointCount(), static_cast<int>(pass.whiskerValues.size()));
     bool first = true;
     double t = profile->GetStartParam();
+    const int decimals = profile->GetUnits() != 0 ? pass.settings.decimalsInch : pass.settings.decimalsMM;
     for (int k = 0; k < count; ++k) {
         double lower, upper;
         if (!FormPlotPointPair(pass.section, k, lower, upper) || !(upper > lower))
@@ -204,7 +205,7 @@ void DrawFormPlotWhiskers(FormPlotPass& pass)
         const double at[2] = {p[0] + mag * value * m[0], p[1] + mag * value * m[1]};
         DrawPoint d0;
         if (pass.map.WorldToDevice(at, d0, false))
-            pass.WriteDeviationLabel(d0, m, FormatText(" %.4f ", value).c_str());
+            pass.WriteDeviationLabel(d0, m, FormatText(" %.*f ", decimals, value).c_str());
     }
 }
 
@@ -220,6 +221,10 @@ void DrawZoneMarkers(FormPlotPass& pass, int w, int h)
     const int count = std::min(pass.markerCount, static_cast<int>(available));
     const int half = pass.markerCount / 2; // at least 1: markers are drawn from a count of 2
     for (int z = 0; z < count; ++z) {
+        // The first half of the list stands on side A, the second on side B: a plot of
+        // one side shows that side's markers only.
+        if (!pass.Shown(std::min(z / half, 1)))
+            continue;
         const size_t uz = static_cast<size_t>(z);
         const double p[2] = {pass.markerX[uz], pass.markerY[uz]};
         DrawPoint dp;
@@ -306,18 +311,23 @@ void DrawToleranceBars(FormPlotPass& pass)
 
 } // namespace
 
-void DrawFormPlotMarkersOrBars(FormPlotPass& pass)
+void DrawFormPlotToleranceBars(FormPlotPass& pass)
+{
+    if (pass.markerCount >= 2 || !pass.settings.pointTolerances || !pass.zoneForm)
+        return;
+    pass.dc.SelectPen(pass.nominalPen);
+    DrawToleranceBars(pass);
+}
+
+void DrawFormPlotMarkers(FormPlotPass& pass)
 {
     CDrawContext& dc = pass.dc;
     dc.SetTextColor(kBlack);
     const DrawSize cell = dc.GetTextExtent("MMMMMMMMMM");
     dc.SelectPen(pass.nominalPen);
-    if (pass.markerCount >= 2) {
-        // The zone-form markers stand on the sides: a plot of the edges alone shows none.
-        if (pass.Shown(0) || pass.Shown(1))
-            DrawZoneMarkers(pass, cell.cx / 10, cell.cy);
-    } else if (pass.settings.pointTolerances && pass.zoneForm)
-        DrawToleranceBars(pass);
+    // The zone-form markers stand on the sides: a plot of the edges alone shows none.
+    if (pass.markerCount >= 2 && (pass.Shown(0) || pass.Shown(1)))
+        DrawZoneMarkers(pass, cell.cx / 10, cell.cy);
 }
 
 namespace {

@@ -33,6 +33,18 @@ double TickSpacing(double worldWidth)
     return 50.0;
 }
 
+// The box of text written bottom-aligned from its left end at (x, y).
+DrawRect TextBox(CDrawContext& dc, int x, int y, const std::string& text)
+{
+    const DrawSize extent = dc.GetTextExtent(text);
+    return {x, y - extent.cy, x + extent.cx, y};
+}
+
+bool Inside(const DrawRect& box, const DrawRect& frame)
+{
+    return box.left >= frame.left && box.right <= frame.right && box.top >= frame.top && box.bottom <= frame.bottom;
+}
+
 void Rotate(double* p, double c, double s)
 {
     const double x = p[0] * c - p[1] * s;
@@ -85,6 +97,14 @@ void CSection::DrawAxes(CDrawContext& dc, const CPlotTransform& map, double angl
 
     if (angle == 0.0) {
         if (display <= 0) {
+            // The small cross is drawn whole with both names or not at all: a name cut at
+            // the frame reads as something else.
+            const DrawRect cross{o.x, o.y - 4 * h, o.x + 4 * h, o.y};
+            if (!Inside(cross, rc) || !Inside(TextBox(dc, o.x + 4 * h, o.y + h / 2, xName), rc) ||
+                !Inside(TextBox(dc, o.x - w / 2, o.y - 4 * h, yName), rc)) {
+                dc.SelectPen(oldPen);
+                return;
+            }
             dc.MoveTo(o.x, o.y);
             dc.LineTo(o.x + 4 * h, o.y);
             dc.MoveTo(o.x, o.y);
@@ -126,27 +146,39 @@ void CSection::DrawAxes(CDrawContext& dc, const CPlotTransform& map, double angl
     const double labelGap = std::hypot(beside[0] - origin[0], beside[1] - origin[1]);
     const double xDir[2] = {c, s};
     const double yDir[2] = {-s, c};
-    // The name of an axis, one label height beyond its end.
-    auto name = [&](const double* end, const double* dir, const std::string& text) {
+    // The name of an axis, one label height beyond its end: its device point, false when
+    // it does not map or the name would not lie wholly inside the frame.
+    auto namePoint = [&](const double* end, const double* dir, const std::string& text, DrawPoint& d) {
         const double p[2] = {end[0] + labelGap * dir[0], end[1] + labelGap * dir[1]};
+        return map.WorldToDevice(p, d, false) && Inside(TextBox(dc, d.x - w / 2, d.y + h / 2, text), rc);
+    };
+    auto name = [&](const double* end, const double* dir, const std::string& text) {
         DrawPoint d;
-        if (map.WorldToDevice(p, d, false))
+        if (namePoint(end, dir, text, d))
             Text(dc, d.x - w / 2, d.y + h / 2, text);
     };
 
     if (display <= 0) {
+        // As unturned: the cross is drawn whole with both names or not at all.
         const DrawPoint ends[2] = {{o.x + 4 * h, o.y}, {o.x, o.y - 4 * h}};
+        double p[2][2];
+        DrawPoint d[2], named[2];
         for (int k = 0; k < 2; ++k) {
-            double p[2];
-            DrawPoint d;
-            if (!map.DeviceToWorld(ends[k].x, ends[k].y, p))
-                continue;
-            Rotate(p, c, s);
-            if (!map.WorldToDevice(p, d, false))
-                continue;
+            if (!map.DeviceToWorld(ends[k].x, ends[k].y, p[k])) {
+                dc.SelectPen(oldPen);
+                return;
+            }
+            Rotate(p[k], c, s);
+            if (!map.WorldToDevice(p[k], d[k], false) || !rc.Contains(d[k].x, d[k].y) ||
+                !namePoint(p[k], k == 0 ? xDir : yDir, k == 0 ? xName : yName, named[k])) {
+                dc.SelectPen(oldPen);
+                return;
+            }
+        }
+        for (int k = 0; k < 2; ++k) {
             dc.MoveTo(o.x, o.y);
-            dc.LineTo(d.x, d.y);
-            name(p, k == 0 ? xDir : yDir, k == 0 ? xName : yName);
+            dc.LineTo(d[k].x, d[k].y);
+            Text(dc, named[k].x - w / 2, named[k].y + h / 2, k == 0 ? xName : yName);
         }
         dc.SelectPen(oldPen);
         return;

@@ -247,6 +247,7 @@ void CSorviDoc::AppendSectionPlots(int row, const RowTolerances& tol, const CTol
         const double width = any ? unionMax[0] - unionMin[0] : 0.0;
         const double height = any ? unionMax[1] - unionMin[1] : 0.0;
         const bool portrait = GetSettingInt("Sorvi", "Orientation", 1) == 0;
+        CViewFormPlotComponent* sidePlots[2] = {nullptr, nullptr};
         int first = 1;  // the concave side on a tie
         if (portrait && height < width) {
             if (centre(0, 1) > centre(1, 1))
@@ -254,21 +255,24 @@ void CSorviDoc::AppendSectionPlots(int row, const RowTolerances& tol, const CTol
             const int second = 1 - first;
             std::array<int, 4> zones{};
             zones[static_cast<size_t>(first)] = 1;
-            AppendSectionPlot(row, tol, tolSection, first, flag, zones, first, -1, 0, 0.4, 1);
+            sidePlots[0] = AppendSectionPlot(row, tol, tolSection, first, flag, zones, first, -1, 0, 0.4, 1);
             zones = {};
             zones[static_cast<size_t>(second)] = 1;
-            AppendSectionPlot(row, tol, tolSection, second, flag, zones, second, 0.4, 0, 0.8, 1);
+            sidePlots[1] = AppendSectionPlot(row, tol, tolSection, second, flag, zones, second, 0.4, 0, 0.8, 1);
         } else {
             if (centre(0, 0) < centre(1, 0))
                 first = 0;
             const int second = 1 - first;
             std::array<int, 4> zones{};
             zones[static_cast<size_t>(first)] = 1;
-            AppendSectionPlot(row, tol, tolSection, first, flag, zones, first, -1, 0, 0.8, 0.5);
+            sidePlots[0] = AppendSectionPlot(row, tol, tolSection, first, flag, zones, first, -1, 0, 0.8, 0.5);
             zones = {};
             zones[static_cast<size_t>(second)] = 1;
-            AppendSectionPlot(row, tol, tolSection, second, flag, zones, second, -1, 0.5, 0.8, 1);
+            sidePlots[1] = AppendSectionPlot(row, tol, tolSection, second, flag, zones, second, -1, 0.5, 0.8, 1);
         }
+        // Both sides print at one scale, the one the footer states (the first plot's).
+        for (CViewFormPlotComponent* plot : sidePlots)
+            plot->SetScaleGroup({sidePlots[0], sidePlots[1]});
     }
     if (zones[2])
         AppendSectionPlot(row, tol, tolSection, 2, 0, {0, 0, 1, 0}, 2, 0.8, 0, 1, 0.5);

@@ -185,15 +185,14 @@ DrawPoint CSorviView::GetScrollPosition() const
 void CSorviView::showEvent(QShowEvent* event)
 {
     QScrollArea::showEvent(event);
-    // A form-plot page opens at its middle (the scroll bars keep the position in range).
+    // A form-plot page opens at the middle of its height (the scroll bar keeps the
+    // position in range) and at its left edge: lines are read from their start.
     if (m_formPlot && !m_centred) {
         m_centred = true;
-        const int dx = (m_canvas->width() - viewport()->width()) / 2;
         const int dy = (m_canvas->height() - viewport()->height()) / 2;
-        if (dx > 0 || dy > 0) {
-            horizontalScrollBar()->setValue(dx);
+        horizontalScrollBar()->setValue(0);
+        if (dy > 0)
             verticalScrollBar()->setValue(dy);
-        }
     }
 }
 

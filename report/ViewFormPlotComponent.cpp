@@ -14,8 +14,6 @@
 
 namespace {
 
-enum { kMsgFormPlotName = 10128 };
-
 // The plot rectangle less room for the whisker value labels: five character cells a
 // side, at most a sixth of the rectangle, so that the curves keep room on the screen
 // and on paper alike.
@@ -73,7 +71,7 @@ bool CViewFormPlotComponent::HasCompensationData()
 void CViewFormPlotComponent::GetName(std::string& text)
 {
     if (m_section)
-        text = FormatText("%s_%s", FormatMessage(kMsgFormPlotName).c_str(), m_section->GetName().c_str());
+        text = FormatText("%s_%s", FormatMessage(m_nameMessage).c_str(), m_section->GetName().c_str());
 }
 
 void CViewFormPlotComponent::ClearMarks()
@@ -197,24 +195,65 @@ bool CViewFormPlotComponent::SetUpScreenMapping(CDrawContext& dc, DrawSize cell)
     return true;
 }
 
-bool CViewFormPlotComponent::SetUpPrintMapping(CDrawContext& dc, DrawSize cell)
+bool CViewFormPlotComponent::SetUpPrintMapping(CDrawContext& dc, DrawSize cell, int index, const DrawRect& page)
 {
+    const double scale = EffectivePrintScale(dc, cell, index, page);
     double lo[2], hi[2], centre[2];
     m_mapping.GetWorldMin(lo);
     m_mapping.GetWorldMax(hi);
     m_mapping.GetWorldCentre(centre);
     bool ok = false;
     if (m_whiskerMode > 0) {
-        ok = m_printMapping.Init(m_section, WhiskerLabelInner(m_plotRect, cell), lo, hi, dc, m_printScale);
+        ok = m_printMapping.Init(m_section, WhiskerLabelInner(m_plotRect, cell), lo, hi, dc, scale);
         m_printMapping.SetDeviceRect(m_plotRect);
     } else {
-        ok = m_printMapping.Init(m_section, m_plotRect, lo, hi, dc, m_printScale);
+        ok = m_printMapping.Init(m_section, m_plotRect, lo, hi, dc, scale);
     }
     if (!ok)
         return false;
     // The paper shows what the screen shows, zoom and pan included.
     m_printMapping.SetOrigin(centre);
     return true;
+}
+
+double CViewFormPlotComponent::OwnFitScale(CDrawContext& dc, DrawSize cell, int index, const DrawRect& page)
+{
+    if (!m_section || m_zoomState != 0)
+        return 0.0;
+    if (!ExtentsSet())
+        ComputeExtents();
+    if (!ExtentsSet())
+        return 0.0;
+    const DrawRect rect = GetRect(index, page);
+    const double lo[2] = {m_extents[0], m_extents[1]};
+    const double hi[2] = {m_extents[2], m_extents[3]};
+    CPlotTransform fit;
+    if (!fit.Init(m_section, m_whiskerMode > 0 ? WhiskerLabelInner(rect, cell) : rect, lo, hi, dc, 0.0))
+        return 0.0;
+    return fit.GetScaleX();
+}
+
+double CViewFormPlotComponent::EffectivePrintScale(CDrawContext& dc, DrawSize cell, int index, const DrawRect& page)
+{
+    if (m_printScale > 0.0 || m_scaleGroup.empty() || m_zoomState != 0)
+        return m_printScale;
+    const int perInch = dc.GetDeviceCaps(LOGPIXELSX);
+    if (perInch <= 0)
+        return m_printScale;
+    double least = 0.0;
+    for (CViewFormPlotComponent* member : m_scaleGroup) {
+        if (!member || (member != this && member->m_printScale > 0.0))
+            continue;
+        const double s = member->OwnFitScale(dc, cell, index, page);
+        if (s > 0.0 && (least <= 0.0 || s < least))
+            least = s;
+    }
+    if (least <= 0.0)
+        return m_printScale;
+    // Pixels per section unit back to paper inches per section unit, as the mapping takes it.
+    const CCurve* profile = m_section ? m_section->GetProfile() : nullptr;
+    const double paperUnit = profile && profile->GetUnits() == 0 ? 25.4 : 1.0;
+    return least * paperUnit / perInch;
 }
 
 CDrawFont CViewFormPlotComponent::SelectPlotFont(CDrawContext& dc, const DrawRect& page, DrawSize& cell)
@@ -235,7 +274,7 @@ double CViewFormPlotComponent::PaperScale(CDrawContext& dc, int index, const Dra
     m_plotRect = GetRect(index, page);
     DrawSize cell;
     const CDrawFont previousFont = SelectPlotFont(dc, page, cell);
-    const bool mapped = SetUpScreenMapping(dc, cell) && SetUpPrintMapping(dc, cell);
+    const bool mapped = SetUpScreenMapping(dc, cell) && SetUpPrintMapping(dc, cell, index, page);
     dc.SelectFont(previousFont);
     const int perInch = dc.GetDeviceCaps(LOGPIXELSX);
     if (!mapped || perInch <= 0)
@@ -284,7 +323,7 @@ void CViewFormPlotComponent::Draw(int index, int, CDrawContext& dc, const DrawRe
 
     const bool printing = dc.IsPrinting();
     if (mapped && printing)
-        mapped = SetUpPrintMapping(dc, cell);
+        mapped = SetUpPrintMapping(dc, cell, index, page);
     const CPlotTransform& map = printing ? m_printMapping : m_mapping;
 
     if (mapped) {

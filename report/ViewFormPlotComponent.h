@@ -59,6 +59,11 @@ public:
     // length, as SCALE gives it): what the best-fit footer shows; 0 when the plot has no
     // mapping there. Sets up the mappings as the drawing does.
     double PaperScale(CDrawContext& dc, int index, const DrawRect& page);
+    // Plots of one page that are printed at one scale when no print scale is set: each
+    // would fit its own box, all take the smallest of those scales, so that the scale the
+    // footer states holds for every plot of the group. A zoomed plot keeps its own. The
+    // members are components of the same page (not owned); the list may hold this plot.
+    void SetScaleGroup(std::vector<CViewFormPlotComponent*> group) { m_scaleGroup = std::move(group); }
     void SetAxesAngle(double angle) { m_axesAngle = angle; }
     void SetPlotOptions(int stockMinMax, int stockPlot)
     {
@@ -79,6 +84,9 @@ public:
         m_teZoneValue = teZone;
     }
     void SetShowName(int flag) { m_showName = flag; }
+    // The message whose text, with the section name, names the plot's page (GetName): the
+    // form plot's title unless a page of another kind says its own.
+    void SetNameMessage(int message) { m_nameMessage = message; }
     void SetThicknessIndex(int index) { m_thicknessIndex = index; }
     // The analysis whose tolerance widening the drawing uses (none: no widening).
     void SetAnalysis(const CAnalysisFile* analysis) { m_analysis = analysis; }
@@ -138,7 +146,12 @@ private:
     // Steps of a drawing: the screen mapping (zoom box, data extents less the pan) and
     // the printer's copy of it; false when the mapping could not be set up.
     bool SetUpScreenMapping(CDrawContext& dc, DrawSize cell);
-    bool SetUpPrintMapping(CDrawContext& dc, DrawSize cell);
+    bool SetUpPrintMapping(CDrawContext& dc, DrawSize cell, int index, const DrawRect& page);
+    // Device pixels per section unit this plot would take fitting its own box on the
+    // printing context; 0 when it has no box there or is zoomed.
+    double OwnFitScale(CDrawContext& dc, DrawSize cell, int index, const DrawRect& page);
+    // The print scale in force: the set one, else the scale group's (0: fit to the box).
+    double EffectivePrintScale(CDrawContext& dc, DrawSize cell, int index, const DrawRect& page);
     // The plot's character cell (an 80th of the page width) selected into dc; returns the
     // font selected before.
     static CDrawFont SelectPlotFont(CDrawContext& dc, const DrawRect& page, DrawSize& cell);
@@ -177,6 +190,7 @@ private:
     DrawRect m_zoomBox;  // page coordinates once complete
     DrawRect m_plotRect;
     int m_showName = 0;
+    int m_nameMessage = 10128;  // "Form plot"
     bool m_outOfTolerance = false;
     int m_zoomState = 0;
     bool m_panPending = false;
@@ -203,4 +217,5 @@ private:
     int m_stockPlot = 0;
     CPlotTransform m_mapping;
     CPlotTransform m_printMapping;
+    std::vector<CViewFormPlotComponent*> m_scaleGroup;
 };

@@ -13,6 +13,7 @@
 #include "report/PageView.h"
 #include "report/SorviDoc.h"
 #include "report/ViewFooterComponent.h"
+#include "report/ViewFormPlotComponent.h"
 #include "report/ViewHeaderComponent.h"
 #include "report/ViewMatrixComponent.h"
 #include "report/ViewTerminatorComponent.h"
@@ -177,6 +178,7 @@ DrillDownOutcome AppendDrillDownPage(CSorviDoc& doc, int row, int column)
     PlaceFullWidth(*header);
     list.push_back(std::move(header));
 
+    CViewFooterComponent* pageFooter = nullptr;
     if (AnyFooterSwitch()) {
         const int setup = flavor.m_characteristics[static_cast<size_t>(code)].bestFit;
         const FlavorBestFit fitSetup = setup >= 0 && setup < CFlavorFile::kBestFitCount
@@ -186,10 +188,15 @@ DrillDownOutcome AppendDrillDownPage(CSorviDoc& doc, int row, int column)
         auto footer = std::make_unique<CViewFooterComponent>(section, fits, DrillDownFitRecord(fitSetup, tolSection),
                                                              1.0, flavor.m_magnify1, on);
         PlaceFullWidth(*footer);
+        pageFooter = footer.get();
         list.push_back(std::move(footer));
     }
     // Shown on request only: the plots never ask for automatic output.
+    const size_t firstPlot = list.size();
     doc.AppendSectionPlots(row, tol, *tolSection, on, zones.clicked, 0);
+    // On paper the footer states the scale the page's first plot is drawn at.
+    if (pageFooter && firstPlot < list.size())
+        pageFooter->SetScaleSource(dynamic_cast<CViewFormPlotComponent*>(list[firstPlot].get()));
     return waiting ? DrillDownOutcome::Queued : DrillDownOutcome::NewWindow;
 }
 

@@ -41,6 +41,8 @@ bool CViewDialogs::ChooseThicknessIndex(int& index, QWidget* parent)
 bool CViewDialogs::EditFormPlotPage(const CAnalysisFile& analysis, FormPlotPageValues& values, QWidget* parent)
 {
     CFormPlotDlg dlg(analysis, values.fit, parent);
+    if (values.alignment)
+        dlg.setWindowTitle(QObject::tr("Alignment Parameters"));
     if (DoModal(dlg) != QDialog::Accepted)
         return false;
     const FormPlotValues& v = dlg.m_values;

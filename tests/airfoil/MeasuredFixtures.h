@@ -34,8 +34,10 @@ inline MeasuredPoints SampleMeasured(const CSection& s, int count)
     return m;
 }
 
-// A NACA 4-digit section of chord 50 (the camber line's position at 0.4).
-inline std::string NacaMath(const char* name, double camber, double thickness, double staggerDeg = 0.0)
+// A NACA 4-digit section of chord 50 (the camber line's position at 0.4), in millimetres
+// unless inch is asked for.
+inline std::string NacaMath(const char* name, double camber, double thickness, double staggerDeg = 0.0,
+                            bool inch = false)
 {
     sample::NomSection s;
     s.name = name;
@@ -50,7 +52,7 @@ inline std::string NacaMath(const char* name, double camber, double thickness, d
     s.values = 8;  // with normals and tolerance pairs
     const sample::Profile p = sample::MakeProfile(s.shape);
     s.endLines = "NOSE " + std::to_string(p.le + 1) + "\nTAIL " + std::to_string(p.te + 1) + "\n";
-    return ConvertNominalText(sample::NominalText({s}, false), name);
+    return ConvertNominalText(sample::NominalText({s}, inch), name);
 }
 
 // A slot: two straight sides of length `length` joined by half circles of radius r,

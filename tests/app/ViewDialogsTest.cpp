@@ -128,6 +128,16 @@ TEST(ViewDialogs, FormPlotPageValuesComeFromTheFormPlotDialog)
     FormPlotPageValues untouched;
     EXPECT_FALSE(dialogs.EditFormPlotPage(analysis, untouched, nullptr));
     EXPECT_EQ(untouched.row, -1);
+
+    // The alignment page asks with the same dialog under a title of its own.
+    for (const bool alignment : {false, true}) {
+        FormPlotPageValues page;
+        page.alignment = alignment;
+        QString title;
+        seam.dialogScripts.push_back([&title](QDialog& d) { title = d.windowTitle(); });
+        EXPECT_FALSE(dialogs.EditFormPlotPage(analysis, page, nullptr));
+        EXPECT_EQ(title.toStdString(), alignment ? "Alignment Parameters" : "Form Plot Parameters");
+    }
 }
 
 }  // namespace view_dialogs_test

@@ -3,13 +3,16 @@
 // page.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <ostream>
 
+#include "report/PageOutput.h"
 #include "report/ViewFooterComponent.h"
 #include "report/ViewFormPlotComponent.h"
 #include "report/ViewHeaderComponent.h"
 #include "tests/report/ExtraPageFixtures.h"
+#include "tests/report/RecordingDrawContext.h"
 
 namespace form_plot_pages_test {
 
@@ -199,8 +202,11 @@ TEST(FormPlotPages, AlignmentPageWithFooterHasApplyInTheSeventhPlace)
     const std::vector<Placed> got = Describe(*doc);
     ASSERT_EQ(got.size(), 12u);
     EXPECT_EQ(got[0], (Placed{"Header", 0, 0, 0.06, 1}));
-    EXPECT_EQ(got[1], (Placed{"Footer", 0.06, 0, 0.15, 1}));
-    EXPECT_EQ(got[2], (Placed{"XY:", 0.15, 0, 0.18, 0.2}));
+    // The footer's band holds its lines (at least 0.06 to 0.15); the buttons follow it.
+    const double y = got[1].bottom;
+    EXPECT_GE(y, 0.15);
+    EXPECT_EQ(got[1], (Placed{"Footer", 0.06, 0, y, 1}));
+    EXPECT_EQ(got[2], (Placed{"XY:", y, 0, std::round((y + 0.03) * 1e4) / 1e4, 0.2}));
     const double w = 0.6 / 7;
     const char* labels[] = {"X-", "X+", "Y-", "Y+", "R-", "R+", "Apply"};
     for (int k = 0; k < 7; ++k) {
@@ -208,8 +214,55 @@ TEST(FormPlotPages, AlignmentPageWithFooterHasApplyInTheSeventhPlace)
         EXPECT_NEAR(got[4 + k].left, 0.4 + k * w, 1e-4);
         EXPECT_NEAR(got[4 + k].right, 0.4 + (k + 1) * w, 1e-4);
     }
-    EXPECT_EQ(got[11], (Placed{"Plot ABLETE", 0.18, 0, 1, 1}));
+    EXPECT_EQ(got[11], (Placed{"Plot ABLETE", std::round((y + 0.03) * 1e4) / 1e4, 0, 1, 1}));
     EXPECT_FALSE(Button(*doc, "Apply")->IsZoneMode());
+}
+
+namespace {
+
+// The height of the footer's value lines (the "Std Dev" column's numbers) as drawn on a
+// screen page of the given size.
+int FooterTextHeight(CViewFooterComponent& footer, const DrawRect& page)
+{
+    CRecordingDrawContext dc;
+    footer.Draw(0, 1, dc, page);
+    int height = 0;
+    for (const DrawCall& t : dc.Of(DrawCall::Text))
+        height = std::max(height, t.extent.cy);
+    return height;
+}
+
+}  // namespace
+
+TEST(FormPlotPages, TheAlignmentFooterReadsLikeTheFormPlotFooterAndThePagesHaveTheirOwnNames)
+{
+    fixture::ScopedSettings footer(FooterSwitches(1));
+    for (int orientation : {1, 0}) {
+        fixture::ScopedSettings turned({{"Orientation", orientation, 1}});
+        auto doc = MakePageDoc(NacaMathUnits("APR", 0.0, false));
+        FormPlotPageValues v = Values();
+        ASSERT_EQ(AddFormPlotPage(*doc, v), PageRequest::NewWindow);
+        ASSERT_EQ(AddAlignmentPage(*doc, v), PageRequest::Queued);
+        auto footers = All<CViewFooterComponent>(*doc);
+        auto plots = All<CViewFormPlotComponent>(*doc);
+        ASSERT_EQ(footers.size(), 2u);
+        ASSERT_EQ(plots.size(), 2u);
+        const DrawSize turnedSize = ScreenPageSize(100, 96, 96);
+        const DrawRect turnedPage{0, 0, turnedSize.cx, turnedSize.cy};
+        // The form-plot page's footer takes the height its lines need: the alignment
+        // page's band must not shrink its text below that.
+        CRecordingDrawContext measure;
+        const double formShare = footers[0]->GetHeight(0, 0.0, measure, turnedPage);
+        footers[0]->SetLayout(0, 0.1, 0, 0.1 + formShare, 1);
+        const int formHeight = FooterTextHeight(*footers[0], turnedPage);
+        EXPECT_GT(formHeight, 10) << orientation;
+        EXPECT_EQ(FooterTextHeight(*footers[1], turnedPage), formHeight) << orientation;
+        std::string formName, alignmentName;
+        plots[0]->GetName(formName);
+        plots[1]->GetName(alignmentName);
+        EXPECT_EQ(formName, "Form plot_APR");
+        EXPECT_EQ(alignmentName, "Alignment_APR");
+    }
 }
 
 TEST(FormPlotPages, NoPageForABadRowOrAFailedFit)

@@ -368,7 +368,7 @@ TEST(FormPlotZones, PointPairsReplaceTheToleranceAndCustomerZavTakesWidePairsFor
     struct Case {
         const char* customer;
         DrawColor pen;
-        size_t lines; // the leg, and the two halves of the bar when the pair counts
+        size_t lines; // the two halves of the bar when the pair counts, then the leg over them
     } cases[] = {{"", kPlusIn, 3}, {"ZAV", kGrey, 1}};
     const std::string saved = CustomerID;
     for (const Case& c : cases) {
@@ -381,7 +381,7 @@ TEST(FormPlotZones, PointPairsReplaceTheToleranceAndCustomerZavTakesWidePairsFor
         EXPECT_FALSE(plot.Draw(s, a)) << c.customer;
         const std::vector<DrawCall> lines = plot.Lines();
         ASSERT_EQ(lines.size(), c.lines) << c.customer;
-        EXPECT_EQ(lines[0].state.pen.color, c.pen) << c.customer;
+        EXPECT_EQ(lines.back().state.pen.color, c.pen) << c.customer;
         EXPECT_TRUE(plot.Texts().empty());
     }
     CustomerID = saved;
@@ -425,6 +425,105 @@ TEST(FormPlotZones, MarkersAreNumberedInEachHalfOfTheList)
     EXPECT_EQ(text.state.textAlign, TA_LEFT | TA_TOP);
     EXPECT_EQ(text.from.y, lines[0].to.y - h);
     EXPECT_EQ(lines[1].from, text.from);
+}
+
+TEST(FormPlotZones, APlotOfOneSideShowsThatSidesMarkersOnly)
+{
+    // The first half of the list stands on side A, the second on side B.
+    const CSection& s = Naca();
+    auto quiet = QuietSettings();
+    Args a;
+    a.markers = 4;
+    a.mx = {10, 20, 12, 22};
+    a.my = {1, 1, -1, -1};
+    a.mdx = {0, 0, 0, 0};
+    a.mdy = {1, 1, -1, -1};
+    const struct {
+        std::array<int, 4> sides;
+        std::vector<size_t> markers;  // drawn, in order
+    } cases[] = {
+        {{1, 1, 0, 0}, {0, 1, 2, 3}},
+        {{1, 0, 0, 0}, {0, 1}},
+        {{0, 1, 0, 0}, {2, 3}},
+        {{0, 0, 1, 1}, {}},  // the edges alone: none
+    };
+    for (const auto& c : cases) {
+        Plot plot(s);
+        a.sides = c.sides;
+        plot.Draw(s, a);
+        // Each marker is its leader from the point and four frame lines.
+        const std::vector<DrawCall> lines = plot.Lines();
+        ASSERT_EQ(lines.size(), 5 * c.markers.size()) << c.sides[0] << c.sides[1];
+        for (size_t i = 0; i < c.markers.size(); ++i) {
+            const double p[2] = {a.mx[c.markers[i]], a.my[c.markers[i]]};
+            EXPECT_EQ(lines[5 * i].from, plot.Device(p)) << c.sides[0] << c.sides[1] << " marker " << i;
+        }
+    }
+}
+
+TEST(FormPlotZones, TheMeasuredDeviationsAreDrawnOverThePointToleranceBars)
+{
+    // Every point with a pair: at magnification 200 the bars cover the whole section.
+    std::vector<std::pair<int, std::pair<double, double>>> pairs;
+    for (int k = 0; k < Naca().GetNominalPointCount(); ++k)
+        pairs.push_back({k, {-0.05, 0.05}});
+    PairSection ps(pairs);
+    const CSection& s = ps.Section();
+    auto fit = MakeFit(s, {{CSection::kSideA, 0.3, 0.01}, {CSection::kSideA, 0.6, -0.01},
+                           {CSection::kSideB, 0.5, 0.02}});
+    auto quiet = QuietSettings();
+    Plot plot(s);
+    Args a;
+    a.fit = fit.get();
+    a.zoneForm = true;
+    a.sideMag = 200;
+    plot.Draw(s, a);
+    size_t lastBar = 0, firstMeasured = plot.dc.calls.size();
+    for (size_t i = 0; i < plot.dc.calls.size(); ++i) {
+        const DrawCall& c = plot.dc.calls[i];
+        if (c.kind != DrawCall::Line)
+            continue;
+        if (c.state.pen.color == kPlusTol || c.state.pen.color == kMinusTol)
+            lastBar = i;
+        else if (c.state.pen.color == kPlusIn || c.state.pen.color == kMinusIn)
+            firstMeasured = std::min(firstMeasured, i);
+    }
+    ASSERT_GT(lastBar, 0u);
+    ASSERT_LT(firstMeasured, plot.dc.calls.size());
+    EXPECT_LT(lastBar, firstMeasured) << "a bar drawn over the measured deviations";
+}
+
+TEST(FormPlot, WhiskerValueLabelsShowTheDecimalsOfTheSectionsUnit)
+{
+    const CSection& mm = Naca();
+    std::unique_ptr<CSorvi> inchModel = std::make_unique<CSorvi>(NacaMath("FPINCH", 0.04, 0.12, 0.0, true));
+    const CSection& inch = *inchModel->GetSection(0);
+    ASSERT_NE(inch.GetProfile()->GetUnits(), 0);
+    const struct {
+        const CSection* section;
+        int decimalsMM, decimalsInch;
+        const char* label;
+    } cases[] = {
+        {&mm, 3, 4, " 0.123 "},
+        {&mm, 6, 4, " 0.123457 "},
+        {&mm, 0, 5, " 0 "},
+        {&inch, 3, 4, " 0.1235 "},
+        {&inch, 6, 2, " 0.12 "},
+    };
+    for (const auto& c : cases) {
+        const CSection& s = *c.section;
+        auto fit = MakeFit(s, {{CSection::kSideA, 0.5, 0.01}});
+        auto quiet = QuietSettings({{"DecimalsMM", c.decimalsMM, 3}, {"DecimalsInch", c.decimalsInch, 4}});
+        Plot plot(s);
+        plot.map.SetDeviceRect({-5000, -5000, 6000, 6000});  // room for every label
+        Args a;
+        a.fit = fit.get();
+        a.whiskerMode = 2;
+        a.whiskers = {0.1234567};
+        plot.Draw(s, a);
+        const std::vector<std::string> texts = plot.Texts();
+        EXPECT_EQ(std::count(texts.begin(), texts.end(), std::string(c.label)), 1) << c.label;
+    }
 }
 
 // --- Thickness lines -----------------------------------------------------------------------------
@@ -686,7 +785,7 @@ TEST(FormPlotPoints, ALabelThatWouldCoverAnEarlierOneOrCrossTheFrameIsLeftOut)
 TEST(FormPlot, WhiskerValuesAreReadOnlyWithinTheArrayAndTheStateIsRestored)
 {
     const CSection& s = Naca();
-    auto quiet = QuietSettings({{"LabelSides", 1, 0}});
+    auto quiet = QuietSettings({{"LabelSides", 1, 0}, {"DecimalsMM", 4, 3}});
     auto fit = MakeFit(s, {{CSection::kSideA, 0.5, 0.01}, {CSection::kSideB, 0.5, -0.01}});
     Plot plot(s);
     plot.dc.SetTextAlign(TA_CENTER);

@@ -24,7 +24,9 @@
 #include "datafiles/ToleranceFile.h"
 #include "geometry/BestFit.h"
 #include "geometry/Line.h"
+#include "platform/NumberText.h"
 #include "report/MatrixDrillDown.h"
+#include "report/PageRender.h"
 #include "report/SorviDoc.h"
 #include "report/ViewFooterComponent.h"
 #include "report/ViewFormPlotComponent.h"
@@ -249,6 +251,31 @@ TEST(MatrixDrillDown, TheMainPlotTakesTheFitAndBandOfTheClickedZone)
     // The concave band moved onto the fit's concave range: centre 0.6, half width 0.2.
     EXPECT_NEAR(lower, 0.4, 1e-12);
     EXPECT_NEAR(upper, 0.8, 1e-12);
+}
+
+TEST(MatrixDrillDown, OnPaperTheFooterStatesTheScaleOfThePagesPlot)
+{
+    DrillPage page({Code("CVCONT")});
+    page.Draw();
+    ASSERT_TRUE(page.DoubleClick(0, 0));
+    CViewFooterComponent* footer = nullptr;
+    CViewFormPlotComponent* plot = nullptr;
+    for (const auto& c : page.doc->m_components) {
+        if (!footer)
+            footer = dynamic_cast<CViewFooterComponent*>(c.get());
+        if (!plot)
+            plot = dynamic_cast<CViewFormPlotComponent*>(c.get());
+    }
+    ASSERT_NE(footer, nullptr);
+    ASSERT_NE(plot, nullptr);
+    CRecordingDrawContext dc(DeviceKind::Printer);
+    const DrawRect sheet{0, 0, 1000, 1300};
+    LayoutComponents(dc, page.doc->m_components, 1, sheet);
+    footer->Draw(1, 1, dc, sheet);
+    const double scale = plot->PaperScale(dc, 1, sheet);
+    ASSERT_GT(scale, 0.0);
+    // The plot fits its rectangle (no SCALE): not the footer's given 1.
+    EXPECT_EQ(footer->GetScaleText(), FormatText("%.4f", scale));
 }
 
 TEST(MatrixDrillDown, FootersOffLeaveHeaderAndPlots)

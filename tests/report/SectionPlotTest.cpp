@@ -247,6 +247,58 @@ TEST(SectionPlotAxes, AxisDisplayChoosesCrossOrFullAxesAndARefusedMappingDrawsNo
     EXPECT_TRUE(refused.dc.calls.empty());
 }
 
+TEST(SectionPlotAxes, AxisNamesLieWholeInsideTheFrameOrTheCrossIsLeftOut)
+{
+    // A 400-pixel square at 100 pixels per unit; the origin is moved to device points near
+    // the edges, where the small cross's "Y" (or "X") would reach past the frame.
+    CSection section;
+    for (const int display : {0, 1}) {
+        for (const double angle : {0.0, 0.3}) {
+            Plot probe(100, 400);
+            const int w = probe.map.GetLabelCharSize().cx;
+            const int h = probe.map.GetLabelCharSize().cy;
+            ASSERT_GT(4 * h, 5 * w + 2);  // a text cell higher than wide
+            const struct {
+                DrawPoint origin;
+                bool drawn;  // the cross of display 0 is drawn (full axes always are)
+                const char* why;
+            } cases[] = {
+                {{200, 200}, true, "the middle"},
+                {{200, 6 * w + 1}, 6 * w + 1 >= 5 * h, "just below the top limit of the origin"},
+                {{200, 5 * h + 1}, 5 * h + 1 >= 6 * w, "the cross and its Y just fit below the top"},
+                {{400 - 6 * w - 1, 200}, false, "the X name would pass the right edge"},
+            };
+            for (const auto& c : cases) {
+                fixture::ScopedSettings settings({{"AxisDisplay", display, 0}});
+                Plot plot(100, 400);
+                const double centre[2] = {(200.0 - c.origin.x) / 100.0, (c.origin.y - 200.0) / 100.0};
+                plot.map.SetOrigin(centre);
+                section.DrawAxes(plot.dc, plot.map, angle);
+                const std::string what = std::string(c.why) + " display " + std::to_string(display) +
+                                         " angle " + std::to_string(angle);
+                const DrawRect frame = plot.map.GetDeviceRect();
+                for (const DrawCall& t : plot.dc.Of(DrawCall::Text)) {
+                    // Bottom-aligned from its left end.
+                    EXPECT_GE(t.from.x, frame.left) << what << " " << t.text;
+                    EXPECT_LE(t.from.x + t.extent.cx, frame.right) << what << " " << t.text;
+                    EXPECT_GE(t.from.y - t.extent.cy, frame.top) << what << " " << t.text;
+                    EXPECT_LE(t.from.y, frame.bottom) << what << " " << t.text;
+                }
+                for (const DrawCall& l : plot.Lines())
+                    for (const DrawPoint p : {l.from, l.to})
+                        EXPECT_TRUE(p.x >= frame.left && p.x <= frame.right && p.y >= frame.top && p.y <= frame.bottom)
+                            << what;
+                if (display == 0 && angle == 0.0) {
+                    EXPECT_EQ(plot.dc.Of(DrawCall::Text).size(), c.drawn ? 2u : 0u) << what;
+                }
+                if (c.origin == DrawPoint{200, 200} && (display == 0 || angle == 0.0)) {
+                    EXPECT_EQ(plot.dc.Of(DrawCall::Text).size(), 2u) << what;
+                }
+            }
+        }
+    }
+}
+
 // --- Side labels ----------------------------------------------------------------------------
 
 TEST(SectionPlotLabels, OneLabelSitsTopLeftWithoutLeader)

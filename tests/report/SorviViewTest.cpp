@@ -285,20 +285,23 @@ TEST_F(SorviView, MouseEventsGoToTheFirstComponentThatTakesThemWithTheScrollPosi
     view.resize(300, 200);
     view.show();
     QCoreApplication::processEvents();
-    // A form-plot page opens at its middle (taken from the window before its scroll bars
-    // came, so within a scroll bar's width).
-    const DrawPoint middle = view.GetScrollPosition();
-    EXPECT_NEAR(middle.x, (view.GetScrollSize().cx - view.viewport()->width()) / 2, 20);
-    EXPECT_NEAR(middle.y, (view.GetScrollSize().cy - view.viewport()->height()) / 2, 20);
+    // A form-plot page opens at the middle of its height (taken from the window before
+    // its scroll bars came, so within a scroll bar's width) and at its left edge, where
+    // its lines start.
+    const DrawPoint opened = view.GetScrollPosition();
+    ASSERT_GT(view.GetScrollSize().cx, view.viewport()->width() + 100);
+    EXPECT_EQ(opened.x, 0);
+    EXPECT_NEAR(opened.y, (view.GetScrollSize().cy - view.viewport()->height()) / 2, 20);
+    view.horizontalScrollBar()->setValue(40);
     view.verticalScrollBar()->setValue(250);
-    const int scrolled = view.GetScrollPosition().y;
-    ASSERT_EQ(scrolled, 250);
+    const DrawPoint scrolled = view.GetScrollPosition();
+    ASSERT_EQ(scrolled, (DrawPoint{40, 250}));
     // Client (10, 10) is page (10, 10) plus the scroll position: the first takes it while
     // inside its area.
     EXPECT_TRUE(view.ForwardMouse(CSorviView::MouseEvent::LButtonDown, MK_LBUTTON, {10, 10}));
     ASSERT_EQ(first->clicks.size(), 1u);
-    EXPECT_EQ(first->clicks[0], (DrawPoint{10 + middle.x, 10 + scrolled}));
-    EXPECT_EQ(second->clicks.size(), scrolled + 10 < 300 ? 0u : 1u);
+    EXPECT_EQ(first->clicks[0], (DrawPoint{50, 260}));
+    EXPECT_EQ(second->clicks.size(), scrolled.y + 10 < 300 ? 0u : 1u);
     view.hide();
 }
 
