@@ -698,7 +698,7 @@ void CMainFrame::SetUrlOpenerForTest(std::function<bool(const std::string& url)>
 
 void CMainFrame::WinHelp()
 {
-    OpenHelpPage(GetProgramFolder() + "/help/index.html");
+    OpenHelpPage(GetProgramFolder() + "help/index.html");
 }
 
 bool CMainFrame::OpenHelpPage(const std::string& page)
