@@ -2,8 +2,10 @@
 # WORK/BLADE.MTH, the analysis file with its recipe and tolerance file copied
 # beside it, and sorvi-batch reading, preparing and calculating BLADE.RPT there and
 # writing its result files. Checks the
-# exit status and that every section of the sample is listed with the points it
-# kept and the points its probe compensation gave back.
+# exit status, that every section of the sample is listed with the points it
+# kept and the points its probe compensation gave back, and that the README's
+# excerpts of the result files (README) are lines of this run's files.
+cmake_minimum_required(VERSION 3.25)
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 execute_process(COMMAND ${BATCH} ${SAMPLES}/BLADE.NOM ${WORK}/BLADE.MTH RESULT_VARIABLE rc)
@@ -59,3 +61,11 @@ string(FIND "${csv}" "SAMPLE-BLADE,2024,7,17,14,30,5" at)
 if(NOT at EQUAL 0)
   message(FATAL_ERROR "BLADE.CSV does not start with the part line")
 endif()
+# The README's excerpts of BLADE.CMM and BLADE.CSV are lines of this run's files.
+include(${SAMPLES}/ReadmeExcerpts.cmake)
+check_readme_excerpts(${README} ${WORK})
+foreach(excerpt BLADE.CMM BLADE.CSV)
+  if(NOT excerpt IN_LIST checked_in_readme)
+    message(FATAL_ERROR "README: no excerpt of ${excerpt} found to check")
+  endif()
+endforeach()

@@ -22,6 +22,8 @@ int main(int argc, char** argv)
     setenv("SORVI_SETTINGS", (base + "/settings.ini").c_str(), 1);
     setenv("QT_QPA_PLATFORM", "offscreen", 0);
     setenv("XDG_RUNTIME_DIR", base.c_str(), 0);
+    // Qt's own settings (what a file dialog remembers) stay in the private folder too.
+    setenv("XDG_CONFIG_HOME", base.c_str(), 1);
     if (!LoadDefaultMessageTable()) {
         std::fprintf(stderr, "No Language DLL!!!\n");
         return 2;

@@ -6,6 +6,7 @@
 
 #include "analysis/AnalysisFile.h"
 #include "platform/Messages.h"
+#include "platform/NumberText.h"
 
 namespace {
 
@@ -13,6 +14,15 @@ namespace {
 constexpr int kLabelIds[4] = {10242, 10243, 10244, 10245};
 
 QTreeWidget* List(const QWidget* dialog) { return FindControl<QTreeWidget>(dialog, CFilePropertyDialog::kListId); }
+
+// A nominal file (.NOM) is kept with the path it was found at; a math file named on the
+// NOMINAL line keeps the name as written, and the path it was found at is the math file's.
+std::string NominalPath(const CAnalysisFile& analysis)
+{
+    const std::string& named = analysis.m_nominalFile;
+    const bool isMath = named.size() >= 4 && ToUpper(named.substr(named.size() - 4)) == ".MTH";
+    return isMath && !analysis.m_mathFile.empty() ? analysis.m_mathFile : named;
+}
 
 }  // namespace
 
@@ -43,7 +53,7 @@ bool CFilePropertyDialog::OnInitDialog()
         std::string paths[4];
         if (m_analysis) {
             paths[0] = m_analysis->GetPathName();
-            paths[1] = m_analysis->m_nominalFile;
+            paths[1] = NominalPath(*m_analysis);
             paths[2] = m_analysis->m_toleranceFile;
             if (m_analysis->m_flavor)
                 paths[3] = m_analysis->m_flavor->GetPathName();

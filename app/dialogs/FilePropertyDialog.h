@@ -1,7 +1,7 @@
 #pragma once
 // CFilePropertyDialog: the files of one analysis, one row each: the analysis
-// file, the nominal file its NOMINAL line names, the tolerance file and the
-// flavor file. Labels in the first column, paths lined up in the second; a row
+// file, the nominal file its NOMINAL line names (where it was found, as the
+// other rows), the tolerance file and the flavor file. Labels in the first column, paths lined up in the second; a row
 // stays even when its path is empty. Paths are shown as plain text. The
 // analysis is the caller's; the dialog reads it when it first shows.
 #include <string>

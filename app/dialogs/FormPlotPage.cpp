@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QRadioButton>
+#include <QStyle>
 #include <QVBoxLayout>
 
 #include "geometry/Settings.h"
@@ -94,6 +95,12 @@ void CFormPlotPage::CreateControls()
     auto* footerLayout = new QVBoxLayout(footer);
     auto* list = NewControl<QListWidget>(footer, kFooterListId);
     list->setSelectionMode(QAbstractItemView::MultiSelection);
+    for (int line = 0; line < kFooterLines; ++line)
+        list->addItem(QString::fromStdString(FormatMessage(kFirstFooterString + line)));
+    // Every line whole, without scrolling.
+    const int frame = 2 * list->frameWidth();
+    list->setMinimumSize(list->sizeHintForColumn(0) + frame + list->style()->pixelMetric(QStyle::PM_ScrollBarExtent),
+                         kFooterLines * list->sizeHintForRow(0) + frame);
     footerLayout->addWidget(list);
     layout->addWidget(footer, 0, 2, 2, 1);
 }
@@ -101,10 +108,8 @@ void CFormPlotPage::CreateControls()
 bool CFormPlotPage::OnInitDialog()
 {
     auto* list = FindControl<QListWidget>(this, kFooterListId);
-    for (int line = 0; line < kFooterLines; ++line) {
-        list->addItem(QString::fromStdString(FormatMessage(kFirstFooterString + line)));
+    for (int line = 0; line < kFooterLines; ++line)
         list->item(line)->setSelected(GetSettingInt(kSection, kFooterKeys[size_t(line)], 1) != 0);
-    }
     return CSettingsPage::OnInitDialog();
 }
 

@@ -2,7 +2,10 @@
 
 #include <QDialog>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QMessageBox>
+#include <QScreen>
+#include <QTreeView>
 
 namespace {
 
@@ -34,21 +37,11 @@ public:
 
     std::vector<std::string> AskFileNames(QWidget* parent, const FileDialogRequest& request) override
     {
-        QFileDialog dialog(parent, QString::fromStdString(request.title), QString::fromStdString(request.initialPath),
-                           QString::fromStdString(request.filter));
-        dialog.setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-        dialog.setFileMode(request.save       ? QFileDialog::AnyFile
-                           : request.multiple ? QFileDialog::ExistingFiles
-                           : request.mustExist ? QFileDialog::ExistingFile
-                                               : QFileDialog::AnyFile);
-        // The caller asks about replacing, with the suffix already added.
-        dialog.setOption(QFileDialog::DontConfirmOverwrite, true);
-        if (!request.defaultSuffix.empty())
-            dialog.setDefaultSuffix(QString::fromStdString(request.defaultSuffix));
+        const std::unique_ptr<QFileDialog> dialog = MakeFileDialog(parent, request);
         std::vector<std::string> paths;
-        if (dialog.exec() != QDialog::Accepted)
+        if (dialog->exec() != QDialog::Accepted)
             return paths;
-        for (const QString& p : dialog.selectedFiles())
+        for (const QString& p : dialog->selectedFiles())
             paths.push_back(p.toStdString());
         return paths;
     }
@@ -58,6 +51,36 @@ CInteractiveModalSeam g_interactive;
 IModalSeam* g_seam = &g_interactive;
 
 }  // namespace
+
+std::unique_ptr<QFileDialog> MakeFileDialog(QWidget* parent, const FileDialogRequest& request)
+{
+    auto dialog = std::make_unique<QFileDialog>(parent, QString::fromStdString(request.title),
+                                                QString::fromStdString(request.initialPath),
+                                                QString::fromStdString(request.filter));
+    dialog->setAcceptMode(request.save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog->setFileMode(request.save       ? QFileDialog::AnyFile
+                        : request.multiple ? QFileDialog::ExistingFiles
+                        : request.mustExist ? QFileDialog::ExistingFile
+                                            : QFileDialog::AnyFile);
+    // The caller asks about replacing, with the suffix already added.
+    dialog->setOption(QFileDialog::DontConfirmOverwrite, true);
+    if (!request.defaultSuffix.empty())
+        dialog->setDefaultSuffix(QString::fromStdString(request.defaultSuffix));
+    // Qt's own dialog (no desktop one) starts with columns of fixed widths that run past
+    // its default width: size, type and date take the width of what they show, the name
+    // the rest, and the dialog is as wide as that needs, within the screen.
+    if (auto* view = dialog->findChild<QTreeView*>(QStringLiteral("treeView"))) {
+        QHeaderView* header = view->header();
+        header->setStretchLastSection(false);
+        header->setSectionResizeMode(QHeaderView::ResizeToContents);
+        header->setSectionResizeMode(0, QHeaderView::Stretch);
+        QSize size = dialog->sizeHint().expandedTo(QSize(800, 500));
+        if (const QScreen* screen = dialog->screen())
+            size = size.boundedTo(screen->availableGeometry().size() * 9 / 10);
+        dialog->resize(size);
+    }
+    return dialog;
+}
 
 IModalSeam& GetModalSeam()
 {

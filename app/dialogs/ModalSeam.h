@@ -7,6 +7,7 @@
 // Code never calls QDialog::exec, QMessageBox or QFileDialog itself: it calls
 // DoModal, SorviMessageBox or ChooseFiles (app/dialogs/FileDialogs.h).
 #include <initializer_list>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "platform/Messages.h"
 
 class QDialog;
+class QFileDialog;
 class QWidget;
 
 enum class MsgButtons { Ok, OkCancel, YesNo, YesNoCancel };
@@ -42,6 +44,10 @@ public:
     // The chosen paths as the dialog gives them; empty when cancelled.
     virtual std::vector<std::string> AskFileNames(QWidget* parent, const FileDialogRequest& request) = 0;
 };
+
+// The file dialog the interactive seam runs for a request, not yet shown: wide enough
+// for its columns, which take the width of what they show.
+std::unique_ptr<QFileDialog> MakeFileDialog(QWidget* parent, const FileDialogRequest& request);
 
 // The active seam (never null): by default the interactive one.
 IModalSeam& GetModalSeam();

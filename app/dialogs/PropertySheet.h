@@ -3,12 +3,15 @@
 // Cancel (no Apply, no Help).
 //
 // A page object is made (and reads its settings or the edited object's values into
-// members) before the sheet runs, but its controls are made only when its tab is
-// first shown: CreateControls, then OnInitDialog (by default the members into the
-// controls). Leaving a tab checks the page (OnKillActive, by default UpdateData(true));
-// a failure keeps the tab. OK checks the active page the same way, then calls OnApply
-// (by default OnOK) of every page that was shown, in tab order; a page never shown is
-// never asked and writes nothing. A failure keeps the sheet open.
+// members) before the sheet runs. When the sheet first shows, every page makes its
+// controls (CreateControls) so that the sheet can take the size of its largest page,
+// once: that size, within the screen's available area, holds on every tab (a page
+// larger than the screen scrolls). A page is initialised only when its tab is first
+// shown: OnInitDialog (by default the members into the controls). Leaving a tab checks
+// the page (OnKillActive, by default UpdateData(true)); a failure keeps the tab. OK
+// checks the active page the same way, then calls OnApply (by default OnOK) of every
+// page that was shown, in tab order; a page never shown is never initialised, never
+// asked and writes nothing. A failure keeps the sheet open.
 //
 //   CSettingsSheet sheet(caption, frame);      // : CSorviPropertySheet
 //   sheet.AddPage(std::make_unique<CPlotPage>());
@@ -29,7 +32,7 @@ public:
     explicit CSorviPropertyPage(std::string title);
 
     const std::string& GetTitle() const { return m_title; }
-    // The page's controls exist (its tab was shown).
+    // The page's tab was shown: its controls hold its members.
     bool IsCreated() const { return m_created; }
     CSorviPropertySheet* GetSheet() const { return m_sheet; }
 
@@ -51,9 +54,11 @@ protected:
 
 private:
     friend class CSorviPropertySheet;
+    void MakeControls();
     void EnsureCreated();
 
     std::string m_title;
+    bool m_controlsMade = false;
     bool m_created = false;
     CSorviPropertySheet* m_sheet = nullptr;
 };
@@ -81,11 +86,15 @@ public:
 
     QTabWidget* GetTabControl() const { return m_tabs; }
 
+    void setVisible(bool visible) override;
+
 protected:
     void showEvent(QShowEvent* event) override;
 
 private:
     void OnTabChanged(int index);
+    // The size of the largest page (every page has its controls), within the screen.
+    void TakeLargestPageSize();
 
     QTabWidget* m_tabs;
     std::vector<CSorviPropertyPage*> m_pages;

@@ -79,7 +79,7 @@ void CTolSectionPage::CreateControls()
     auto* value3 = NewControl<QLineEdit>(this, kIdValue3);
     auto* inherit = NewControl<QPushButton>(this, kIdInherit, tr("Use Default"));
     auto* disable = NewControl<QPushButton>(this, kIdDisable, tr("Disable / Enable"));
-    auto* iMark = NewControl<QCheckBox>(this, kIdIMark, tr("I"));
+    auto* iMark = NewControl<QCheckBox>(this, kIdIMark, tr("Marked section (I)"));
     auto* methodLabel = NewControl<QLabel>(this, kIdMethodLabel, tr("Method:"));
     auto* methodText = NewControl<QLabel>(this, kIdMethodText);
     auto* method = NewControl<QPushButton>(this, kIdMethod, tr("Method..."));

@@ -10,6 +10,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QStyledItemDelegate>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -66,6 +67,16 @@ QPushButton* Button(QWidget* parent, int id, const char* text)
 {
     return NewControl<QPushButton>(parent, id, QString::fromLatin1(text));
 }
+
+// Draws a section row's tab as two blanks; the item keeps its text.
+class CSectionRowDelegate : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QString displayText(const QVariant& value, const QLocale& locale) const override
+    {
+        return QStyledItemDelegate::displayText(value, locale).replace(QLatin1Char('\t'), QStringLiteral("  "));
+    }
+};
 
 }  // namespace
 
@@ -127,6 +138,12 @@ CNominalDlg::CNominalDlg(const CNominalFile& nominal, QWidget* parent)
     auto* left = new QVBoxLayout;
     m_list = NewControl<QListWidget>(this, kListId);
     m_list->setMinimumWidth(180);
+    // A row keeps its tab (it is how rows sort and name their section); shown, the tab is
+    // a gap, in a fixed font so that the heights and names line up.
+    m_list->setItemDelegate(new CSectionRowDelegate(m_list));
+    QFont rowFont(QStringLiteral("Liberation Mono"));
+    rowFont.setStyleHint(QFont::Monospace);
+    m_list->setFont(rowFont);
     left->addWidget(m_list, 1);
     left->addWidget(Button(this, kNewSectionId, "New Section"));
     left->addWidget(Button(this, kDeleteSectionId, "Delete Section"));

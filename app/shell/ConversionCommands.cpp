@@ -24,6 +24,8 @@ void OnNomToMath(CMainFrame& frame)
         error = nominal.GetErrorText();
         mathPath = nominal.GetOutputPath();
     }
+    // The reader named each section in the status bar as it read.
+    frame.SetStatusText("");
     if (!error.empty()) {
         SorviMessageBox(&frame, error);
         return;

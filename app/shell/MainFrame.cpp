@@ -92,6 +92,9 @@ CMainFrame::CMainFrame(CSorviApp* app) : m_app(app), m_mdi(new QMdiArea(this)), 
     m_userBars->SetUserImages(LoadUserImages("UserImages.bmp"));
     m_userBars->Load();
     restoreState(QByteArray::fromBase64(QByteArray::fromStdString(GetSettingString("Workspace", "FrameLayout", ""))));
+    // A layout saved while the menu bar could still be moved does not take it from the top.
+    if (auto* pane = qobject_cast<QToolBar*>(m_menuBar->parentWidget()); pane && toolBarArea(pane) != Qt::TopToolBarArea)
+        addToolBar(Qt::TopToolBarArea, pane);
     connect(m_mdi, &QMdiArea::subWindowActivated, this, [this](QMdiSubWindow* sub) {
         // A view drawn only while in front (a form plot) must hear that it is.
         auto* child = dynamic_cast<CChildFrame*>(sub);
@@ -129,12 +132,13 @@ QAction* CMainFrame::MakeAction(int id, const QString& text)
 void CMainFrame::CreateMenus()
 {
     QStyle* st = style();
-    // The menu bar sits in a bar of its own, so that it docks as the toolbars do. Qt lays
-    // a menu bar out in a row: it docks at the top or the bottom.
+    // The menu bar sits in a bar of its own above the toolbars. It stays at the top: a
+    // fixed bar shows no drag grip that would promise a move.
     m_menuBar = new QMenuBar(this);
     auto* pane = new QToolBar("Menu Bar", this);
     pane->setObjectName("c59398");
-    pane->setAllowedAreas(Qt::TopToolBarArea | Qt::BottomToolBarArea);
+    pane->setAllowedAreas(Qt::TopToolBarArea);
+    pane->setMovable(false);
     pane->setFloatable(false);
     // Always there: not among the bars to hide.
     pane->toggleViewAction()->setVisible(false);
@@ -264,8 +268,28 @@ void CMainFrame::SetUpTabs()
     auto* menu = new QMenu(button);
     connect(menu, &QMenu::aboutToShow, this, [this, menu] { FillDocumentMenu(menu); });
     button->setMenu(menu);
+    button->hide();
     m_documentMenu = button;
+    m_tabBar = bar;
     m_mdi->installEventFilter(this);
+    bar->installEventFilter(this);
+}
+
+void CMainFrame::PlaceDocumentMenu()
+{
+    if (!m_documentMenu || !m_tabBar)
+        return;
+    // The area lays its tab bar across the whole width; the bar gives up the right end to
+    // the document menu, so its scroll buttons move left of the menu instead of under it.
+    const QRect area = m_mdi->viewport()->geometry();
+    const int h = m_tabBar->isVisible() ? m_tabBar->height() : m_documentMenu->sizeHint().height();
+    if (m_tabBar->isVisible()) {
+        const QRect bar(area.left(), m_tabBar->y(), std::max(0, area.width() - h), h);
+        if (m_tabBar->geometry() != bar)
+            m_tabBar->setGeometry(bar);
+    }
+    m_documentMenu->setGeometry(area.right() + 1 - h, m_tabBar->isVisible() ? m_tabBar->y() : 0, h, h);
+    m_documentMenu->raise();
 }
 
 void CMainFrame::FillDocumentMenu(QMenu* menu)
@@ -291,12 +315,16 @@ QAction* CMainFrame::WindowAction(CChildFrame* child, const QString& text, QMenu
 
 bool CMainFrame::eventFilter(QObject* watched, QEvent* event)
 {
-    // The document menu keeps to the right end of the tab row.
-    if (watched == m_mdi && m_documentMenu && (event->type() == QEvent::Resize || event->type() == QEvent::Show)) {
-        const QTabBar* bar = m_mdi->findChild<QTabBar*>();
-        const int h = bar && bar->isVisible() ? bar->height() : m_documentMenu->sizeHint().height();
-        m_documentMenu->setGeometry(m_mdi->width() - h, 0, h, h);
-        m_documentMenu->raise();
+    // The document menu keeps to the right end of the tab row, whenever the area or its
+    // tab bar is laid out again (the bar appears with the first document).
+    if ((watched == m_mdi || watched == m_tabBar) && m_documentMenu) {
+        switch (event->type()) {
+        case QEvent::Resize:
+        case QEvent::Move:
+        case QEvent::Show:
+        case QEvent::Hide: PlaceDocumentMenu(); break;
+        default: break;
+        }
     }
     return QMainWindow::eventFilter(watched, event);
 }
@@ -574,8 +602,10 @@ void CMainFrame::UpdateCommandUI()
     }
     for (CChildFrame* child : GetChildren())
         child->OnUpdateFrameTitle();
-    if (m_documentMenu)
+    if (m_documentMenu && m_documentMenu->isHidden() == !GetChildren().empty()) {
         m_documentMenu->setVisible(!GetChildren().empty());
+        PlaceDocumentMenu();
+    }
 }
 
 bool CMainFrame::RunCommand(int id)
@@ -668,7 +698,7 @@ void CMainFrame::SetUrlOpenerForTest(std::function<bool(const std::string& url)>
 
 void CMainFrame::WinHelp()
 {
-    OpenHelpPage(GetProgramFolder() + "/help/index.html");
+    OpenHelpPage(GetProgramFolder() + "help/index.html");
 }
 
 bool CMainFrame::OpenHelpPage(const std::string& page)

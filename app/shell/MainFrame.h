@@ -35,6 +35,7 @@ class QMdiArea;
 class QMdiSubWindow;
 class QMenu;
 class QMenuBar;
+class QTabBar;
 class QToolBar;
 
 class CMainFrame : public QMainWindow, public IViewFrame {
@@ -125,6 +126,8 @@ private:
     QAction* MakeAction(int id, const QString& text);
     void SetUpTabs();
     void FillDocumentMenu(QMenu* menu);
+    // The document menu at the right end of the tab row, beside (never over) the tab bar.
+    void PlaceDocumentMenu();
     // An entry of menu that activates child, checked when it is the active one.
     QAction* WindowAction(CChildFrame* child, const QString& text, QMenu* menu);
     void CreateMenus();
@@ -147,6 +150,7 @@ private:
     CLockKeyPanes* m_lockPanes = nullptr;
     QPointer<CToolbarCustomizeDlg> m_customize;
     QWidget* m_documentMenu = nullptr;
+    QTabBar* m_tabBar = nullptr;
     QMenu* m_fileMenu = nullptr;
     QMenu* m_windowMenu = nullptr;
     std::vector<QAction*> m_recentActions;

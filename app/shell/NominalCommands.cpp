@@ -21,6 +21,8 @@ void RunNominalEditor(CMainFrame& frame, int command)
         return;
     std::string output = kNominalReadOnly;
     const CNominalFile nominal(path, nullptr, "", output);
+    // The reader names each section in the status bar as it reads; read, it says nothing.
+    frame.SetStatusText("");
     // A file that exists but does not read would open as an empty editor, and OK would
     // replace it with whatever is typed in: show why it failed and leave it alone.
     if (!nominal.IsOK() && (FileExists(path) || FileExists(nominal.GetPathName()))) {

@@ -4,15 +4,23 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
+#include <QFileDialog>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTreeView>
 #include <QVBoxLayout>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
+#include <thread>
 
 #include "app/dialogs/DialogGround.h"
+#include "app/dialogs/ModalSeam.h"
 #include "app/dialogs/ScriptedModalSeam.h"
 #include "platform/Messages.h"
 
@@ -169,7 +177,7 @@ TEST(DataExchangeTest, ARangeFailureThenACorrectionIsStored)
 namespace {
 
 // A page with one whole number 0..100 that it writes to a store on OK; it records
-// when its controls were made.
+// when it was initialised (its members shown in its controls).
 class CTestPage : public CSorviPropertyPage {
 public:
     CTestPage(std::string title, int id, int& store) : CSorviPropertyPage(std::move(title)), m_id(id), m_store(store)
@@ -178,14 +186,18 @@ public:
     }
     void CreateControls() override
     {
-        ++created;
         auto* layout = new QVBoxLayout(this);
         layout->addWidget(NewControl<QLineEdit>(this, m_id));
+    }
+    bool OnInitDialog() override
+    {
+        ++initialised;
+        return CSorviPropertyPage::OnInitDialog();
     }
     void DoDataExchange(CDataExchange& dx) override { dx.Int(m_id, m_value, 0, 100); }
     void OnOK() override { m_store = m_value; }
 
-    int created = 0;
+    int initialised = 0;
 
 private:
     int m_id;
@@ -208,15 +220,19 @@ struct SheetFixture {
 
 }  // namespace
 
-TEST(PropertySheetTest, APageNeverShownIsNeverMadeAndWritesNothing)
+TEST(PropertySheetTest, APageNeverShownIsNeverInitialisedAndWritesNothing)
 {
     CScriptedModalSeam seam;
     SheetFixture f;
-    EXPECT_EQ(f.first->created, 0);
+    EXPECT_EQ(f.first->initialised, 0);
     seam.dialogScripts.push_back([&](QDialog& d) {
-        EXPECT_EQ(f.first->created, 1);
-        EXPECT_EQ(f.second->created, 0);
-        EXPECT_EQ(FindControlWidget(&d, 1201), nullptr);
+        EXPECT_EQ(f.first->initialised, 1);
+        EXPECT_EQ(f.second->initialised, 0);
+        // Its controls are made (the sheet takes the size of its largest page), but
+        // they show nothing of its members.
+        const auto* edit = FindControl<QLineEdit>(&d, 1201);
+        ASSERT_NE(edit, nullptr);
+        EXPECT_EQ(edit->text(), "");
         FindControl<QLineEdit>(&d, 1101)->setText("42");
         FindControl<QPushButton>(&d, kIdOk)->click();
     });
@@ -234,7 +250,7 @@ TEST(PropertySheetTest, OkChecksTheActivePageThenAsksEveryShownPage)
     seam.dialogScripts.push_back([&](QDialog& d) {
         FindControl<QLineEdit>(&d, 1101)->setText("11");
         ASSERT_TRUE(f.sheet.SetActivePage(1));
-        EXPECT_EQ(f.second->created, 1);
+        EXPECT_EQ(f.second->initialised, 1);
         EXPECT_EQ(FindControl<QLineEdit>(&d, 1201)->text(), "6");
         FindControl<QLineEdit>(&d, 1201)->setText("200");
         FindControl<QPushButton>(&d, kIdOk)->click();
@@ -248,7 +264,7 @@ TEST(PropertySheetTest, OkChecksTheActivePageThenAsksEveryShownPage)
     EXPECT_EQ(seam.messages.size(), 1u);
     EXPECT_EQ(f.store1, 11);
     EXPECT_EQ(f.store2, 22);
-    EXPECT_EQ(f.first->created, 1);
+    EXPECT_EQ(f.first->initialised, 1);
 }
 
 TEST(PropertySheetTest, LeavingAPageThatFailsItsCheckKeepsItsTab)
@@ -259,7 +275,7 @@ TEST(PropertySheetTest, LeavingAPageThatFailsItsCheckKeepsItsTab)
         FindControl<QLineEdit>(&d, 1101)->setText("-1");
         EXPECT_FALSE(f.sheet.SetActivePage(1));
         EXPECT_EQ(f.sheet.GetActiveIndex(), 0);
-        EXPECT_EQ(f.second->created, 0);
+        EXPECT_EQ(f.second->initialised, 0);
         // Cancel: nothing is written by any page.
         FindControl<QPushButton>(&d, kIdCancel)->click();
     });
@@ -269,7 +285,7 @@ TEST(PropertySheetTest, LeavingAPageThatFailsItsCheckKeepsItsTab)
     EXPECT_EQ(f.store1, 5);
 }
 
-TEST(PropertySheetTest, TheStartPageIsTheFirstMade)
+TEST(PropertySheetTest, TheStartPageIsTheFirstInitialised)
 {
     CScriptedModalSeam seam;
     int a = 1, b = 2;
@@ -277,8 +293,8 @@ TEST(PropertySheetTest, TheStartPageIsTheFirstMade)
     auto* pa = static_cast<CTestPage*>(sheet.AddPage(std::make_unique<CTestPage>("A", 1101, a)));
     auto* pb = static_cast<CTestPage*>(sheet.AddPage(std::make_unique<CTestPage>("B", 1201, b)));
     seam.dialogScripts.push_back([&](QDialog&) {
-        EXPECT_EQ(pa->created, 0);
-        EXPECT_EQ(pb->created, 1);
+        EXPECT_EQ(pa->initialised, 0);
+        EXPECT_EQ(pb->initialised, 1);
         EXPECT_EQ(sheet.GetActivePage(), pb);
     });
     sheet.DoModal();
@@ -318,6 +334,36 @@ TEST_F(FileDialogTest, TheTableGivesEachCommandsDialog)
     EXPECT_TRUE(open.title.empty());
     EXPECT_EQ(FindFileDialogRow(22791, 1), nullptr);
     EXPECT_EQ(FindFileDialogRow(22822), nullptr);
+}
+
+// Qt's own Open dialog (no desktop one offscreen) on a folder of the program's files:
+// every column shows what it holds whole, and together they fit the view.
+TEST_F(FileDialogTest, TheOpenDialogsColumnsReadWhole)
+{
+    std::ofstream((folder / "SECOND STAGE BLADE.FLV").string()) << "x\n";
+    FileDialogRequest request = RequestForRow(*FindFileDialogRow(22791));
+    request.initialPath = folder.string();
+    const std::unique_ptr<QFileDialog> dialog = MakeFileDialog(nullptr, request);
+    dialog->show();
+    auto* view = dialog->findChild<QTreeView*>("treeView");
+    ASSERT_NE(view, nullptr);
+    // The folder is read on the file system model's own thread.
+    for (int i = 0; i < 250 && view->model()->rowCount(view->rootIndex()) < 2; ++i) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    ASSERT_EQ(view->model()->rowCount(view->rootIndex()), 2);
+    QCoreApplication::processEvents();
+    const QHeaderView* header = view->header();
+    EXPECT_LE(header->length(), view->viewport()->width());
+    // What a column's cells ask for (the tree view's own answer, through its base).
+    const QAbstractItemView* cells = view;
+    for (int column = 0; column < header->count(); ++column) {
+        if (!header->isSectionHidden(column)) {
+            EXPECT_GE(header->sectionSize(column), cells->sizeHintForColumn(column)) << column;
+        }
+    }
+    dialog->reject();
 }
 
 TEST_F(FileDialogTest, CancelEndsSilently)

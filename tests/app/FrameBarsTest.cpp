@@ -18,6 +18,7 @@
 #include <QStatusBar>
 #include <QStyle>
 #include <QStyleOptionToolBar>
+#include <QTabBar>
 #include <QToolBar>
 #include <QToolButton>
 #include <cstdlib>
@@ -225,14 +226,15 @@ TEST(FrameBarsTest, ToolbarsDockOnEverySideFloatAndKeepTheirPlace)
             frame.addToolBar(area, standard);
             EXPECT_EQ(frame.toolBarArea(standard), area);
         }
-        // The menu bar docks at the top or the bottom.
+        // The menu bar stays at the top: no drag grip, no other side.
         auto* menuPane = qobject_cast<QToolBar*>(frame.GetMenuBar()->parentWidget());
         ASSERT_NE(menuPane, nullptr);
-        EXPECT_TRUE(menuPane->isAreaAllowed(Qt::BottomToolBarArea));
-        EXPECT_FALSE(menuPane->isAreaAllowed(Qt::LeftToolBarArea));
+        EXPECT_FALSE(menuPane->isMovable());
+        EXPECT_FALSE(menuPane->isFloatable());
+        EXPECT_EQ(menuPane->allowedAreas(), Qt::TopToolBarArea);
+        EXPECT_EQ(frame.toolBarArea(menuPane), Qt::TopToolBarArea);
+        // As a layout saved when it could still be moved had it: the next start puts it back.
         frame.addToolBar(Qt::BottomToolBarArea, menuPane);
-        EXPECT_EQ(frame.toolBarArea(menuPane), Qt::BottomToolBarArea);
-        frame.addToolBar(Qt::TopToolBarArea, menuPane);
         QToolBar* mine = frame.GetUserToolbars().Create("Mine");
         frame.GetUserToolbars().AddCommand(mine, cmd::FileOpen);
         Drain();
@@ -268,6 +270,7 @@ TEST(FrameBarsTest, ToolbarsDockOnEverySideFloatAndKeepTheirPlace)
     again.show();
     Drain();
     EXPECT_EQ(again.toolBarArea(again.GetToolBar()), Qt::RightToolBarArea);
+    EXPECT_EQ(again.toolBarArea(qobject_cast<QToolBar*>(again.GetMenuBar()->parentWidget())), Qt::TopToolBarArea);
     ASSERT_NE(again.GetUserToolbars().Find("Mine"), nullptr);
     EXPECT_TRUE(again.GetUserToolbars().Find("Mine")->isFloating());
     ForgetToolbars();
@@ -299,6 +302,52 @@ TEST(FrameBarsTest, TabAreaHasItsDocumentMenuAndTheStatusBarItsLockPanes)
         const std::optional<bool> on = ReadLockKeyState(key);
         EXPECT_EQ(pane->text().isEmpty(), !on.value_or(false));
     }
+}
+
+// Started without a file (the tab row empty), then documents opened one by one as File >
+// Open opens them, with titles long enough for the tab row to scroll, then a narrower
+// window: the document menu is there and covers neither scroll arrow.
+TEST(FrameBarsTest, TheDocumentMenuStaysBesideTheTabScrollButtons)
+{
+    SetSettingInt("Sorvi", "ViewState", 0);
+    CMainFrame frame(nullptr);
+    frame.show();
+    Drain();
+    QMdiArea* area = frame.GetMdiArea();
+    auto* menu = area->findChild<QToolButton*>("document-menu");
+    auto* tabs = area->findChild<QTabBar*>();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_NE(tabs, nullptr);
+    const auto check = [&](const char* when, int scrollButtons) {
+        SCOPED_TRACE(when);
+        ASSERT_TRUE(menu->isVisible());
+        const QRect place = menu->geometry();
+        EXPECT_FALSE(place.isEmpty());
+        EXPECT_TRUE(area->rect().contains(place));
+        // What is on top at the menu's place is the menu.
+        EXPECT_EQ(area->childAt(place.center()), menu);
+        int shown = 0;
+        for (QToolButton* scroll : tabs->findChildren<QToolButton*>(Qt::FindDirectChildrenOnly)) {
+            if (!scroll->isVisible())
+                continue;
+            ++shown;
+            const QRect arrow(scroll->mapTo(area, QPoint(0, 0)), scroll->size());
+            EXPECT_FALSE(arrow.intersects(place)) << scroll->objectName().toStdString();
+        }
+        EXPECT_EQ(shown, scrollButtons);
+    };
+    const int keys[12] = {};
+    frame.AddView(std::make_unique<CViewDouble>(IHostedView::Kind::Report, &keys[0], "PART"));
+    Drain();
+    check("the first document after an empty start", 0);
+    for (int i = 1; i < 12; ++i)
+        frame.AddView(std::make_unique<CViewDouble>(IHostedView::Kind::Report, &keys[i],
+                                                    "A DOCUMENT WITH A LONG NAME " + std::to_string(i)));
+    Drain();
+    check("a tab row that scrolls", 2);
+    frame.resize(frame.width() - 237, frame.height());
+    Drain();
+    check("a narrower window", 2);
 }
 
 }  // namespace frame_bars_test

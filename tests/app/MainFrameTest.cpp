@@ -29,6 +29,7 @@
 #include "app/shell/ToolCommands.h"
 #include "ViewDouble.h"
 #include "geometry/Settings.h"
+#include "platform/Folders.h"
 #include "platform/Messages.h"
 
 namespace main_frame_test {
@@ -359,8 +360,10 @@ TEST_F(MainFrameTest, HelpOpensThePageBesideTheProgramOrNamesItWhenMissing)
     CMainFrame::SetUrlOpenerForTest([](const std::string&) { return false; });
     EXPECT_TRUE(frame->RunCommand(cmd::HelpFinder));
     ASSERT_EQ(seam.messages.size(), 2u);
-    EXPECT_NE(seam.messages[1].find("/help/index.html"), std::string::npos);
-    EXPECT_EQ(seam.messages[1].find("%1"), std::string::npos);
+    // The page's path as the user would type it: one slash between folders.
+    const std::string page = GetProgramFolder() + "help/index.html";
+    EXPECT_EQ(page.find("//"), std::string::npos) << page;
+    EXPECT_EQ(seam.messages[1], FormatMessage(11550, {page}));
     CMainFrame::SetUrlOpenerForTest({});
 }
 

@@ -10,6 +10,7 @@
 #include <QListWidget>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QStyledItemDelegate>
 #include <QTextBlock>
 #include <QTextEdit>
 #include <sys/stat.h>
@@ -27,6 +28,7 @@
 #include "app/nominaleditor/NominalDlg.h"
 #include "app/nominaleditor/SectionDef.h"
 #include "app/shell/CommandIds.h"
+#include "app/shell/GuiMessageSink.h"
 #include "app/shell/MainFrame.h"
 #include "app/shell/PasswordGate.h"
 #include "datafiles/NominalFile.h"
@@ -475,6 +477,36 @@ TEST(NominalCommands, FileDialogEditorAndTheConversionHandedToTheFrame)
         EXPECT_FALSE(fs::exists(fresh + ".NOM"));
     }
     SetPasswordGateForTest(previous);
+}
+
+// The editor as the frame opens it: its section rows show a gap between the height and
+// the name (the row itself keeps its tab), and once the file is read the status bar no
+// longer names the last section read.
+TEST(NominalCommands, RowsReadWholeAndTheReadingStatusIsGoneOnceRead)
+{
+    CMainFrame frame(nullptr);
+    CGuiMessageSink sink;
+    IMessageSink* previousSink = SetMessageSink(&sink);
+    auto previousGate = SetPasswordGateForTest([](QWidget*) { return true; });
+    CScriptedModalSeam seam;
+    seam.fileAnswers.push_back({Nominal("rows.nom")});
+    std::string status = "(not asked)";
+    std::vector<std::string> shown;
+    seam.dialogScripts.push_back([&](QDialog& d) {
+        status = frame.GetStatusText();
+        auto* list = FindControl<QListWidget>(&d, CNominalDlg::kListId);
+        auto* rows = qobject_cast<QStyledItemDelegate*>(list->itemDelegate());
+        ASSERT_NE(rows, nullptr);
+        for (int i = 0; i < list->count(); ++i)
+            shown.push_back(rows->displayText(list->item(i)->data(Qt::DisplayRole), list->locale()).toStdString());
+        EXPECT_EQ(Rows(d).front(), "+   0.00000\tR2");
+        Click(d, kIdCancel);
+    });
+    EXPECT_TRUE(frame.RunCommand(cmd::EditNominal));
+    SetPasswordGateForTest(previousGate);
+    SetMessageSink(previousSink);
+    EXPECT_EQ(status, "");
+    EXPECT_EQ(shown, (std::vector<std::string>{"+   0.00000  R2", "+   0.50000  R3", "-   0.50000  R1"}));
 }
 
 // An existing file that does not read opens no editor (OK would replace it); a UA input

@@ -125,6 +125,28 @@ public:
 
 }  // namespace
 
+// Every line of the best-fit footer list reads whole, without scrolling, on the sheet
+// as it first shows.
+TEST(SettingsSheetTest, EveryBestFitFooterLineIsWholeInView)
+{
+    ForgetSettings();
+    int lines = 0;
+    RunSheet([&](QDialog& d) {
+        QCoreApplication::processEvents();
+        auto* list = Control<QListWidget>(d, 0, CFormPlotPage::kFooterListId);
+        const QRect view = list->viewport()->rect();
+        lines = list->count();
+        for (int i = 0; i < list->count(); ++i) {
+            const QListWidgetItem* item = list->item(i);
+            const QRect place = list->visualItemRect(item);
+            EXPECT_TRUE(view.contains(place)) << item->text().toStdString();
+            EXPECT_GE(view.right() - place.left(), list->fontMetrics().horizontalAdvance(item->text()))
+                << item->text().toStdString();
+        }
+    });
+    EXPECT_EQ(lines, CFormPlotPage::kFooterLines);
+}
+
 TEST(SettingsSheetTest, OkAtOnceWritesOnlyTheFormPlotPage)
 {
     ForgetSettings();

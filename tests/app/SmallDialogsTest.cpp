@@ -26,6 +26,7 @@
 #include "geometry/Settings.h"
 #include "platform/Messages.h"
 #include "platform/NumberText.h"
+#include "report/SampleCopy.h"
 #include "tests/TestFiles.h"
 
 namespace small_dialogs_test {
@@ -325,6 +326,26 @@ TEST(FilePropertyDialog, FourRowsWithPlainPathsEvenWhenOneIsEmpty)
     none.DoModal();
     ASSERT_EQ(none.RowCount(), 4);
     EXPECT_EQ(none.RowPath(0), "");
+}
+
+// The sample read as a user opens it, its math file named bare on the NOMINAL line: every
+// row gives the file it was found as, in the analysis file's folder.
+TEST(FilePropertyDialog, TheMathFileNamedBareShowsWhereItWasFoundAsTheOtherRowsDo)
+{
+    const std::string folder = TestPath("props-sample/");
+    fs::remove_all(folder);
+    fs::create_directories(folder);
+    CopySampleForReport(folder, ReadTestFile(SampleFile("BLADE.RPT")), "", false);
+    CAnalysisFile analysis(folder + "BLADE.RPT", 0);
+    ASSERT_TRUE(analysis.Read()) << analysis.GetErrorText();
+    ASSERT_EQ(analysis.m_nominalFile, "BLADE.MTH");
+    CFilePropertyDialog dlg(&analysis);
+    CScriptedModalSeam seam;
+    seam.dialogScripts.push_back([](QDialog&) {});
+    dlg.DoModal();
+    const char* const names[4] = {"BLADE.RPT", "BLADE.MTH", "BLADE.TOL", "BLADE.FLV"};
+    for (int row = 0; row < 4; ++row)
+        EXPECT_EQ(dlg.RowPath(row), folder + names[row]) << row;
 }
 
 }  // namespace small_dialogs_test

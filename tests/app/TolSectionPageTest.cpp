@@ -479,6 +479,8 @@ TEST_F(TolSectionPageTest, IMarkAndOkCopyBack)
     Show(m_root);
     Show(m_tip);
     EXPECT_TRUE(FindControl<QCheckBox>(m_tip, 1126)->isChecked());
+    // Says what it marks, in the words of the calculation page's ADJ 2.
+    EXPECT_EQ(FindControl<QCheckBox>(m_tip, 1126)->text(), "Marked section (I)");
     Click(m_tip, 1126);  // off
     EXPECT_FALSE(m_tip->GetSection().m_iFlag);
     Show(m_root);
