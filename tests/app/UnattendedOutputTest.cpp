@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEvent>
+#include <QMdiArea>
 #include <QPlainTextEdit>
 #include <QPrinterInfo>
 #include <atomic>
@@ -20,6 +21,7 @@
 #include "TestFiles.h"
 #include "app/dialogs/NoticeWindow.h"
 #include "app/dialogs/ScriptedModalSeam.h"
+#include "app/shell/ChildFrame.h"
 #include "app/shell/GuiMessageSink.h"
 #include "app/shell/HandOver.h"
 #include "app/shell/MainFrame.h"
@@ -182,15 +184,21 @@ TEST_F(UnattendedOutput, WithoutAPrinterTheRunSaysSoOnceAndNoBoxWaits)
     app = std::make_unique<CSorviApp>();
     CMainFrame* frame = app->CreateMainFrame();
     ASSERT_TRUE(app->StartHandOverListener());
-    const CNoPainting noPainting;
+    // The window is up, as for a user: pages may be drawn, and no drawing prints.
+    frame->show();
     testing::internal::CaptureStderr();
     ASSERT_EQ(HandOver(rpt), HandOverResult::Accepted);
-    ServeUntil([] { return CNoticeWindow::Current() != nullptr; }, 60000);
-    // Whatever else would follow has had its time.
-    ServeUntil([] { return false; }, 500);
+    ServeUntil([&] { return frame->GetChildren().size() > 1 && frame->GetChildren().back()->isVisible(); }, 60000);
+    ServeUntil([] { return false; }, 300);
+    // The user looks at every page in turn: no page's drawing prints it again.
+    for (CChildFrame* child : frame->GetChildren()) {
+        frame->GetMdiArea()->setActiveSubWindow(child);
+        ServeUntil([] { return false; }, 100);
+    }
+    ServeUntil([] { return false; }, 300);
     const std::string err = testing::internal::GetCapturedStderr();
     ASSERT_GT(frame->GetChildren().size(), 1u);
-    EXPECT_TRUE(seam.messages.empty()) << "no box to click: " << seam.messages.front();
+    EXPECT_EQ(seam.messages.size(), 0u) << "boxes to click, the first: " << seam.messages.front();
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
     const std::string notices = Notices();
     const std::string said = FormatMessage(10974, {rpt, ""});
