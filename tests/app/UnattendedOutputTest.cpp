@@ -22,6 +22,7 @@
 #include "app/dialogs/NoticeWindow.h"
 #include "app/dialogs/ScriptedModalSeam.h"
 #include "app/shell/ChildFrame.h"
+#include "app/shell/CommandIds.h"
 #include "app/shell/GuiMessageSink.h"
 #include "app/shell/HandOver.h"
 #include "app/shell/MainFrame.h"
@@ -173,6 +174,23 @@ TEST_F(UnattendedOutput, AFileNamedAtStartGivesTheSamePdfAsAHandedOverOne)
     EXPECT_EQ(app->GetMainFrame()->GetChildren().size(), views);
     EXPECT_EQ(PdfPages(pdf), started);
     EXPECT_GT(started, 1);
+    EXPECT_TRUE(seam.messages.empty());
+}
+
+TEST_F(UnattendedOutput, AFileOpenedFromTheMenuTakesItsOutputAtTheSameStepWithNoPageShown)
+{
+    // Opened interactively its plots and matrix ask for nothing; the CMM report printed
+    // with the report (SAVECMM PRINT) asks all the same, and the PDF holds every page.
+    WriteFileAtomic(folder + "BLADE.FLV", ReadTestFile(folder + "BLADE.FLV") + "SAVECMM PRINT\n");
+    SetSettingInt("Sorvi", "AutoPDF", 1);
+    app = std::make_unique<CSorviApp>();
+    CMainFrame* frame = app->CreateMainFrame();
+    const CNoPainting noPainting;
+    seam.fileAnswers.push_back({rpt});
+    ASSERT_TRUE(frame->RunCommand(cmd::FileOpen));
+    ASSERT_TRUE(ServeUntil([this] { return PdfDone(); }, 60000));
+    ASSERT_GT(frame->GetChildren().size(), 1u);
+    EXPECT_GE(PdfPages(pdf), static_cast<int>(frame->GetChildren().size()));
     EXPECT_TRUE(seam.messages.empty());
 }
 
