@@ -209,9 +209,10 @@ PdfDocument ReportPdfDocument(const CSorviDoc* doc)
 
 void ShowPdfNotWritten(const std::string& name, const std::string& reason)
 {
-    // A failed job leaves the target as it was: whatever is there now was there before.
+    // A failed job leaves the target as it was: whatever is there now was there before
+    // (a folder of that name is no PDF).
     std::error_code ec;
-    const bool earlier = std::filesystem::exists(name, ec);
+    const bool earlier = std::filesystem::is_regular_file(name, ec);
     ShowMessage(earlier ? kMsgPdfNotWrittenOldKept : kMsgPdfNotWritten, {name, reason}, MessageKind::Error);
 }
 

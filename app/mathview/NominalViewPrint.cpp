@@ -32,7 +32,7 @@ void SetPrinterOrientationFromSettings(QPrinter& printer)
 void ShowMathPdfNotWritten(const std::string& name, const std::string& reason)
 {
     std::error_code ec;
-    ShowMessage(std::filesystem::exists(name, ec) ? 11634 : 11636, {name, reason});
+    ShowMessage(std::filesystem::is_regular_file(name, ec) ? 11634 : 11636, {name, reason});
 }
 
 } // namespace
