@@ -4,7 +4,8 @@
 // command line opened unattended), opens documents by extension and shuts down.
 //
 // The process-wide flags it sets live below the report (analysis/AnalysisFile.h):
-// WriteOutputsFlag is 1 while start-up runs and while a handed-over file is opened;
+// WriteOutputsFlag is 1 while start-up runs and while a handed-over file is opened (and
+// while the automatic output of such a file's report runs, report/PageOutput.h);
 // HandedInFlag is 1 while a file of the command line or of a hand-over is opened.
 #include <functional>
 #include <memory>
