@@ -206,9 +206,9 @@ TEST_F(UnattendedOutput, WithoutAPrinterTheRunSaysSoOnceAndNoBoxWaits)
     frame->show();
     testing::internal::CaptureStderr();
     ASSERT_EQ(HandOver(rpt), HandOverResult::Accepted);
-    ServeUntil([&] { return frame->GetChildren().size() > 1 && frame->GetChildren().back()->isVisible(); }, 60000);
-    ServeUntil([] { return false; }, 300);
-    // The user looks at every page in turn: no page's drawing prints it again.
+    // The notice comes once the report's pages are all open.
+    ServeUntil([&] { return CNoticeWindow::Current() != nullptr || !seam.messages.empty(); }, 60000);
+    // The user looks at every page in turn: no drawing of a page prints it.
     for (CChildFrame* child : frame->GetChildren()) {
         frame->GetMdiArea()->setActiveSubWindow(child);
         ServeUntil([] { return false; }, 100);
