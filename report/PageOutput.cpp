@@ -6,6 +6,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <algorithm>
+#include <filesystem>
 
 #include "analysis/AnalysisFile.h"
 #include "geometry/Settings.h"
@@ -67,6 +68,17 @@ AutoOutputStart TakeAutoOutput(PageOutputState& state, bool ready, PageOutputSta
     return AutoOutputStart::FirstView;
 }
 
+CUnattendedMessages::CUnattendedMessages(bool on) : m_saved(WriteOutputsFlag)
+{
+    if (on)
+        WriteOutputsFlag = 1;
+}
+
+CUnattendedMessages::~CUnattendedMessages()
+{
+    WriteOutputsFlag = m_saved;
+}
+
 DrawRect PrintPageRect(const CDrawContext& dc)
 {
     const int hr = dc.GetDeviceCaps(HORZRES);
@@ -110,6 +122,9 @@ int PrintPageSheets(PageOutputState& state, ComponentList page, const std::funct
 namespace {
 
 constexpr int kMsgReportPdfTitle = 10977;
+constexpr int kMsgPdfNotWrittenOldKept = 10971;
+constexpr int kMsgPdfNotWritten = 10973;
+constexpr int kMsgReportNotPrinted = 10974;
 
 
 std::string AnalysisPath(const CSorviDoc* doc)
@@ -168,8 +183,8 @@ DirectPrintOutcome PrintPageDirect(CSorviDoc* doc, PageOutputState& state, Compo
     // A chain's later pages go into the job its first page began; anything else starts
     // a new file, which replaces the old one only when complete.
     if (!(job.IsOpen() && job.GetTarget() == name) &&
-        !job.Begin(name, reason, false, ReportPdfTitle(doc))) {
-        ShowMessage(10971, {name, reason}, MessageKind::Error);
+        !job.Begin(name, reason, false, ReportPdfDocument(doc))) {
+        ShowPdfNotWritten(name, reason);
         outcome.pdfFailed = true;
         return outcome;
     }
@@ -179,7 +194,7 @@ DirectPrintOutcome PrintPageDirect(CSorviDoc* doc, PageOutputState& state, Compo
         return outcome;
     }
     if (!job.Commit(reason)) {
-        ShowMessage(10971, {name, reason}, MessageKind::Error);
+        ShowPdfNotWritten(name, reason);
         outcome.pdfFailed = true;
     } else {
         outcome.written = name;
@@ -187,9 +202,47 @@ DirectPrintOutcome PrintPageDirect(CSorviDoc* doc, PageOutputState& state, Compo
     return outcome;
 }
 
-std::string ReportPdfTitle(const CSorviDoc* doc)
+PdfDocument ReportPdfDocument(const CSorviDoc* doc)
 {
-    return FormatMessage(kMsgReportPdfTitle, {AnalysisPath(doc)});
+    return {kMsgReportPdfTitle, AnalysisPath(doc)};
+}
+
+void ShowPdfNotWritten(const std::string& name, const std::string& reason)
+{
+    // A failed job leaves the target as it was: whatever is there now was there before
+    // (a folder of that name is no PDF).
+    std::error_code ec;
+    const bool earlier = std::filesystem::is_regular_file(name, ec);
+    ShowMessage(earlier ? kMsgPdfNotWrittenOldKept : kMsgPdfNotWritten, {name, reason}, MessageKind::Error);
+}
+
+ReportAutoOutput TakeReportAutoOutput(std::span<const ReportPageOutput> pages, const CSorviDoc* doc)
+{
+    ReportAutoOutput out;
+    if (pages.empty())
+        return out;
+    PageOutputState& first = *pages.front().state;
+    for (size_t i = 0; i < pages.size(); ++i) {
+        const bool ready = PageAsksForOutput(pages[i].page);
+        switch (TakeAutoOutput(*pages[i].state, ready, first)) {
+        case AutoOutputStart::ThisView: out.posted.push_back(i); break;
+        case AutoOutputStart::FirstView: out.posted.push_back(0); break;
+        case AutoOutputStart::None: break;
+        }
+    }
+    for (size_t i : out.posted)
+        pages[i].state->automatic = true;
+    // Only a report PDF chain starts at the first page; pages posted without one go to paper.
+    const bool toPaper = !out.posted.empty() && pages[out.posted.front()].state->pdfPending == 0;
+    if (toPaper && QPrinterInfo::defaultPrinter().isNull()) {
+        ShowMessage(kMsgReportNotPrinted, {AnalysisPath(doc), std::to_string(out.posted.size())},
+                    MessageKind::Warning);
+        for (size_t i : out.posted)
+            pages[i].state->automatic = false;
+        out.posted.clear();
+        out.noPrinter = true;
+    }
+    return out;
 }
 
 void HandOnPdfChain(PageOutputState& next)

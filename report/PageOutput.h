@@ -1,12 +1,13 @@
 #pragma once
 // What a report page view does with its page beyond showing it: taking its components
-// from the document, the automatic output after its first complete drawing, the page
+// from the document, the report's automatic output once all its pages are taken, the page
 // count on paper, and the direct print on the default printer or into the report PDF.
 // The page views of the application and the unattended run share these functions; the
 // view keeps a PageOutputState and posts the print command where the functions say so.
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -19,15 +20,17 @@
 class CSorviDoc;
 class IPageView;
 class QPainter;
+struct PdfDocument;
 
 using PageComponents = std::vector<std::unique_ptr<CViewComponent>>;
 
 // The output fields of a page view.
 struct PageOutputState {
-    bool autoOutputDone = false;  // the first complete drawing that was ready has run
+    bool autoOutputDone = false;  // the page's automatic output has been taken
     int pdfPending = 0;           // the next direct print goes to the report PDF
     bool pdfChain = false;        // after this page's PDF output the next view follows
     int printPageCount = 1;       // sheets the page needs on paper
+    bool automatic = false;       // the next direct print is the report's automatic output
 };
 
 struct TakenPage {
@@ -42,8 +45,8 @@ struct TakenPage {
 // document. The components after the break stay in the document for the next view.
 TakenPage TakePageComponents(CSorviDoc& doc, PageComponents& page, IPageView* owner);
 
-// Whether a page without a window asks for automatic output after its first complete
-// drawing (the ready of TakeAutoOutput). A component in mode 1 asks whatever a drawing
+// Whether a page asks for automatic output (the ready of TakeAutoOutput), without a
+// window. A component in mode 1 asks whatever a drawing
 // finds; one in mode 2 asks only when its complete drawing finds something out of
 // tolerance, which the matrix tells without drawing (UpdateAutoOutputUndrawn). Only a page
 // where a drawing alone can tell is drawn, once, on a screen image of the page's size at
@@ -53,14 +56,46 @@ bool PageAsksForOutput(ComponentList page);
 // Which view is to receive the direct print command after an automatic output step.
 enum class AutoOutputStart { None, ThisView, FirstView };
 
-// The automatic output after a complete drawing that found ready components (ready);
-// first is the output state of the document's first view (state itself for that view).
+// The automatic output of one page (ready: a component of it asks for output); first is the output state of the document's first view (state itself for that view).
 // AutoPDF 0: the page is to be printed directly (ThisView). AutoPDF on: the report PDF
 // chain always starts at the first view, so that it holds every page: a ready first view
 // starts it itself; a later ready view starts it there when it has not started yet
 // (FirstView: a first page that never asks for output, such as the zone-form summary,
 // would otherwise leave the report without a PDF). At most once per view.
 AutoOutputStart TakeAutoOutput(PageOutputState& state, bool ready, PageOutputState& first);
+
+// One page view of a report in its automatic output: its output state and its page.
+struct ReportPageOutput {
+    PageOutputState* state;
+    ComponentList page;
+};
+
+struct ReportAutoOutput {
+    std::vector<size_t> posted;  // the pages that get the direct print command, in order
+    bool noPrinter = false;      // they were to be printed and there is no printer: said once
+};
+
+// The automatic output of a report once all its pages are taken (the end of its run),
+// the same whichever way its analysis file came (named at start, handed over, opened
+// from the File menu, or sorvi-batch): pages in the document's order, each asking or not
+// as PageAsksForOutput finds, TakeAutoOutput deciding in that order. The pages posted are
+// marked automatic. Pages that would be printed on paper while there is no printer are
+// not posted: the run says so once (message 10974) instead of once for every page.
+ReportAutoOutput TakeReportAutoOutput(std::span<const ReportPageOutput> pages, const CSorviDoc* doc);
+
+// While it lives, and when on, messages go where those of an unattended run go (the
+// write-outputs flag is set, as while the file was opened: the notice window, standard
+// error and the trace log rather than a box); the flag is restored after.
+class CUnattendedMessages {
+public:
+    explicit CUnattendedMessages(bool on);
+    ~CUnattendedMessages();
+    CUnattendedMessages(const CUnattendedMessages&) = delete;
+    CUnattendedMessages& operator=(const CUnattendedMessages&) = delete;
+
+private:
+    unsigned char m_saved;
+};
 
 // The printed page rectangle of a printing context: the drawable area less a margin of
 // max(HORZRES, VERTRES) / 33 on every side.
@@ -83,8 +118,11 @@ struct DirectPrintOutcome {
 // document exists.
 DirectPrintOutcome PrintPageDirect(CSorviDoc* doc, PageOutputState& state, ComponentList page,
                                    bool hasNextView);
-// The Title of the report PDF: the analysis file it reports on.
-std::string ReportPdfTitle(const CSorviDoc* doc);
+// What the report PDF is of: the analysis file it reports on (its Title names it).
+PdfDocument ReportPdfDocument(const CSorviDoc* doc);
+// Says that the report PDF name is not written for reason: that a PDF of that name from
+// an earlier run is left as it was only when there is one (10971, else 10973).
+void ShowPdfNotWritten(const std::string& name, const std::string& reason);
 
 // The next view of a PDF chain: PDF pending and chain set; it then gets the print command.
 void HandOnPdfChain(PageOutputState& next);

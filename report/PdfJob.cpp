@@ -8,8 +8,10 @@
 #include <QPdfWriter>
 #include <QPrinterInfo>
 #include <filesystem>
+#include <sys/stat.h>
 
 #include "geometry/Settings.h"
+#include "platform/Messages.h"
 #include "platform/TextFile.h"
 #include "report/PdfJoin.h"
 #include "report/PrinterDefaults.h"
@@ -57,7 +59,52 @@ private:
     CTextFile m_file;
 };
 
+std::string CanonicalPath(const std::string& path)
+{
+    std::error_code ec;
+    const std::filesystem::path absolute = std::filesystem::absolute(path, ec);
+    if (ec)
+        return path;
+    std::filesystem::path canonical = std::filesystem::weakly_canonical(absolute, ec);
+    return (ec ? absolute.lexically_normal() : canonical).string();
+}
+
+bool SameFile(const std::string& a, const std::string& b)
+{
+    struct stat sa {}, sb {};
+    if (stat(a.c_str(), &sa) == 0 && stat(b.c_str(), &sb) == 0)
+        return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+    return CanonicalPath(a) == CanonicalPath(b);
+}
+
 }  // namespace
+
+std::string PdfTitle(const PdfDocument& document)
+{
+    if (document.titleId == 0)
+        return {};
+    return FormatMessage(document.titleId, {CanonicalPath(document.path)});
+}
+
+bool PdfTitleNames(std::string_view held, const PdfDocument& document, const std::string& pdfPath)
+{
+    if (document.titleId == 0)
+        return false;
+    // The message's text around its "%1": what every Title of this kind of document holds.
+    constexpr std::string_view kMark = "\x1f";
+    const std::string pattern = FormatMessage(document.titleId, {kMark});
+    const size_t mark = pattern.find(kMark);
+    if (mark == std::string::npos)
+        return held == PdfTitle(document);
+    const std::string_view before = std::string_view(pattern).substr(0, mark);
+    const std::string_view after = std::string_view(pattern).substr(mark + kMark.size());
+    if (held.size() <= before.size() + after.size() || !held.starts_with(before) || !held.ends_with(after))
+        return false;
+    std::filesystem::path named(held.substr(before.size(), held.size() - before.size() - after.size()));
+    if (named.is_relative())
+        named = std::filesystem::path(pdfPath).parent_path() / named.filename();
+    return SameFile(named.string(), document.path);
+}
 
 QPageLayout PdfPageLayout()
 {
@@ -74,13 +121,14 @@ CPdfJob::CPdfJob() = default;
 
 CPdfJob::~CPdfJob() { Abandon(); }
 
-bool CPdfJob::Begin(const std::string& target, std::string& reason, bool append, const std::string& title)
+bool CPdfJob::Begin(const std::string& target, std::string& reason, bool append, const PdfDocument& document)
 {
     Abandon();
+    const std::string title = PdfTitle(document);
     std::error_code exists;
     if (!append && !title.empty() && std::filesystem::is_regular_file(target, exists)) {
         const std::string held = ReadPdfTitle(target);
-        if (!held.empty() && held != title) {
+        if (!held.empty() && held != title && !PdfTitleNames(held, document, target)) {
             reason = "it holds \"" + held + "\", the PDF of another document, which is not replaced";
             return false;
         }

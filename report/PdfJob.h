@@ -19,6 +19,7 @@
 #include <QPageLayout>
 #include <memory>
 #include <string>
+#include <string_view>
 
 class QPainter;
 class QPdfWriter;
@@ -29,6 +30,20 @@ class QBuffer;
 // same pages.
 QPageLayout PdfPageLayout();
 
+// The document a PDF is of: its Title is the text of message titleId (one "%1") with the
+// document's file in one canonical form (absolute, "." and ".." and links resolved), so
+// that every spelling of the same file gives the same Title. titleId 0: no Title.
+struct PdfDocument {
+    int titleId = 0;
+    std::string path;
+};
+std::string PdfTitle(const PdfDocument& document);
+// Whether held, the Title of the PDF at pdfPath, names document: the same message naming
+// the same file (the same device and inode; the same canonical path when either file is
+// gone). A relative name, as older Titles hold, is the file of that name beside the PDF,
+// where the PDF of that document is written.
+bool PdfTitleNames(std::string_view held, const PdfDocument& document, const std::string& pdfPath);
+
 class CPdfJob {
 public:
     CPdfJob();
@@ -36,12 +51,13 @@ public:
     CPdfJob(const CPdfJob&) = delete;
     CPdfJob& operator=(const CPdfJob&) = delete;
 
-    // Drops any open job, then opens a new one for target, whose PDF gets title as its
-    // Title (the document it shows). False with the reason when the target cannot be
+    // Drops any open job, then opens a new one for target, whose PDF gets the Title of
+    // document (the document it shows). False with the reason when the target cannot be
     // written (not a regular file, read-only, folder missing), or when a new file would
     // replace the PDF of another document: an existing target whose Title is not empty
-    // and not title (the report and the math file of one blade share their PDF name).
-    bool Begin(const std::string& target, std::string& reason, bool append = false, const std::string& title = {});
+    // and does not name document (the report and the math file of one blade share their
+    // PDF name).
+    bool Begin(const std::string& target, std::string& reason, bool append = false, const PdfDocument& document = {});
     bool IsOpen() const { return m_painter != nullptr; }
     bool IsAppending() const { return m_buffer != nullptr; }
     const std::string& GetTarget() const { return m_target; }

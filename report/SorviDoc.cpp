@@ -80,6 +80,7 @@ void CSorviDoc::SetAnalysis(std::unique_ptr<CAnalysisFile> analysis)
 bool CSorviDoc::Load(const std::string& path, const std::function<void(const CAnalysisFile&)>& onRead)
 {
     const int writeOutputs = WriteOutputsFlag;
+    m_unattended = writeOutputs != 0;
     SetAnalysis(std::make_unique<CAnalysisFile>(path, writeOutputs));
     if (!RunAnalysisLoad(*m_analysis, onRead)) {
         if (writeOutputs)

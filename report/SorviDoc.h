@@ -118,6 +118,13 @@ public:
     ComponentList m_components;
     // Raised by the PDF output once per PDF job of this document.
     int m_pdfCounter = 0;
+    // The automatic output of the report has been decided (once, when its views had
+    // taken all its pages).
+    bool m_autoOutputTaken = false;
+
+    // Loaded while the write-outputs flag was set: a file named at start or handed over,
+    // whose messages never wait for a click.
+    bool IsUnattended() const { return m_unattended; }
 
 private:
     // The working state of one composition.
@@ -165,4 +172,5 @@ private:
 
     std::unique_ptr<CAnalysisFile> m_analysis;
     std::string m_logFolder;
+    bool m_unattended = false;
 };

@@ -23,7 +23,6 @@
 
 namespace {
 
-constexpr int kPdfNotWritten = 10971;
 const QColor kOutsidePage(0x77, 0x77, 0x77);
 
 std::optional<QSizeF> DefaultPrinterPaper()
@@ -105,6 +104,10 @@ CSorviView::CSorviView(std::shared_ptr<CSorviDoc> doc, IViewFrame* frame, QWidge
     if (taken.lastPage)
         m_firstPaint = true;
     SetScrollSize(ComputePageSize(true));
+    // The report's last page is taken: its automatic output follows once this view is in
+    // its window, whether or not any page is ever shown.
+    if (taken.lastPage && !taken.emptyDocument && !m_doc->m_autoOutputTaken)
+        QMetaObject::invokeMethod(this, [this] { StartReportAutoOutput(); }, Qt::QueuedConnection);
 }
 
 CSorviView::~CSorviView()
@@ -116,7 +119,7 @@ CSorviView::~CSorviView()
     if (m_output.pdfPending != 0 && name && job.IsOpen() && job.GetTarget() == *name) {
         std::string reason;
         if (!job.Commit(reason))
-            ShowMessage(kPdfNotWritten, {*name, reason}, MessageKind::Error);
+            ShowPdfNotWritten(*name, reason);
     }
 }
 
@@ -244,34 +247,29 @@ bool CSorviView::DrawScreen(QPainter& painter)
         if (!(grown == size))
             QMetaObject::invokeMethod(this, [this, grown] { SetScrollSize(grown); }, Qt::QueuedConnection);
     }
-    StartAutoOutput(drawn.ready);
     return true;
 }
 
 void CSorviView::DrawPrinted(CDrawContext& dc, int sheet)
 {
     m_currentPrintPage = sheet;
-    const PageRenderResult drawn = RenderPage(dc, m_page, 1, PrintPageRect(dc), sheet, DrawPoint{});
-    StartAutoOutput(drawn.ready);
+    RenderPage(dc, m_page, 1, PrintPageRect(dc), sheet, DrawPoint{});
 }
 
-void CSorviView::StartAutoOutput(bool ready)
+void CSorviView::StartReportAutoOutput()
 {
-    const std::vector<CSorviView*> views = DocumentViews();
-    if (views.empty()) {
-        // Outside a document's views no PDF chain can start; printing still can.
-        PageOutputState noChain;
-        noChain.pdfChain = true;
-        if (TakeAutoOutput(m_output, ready, noChain) == AutoOutputStart::ThisView)
-            PostToSelf(ViewCommand::kFilePrintDirect);
+    if (m_doc->m_autoOutputTaken)
         return;
-    }
-    CSorviView* first = views.front();
-    switch (TakeAutoOutput(m_output, ready, first->m_output)) {
-    case AutoOutputStart::ThisView: PostToSelf(ViewCommand::kFilePrintDirect); break;
-    case AutoOutputStart::FirstView: first->PostToSelf(ViewCommand::kFilePrintDirect); break;
-    case AutoOutputStart::None: break;
-    }
+    m_doc->m_autoOutputTaken = true;
+    const std::vector<CSorviView*> views = DocumentViews();
+    std::vector<ReportPageOutput> pages;
+    for (CSorviView* view : views)
+        pages.push_back({&view->m_output, view->m_page});
+    // A file named at start or handed over has its flags cleared by now; its notices still
+    // go where the run's other messages went.
+    const CUnattendedMessages unattended(m_doc->IsUnattended());
+    for (size_t i : TakeReportAutoOutput(pages, m_doc.get()).posted)
+        views[i]->PostToSelf(ViewCommand::kFilePrintDirect);
 }
 
 int CSorviView::BeginPrinting(CDrawContext& dc)

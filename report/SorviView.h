@@ -5,7 +5,8 @@
 // frame for another window on the same document (which takes the next page). The view
 // lays its components out on a page of the default printer's paper size, paints them
 // through RenderPage on the screen, a printer, the print preview and the report PDF
-// alike, and starts the page's automatic output after its first complete drawing.
+// alike; once the report's last page is taken, the view of that page starts the report's
+// automatic output, whether or not a page was ever shown.
 //
 // Ownership: the view owns the components of its page and shares the document with the
 // other views of it (the document lives while one of its windows is open). The frame is
@@ -73,10 +74,12 @@ public:
     // first: false when the rule left the page undrawn.
     bool DrawScreen(QPainter& painter);
     // One sheet on a printing context (printer, preview, PDF): the printed page
-    // rectangle, index 1, the sheet number; also starts the automatic output when due.
+    // rectangle, index 1, the sheet number.
     void DrawPrinted(CDrawContext& dc, int sheet);
-    // The automatic output of a complete drawing (ready: a component asked for it).
-    void StartAutoOutput(bool ready);
+    // The report's automatic output (TakeReportAutoOutput over the document's views):
+    // once per document, when the view of its last page is in its window; no drawing on
+    // the screen starts it.
+    void StartReportAutoOutput();
     // Counts the sheets on a printing context (the page count of printing).
     int BeginPrinting(CDrawContext& dc);
     // Prints all sheets of the page (within the printer's page range) on printer.

@@ -6,6 +6,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <algorithm>
+#include <utility>
 
 #include "geometry/Settings.h"
 #include "platform/Messages.h"
@@ -18,8 +19,6 @@
 #include "report/ViewDialogs.h"
 
 namespace {
-
-constexpr int kPdfNotWritten = 10971;
 
 // A printer on the default printer (when there is one) in the application's orientation.
 std::unique_ptr<QPrinter> MakePrinter()
@@ -95,17 +94,22 @@ void CSorviView::OnFilePrintDirect()
     // report PDF of an earlier output; a chain already writing that file takes it in.
     if (m_output.pdfPending != 0 && append && name && !(job.IsOpen() && job.GetTarget() == *name)) {
         std::string reason;
-        if (!job.Begin(*name, reason, true, ReportPdfTitle(m_doc.get()))) {
+        if (!job.Begin(*name, reason, true, ReportPdfDocument(m_doc.get()))) {
             m_output.pdfPending = 0;
-            ShowMessage(kPdfNotWritten, {*name, reason}, MessageKind::Error);
+            ShowPdfNotWritten(*name, reason);
             return;
         }
     }
+    // The automatic output of a file named at start or handed over reports as the rest
+    // of that run did: in the notice window, never in a box that waits for a click.
+    const bool automatic = std::exchange(m_output.automatic, false);
+    const CUnattendedMessages unattended(automatic && m_doc->IsUnattended());
     CSorviView* next = NextView();
     const DirectPrintOutcome outcome = PrintPageDirect(m_doc.get(), m_output, m_page, next != nullptr);
     m_sheetsCounted = true;
     if (outcome.handOn && next) {
         HandOnPdfChain(next->m_output);
+        next->m_output.automatic = automatic;
         next->PostToSelf(ViewCommand::kFilePrintDirect);
     }
 }

@@ -1,7 +1,8 @@
 # The report PDF of the unattended run: the sample's analysis run by sorvi-batch with
 # AutoPDF on leaves WORK/BLADE.PDF, read back with poppler's tools (pdfinfo, pdftotext,
-# pdffonts, found in POPPLER). A second run replaces it; a name without an extension
-# gives no PDF and a non-zero exit; AutoPDF 0 without a printer is reported and the
+# pdffonts, found in POPPLER). A second run replaces it, under any spelling of the
+# analysis file; a PDF of another document is not replaced; a name without an extension
+# gives no PDF and a non-zero exit; AutoPDF 0 without a printer is reported once and the
 # run still succeeds.
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
@@ -78,16 +79,46 @@ endif()
 # A second run: a new PDF of the same pages, never the old one with pages added.
 run_batch("AutoPDF=1" ${WORK}/BLADE.RPT 0)
 check_pdf()
+# The same analysis file under other spellings (a hand-over names it absolutely, a person
+# relatively): the PDF is its own whatever the earlier run's spelling, and is replaced;
+# its Title names the file in one form.
+foreach(spelling BLADE.RPT ./BLADE.RPT ${WORK}/./BLADE.RPT ${WORK}/BLADE.RPT)
+  run_batch("AutoPDF=1" ${spelling} 0)
+  string(REGEX REPLACE "RPT$" "PDF" written "${spelling}")
+  expect_in("${out}" "output" "written: ${written}\n")
+endforeach()
+check_pdf()
+# A PDF of that name titled for another document (the blade's math file) is not replaced:
+# the run says so and exits 1, and the file stays as it was.
+file(RENAME ${WORK}/BLADE.PDF ${WORK}/BLADE.PDF.kept)
+file(WRITE ${WORK}/BLADE.PDF "%PDF-1.4
+1 0 obj << /Type /Catalog /Pages 2 0 R >> endobj
+2 0 obj << /Type /Pages /Kids [] /Count 0 >> endobj
+3 0 obj << /Title (Sorvi math file ${WORK}/BLADE.MTH) >> endobj
+trailer << /Root 1 0 R /Info 3 0 R >>
+%%EOF
+")
+file(SHA256 ${WORK}/BLADE.PDF foreign)
+run_batch("AutoPDF=1" ./BLADE.RPT 1)
+expect_in("${err}" "standard error" "error 10971" "Sorvi math file ${WORK}/BLADE.MTH")
+file(SHA256 ${WORK}/BLADE.PDF after)
+if(NOT foreign STREQUAL after)
+  message(FATAL_ERROR "the PDF of another document was replaced")
+endif()
+file(RENAME ${WORK}/BLADE.PDF.kept ${WORK}/BLADE.PDF)
 # The unattended load is logged beside the program.
 get_filename_component(bin ${BATCH} DIRECTORY)
 file(READ ${bin}/Sorvi.Log log)
 expect_in("${log}" "Sorvi.Log" "${WORK}/BLADE.RPT 1\n")
 
-# No printer and AutoPDF 0 (the defaults): reported, the result files are written, the
-# PDF of the earlier run is not touched.
+# No printer and AutoPDF 0 (the defaults): reported once for the run, not once a page; the
+# result files are written, the PDF of the earlier run is not touched.
 file(SHA256 ${WORK}/BLADE.PDF before)
 run_batch("AutoPDF=0" ${WORK}/BLADE.RPT 0)
-expect_in("${err}" "standard error" "10972")
+string(REGEX MATCHALL "warning 109[0-9]+" said "${err}")
+if(NOT said STREQUAL "warning 10974")
+  message(FATAL_ERROR "expected one notice 10974 that nothing is printed, got: ${said}")
+endif()
 file(SHA256 ${WORK}/BLADE.PDF after)
 if(NOT before STREQUAL after)
   message(FATAL_ERROR "printing changed the report PDF")

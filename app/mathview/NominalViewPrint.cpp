@@ -7,6 +7,7 @@
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
+#include <filesystem>
 
 #include "airfoil/Section.h"
 #include "airfoil/Sorvi.h"
@@ -24,6 +25,14 @@ void SetPrinterOrientationFromSettings(QPrinter& printer)
 {
     printer.setPageOrientation(GetSettingInt("Sorvi", "Orientation", 1) != 0 ? QPageLayout::Landscape
                                                                             : QPageLayout::Portrait);
+}
+
+// The PDF of the math file not written: a PDF of that name from an earlier run is said to
+// be left as it was only when there is one (a failed job leaves the target as it was).
+void ShowMathPdfNotWritten(const std::string& name, const std::string& reason)
+{
+    std::error_code ec;
+    ShowMessage(std::filesystem::is_regular_file(name, ec) ? 11634 : 11636, {name, reason});
 }
 
 } // namespace
@@ -125,14 +134,14 @@ void CNominalView::PrintDirect()
     // A chain's later views draw into the PDF its first view began; anything else
     // starts a new file, which replaces an old one only when complete.
     if (!(continueChain && job.IsOpen() && job.GetTarget() == name) &&
-        !job.Begin(name, reason, false, FormatMessage(11635, {path}))) {
-        ShowMessage(11634, {name, reason});
+        !job.Begin(name, reason, false, PdfDocument{11635, path})) {
+        ShowMathPdfNotWritten(name, reason);
         return;
     }
     QPainter* painter = job.NextSheet();
     if (!painter) {
         job.Abandon();
-        ShowMessage(11634, {name, "the PDF writer cannot start a new page"});
+        ShowMathPdfNotWritten(name, "the PDF writer cannot start a new page");
         return;
     }
     PrintSection(*painter);
@@ -145,5 +154,5 @@ void CNominalView::PrintDirect()
         }
     }
     if (!job.Commit(reason))
-        ShowMessage(11634, {name, reason});
+        ShowMathPdfNotWritten(name, reason);
 }

@@ -2,7 +2,8 @@
 // CGuiMessageSink: how the application window shows the core's messages and status
 // text (platform/Messages.h); start-up installs it.
 //   - interactive: a modal message box of the message's kind;
-//   - while the write-outputs flag is set (a file of the command line or a hand-over):
+//   - while the write-outputs flag is set (a file of the command line or a hand-over,
+//     and again while its report's automatic output runs):
 //     the notice window (app/dialogs/NoticeWindow.h), which nobody has to answer, and
 //     the message also on standard error and in the trace log at level 0, so a program
 //     that handed the file over is never held by a box;

@@ -95,7 +95,6 @@ Qt::WindowState StartShowState(bool hasFile)
 
 CSorviApp::CSorviApp()
 {
-    DeleteTraceLog();
     g_app = this;
 }
 
@@ -154,6 +153,9 @@ int CSorviApp::InitInstance(const std::vector<std::string>& args)
         std::fprintf(stderr, "sorvi: the running instance does not answer\n");
         return 1;
     }
+    // This process stays as the running instance: only now may it start a new trace log.
+    // A start that hands its file over never touches the running instance's.
+    DeleteTraceLog();
     WriteOutputsFlag = 1;
     InitProcessSettings();
     for (size_t i = 1; i <= kRecentFiles; ++i) {

@@ -4,7 +4,8 @@
 // command line opened unattended), opens documents by extension and shuts down.
 //
 // The process-wide flags it sets live below the report (analysis/AnalysisFile.h):
-// WriteOutputsFlag is 1 while start-up runs and while a handed-over file is opened;
+// WriteOutputsFlag is 1 while start-up runs and while a handed-over file is opened (and
+// while the automatic output of such a file's report runs, report/PageOutput.h);
 // HandedInFlag is 1 while a file of the command line or of a hand-over is opened.
 #include <functional>
 #include <memory>
@@ -35,7 +36,6 @@ Qt::WindowState StartShowState(bool hasFile);
 
 class CSorviApp {
 public:
-    // Every run starts a new trace log: "bug.out" goes here, before any window.
     CSorviApp();
     ~CSorviApp();
     CSorviApp(const CSorviApp&) = delete;
@@ -43,7 +43,9 @@ public:
 
     static constexpr int kRunLoop = -1;
     // Start-up; kRunLoop when the program goes on into the event loop, else the exit
-    // status (0 after a hand-over, 1 on failure, 2 for a command line refused).
+    // status (0 after a hand-over, 1 on failure, 2 for a command line refused). A start
+    // that becomes the running instance begins a new trace log ("bug.out") before any
+    // window; one that hands over leaves the running instance's log alone.
     int InitInstance(const std::vector<std::string>& args);
     // Shut-down: the hand-over socket goes, the PDF driver is freed.
     int ExitInstance(int code);

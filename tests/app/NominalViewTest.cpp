@@ -23,6 +23,7 @@
 #include "app/mathview/NominalView.h"
 #include "geometry/Settings.h"
 #include "platform/Messages.h"
+#include "report/PdfJob.h"
 #include "tests/airfoil/AirfoilFixtures.h"
 #include "tests/datafiles/CaptureSink.h"
 #include "PdfTools.h"
@@ -442,6 +443,38 @@ TEST(NominalView, PdfWithoutAUsableNameWritesNothing)
     EXPECT_TRUE(sink.Has(11633));
     EXPECT_FALSE(std::filesystem::exists(TestPath("dir.PDF")));
     EXPECT_FALSE(std::filesystem::exists(TestPath("dir.v1/NONAME.PDF")));
+}
+
+TEST(NominalView, APdfNotWrittenSaysAnEarlierOneIsKeptOnlyWhenThereIsOne)
+{
+    std::filesystem::create_directories(TestPath("kept.v1"));
+    const std::string path = MakeMathFile("kept.v1/part", 1);
+    const std::string pdf = TestPath("kept.v1/part.PDF");
+    const struct {
+        bool earlier;  // a PDF of that name is there (else a folder stands in its place)
+        int message;
+    } cases[] = {{false, 11636}, {true, 11634}};
+    for (const auto& c : cases) {
+        std::filesystem::remove_all(pdf);
+        if (c.earlier) {
+            // Another document's PDF, which is never replaced.
+            CPdfJob job;
+            std::string reason;
+            ASSERT_TRUE(job.Begin(pdf, reason, false, PdfDocument{10977, TestPath("kept.v1/part.RPT")})) << reason;
+            job.NextSheet();
+            ASSERT_TRUE(job.Commit(reason)) << reason;
+        } else {
+            std::filesystem::create_directories(pdf);
+        }
+        CaptureSink sink;
+        CStubFrame frame;
+        OpenAll(frame, path);
+        frame.PrintToPdf(frame.View(0).GetDocumentKey());
+        frame.Pump();
+        EXPECT_TRUE(sink.Has(c.message)) << c.earlier;
+        EXPECT_FALSE(sink.Has(c.message == 11634 ? 11636 : 11634)) << c.earlier;
+    }
+    EXPECT_EQ(FormatMessage(11636, {"x", "y"}).find("earlier run"), std::string::npos);
 }
 
 TEST(NominalView, SampleBladeShowsEverySectionOnAWhitePageInGrey)

@@ -33,6 +33,7 @@
 #include "platform/Folders.h"
 #include "report/PrinterDefaults.h"
 #include "report/SorviDoc.h"
+#include "TestFiles.h"
 #include "ViewDouble.h"
 
 namespace sorvi_app_test {
@@ -427,12 +428,17 @@ TEST(StartUpTest, StartMinimizedOnlyWithAFile)
     SetSettingInt("Sorvi", "StartMinimized", 0);
 }
 
-TEST(StartUpTest, TraceLogOfTheLastRunIsGoneAtConstruction)
+TEST(StartUpTest, TraceLogOfTheLastRunIsGoneOnceThisStartIsTheRunningInstance)
 {
+    setenv("XDG_RUNTIME_DIR", std::getenv("TMPDIR"), 1);
     std::ofstream(GetTraceLogPath()) << "old\n";
-    ASSERT_TRUE(fs::exists(GetTraceLogPath()));
     CSorviApp app;
-    EXPECT_FALSE(fs::exists(GetTraceLogPath()));
+    // Whether this start stays is not known yet: it may hand over to a running instance.
+    EXPECT_TRUE(fs::exists(GetTraceLogPath()));
+    ASSERT_EQ(app.InitInstance({}), CSorviApp::kRunLoop);
+    EXPECT_EQ(ReadTestFile(GetTraceLogPath()).find("old"), std::string::npos);
+    app.ExitInstance(0);
+    SetPrinterOrientation(kPrinterNoOrientation);
 }
 
 TEST(StartUpTest, CommandLine)
@@ -498,20 +504,29 @@ TEST(SorviProgramTest, AutomationStartsEndAtOnce)
 
 TEST_F(HandOverTest, SecondStartRaisesOrHandsItsFileOver)
 {
+    // The running instance's trace log: no second start may wipe it.
+    const std::string logged = "a line of the running instance\n";
+    std::ofstream(GetTraceLogPath()) << logged << logged;
+    auto keptLog = [&] { return ReadTestFile(GetTraceLogPath()).rfind(logged + logged, 0) == 0; };
     // The program's second start, against this process's listener.
     const ProgramRun bare = RunSorvi({});
     EXPECT_EQ(bare.exitCode, 0) << bare.err;
     EXPECT_TRUE(opened.empty());
+    EXPECT_TRUE(keptLog()) << "after a start that only raised the window";
     const ProgramRun withFile = RunSorvi({"PART.RPT"}, QString::fromStdString(folder.string()));
     EXPECT_EQ(withFile.exitCode, 0) << withFile.err;
     ASSERT_TRUE(ServeUntil([this] { return !opened.empty(); }));
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0], file);
+    EXPECT_TRUE(keptLog()) << "after an accepted hand-over";
     // A refused file: status 1 and the receiver's reason.
     const std::string missing = (folder / "NONE.RPT").string();
     const ProgramRun refused = RunSorvi({QString::fromStdString(missing)});
     EXPECT_EQ(refused.exitCode, 1);
     EXPECT_NE(refused.err.find("no such regular file"), std::string::npos) << refused.err;
+    EXPECT_TRUE(keptLog()) << "after a refused hand-over";
+    // The refusal is in the running instance's log after its earlier lines.
+    EXPECT_NE(ReadTestFile(GetTraceLogPath()).find("hand-over refused: no such regular file"), std::string::npos);
 }
 
 TEST(SorviProgramTest, UnattendedStartThatCannotOpenItsFileExitsOne)

@@ -2,6 +2,9 @@
 // automatic output rule, the PDF name, and the report PDF read back with poppler's tools.
 #include <gtest/gtest.h>
 
+#include <QPainter>
+#include <QPdfWriter>
+#include <QPrinterInfo>
 #include <cstdio>
 #include <filesystem>
 #include <memory>
@@ -304,19 +307,131 @@ TEST_F(PageOutput, TheReportPdfIsTitledAndNeverSilentlyReplacesAnotherDocumentsP
     const std::string pdf = TestPath("jobs.v2/blade.PDF");
     auto doc = MakeDoc(path, {{"REPORT", 1}});
     ASSERT_TRUE(RunReport(*doc));
-    const std::string title = FormatMessage(10977, {path});
+    const std::string title = FormatMessage(10977, {std::filesystem::weakly_canonical(path).string()});
     EXPECT_NE(RunTool("pdfinfo '" + pdf + "'").find("Title:           " + title + "\n"), std::string::npos);
 
     // The math file of the same blade would write blade.PDF too: refused, with the reason,
     // and the report PDF stays as it was; the report itself may replace its own PDF.
     std::string reason;
-    EXPECT_FALSE(GetPdfJob().Begin(pdf, reason, false, FormatMessage(11635, {TestPath("jobs.v2/blade.MTH")})));
+    EXPECT_FALSE(GetPdfJob().Begin(pdf, reason, false, PdfDocument{11635, TestPath("jobs.v2/blade.MTH")}));
     EXPECT_NE(reason.find(title), std::string::npos) << reason;
     EXPECT_EQ(PdfPages(pdf), 1);
     EXPECT_NE(RunTool("pdftotext '" + pdf + "' -").find("REPORT"), std::string::npos);
     auto again = MakeDoc(path, {{"AGAIN", 1}});
     ASSERT_TRUE(RunReport(*again));
     EXPECT_NE(RunTool("pdftotext '" + pdf + "' -").find("AGAIN"), std::string::npos);
+}
+
+// A PDF with the Title given and one page, as an earlier run (or another document) left it.
+void WriteTitledPdf(const std::string& path, const std::string& title)
+{
+    QPdfWriter writer(QString::fromStdString(path));
+    writer.setTitle(QString::fromStdString(title));
+    QPainter painter(&writer);
+    painter.drawText(100, 100, "EARLIER");
+}
+
+TEST_F(PageOutput, TheReportsOwnPdfIsKnownUnderEverySpellingOfItsFileAndNoOtherDocumentsIs)
+{
+    namespace fs = std::filesystem;
+    const fs::path dir = fs::weakly_canonical(TestPath("spelled"));
+    fs::remove_all(dir);
+    fs::create_directories(dir / "sub");
+    const fs::path link = fs::path(TestPath("spelled-link"));
+    fs::remove(link);
+    fs::create_directory_symlink(dir, link);
+    const std::string rpt = (dir / "BLADE.RPT").string();
+    const std::string pdf = (dir / "BLADE.PDF").string();
+    WriteTestFile("spelled/BLADE.RPT", "x\n");
+    WriteTestFile("spelled/OTHER.RPT", "x\n");
+    const std::string title = FormatMessage(10977, {rpt});
+    const fs::path before = fs::current_path();
+    fs::current_path(dir / "sub");
+
+    // Each run replaces the PDF the run before left under another spelling of the file;
+    // the Title is written in one form.
+    const struct {
+        std::string path;
+        const char* why;
+    } spellings[] = {
+        {"../BLADE.RPT", "relative"},
+        {"./../sub/../BLADE.RPT", "dots"},
+        {rpt, "absolute"},
+        {(dir / "sub" / ".." / "BLADE.RPT").string(), "absolute with dots"},
+        {(link / "BLADE.RPT").string(), "through a link"},
+        {"../BLADE.RPT", "relative again"},
+    };
+    for (const auto& c : spellings) {
+        m_sink.ids.clear();
+        auto doc = MakeDoc(c.path, {{"RUN", 1}});
+        EXPECT_TRUE(RunReport(*doc)) << c.why;
+        EXPECT_TRUE(m_sink.ids.empty()) << c.why;
+        EXPECT_NE(RunTool("pdfinfo '" + pdf + "'").find("Title:           " + title + "\n"), std::string::npos)
+            << c.why;
+    }
+
+    // PDFs left under that name with other Titles: an older one naming the file relatively
+    // (beside the PDF) or by another path is the report's own; any other is refused and kept.
+    const struct {
+        std::string held;
+        bool own;
+        const char* why;
+    } held[] = {
+        {FormatMessage(10977, {"BLADE.RPT"}), true, "relative name of an older run"},
+        {FormatMessage(10977, {"../BLADE.RPT"}), true, "relative name with a folder"},
+        {FormatMessage(10977, {(link / "BLADE.RPT").string()}), true, "path through a link"},
+        {FormatMessage(10977, {(dir / "OTHER.RPT").string()}), false, "another analysis file"},
+        {FormatMessage(10977, {"/nowhere/BLADE.RPT"}), false, "a file of that name elsewhere"},
+        {FormatMessage(11635, {(dir / "BLADE.MTH").string()}), false, "the math file of the blade"},
+        {FormatMessage(11635, {rpt}), false, "another kind of document naming the file"},
+        {FormatMessage(10977, {""}), false, "no file named"},
+    };
+    for (const auto& c : held) {
+        WriteTitledPdf(pdf, c.held);
+        m_sink.ids.clear();
+        auto doc = MakeDoc(rpt, {{"RUN", 1}});
+        EXPECT_EQ(RunReport(*doc), c.own) << c.why;
+        EXPECT_EQ(m_sink.ids, c.own ? std::vector<int>{} : std::vector<int>{10971}) << c.why;
+        const std::string text = RunTool("pdftotext '" + pdf + "' -");
+        EXPECT_EQ(text.find("EARLIER") == std::string::npos, c.own) << c.why;
+    }
+    fs::current_path(before);
+}
+
+TEST_F(PageOutput, AReportToBePrintedWithoutAPrinterSaysSoOnceAndPostsNothing)
+{
+    if (!QPrinterInfo::defaultPrinter().isNull())
+        GTEST_SKIP() << "a default printer is installed";
+    for (const int autoPdf : {0, 1}) {
+        SetSettingInt("Sorvi", "AutoPDF", autoPdf);
+        // Three pages of a component that always asks for output.
+        auto doc = MakeDoc(TestPath("jobs.v2/paper.RPT"), {});
+        for (int i = 0; i < 3; ++i) {
+            if (i > 0)
+                doc->m_components.push_back(std::make_unique<CViewTerminatorComponent>());
+            doc->m_components.push_back(std::make_unique<CModeComponent>(1, false, true));
+        }
+        std::vector<PageComponents> pages(3);
+        std::vector<PageOutputState> states(3);
+        std::vector<ReportPageOutput> outputs;
+        for (size_t i = 0; i < pages.size(); ++i) {
+            TakePageComponents(*doc, pages[i], nullptr);
+            outputs.push_back({&states[i], pages[i]});
+        }
+        m_sink.ids.clear();
+        const ReportAutoOutput out = TakeReportAutoOutput(outputs, doc.get());
+        if (autoPdf == 0) {
+            EXPECT_TRUE(out.noPrinter);
+            EXPECT_TRUE(out.posted.empty());
+            EXPECT_EQ(m_sink.ids, std::vector<int>{10974});
+        } else {
+            // The report PDF needs no printer: the chain starts at the first page.
+            EXPECT_FALSE(out.noPrinter);
+            EXPECT_EQ(out.posted, std::vector<size_t>{0});
+            EXPECT_TRUE(states[0].automatic);
+            EXPECT_TRUE(m_sink.ids.empty());
+        }
+    }
 }
 
 TEST_F(PageOutput, PrintSetupsPaperAndOrientationReachThePdf)
@@ -369,6 +484,13 @@ TEST_F(PageOutput, APdfThatCannotBeNamedOrWrittenIsReportedAndTheOldOneKept)
     EXPECT_EQ(m_sink.ids, std::vector<int>{10971});
     EXPECT_EQ(ReadTestFile(pdf), "earlier report");
     EXPECT_FALSE(GetPdfJob().IsOpen());
+
+    // Without an earlier PDF (its folder is missing) nothing is said to be left as it was.
+    m_sink.ids.clear();
+    auto lost = MakeDoc(TestPath("jobs.v2/missing-folder/lost.RPT"), {{"ONE", 1}});
+    EXPECT_FALSE(RunReport(*lost));
+    EXPECT_EQ(m_sink.ids, std::vector<int>{10973});
+    EXPECT_EQ(FormatMessage(10973, {"x", "y"}).find("earlier run"), std::string::npos);
 }
 
 TEST_F(PageOutput, AnAbandonedJobLeavesNoFileAndTheTargetUntouched)

@@ -27,7 +27,9 @@ using namespace ViewCommand;
 // A page that writes its name on every sheet it is printed on (the PDF's text).
 class CNamedPage : public CProbeComponent {
 public:
-    CNamedPage(std::string name, bool ready, int sheets = 1) : CProbeComponent(0.0, ready), m_name(std::move(name)), m_sheets(sheets) {}
+    // A ready page asks for output always (mode 1), as a plot of an unattended run does.
+    CNamedPage(std::string name, bool ready, int sheets = 1)
+        : CProbeComponent(0.0, ready, ready ? 1 : 0), m_name(std::move(name)), m_sheets(sheets) {}
     int GetPageCount(CDrawContext&, const DrawRect&) override { return m_sheets; }
     void Draw(int index, int printPage, CDrawContext& dc, const DrawRect& page) override
     {
@@ -94,43 +96,40 @@ protected:
     std::vector<CNamedPage*> m_pages;
 };
 
-TEST_F(ViewPrinting, WithAutoPdfOnlyTheFirstViewStartsAndTheChainReachesEveryViewOnce)
+TEST_F(ViewPrinting, WithAutoPdfTheChainStartsAtTheFirstViewOnceTheLastPageIsTakenAndReachesEveryViewOnce)
 {
     SetSettingInt("Sorvi", "AutoPDF", 1);
     const std::string pdf = TestPath("viewpdf/auto.PDF");
     CStubViewFrame frame;
+    // No view is painted: the output follows from the report being open, not from a drawing.
     auto doc = OpenReport(frame, TestPath("viewpdf/auto.dat"), {"ALPHA", "BRAVO", "CHARLIE"}, true);
     ASSERT_EQ(frame.views.size(), 3u);
-    // Each page's first complete drawing: only the first view posts the direct print.
-    for (auto& view : frame.views)
-        EXPECT_TRUE(PaintView(*view));
-    EXPECT_EQ(frame.posted, std::vector<int>{kFilePrintDirect});
-    EXPECT_TRUE(frame.views[0]->GetOutputState().pdfChain);
-    EXPECT_EQ(frame.views[1]->GetOutputState().pdfPending, 1);  // waits to be handed on
-    frame.Run();
     EXPECT_EQ(frame.posted, (std::vector<int>{kFilePrintDirect, kFilePrintDirect, kFilePrintDirect}));
+    EXPECT_TRUE(frame.views[0]->GetOutputState().pdfChain);
     EXPECT_EQ(PdfPages(pdf), 3);
     EXPECT_EQ(PdfNames(pdf, {"ALPHA", "BRAVO", "CHARLIE"}), (std::vector<std::string>{"ALPHA", "BRAVO", "CHARLIE"}));
     for (CNamedPage* page : m_pages)
         EXPECT_EQ(page->printed, 1);
     EXPECT_EQ(doc->m_pdfCounter, 3);
     EXPECT_FALSE(GetPdfJob().IsOpen());
-    // A second drawing starts nothing: auto output runs once per view.
+    // Drawings and a further page of the document start nothing: the output runs once.
     for (auto& view : frame.views)
         PaintView(*view);
+    Place(*doc, std::make_unique<CNamedPage>("EXTRA", true));
+    frame.PostNewWindow(*frame.views.back());
     frame.Run();
+    ASSERT_EQ(frame.views.size(), 4u);
     EXPECT_EQ(frame.posted.size(), 3u);
     EXPECT_TRUE(m_messages.ids.empty());
 }
 
 TEST_F(ViewPrinting, AViewClosedWhileTheChainWaitsForItEndsThePdfWithThePagesPrinted)
 {
-    SetSettingInt("Sorvi", "AutoPDF", 1);
     const std::string pdf = TestPath("viewpdf/closed.PDF");
     CStubViewFrame frame;
-    OpenReport(frame, TestPath("viewpdf/closed.dat"), {"ALPHA", "BRAVO", "CHARLIE"}, true);
-    PaintView(*frame.views[0]);
-    frame.Run(1);  // the first page printed; the second view has its command waiting
+    OpenReport(frame, TestPath("viewpdf/closed.dat"), {"ALPHA", "BRAVO", "CHARLIE"}, false);
+    frame.views[0]->RequestPdfChain();
+    frame.views[0]->RunCommand(kFilePrintDirect);  // the first page printed; the second view has its command waiting
     ASSERT_TRUE(GetPdfJob().IsOpen());
     frame.Close(frame.views[1].get());
     frame.Run();  // the waiting command is dropped with its view

@@ -18,7 +18,8 @@ public:
         DrawState state;
     };
 
-    explicit CProbeComponent(double height = 0.0, bool ready = false) : CViewComponent(0), m_height(height), m_ready(ready) {}
+    explicit CProbeComponent(double height = 0.0, bool ready = false, int autoOutputMode = 0)
+        : CViewComponent(autoOutputMode), m_height(height), m_ready(ready) {}
 
     bool IsAutoOutputReady() override { return m_ready; }
     double GetHeight(int, double runningBottom, CDrawContext&, const DrawRect&) override

@@ -59,22 +59,20 @@ int OutputReport(CSorviDoc& doc)
             break;
     }
 
-    // Each page's automatic output after its first complete drawing; the direct print
-    // commands it posts run after all pages are taken, in order.
-    std::deque<size_t> posted;
-    for (size_t i = 0; i < pages.size(); ++i) {
-        const bool ready = PageAsksForOutput(pages[i]->components);
-        switch (TakeAutoOutput(pages[i]->output, ready, pages.front()->output)) {
-        case AutoOutputStart::ThisView: posted.push_back(i); break;
-        case AutoOutputStart::FirstView: posted.push_back(0); break;
-        case AutoOutputStart::None: break;
-        }
-    }
-    if (posted.empty()) {
+    // The report's automatic output, as the application's page views take it; the direct
+    // print commands it posts run in order.
+    std::vector<ReportPageOutput> outputs;
+    for (const auto& page : pages)
+        outputs.push_back({&page->output, page->components});
+    const ReportAutoOutput automatic = TakeReportAutoOutput(outputs, &doc);
+    if (automatic.noPrinter)
+        return kBatchOK;  // said once; printing is not what the run's result depends on
+    if (automatic.posted.empty()) {
         // No page asks for output (AUTOPLOT and AUTOPRINT off): said, not an error.
         ShowMessage(kMsgNoPagesToOutput, {AnalysisPathOf(doc)}, MessageKind::Warning);
         return kBatchOK;
     }
+    std::deque<size_t> posted(automatic.posted.begin(), automatic.posted.end());
 
     int status = kBatchOK;
     while (!posted.empty()) {

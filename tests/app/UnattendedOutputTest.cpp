@@ -1,0 +1,232 @@
+// The automatic output of a report in the application: it is taken at the end of the run,
+// whichever way the analysis file came (named at start or handed over), without any page
+// being shown, and an unattended run's notices never wait for a click.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEvent>
+#include <QMdiArea>
+#include <QPlainTextEdit>
+#include <QPrinterInfo>
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <thread>
+
+#include "PdfTools.h"
+#include "TestFiles.h"
+#include "app/dialogs/NoticeWindow.h"
+#include "app/dialogs/ScriptedModalSeam.h"
+#include "app/shell/ChildFrame.h"
+#include "app/shell/CommandIds.h"
+#include "app/shell/GuiMessageSink.h"
+#include "app/shell/HandOver.h"
+#include "app/shell/MainFrame.h"
+#include "app/shell/SorviApp.h"
+#include "geometry/Settings.h"
+#include "platform/Messages.h"
+#include "report/PdfJob.h"
+#include "report/PrinterDefaults.h"
+#include "report/SampleCopy.h"
+
+namespace unattended_output_test {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// The sample's analysis file with the sections HUB and TIP only (a shorter run).
+std::string TwoSections(const std::string& rpt)
+{
+    std::string out;
+    bool keep = true;
+    size_t pos = 0;
+    while (pos < rpt.size()) {
+        const size_t end = rpt.find('\n', pos);
+        const std::string line = rpt.substr(pos, end == std::string::npos ? std::string::npos : end - pos + 1);
+        pos = end == std::string::npos ? rpt.size() : end + 1;
+        if (line.rfind("NUM_SECT", 0) == 0) {
+            out += "NUM_SECT 2\n";
+            continue;
+        }
+        if (line.rfind("SECTION ", 0) == 0)
+            keep = line.rfind("SECTION HUB", 0) == 0 || line.rfind("SECTION TIP", 0) == 0;
+        if (keep)
+            out += line;
+    }
+    return out;
+}
+
+template <class F>
+bool ServeUntil(F done, int ms)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < ms) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return done();
+}
+
+// Sends on a thread (the sender blocks) while this thread serves the event loop.
+HandOverResult HandOver(const std::string& file)
+{
+    HandOverResult result = HandOverResult::NoAnswer;
+    std::atomic<bool> done{false};
+    std::thread t([&] {
+        result = SendHandOver(HandOverSocketPath(), file);
+        done = true;
+    });
+    while (!done)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    t.join();
+    return result;
+}
+
+// While it lives, no widget of the application is painted: no page is ever shown.
+class CNoPainting : public QObject {
+public:
+    CNoPainting() { QCoreApplication::instance()->installEventFilter(this); }
+    ~CNoPainting() override { QCoreApplication::instance()->removeEventFilter(this); }
+    bool eventFilter(QObject*, QEvent* event) override { return event->type() == QEvent::Paint; }
+};
+
+class UnattendedOutput : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        setenv("XDG_RUNTIME_DIR", std::getenv("TMPDIR"), 1);
+        folder = TestPath("unattended/");
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        CopySampleForReport(folder, TwoSections(ReadTestFile(SampleFile("BLADE.RPT"))), "", true);
+        rpt = folder + "BLADE.RPT";
+        pdf = folder + "BLADE.PDF";
+        m_previous = SetMessageSink(&m_sink);
+    }
+    void TearDown() override
+    {
+        if (app)
+            app->ExitInstance(0);
+        app.reset();
+        SetMessageSink(m_previous);
+        SetSettingInt("Sorvi", "AutoPDF", 0);
+        SetPrinterOrientation(kPrinterNoOrientation);
+        if (CNoticeWindow* n = CNoticeWindow::Current())
+            delete n;
+        GetPdfJob().Abandon();
+    }
+    // The notice window's lines; empty without one.
+    static std::string Notices()
+    {
+        CNoticeWindow* n = CNoticeWindow::Current();
+        return n ? n->Lines()->toPlainText().toStdString() : std::string();
+    }
+    // The report's output is done: its PDF is in place and no job is left open.
+    bool PdfDone() const { return fs::exists(pdf) && !GetPdfJob().IsOpen(); }
+
+    std::string folder, rpt, pdf;
+    CGuiMessageSink m_sink;
+    IMessageSink* m_previous = nullptr;
+    CScriptedModalSeam seam;
+    std::unique_ptr<CSorviApp> app;
+};
+
+}  // namespace
+
+TEST_F(UnattendedOutput, AHandedOverFilesPdfIsWrittenAtTheEndOfItsRunWithNoPageShown)
+{
+    SetSettingInt("Sorvi", "AutoPDF", 1);
+    app = std::make_unique<CSorviApp>();
+    CMainFrame* frame = app->CreateMainFrame();
+    ASSERT_TRUE(app->StartHandOverListener());
+    const CNoPainting noPainting;
+    ASSERT_EQ(HandOver(rpt), HandOverResult::Accepted);
+    ASSERT_TRUE(ServeUntil([this] { return PdfDone(); }, 60000)) << Notices();
+    ASSERT_GT(frame->GetChildren().size(), 1u);
+    // Every page view's page is in the PDF (the CMM page runs over more than one sheet).
+    EXPECT_GE(PdfPages(pdf), static_cast<int>(frame->GetChildren().size()));
+    // The Title names the analysis file in its canonical form.
+    const std::string title = FormatMessage(10977, {fs::weakly_canonical(rpt).string()});
+    EXPECT_NE(RunTool("pdfinfo '" + pdf + "'").find("Title:           " + title + "\n"), std::string::npos);
+    EXPECT_TRUE(seam.messages.empty());
+    EXPECT_EQ(Notices(), "");
+}
+
+TEST_F(UnattendedOutput, AFileNamedAtStartGivesTheSamePdfAsAHandedOverOne)
+{
+    SetSettingInt("Sorvi", "AutoPDF", 1);
+    app = std::make_unique<CSorviApp>();
+    ASSERT_EQ(app->InitInstance({rpt}), CSorviApp::kRunLoop);
+    ASSERT_TRUE(ServeUntil([this] { return PdfDone(); }, 60000)) << Notices();
+    const int started = PdfPages(pdf);
+    const size_t views = app->GetMainFrame()->GetChildren().size();
+    fs::remove(pdf);
+    // The same file handed over to the running instance (CloseAll 1: the report reopens).
+    ASSERT_EQ(HandOver(rpt), HandOverResult::Accepted);
+    ASSERT_TRUE(ServeUntil([this] { return PdfDone(); }, 60000)) << Notices();
+    ServeUntil([] { return false; }, 200);
+    EXPECT_EQ(app->GetMainFrame()->GetChildren().size(), views);
+    EXPECT_EQ(PdfPages(pdf), started);
+    EXPECT_GT(started, 1);
+    EXPECT_TRUE(seam.messages.empty());
+}
+
+TEST_F(UnattendedOutput, AFileOpenedFromTheMenuTakesItsOutputAtTheSameStepWithNoPageShown)
+{
+    // Opened interactively its plots and matrix ask for nothing; the CMM report printed
+    // with the report (SAVECMM PRINT) asks all the same, and the PDF holds every page.
+    WriteFileAtomic(folder + "BLADE.FLV", ReadTestFile(folder + "BLADE.FLV") + "SAVECMM PRINT\n");
+    SetSettingInt("Sorvi", "AutoPDF", 1);
+    app = std::make_unique<CSorviApp>();
+    CMainFrame* frame = app->CreateMainFrame();
+    const CNoPainting noPainting;
+    seam.fileAnswers.push_back({rpt});
+    ASSERT_TRUE(frame->RunCommand(cmd::FileOpen));
+    ASSERT_TRUE(ServeUntil([this] { return PdfDone(); }, 60000));
+    ASSERT_GT(frame->GetChildren().size(), 1u);
+    EXPECT_GE(PdfPages(pdf), static_cast<int>(frame->GetChildren().size()));
+    EXPECT_TRUE(seam.messages.empty());
+}
+
+TEST_F(UnattendedOutput, WithoutAPrinterTheRunSaysSoOnceAndNoBoxWaits)
+{
+    if (!QPrinterInfo::defaultPrinter().isNull())
+        GTEST_SKIP() << "a default printer is installed";
+    SetSettingInt("Sorvi", "AutoPDF", 0);
+    app = std::make_unique<CSorviApp>();
+    CMainFrame* frame = app->CreateMainFrame();
+    ASSERT_TRUE(app->StartHandOverListener());
+    // The window is up, as for a user: pages may be drawn, and no drawing prints.
+    frame->show();
+    testing::internal::CaptureStderr();
+    ASSERT_EQ(HandOver(rpt), HandOverResult::Accepted);
+    // The notice comes once the report's pages are all open.
+    ServeUntil([&] { return CNoticeWindow::Current() != nullptr || !seam.messages.empty(); }, 60000);
+    // The user looks at every page in turn: no drawing of a page prints it.
+    for (CChildFrame* child : frame->GetChildren()) {
+        frame->GetMdiArea()->setActiveSubWindow(child);
+        ServeUntil([] { return false; }, 100);
+    }
+    ServeUntil([] { return false; }, 300);
+    const std::string err = testing::internal::GetCapturedStderr();
+    ASSERT_GT(frame->GetChildren().size(), 1u);
+    EXPECT_EQ(seam.messages.size(), 0u) << "boxes to click, the first: " << seam.messages.front();
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+    const std::string notices = Notices();
+    const std::string said = FormatMessage(10974, {rpt, ""});
+    const std::string head = said.substr(0, said.find("there is no printer"));
+    EXPECT_NE(notices.find(head), std::string::npos) << notices;
+    EXPECT_EQ(notices.find(head), notices.rfind(head)) << "said more than once:\n" << notices;
+    EXPECT_EQ(notices.find(FormatMessage(10972, {rpt})), std::string::npos) << notices;
+    EXPECT_EQ(notices.find('\n'), std::string::npos) << "one notice only:\n" << notices;
+    EXPECT_NE(err.find("warning 10974"), std::string::npos) << err;
+    EXPECT_FALSE(fs::exists(pdf));
+}
+
+}  // namespace unattended_output_test
