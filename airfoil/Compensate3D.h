@@ -147,7 +147,8 @@ public:
     // (the vector row rows[i] of point i was compensated along) runs along the
     // nominal face: the face the line through them, its corners where the sides
     // meet that line, and the end generated over them as the nominal profile's is.
-    // False when the end has no such face or its corners cannot be found.
+    // False when the end has no such face, its points lie on no line (within a
+    // hundredth of their extent) or its corners cannot be found.
     bool MeasuredSquareFace(int zone, const std::vector<double>& x, const std::vector<double>& y,
                             const std::vector<int>& rows, SquareFace& face) const;
     // The kept points x, y with each face's replaced points taken out and its

@@ -63,8 +63,8 @@ void FitFaceLine(const std::vector<Point2>& points, Point2& c, double* u)
 
 double FaceDot(const Point2& a, const double* u) { return a.x * u[0] + a.y * u[1]; }
 
-// Where the side running into the face meets the face line (point c, unit
-// direction u, unit normal n). side[0] is the side point nearest the face, side[1]
+// Where the side running into the face meets the face line (through c, unit
+// normal n). side[0] is the side point nearest the face, side[1]
 // and side[2] (when count is 3) the ones before it: a parabola through the three,
 // by chord length, or the line through two, carried on to the line.
 bool SideMeetsFace(const Point2* side, int count, const Point2& c, const double* n, Point2& corner)
