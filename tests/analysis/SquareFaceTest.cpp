@@ -263,7 +263,10 @@ std::string NominalText(int perSide)
     return text;
 }
 
-std::string AnalysisText(const std::string& math, int perSide, int facePoints)
+// The analysis file of the measured part: probe centres a probe radius out along the
+// exact normals, each surface point moved off the surface by up to `noise` (a fixed
+// pseudo-random sequence).
+std::string AnalysisText(const std::string& math, int perSide, int facePoints, double noise = 0.0)
 {
     std::string text = "FLAVOR SQFACE.FLV\nPART SQUARE-FACES\nDATE 07/17/24 14:30:05\nNOMINAL " + math +
                        "\nTOLERANCE SQFACE.TOL\nRADIUS " + sample::Format("%g", kRadius) + "\nNUM_SECT " +
@@ -277,7 +280,8 @@ std::string AnalysisText(const std::string& math, int perSide, int facePoints)
             const int i = ((c.start + (c.clockwise ? -k : k)) % n + n) % n;
             const Point p = Move(c, o.p[static_cast<size_t>(i)]);
             const Point v = Move(c, o.n[static_cast<size_t>(i)], true);
-            text += sample::Format("%.6f", p[0] + kRadius * v[0]) + " " + sample::Format("%.6f", p[1] + kRadius * v[1]) +
+            const double off = kRadius + noise * std::sin(12.9898 * i + 78.233 * z);
+            text += sample::Format("%.6f", p[0] + off * v[0]) + " " + sample::Format("%.6f", p[1] + off * v[1]) +
                     " " + sample::Format("%.4f", z) + " " + sample::Format("%.7f", v[0]) + " " +
                     sample::Format("%.7f", v[1]) + "\n";
         }
@@ -400,6 +404,41 @@ TEST(SquareFaceTest, MeasuredFaceKeepsTheCornersOfTheExactShape)
                 EXPECT_TRUE(found) << "face point " << f;
             }
         }
+    }
+}
+
+// Measured with a little noise (up to 0.001 off the surface), the face is still the
+// line through its points and the corners stay sharp: the values move by about
+// what the noise moves the face and the sides near the corners.
+TEST(SquareFaceTest, NoisyFaceKeepsItsCorners)
+{
+    const std::string math = ConvertNominalText(NominalText(60), "SQNOISE");
+    ASSERT_FALSE(math.empty());
+    WriteTestFile("SQFACE.FLV", kFlavor);
+    WriteTestFile("SQFACE.TOL", ToleranceText());
+    const double noise = 0.001;
+    CAnalysisFile a(WriteTestFile("SQNOISE.RPT", AnalysisText("SQNOISE.MTH", 90, 5, noise)), 0);
+    ASSERT_TRUE(a.Read()) << a.GetErrorText();
+    int failed = 0;
+    ASSERT_TRUE(a.PrepareSections(failed)) << a.GetErrorText();
+    ASSERT_TRUE(a.Calculate()) << a.GetErrorText();
+    for (int row = 0; row < a.m_sectionCount; ++row) {
+        CSection& s = *a.m_model->GetSection(a.m_rowModelIndex[static_cast<size_t>(row)]);
+        const CutShape& c = *std::find_if(std::begin(kShapes), std::end(kShapes),
+                                          [&](const CutShape& k) { return s.GetName() == k.name; });
+        SCOPED_TRACE(c.name);
+        std::vector<Point> exact = ExactPolygon(c);
+        for (Point& p : exact)
+            p = Move(c, p);
+        double le[2], te[2], dummy[2];
+        ASSERT_TRUE(s.FindEdgePoints(0, le, te, dummy, dummy, dummy, dummy));
+        const double len = std::hypot(te[0] - le[0], te[1] - le[1]);
+        const Point k = Move(c, {(te[0] - le[0]) / len, (te[1] - le[1]) / len}, true);
+        // The face line and the corners move by about the noise; the form is the noise.
+        EXPECT_NEAR(Cell(a, row, kChord).m_actual, Extent(exact, k), 0.002 + noise);
+        EXPECT_NEAR(Cell(a, row, kArea).m_actual, PolygonMass(exact).area, 0.01);
+        EXPECT_NEAR(Cell(a, row, kTeThickness).m_actual, Cell(a, row, kTeThickness).m_nominal, 0.002 + noise);
+        EXPECT_LT(std::fabs(Cell(a, row, kMaxForm).m_actual), noise + 0.001);
     }
 }
 
