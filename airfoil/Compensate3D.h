@@ -130,6 +130,34 @@ public:
     // the closest step between them. Returns the points inserted.
     int InsertSquareFace(int corner, std::vector<double>& x, std::vector<double>& y,
                          std::vector<std::array<double, 2>>& generated, double& smallestStep) const;
+    // A SQUARE end whose face was measured: the kept points between the last side
+    // point before the face and the first one after it (positions in the kept list,
+    // taken modulo its size) give way to a generated squared-off end between them.
+    struct SquareFace {
+        int before = -1;
+        int after = -1;
+        std::vector<int> replaced;                      // positions from before + 1 to after - 1
+        std::array<double, 2> beforePoint = {0.0, 0.0};  // the points at before and after
+        std::array<double, 2> afterPoint = {0.0, 0.0};
+        std::vector<std::array<double, 2>> replacedPoints;  // the points at the replaced positions
+        std::vector<std::array<double, 2>> generated;  // leg start, 19 points, leg start
+        double smallestStep = 1e20;                     // closest step between generated points
+    };
+    // The face of a SQUARE end measured with at least 3 kept points whose surface
+    // (the vector row rows[i] of point i was compensated along) runs along the
+    // nominal face: the face the line through them, its corners where the sides
+    // meet that line, and the end generated over them as the nominal profile's is.
+    // False when the end has no such face, its points lie on no line (within a
+    // hundredth of their extent) or its corners cannot be found.
+    bool MeasuredSquareFace(int zone, const std::vector<double>& x, const std::vector<double>& y,
+                            const std::vector<int>& rows, SquareFace& face) const;
+    // The kept points x, y with each face's replaced points taken out and its
+    // generated points put after its before point; the generated points are added to
+    // `generated` and smallestStep lowered to their closest step. The edge zones'
+    // indices and the cut indices (1 and above) move with their points.
+    void ReplaceSquareFaces(const std::vector<SquareFace>& faces, std::vector<double>& x, std::vector<double>& y,
+                            std::vector<std::array<double, 2>>& generated, double& smallestStep, int& leSplit,
+                            int& teSplit);
     static void SortEdgeRun(double* x, double* y, int count, const double* direction);
     // Step 10: the measured mean camber line and the final edge points.
     bool BuildMeasuredMcl();

@@ -104,8 +104,10 @@ bool CCompensate3D::FitResultProfile()
                       &m_zoneInnerFirst[kZoneTE], &m_zoneInnerLast[kZoneTE],
                       &leSplit, &teSplit};
     std::vector<double> x, y;
+    std::vector<int> rows;  // the row of m_compensated (and m_vectors) of each kept point
     x.reserve(static_cast<size_t>(n));
     y.reserve(static_cast<size_t>(n));
+    rows.reserve(static_cast<size_t>(n));
     int k = 0;
     for (int j = 0; j < n; ++j) {
         const double* c = m_compensated[j];
@@ -118,6 +120,7 @@ bool CCompensate3D::FitResultProfile()
         }
         x.push_back(c[0]);
         y.push_back(c[1]);
+        rows.push_back(j);
         ++k;
     }
     m_pointCount = k;
@@ -149,15 +152,49 @@ bool CCompensate3D::FitResultProfile()
     if (teSplit >= k - 1)
         teSplit = -1;
 
-    // A SQUARE end measured on its corners only gets the face the nominal profile
-    // has there; otherwise the closed fit bulges across the unmeasured face and the
-    // edge point, chord and fits of the section move with the bulge.
+    // A SQUARE end whose face was measured keeps the sharp corners where its sides
+    // meet the face: the closed fit alone would round them off and bulge across the
+    // face, and the chord, area and edge values would follow the bulge. The sort
+    // above re-orders round ends only, so the rows of a SQUARE end's points hold.
     std::vector<std::array<double, 2>> generated;
     double smallestStep = 1e20;
+    bool faceMeasured[4] = {false, false, false, false};
+    std::vector<SquareFace> faces;
     for (const int zone : {kZoneLE, kZoneTE}) {
         const bool square = zone == kZoneLE ? m_noseType == CSection::kSquareEnd
                                             : m_tailType == CSection::kSquareEnd;
-        if (!square)
+        SquareFace face;
+        if (square && MeasuredSquareFace(zone, x, y, rows, face)) {
+            faces.push_back(std::move(face));
+            faceMeasured[zone] = true;
+        }
+    }
+    // The measured face points leave the fit but stay points of the part: each goes
+    // back to the caller beside the side point before the face.
+    struct FacePoints {
+        std::array<double, 2> before, after;
+        std::vector<DumpRecord> points;
+        bool placed = false;
+    };
+    std::vector<FacePoints> facePoints;
+    if (!faces.empty())
+        ReplaceSquareFaces(faces, x, y, generated, smallestStep, leSplit, teSplit);
+    for (const SquareFace& face : faces) {
+        FacePoints f;
+        f.before = face.beforePoint;
+        f.after = face.afterPoint;
+        for (const auto& p : face.replacedPoints)
+            f.points.push_back(DumpRecord{p[0], p[1]});
+        facePoints.push_back(std::move(f));
+    }
+
+    // A SQUARE end measured on its corners only gets the face the nominal profile
+    // has there; otherwise the closed fit bulges across the unmeasured face and the
+    // edge point, chord and fits of the section move with the bulge.
+    for (const int zone : {kZoneLE, kZoneTE}) {
+        const bool square = zone == kZoneLE ? m_noseType == CSection::kSquareEnd
+                                            : m_tailType == CSection::kSquareEnd;
+        if (!square || faceMeasured[zone])
             continue;
         const int corner = OpenFaceCorner(zone, x, y);
         if (corner < 0)
@@ -187,13 +224,26 @@ bool CCompensate3D::FitResultProfile()
     // Only measured points go back to the caller: a generated face point is no point
     // of the part.
     if (m_dumpRecords) {
+        const auto at = [](const DumpRecord& r, const std::array<double, 2>& p) { return r.x == p[0] && r.y == p[1]; };
         for (const DumpRecord& r : kept) {
-            const bool made = std::any_of(generated.begin(), generated.end(), [&](const auto& g) {
-                return g[0] == r.x && g[1] == r.y;
-            });
-            if (!made)
-                m_dumpRecords->push_back(r);
+            const bool made = std::any_of(generated.begin(), generated.end(), [&](const auto& g) { return at(r, g); });
+            if (made)
+                continue;
+            for (FacePoints& f : facePoints)
+                if (!f.placed && at(r, f.after)) {  // the point before the face was cleaned away
+                    m_dumpRecords->insert(m_dumpRecords->end(), f.points.begin(), f.points.end());
+                    f.placed = true;
+                }
+            m_dumpRecords->push_back(r);
+            for (FacePoints& f : facePoints)
+                if (!f.placed && at(r, f.before)) {
+                    m_dumpRecords->insert(m_dumpRecords->end(), f.points.begin(), f.points.end());
+                    f.placed = true;
+                }
         }
+        for (const FacePoints& f : facePoints)
+            if (!f.placed)
+                m_dumpRecords->insert(m_dumpRecords->end(), f.points.begin(), f.points.end());
     }
     return m_resultProfile->IsValid() != 0;
 }

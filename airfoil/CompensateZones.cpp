@@ -188,9 +188,12 @@ bool CCompensate3D::BuildZoneCurves()
         if (first[z] < 0)
             continue;
         // A side is extended by two steps into each edge region it borders,
-        // never across a PARTIAL cut.
-        const bool startCut = z == 0 ? partialTail : partialNose;
-        const bool endCut = z == 0 ? partialNose : partialTail;
+        // never across a PARTIAL cut, nor into a SQUARE end, where the steps would
+        // turn the corner onto the face and tilt the side's normals next to it.
+        const bool squareNose = m_noseType == CSection::kSquareEnd;
+        const bool squareTail = m_tailType == CSection::kSquareEnd;
+        const bool startCut = z == 0 ? partialTail || squareTail : partialNose || squareNose;
+        const bool endCut = z == 0 ? partialNose || squareNose : partialTail || squareTail;
         const int step = stepOf(first[z], last[z]);
         const int start = startCut ? first[z] : (first[z] + n - 2 * step) % n;
         const int end = endCut ? last[z] : (last[z] + 2 * step) % n;
