@@ -398,7 +398,7 @@ TEST(SquareFaceTest, MeasuredFaceKeepsTheCornersOfTheExactShape)
                 const Point q = Move(c, measured.p[f]);
                 bool found = false;
                 for (int i = 0; i < s.GetMeasuredPointCount() && !found; ++i) {
-                    double m[2];
+                    double m[3];
                     found = s.GetMeasuredPoint(i, m) && std::hypot(m[0] - q[0], m[1] - q[1]) < 1e-4;
                 }
                 EXPECT_TRUE(found) << "face point " << f;

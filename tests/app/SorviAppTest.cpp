@@ -23,6 +23,7 @@
 #include <thread>
 #include <unistd.h>
 
+#include "ServeUntil.h"
 #include "analysis/AnalysisFile.h"
 #include "app/shell/AboutDlg.h"
 #include "app/shell/HandOver.h"
@@ -56,19 +57,6 @@ auto WhileServing(F work)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     t.join();
     return result;
-}
-
-// Serves the event loop until done() or ms milliseconds have passed.
-template <class F>
-bool ServeUntil(F done, int ms = 5000)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!done() && clock.elapsed() < ms) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return done();
 }
 
 // Raw bytes to the socket; the reply byte, or -1 when the connection went first.

@@ -18,6 +18,7 @@
 #include <thread>
 
 #include "PdfTools.h"
+#include "ServeUntil.h"
 #include "TestFiles.h"
 #include "app/dialogs/NoticeWindow.h"
 #include "app/dialogs/ScriptedModalSeam.h"
@@ -38,40 +39,6 @@ namespace unattended_output_test {
 namespace fs = std::filesystem;
 
 namespace {
-
-// The sample's analysis file with the sections HUB and TIP only (a shorter run).
-std::string TwoSections(const std::string& rpt)
-{
-    std::string out;
-    bool keep = true;
-    size_t pos = 0;
-    while (pos < rpt.size()) {
-        const size_t end = rpt.find('\n', pos);
-        const std::string line = rpt.substr(pos, end == std::string::npos ? std::string::npos : end - pos + 1);
-        pos = end == std::string::npos ? rpt.size() : end + 1;
-        if (line.rfind("NUM_SECT", 0) == 0) {
-            out += "NUM_SECT 2\n";
-            continue;
-        }
-        if (line.rfind("SECTION ", 0) == 0)
-            keep = line.rfind("SECTION HUB", 0) == 0 || line.rfind("SECTION TIP", 0) == 0;
-        if (keep)
-            out += line;
-    }
-    return out;
-}
-
-template <class F>
-bool ServeUntil(F done, int ms)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!done() && clock.elapsed() < ms) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return done();
-}
 
 // Sends on a thread (the sender blocks) while this thread serves the event loop.
 HandOverResult HandOver(const std::string& file)
@@ -104,7 +71,7 @@ protected:
         folder = TestPath("unattended/");
         fs::remove_all(folder);
         fs::create_directories(folder);
-        CopySampleForReport(folder, TwoSections(ReadTestFile(SampleFile("BLADE.RPT"))), "", true);
+        CopySampleForReport(folder, KeepSections(ReadTestFile(SampleFile("BLADE.RPT")), {"HUB", "TIP"}), "", true);
         rpt = folder + "BLADE.RPT";
         pdf = folder + "BLADE.PDF";
         m_previous = SetMessageSink(&m_sink);

@@ -10,7 +10,6 @@
 #include <cmath>
 #include <filesystem>
 #include <memory>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -699,14 +698,12 @@ TEST(MatrixComponentPage, ATallMatrixRunsOverSheetsEachUnderTheHeader)
         }
         EXPECT_NE(all.find("Below the matrix"), std::string::npos);
         // Every down row listed once, no word printed below 5 points.
-        const std::string xhtml = RunTool("pdftotext -bbox '" + pdf + "' - 2>/dev/null");
-        static const std::regex word(R"re(yMin="([\d.]+)" xMax="[\d.]+" yMax="([\d.]+)">([^<]*)</word>)re");
         const std::string prefix = c.row;
         std::vector<int> seen(151, 0);
         double smallest = 1e9;
-        for (auto it = std::sregex_iterator(xhtml.begin(), xhtml.end(), word); it != std::sregex_iterator(); ++it) {
-            smallest = std::min(smallest, std::stod((*it)[2]) - std::stod((*it)[1]));
-            const std::string w = (*it)[3];
+        for (const PdfWord& word : PdfWords(pdf)) {
+            smallest = std::min(smallest, word.y1 - word.y0);
+            const std::string& w = word.text;
             if (w.size() > prefix.size() && w.rfind(prefix, 0) == 0 &&
                 std::isdigit(static_cast<unsigned char>(w[prefix.size()])))
                 ++seen[std::min<size_t>(150, static_cast<size_t>(std::stoi(w.substr(prefix.size()))))];

@@ -13,7 +13,6 @@
 #include <cmath>
 #include <filesystem>
 #include <memory>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -114,33 +113,6 @@ int ZonesOn(const CViewFormPlotComponent& plot)
     return n;
 }
 
-struct Word {
-    int sheet;
-    double x0, y0, x1, y1;  // points
-    std::string text;
-};
-
-std::vector<Word> PdfWords(const std::string& pdf)
-{
-    const std::string xhtml = RunTool("pdftotext -bbox '" + pdf + "' - 2>/dev/null");
-    static const std::regex wordTag(
-        R"re(<word xMin="([-\d.]+)" yMin="([-\d.]+)" xMax="([-\d.]+)" yMax="([-\d.]+)">([^<]*)</word>)re");
-    std::vector<Word> words;
-    int sheet = -1;
-    std::smatch m;
-    size_t pos = 0;
-    while (pos < xhtml.size()) {
-        const size_t end = xhtml.find('\n', pos);
-        const std::string line = xhtml.substr(pos, end == std::string::npos ? std::string::npos : end - pos);
-        pos = end == std::string::npos ? xhtml.size() : end + 1;
-        if (line.find("<page ") != std::string::npos)
-            ++sheet;
-        else if (std::regex_search(line, m, wordTag))
-            words.push_back({sheet, std::stod(m[1]), std::stod(m[2]), std::stod(m[3]), std::stod(m[4]), m[5]});
-    }
-    return words;
-}
-
 class ReportPlotPages : public ::testing::Test {
 protected:
     void SetUp() override { m_previous = SetMessageSink(&m_sink); }
@@ -168,16 +140,16 @@ TEST_F(ReportPlotPages, ExplodedSidePlotsShowTheirOwnSideAtTheScaleTheFooterStat
                                         {"AUTOPLOT ON", "EXPLODE ON", "CALCS 2", "CVCONT", "CCCONT"}, false);
         ASSERT_GT(PdfPages(report->pdf), 0);
         const std::string text = RunTool("pdftotext '" + report->pdf + "' - 2>/dev/null");
-        const std::vector<Word> words = PdfWords(report->pdf);
+        const std::vector<PdfWord> words = PdfWords(report->pdf);
         auto frameOf = [&](const PlotOnSheet& p) {
             const DrawRect& f = p.plot->GetPlotRect();
             return std::array<double, 4>{f.left * toPoints, f.top * toPoints, f.right * toPoints,
                                          f.bottom * toPoints};
         };
-        auto touches = [](const Word& w, const std::array<double, 4>& f) {
+        auto touches = [](const PdfWord& w, const std::array<double, 4>& f) {
             return w.x1 > f[0] && w.x0 < f[2] && w.y1 > f[1] && w.y0 < f[3];
         };
-        auto inside = [](const Word& w, const std::array<double, 4>& f) {
+        auto inside = [](const PdfWord& w, const std::array<double, 4>& f) {
             return w.x0 >= f[0] && w.x1 <= f[2] && w.y0 >= f[1] && w.y1 <= f[3];
         };
         int pairs = 0;
@@ -206,7 +178,7 @@ TEST_F(ReportPlotPages, ExplodedSidePlotsShowTheirOwnSideAtTheScaleTheFooterStat
                 // Each station's marker once: the other side's numbers are not repeated.
                 const std::array<double, 4> f = frameOf(*p);
                 std::vector<std::string> numbers;
-                for (const Word& w : words)
+                for (const PdfWord& w : words)
                     if (w.sheet == p->sheet && inside(w, f) && w.text.size() == 2 &&
                         std::isdigit(static_cast<unsigned char>(w.text[0])) &&
                         std::isdigit(static_cast<unsigned char>(w.text[1])))
@@ -219,7 +191,7 @@ TEST_F(ReportPlotPages, ExplodedSidePlotsShowTheirOwnSideAtTheScaleTheFooterStat
         }
         EXPECT_GE(pairs, 6);  // every section of the sample
         // Axis letters: whole inside the frame they stand in.
-        for (const Word& w : words) {
+        for (const PdfWord& w : words) {
             if (w.text != "X" && w.text != "Y")
                 continue;
             for (const PlotOnSheet& p : report->plots) {

@@ -35,29 +35,6 @@ struct Variant {
     bool manyCalcs = false;           // the part of ManyCharacteristics (five sections unless three)
 };
 
-// The sample's analysis file keeping the sections named.
-std::string KeepSections(const std::string& rpt, const std::vector<std::string>& kept)
-{
-    std::string out;
-    bool keep = true;
-    size_t pos = 0;
-    while (pos < rpt.size()) {
-        const size_t end = rpt.find('\n', pos);
-        const std::string line = rpt.substr(pos, end == std::string::npos ? std::string::npos : end - pos + 1);
-        pos = end == std::string::npos ? rpt.size() : end + 1;
-        if (line.rfind("NUM_SECT", 0) == 0) {
-            out += "NUM_SECT " + std::to_string(kept.size()) + "\n";
-            continue;
-        }
-        if (line.rfind("SECTION ", 0) == 0)
-            keep = std::any_of(kept.begin(), kept.end(),
-                               [&](const std::string& name) { return line.rfind("SECTION " + name + " ", 0) == 0; });
-        if (keep)
-            out += line;
-    }
-    return out;
-}
-
 // The sample's analysis file keeping the sections HUB, MID and TIP.
 std::string ThreeSections(const std::string& rpt) { return KeepSections(rpt, {"HUB", "MID", "TIP"}); }
 
@@ -206,48 +183,20 @@ Printed PrintVariant(const Variant& v)
 // Words of pdftotext -bbox that do not lie inside their page.
 std::vector<std::string> WordsOffThePage(const std::string& pdf)
 {
-    const std::string xhtml = RunTool("pdftotext -bbox '" + pdf + "' - 2>/dev/null");
-    static const std::regex pageTag(R"re(<page width="([\d.]+)" height="([\d.]+)">)re");
-    static const std::regex wordTag(
-        R"re(<word xMin="([-\d.]+)" yMin="([-\d.]+)" xMax="([-\d.]+)" yMax="([-\d.]+)">([^<]*)</word>)re");
     std::vector<std::string> off;
-    double w = 0, h = 0;
-    std::smatch m;
-    size_t pos = 0;
-    while (pos < xhtml.size()) {
-        const size_t end = xhtml.find('\n', pos);
-        const std::string line = xhtml.substr(pos, end == std::string::npos ? std::string::npos : end - pos);
-        pos = end == std::string::npos ? xhtml.size() : end + 1;
-        if (std::regex_search(line, m, pageTag)) {
-            w = std::stod(m[1]);
-            h = std::stod(m[2]);
-        } else if (std::regex_search(line, m, wordTag)) {
-            if (std::stod(m[1]) < 0 || std::stod(m[2]) < 0 || std::stod(m[3]) > w || std::stod(m[4]) > h)
-                off.push_back(m[5]);
-        }
-    }
+    for (const PdfWord& w : PdfWords(pdf))
+        if (w.x0 < 0 || w.y0 < 0 || w.x1 > w.sheetWidth || w.y1 > w.sheetHeight)
+            off.push_back(w.text);
     return off;
 }
 
 // Words of pdftotext -bbox printed below 5 points high: "page: word height".
 std::vector<std::string> WordsBelowFivePoints(const std::string& pdf)
 {
-    const std::string xhtml = RunTool("pdftotext -bbox '" + pdf + "' - 2>/dev/null");
-    static const std::regex wordTag(R"re(<word xMin="[-\d.]+" yMin="([-\d.]+)" xMax="[-\d.]+" yMax="([-\d.]+)">([^<]*)</word>)re");
     std::vector<std::string> small;
-    int page = 0;
-    size_t pos = 0;
-    while (pos < xhtml.size()) {
-        const size_t end = xhtml.find('\n', pos);
-        const std::string line = xhtml.substr(pos, end == std::string::npos ? std::string::npos : end - pos);
-        pos = end == std::string::npos ? xhtml.size() : end + 1;
-        std::smatch m;
-        if (line.find("<page ") != std::string::npos)
-            ++page;
-        else if (std::regex_search(line, m, wordTag) && std::stod(m[2]) - std::stod(m[1]) < 5.0)
-            small.push_back(std::to_string(page) + ": " + std::string(m[3]) + " " +
-                            std::to_string(std::stod(m[2]) - std::stod(m[1])));
-    }
+    for (const PdfWord& w : PdfWords(pdf))
+        if (w.y1 - w.y0 < 5.0)
+            small.push_back(std::to_string(w.sheet + 1) + ": " + w.text + " " + std::to_string(w.y1 - w.y0));
     return small;
 }
 
