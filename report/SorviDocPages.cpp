@@ -417,15 +417,29 @@ void CSorviDoc::ComposeSummaryPage(const Composition& c)
         Append(std::make_unique<CViewDrillComponent>(&a), 0, 0, 0, 1);
 }
 
-double CSorviDoc::MatrixHeight() const
+namespace {
+
+// The printable paper the matrix is planned for (inches, by the orientation setting) and
+// the largest character height the settings allow on it.
+struct MatrixPaper {
+    double pageWidth, pageHeight, maxHeight;
+};
+
+MatrixPaper GetMatrixPaper()
 {
-    const CAnalysisFile& a = *m_analysis;
     const bool landscape = GetSettingInt("Sorvi", "Orientation", 1) != 0;
-    const double pageWidth = landscape ? 10.0 : 7.5;
-    const double pageHeight = landscape ? 7.5 : 10.0;
     double maxHeight = GetSettingDouble("Sorvi", "MaxHeight", 0.2);
     if (GetSettingInt("Sorvi", "FontUnits", 0) > 0)
         maxHeight /= 25.4;
+    return {landscape ? 10.0 : 7.5, landscape ? 7.5 : 10.0, maxHeight};
+}
+
+}  // namespace
+
+double CSorviDoc::MatrixHeight() const
+{
+    const CAnalysisFile& a = *m_analysis;
+    const auto [pageWidth, pageHeight, maxHeight] = GetMatrixPaper();
     const int s = a.m_sectionCount;
     const int k = a.m_calcCount;
     const int columns = Option(CFlavorFile::OPT_COLUMNS);
@@ -440,12 +454,7 @@ bool CSorviDoc::MatrixReadableAbovePlots(const CViewMatrixComponent& matrix) con
 {
     // The paper of MatrixHeight; the header may take more than its share of the band.
     constexpr double kHeaderOverrun = 0.04;
-    const bool landscape = GetSettingInt("Sorvi", "Orientation", 1) != 0;
-    const double pageWidth = landscape ? 10.0 : 7.5;
-    const double pageHeight = landscape ? 7.5 : 10.0;
-    double maxHeight = GetSettingDouble("Sorvi", "MaxHeight", 0.2);
-    if (GetSettingInt("Sorvi", "FontUnits", 0) > 0)
-        maxHeight /= 25.4;
+    const auto [pageWidth, pageHeight, maxHeight] = GetMatrixPaper();
     int across = 0, down = 0;
     matrix.GetCharacterExtent(across, down);
     const double band = (MatrixHeight() - kHeaderOverrun) * pageHeight;

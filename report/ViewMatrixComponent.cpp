@@ -186,18 +186,9 @@ void CViewMatrixComponent::GetName(std::string& text)
 
 int CViewMatrixComponent::FitAspect(int index, CDrawContext& dc, const DrawRect& page)
 {
-    const Extent e = GetExtent();
-    int w = page.Width() / e.width;
-    int h = page.Height() / e.height;
-    if (2 * h < 3 * w)
-        w = (2 * h) / 3;
-    else
-        h = (3 * w) / 2;
-    GetFontSize(dc.GetDeviceCaps(LOGPIXELSX), dc.GetDeviceCaps(LOGPIXELSY), h, w);
-    DrawSize size;
-    const CDrawFont previous = SelectFittingFont(dc, h, w, size);
+    int w = 0;
+    const int h = FitCell(dc, GetExtent(), page.Width(), page.Height(), w);
     m_aspect[Slot(index)] = h < 1 || w < 1 ? 1.0 : h * 0.999 / w;
-    dc.SelectFont(previous);
     return h;
 }
 

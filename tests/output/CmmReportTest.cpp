@@ -17,15 +17,6 @@ using outfix::MakeAnalysis;
 
 constexpr int kMaxThk = 27, kChord = 28, kChdAng = 29, kTwist = 43;
 
-std::vector<std::string> Lines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
-
 // Two sections, four columns and two DIMENSION lines with a bit of every rule.
 std::unique_ptr<CAnalysisFile> ReportAnalysis()
 {

@@ -47,14 +47,7 @@ inline void FitRows(CAnalysisFile& a)
     }
 }
 
-inline std::vector<std::string> Lines(const std::string& text)
-{
-    std::vector<std::string> lines;
-    std::istringstream in(text);
-    for (std::string line; std::getline(in, line);)
-        lines.push_back(line);
-    return lines;
-}
+using ::Lines;  // tests/TestFiles.h
 
 // The numbers of a line of comma- or blank-separated fields (other fields skipped).
 inline std::vector<double> Numbers(const std::string& line)
