@@ -1,5 +1,8 @@
 #include "analysis/AnalysisFile.h"
 
+#include <sys/stat.h>
+
+#include "platform/Messages.h"
 #include "platform/TextFile.h"
 
 unsigned GetAlignmentFlags(const CSection& section)
@@ -119,6 +122,43 @@ std::string CAnalysisFile::GetResultPath(const std::string& ext) const
     if (dot == std::string::npos || dot <= nameStart)
         return path + ext;
     return path.substr(0, dot) + ext;
+}
+
+std::string CAnalysisFile::FindReplacedInput(const std::string& path) const
+{
+    // The same path text (a file not there yet), or the same device and inode of two
+    // existing files, whatever links and spellings lead to them.
+    auto same = [](const std::string& a, const std::string& b) {
+        if (a.empty() || b.empty())
+            return false;
+        if (a == b)
+            return true;
+        struct stat sa {}, sb {};
+        return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+               sa.st_ino == sb.st_ino;
+    };
+    if (same(path, GetPathName()))
+        return "the analysis file " + GetPathName();
+    if (m_flavor && same(path, m_flavor->GetPathName()))
+        return "the recipe " + m_flavor->GetPathName();
+    if (m_model && same(path, m_model->GetPathName()))
+        return "the math file " + m_model->GetPathName();
+    if (m_tolerances && same(path, m_tolerances->GetPathName()))
+        return "the tolerance file " + m_tolerances->GetPathName();
+    for (const std::string* named : {&m_nominalFile, &m_mathFile, &m_toleranceFile})
+        if (same(path, *named))
+            return *named;
+    return {};
+}
+
+bool CAnalysisFile::RefuseReplacingInput(const std::string& path)
+{
+    const std::string input = FindReplacedInput(path);
+    if (input.empty())
+        return false;
+    m_outputFailures.push_back({path, FormatMessage(10981, {path, input})});
+    ShowMessage(10981, {path, input}, MessageKind::Warning);
+    return true;
 }
 
 CSection* CAnalysisFile::FindModelSection(const std::string& name) const

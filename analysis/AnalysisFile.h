@@ -143,6 +143,14 @@ public:
     // The analysis file's path up to the last '.' of its file name (the whole path
     // when the name has none, or only a leading one), then ext (".BCS").
     std::string GetResultPath(const std::string& ext) const;
+    // The input of this analysis that a file written at path would replace ("the
+    // analysis file PATH", the recipe, the math, nominal or tolerance file), by identity
+    // once links are resolved; empty when it is none of them. Every file a run writes asks
+    // first: the result files, the report PDF and the math file a NOMINAL line converts.
+    std::string FindReplacedInput(const std::string& path) const;
+    // True when path is such an input: the file is then kept among m_outputFailures and
+    // message 10981 said; the writer writes nothing.
+    bool RefuseReplacingInput(const std::string& path);
 
     // === Fit groups, fit chaining, titles (AnalysisFitGroups.cpp, AnalysisFitChain.cpp,
     //     AnalysisTitles.cpp) =============================================================

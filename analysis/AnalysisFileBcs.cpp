@@ -66,6 +66,8 @@ bool CAnalysisFile::WriteBcsFile(int index, const MeasRecord& record)
     if (index == 0) {
         // A new file for this run; the previous one stays until it is complete.
         m_bcsCreated = false;
+        if (RefuseReplacingInput(path))
+            return false;
         CTextFile file;
         bool ok = file.Open(path, CTextFile::Mode::Write) && file.WriteString(BcsHeader(*this)) &&
                   (!hasBlock || file.WriteString(BcsBlock(record)));

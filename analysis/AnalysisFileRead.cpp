@@ -239,7 +239,14 @@ bool CAnalysisFile::LoadModel(const std::string& folder, const std::string& nomi
         if (!found)
             return Fail(10886, {path, nominalLine, m_nominalFile});
     } else {
-        m_nominalFileObj = std::make_unique<CNominalFile>(m_nominalFile, m_tolerances.get(), folder, m_mathFile);
+        // The conversion never writes over an input of this analysis (an analysis file
+        // named like the math file), as no result file of it does.
+        auto refuse = [this](const std::string& output) {
+            const std::string input = FindReplacedInput(output);
+            return input.empty() ? std::string() : FormatMessage(10981, {output, input});
+        };
+        m_nominalFileObj =
+            std::make_unique<CNominalFile>(m_nominalFile, m_tolerances.get(), folder, m_mathFile, refuse);
         const bool converted = m_nominalFileObj->IsOK();
         const std::string error = m_nominalFileObj->GetErrorText();
         const int nominalCount = m_nominalFileObj->GetSectionCount();

@@ -133,8 +133,8 @@ std::string MakeMathPath(const std::string& nominalPath)
 }
 
 CNominalFile::CNominalFile(const std::string& path, CToleranceFile* tolerances,
-                           const std::string& defaultDir, std::string& outputPath)
-    : CParserFile(path, defaultDir, ""), m_tolerances(tolerances)
+                           const std::string& defaultDir, std::string& outputPath, const OutputGuard& refuseOutput)
+    : CParserFile(path, defaultDir, ""), m_tolerances(tolerances), m_refuseOutput(refuseOutput)
 {
     if (!IsOK())
         return;
@@ -147,6 +147,10 @@ CNominalFile::CNominalFile(const std::string& path, CToleranceFile* tolerances,
     // Writing onto the input would replace the nominal text with the math file.
     if (!m_readOnly && (IsSameFile(m_outputPath, m_path) || IsSameFile(m_outputPath, m_readPath))) {
         m_errorText = FormatMessage(11830, {m_outputPath});
+        m_file.Close();
+        return;
+    }
+    if (!m_readOnly && RefusesOutput(m_outputPath)) {
         m_file.Close();
         return;
     }
@@ -185,6 +189,8 @@ bool CNominalFile::ConvertUaFile()
         return true;
     m_file.Close();
     std::string nomPath = CUAFile::MakeNomPath(m_path);
+    if (RefusesOutput(nomPath))
+        return false;
     {
         CUAFile ua(m_path, m_tolerances, nomPath, m_defaultDir);
         if (!ua.IsOK()) {
@@ -198,6 +204,14 @@ bool CNominalFile::ConvertUaFile()
     }
     m_readPath = nomPath;
     return true;
+}
+
+bool CNominalFile::RefusesOutput(const std::string& outputPath)
+{
+    if (!m_refuseOutput)
+        return false;
+    m_errorText = m_refuseOutput(outputPath);
+    return !m_errorText.empty();
 }
 
 bool CNominalFile::NextLine(std::string& line) { return ReadLine(line, false); }

@@ -9,6 +9,7 @@
 // over it only when everything was read, modelled and written, so a failed
 // conversion leaves a previous math file as it was.
 #include <cstdint>
+#include <functional>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -27,9 +28,13 @@ public:
     // may be null, not owned. outputPath: the math file; empty derives it from the
     // nominal path, "READONLY" (exactly) reads and models without writing; an output
     // that is the input file itself (once resolved) is refused. On return (once the
-    // input was opened) it holds the path actually used.
+    // input was opened) it holds the path actually used. refuseOutput, when given, is
+    // asked about each file the conversion would write (the NOM file of a UA input, the
+    // math file) before anything is written to it: a text that is not empty refuses the
+    // file and becomes the error text.
+    using OutputGuard = std::function<std::string(const std::string& outputPath)>;
     CNominalFile(const std::string& path, CToleranceFile* tolerances, const std::string& defaultDir,
-                 std::string& outputPath);
+                 std::string& outputPath, const OutputGuard& refuseOutput = {});
     ~CNominalFile() override;
 
     int GetSectionCount() const { return static_cast<int>(m_sections.size()); }
@@ -69,6 +74,9 @@ private:
     // into the open output file.
     bool WriteMathFile(const std::vector<SectionWork>& works);
     bool ReadEndLine(const std::string& line, int npts, const std::string& name, EndLine& end);
+    // Asks the caller's guard about a file about to be written; true (the error text
+    // set) when it is refused.
+    bool RefusesOutput(const std::string& outputPath);
     bool NextLine(std::string& line);
     // Sets the error text to message id with the given arguments followed by the
     // file being read and the current line number.
@@ -78,6 +86,7 @@ private:
 
     CTextFile m_outputFile;
     CToleranceFile* m_tolerances = nullptr;
+    OutputGuard m_refuseOutput;  // asked while the constructor runs
     std::string m_outputPath;
     std::string m_readPath;  // the file actually read (the NOM file made from a UA input)
     std::uintmax_t m_fileSize = 0;  // bounds the room made for counts the file gives

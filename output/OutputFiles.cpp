@@ -1,7 +1,5 @@
 #include "output/OutputFiles.h"
 
-#include <sys/stat.h>
-
 #include "analysis/AnalysisFile.h"
 #include "geometry/Settings.h"
 #include "platform/Messages.h"
@@ -10,41 +8,12 @@
 namespace {
 
 constexpr int kCannotWrite = 10980;
-constexpr int kWouldReplaceInput = 10981;
-
-// Same file: the same device and inode of an existing file, or the same path text.
-bool SameFile(const std::string& a, const std::string& b)
-{
-    if (a.empty() || b.empty())
-        return false;
-    if (a == b)
-        return true;
-    struct stat sa {}, sb {};
-    return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
-           sa.st_ino == sb.st_ino;
-}
 
 }  // namespace
 
 std::string GetResultFilePath(const CAnalysisFile& analysis, const std::string& ext)
 {
     return analysis.GetResultPath(ext);
-}
-
-std::string FindReplacedInput(const CAnalysisFile& analysis, const std::string& path)
-{
-    if (SameFile(path, analysis.GetPathName()))
-        return "the analysis file";
-    if (analysis.m_flavor && SameFile(path, analysis.m_flavor->GetPathName()))
-        return "the recipe " + analysis.m_flavor->GetPathName();
-    if (analysis.m_model && SameFile(path, analysis.m_model->GetPathName()))
-        return "the math file " + analysis.m_model->GetPathName();
-    if (analysis.m_tolerances && SameFile(path, analysis.m_tolerances->GetPathName()))
-        return "the tolerance file " + analysis.m_tolerances->GetPathName();
-    for (const std::string* named : {&analysis.m_nominalFile, &analysis.m_mathFile, &analysis.m_toleranceFile})
-        if (SameFile(path, *named))
-            return *named;
-    return {};
 }
 
 void AddOutputFailure(CAnalysisFile& analysis, const std::string& path, const std::string& reason)
@@ -55,13 +24,8 @@ void AddOutputFailure(CAnalysisFile& analysis, const std::string& path, const st
 
 bool OpenResultFile(CAnalysisFile& analysis, const std::string& path, CTextFile::Mode mode, CTextFile& file)
 {
-    const std::string input = FindReplacedInput(analysis, path);
-    if (!input.empty()) {
-        const std::string text = FormatMessage(kWouldReplaceInput, {path, input});
-        analysis.m_outputFailures.push_back({path, text});
-        ShowMessage(kWouldReplaceInput, {path, input}, MessageKind::Warning);
+    if (analysis.RefuseReplacingInput(path))
         return false;
-    }
     if (!file.Open(path, mode)) {
         AddOutputFailure(analysis, path, file.GetErrorReason());
         return false;

@@ -18,12 +18,9 @@ class CAnalysisFile;
 // whole path when that part has none) followed by ext (".CMM").
 std::string GetResultFilePath(const CAnalysisFile& analysis, const std::string& ext);
 
-// The input of the analysis that path would replace ("the analysis file", the
-// recipe, the math, nominal or tolerance file); empty when it is none of them.
-std::string FindReplacedInput(const CAnalysisFile& analysis, const std::string& path);
-
 // Opens a result file for writing (replaced on Close) or appending. False, with the
-// failure kept and logged, when path is an input of the analysis or cannot be opened.
+// failure kept and logged, when path is an input of the analysis
+// (CAnalysisFile::FindReplacedInput) or cannot be opened.
 bool OpenResultFile(CAnalysisFile& analysis, const std::string& path, CTextFile::Mode mode, CTextFile& file);
 // Closes it: the file joins m_filesWritten, or its failure is kept and logged.
 bool CloseResultFile(CAnalysisFile& analysis, CTextFile& file);

@@ -36,7 +36,7 @@ bool OutOf(double value, double minus, double plus) { return value < minus || va
 // A stale list of an earlier run would be taken for this run's: it goes, unless it is an input.
 void RemoveStaleList(CAnalysisFile& analysis, const std::string& path)
 {
-    if (!FindReplacedInput(analysis, path).empty())
+    if (!analysis.FindReplacedInput(path).empty())
         return;
     // Asked first: in a read-only folder removing an absent file fails with EACCES or
     // EROFS, though there is nothing to remove.

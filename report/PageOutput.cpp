@@ -7,6 +7,7 @@
 #include <QPrinterInfo>
 #include <algorithm>
 #include <filesystem>
+#include <utility>
 
 #include "analysis/AnalysisFile.h"
 #include "geometry/Settings.h"
@@ -125,6 +126,7 @@ constexpr int kMsgReportPdfTitle = 10977;
 constexpr int kMsgPdfNotWrittenOldKept = 10971;
 constexpr int kMsgPdfNotWritten = 10973;
 constexpr int kMsgReportNotPrinted = 10974;
+constexpr int kMsgWouldReplaceInput = 10981;
 
 
 std::string AnalysisPath(const CSorviDoc* doc)
@@ -161,6 +163,9 @@ bool PrintOnDefaultPrinter(const CSorviDoc* doc, PageOutputState& state, Compone
 DirectPrintOutcome PrintPageDirect(CSorviDoc* doc, PageOutputState& state, ComponentList page, bool hasNextView)
 {
     DirectPrintOutcome outcome;
+    // This page either hands the chain on or ends it: a later PDF of this page alone
+    // must not hand on again.
+    const bool chain = std::exchange(state.pdfChain, false);
     if (state.pdfPending == 0) {
         outcome.notPrinted = !PrintOnDefaultPrinter(doc, state, page);
         return outcome;
@@ -182,14 +187,20 @@ DirectPrintOutcome PrintPageDirect(CSorviDoc* doc, PageOutputState& state, Compo
     ++doc->m_pdfCounter;
     // A chain's later pages go into the job its first page began; anything else starts
     // a new file, which replaces the old one only when complete.
-    if (!(job.IsOpen() && job.GetTarget() == name) &&
-        !job.Begin(name, reason, false, ReportPdfDocument(doc))) {
-        ShowPdfNotWritten(name, reason);
-        outcome.pdfFailed = true;
-        return outcome;
+    if (!(job.IsOpen() && job.GetTarget() == name)) {
+        if (ReportPdfReplacesInput(doc, name)) {
+            job.Abandon();
+            outcome.pdfFailed = true;
+            return outcome;
+        }
+        if (!job.Begin(name, reason, false, ReportPdfDocument(doc))) {
+            ShowPdfNotWritten(name, reason);
+            outcome.pdfFailed = true;
+            return outcome;
+        }
     }
     PrintPageSheets(state, page, [&job] { return job.NextSheet(); });
-    if (state.pdfChain && hasNextView) {
+    if (chain && hasNextView) {
         outcome.handOn = true;
         return outcome;
     }
@@ -205,6 +216,16 @@ DirectPrintOutcome PrintPageDirect(CSorviDoc* doc, PageOutputState& state, Compo
 PdfDocument ReportPdfDocument(const CSorviDoc* doc)
 {
     return {kMsgReportPdfTitle, AnalysisPath(doc)};
+}
+
+bool ReportPdfReplacesInput(const CSorviDoc* doc, const std::string& name)
+{
+    const CAnalysisFile* analysis = doc ? doc->GetAnalysis() : nullptr;
+    const std::string input = analysis ? analysis->FindReplacedInput(name) : std::string();
+    if (input.empty())
+        return false;
+    ShowMessage(kMsgWouldReplaceInput, {name, input}, MessageKind::Error);
+    return true;
 }
 
 void ShowPdfNotWritten(const std::string& name, const std::string& reason)

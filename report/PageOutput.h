@@ -28,7 +28,8 @@ using PageComponents = std::vector<std::unique_ptr<CViewComponent>>;
 struct PageOutputState {
     bool autoOutputDone = false;  // the page's automatic output has been taken
     int pdfPending = 0;           // the next direct print goes to the report PDF
-    bool pdfChain = false;        // after this page's PDF output the next view follows
+    bool pdfChain = false;        // after this page's PDF output the next view follows; ends
+                                  // with the chain (handed on, or the chain ends here)
     int printPageCount = 1;       // sheets the page needs on paper
     bool automatic = false;       // the next direct print is the report's automatic output
 };
@@ -120,6 +121,9 @@ DirectPrintOutcome PrintPageDirect(CSorviDoc* doc, PageOutputState& state, Compo
                                    bool hasNextView);
 // What the report PDF is of: the analysis file it reports on (its Title names it).
 PdfDocument ReportPdfDocument(const CSorviDoc* doc);
+// True, with message 10981 said, when the report PDF name would replace an input of the
+// document's analysis (an analysis file or recipe named like the PDF): it is not written.
+bool ReportPdfReplacesInput(const CSorviDoc* doc, const std::string& name);
 // Says that the report PDF name is not written for reason: that a PDF of that name from
 // an earlier run is left as it was only when there is one (10971, else 10973).
 void ShowPdfNotWritten(const std::string& name, const std::string& reason);

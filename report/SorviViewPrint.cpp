@@ -94,6 +94,10 @@ void CSorviView::OnFilePrintDirect()
     // report PDF of an earlier output; a chain already writing that file takes it in.
     if (m_output.pdfPending != 0 && append && name && !(job.IsOpen() && job.GetTarget() == *name)) {
         std::string reason;
+        if (ReportPdfReplacesInput(m_doc.get(), *name)) {
+            m_output.pdfPending = 0;
+            return;
+        }
         if (!job.Begin(*name, reason, true, ReportPdfDocument(m_doc.get()))) {
             m_output.pdfPending = 0;
             ShowPdfNotWritten(*name, reason);

@@ -146,6 +146,7 @@ private:
     CPlotMarksFile m_marks;
     // 0 none; 1 a new PDF; 2 the next page of the PDF a chain's earlier view began.
     int m_pdfPending = 0;
+    // The PDF goes on to the next view; ends with the chain (handed on, or ended here).
     bool m_pdfChain = false;
     int m_sectionIndex = -1;
     bool m_laidOut = false;  // the first show has shrunk the frame and scrolled

@@ -8,6 +8,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <filesystem>
+#include <utility>
 
 #include "airfoil/Section.h"
 #include "airfoil/Sorvi.h"
@@ -121,6 +122,9 @@ void CNominalView::PrintDirect()
     }
     const bool continueChain = m_pdfPending == 2;
     m_pdfPending = 0;
+    // This view either hands the chain on or ends it: a later PDF of this view alone
+    // must not hand on again.
+    const bool chain = std::exchange(m_pdfChain, false);
     CPdfJob& job = GetPdfJob();
     const CSorvi* model = m_doc->GetModel();
     const std::string path = model ? model->GetPathName() : m_doc->GetPathName();
@@ -145,7 +149,7 @@ void CNominalView::PrintDirect()
         return;
     }
     PrintSection(*painter);
-    if (m_pdfChain) {
+    if (chain) {
         if (CNominalView* next = NextViewOfDocument()) {
             next->m_pdfPending = 2;
             next->m_pdfChain = true;

@@ -170,6 +170,21 @@ TEST_F(BcsFileTest, FailedCreateLetsNoLaterSectionAppend)
     EXPECT_EQ(files, 0);
 }
 
+TEST_F(BcsFileTest, NeverReplacesTheAnalysisFileNamedLikeIt)
+{
+    auto analysis = Analysis("bcs/PART7.BCS");
+    WriteTestFile("bcs/PART7.BCS", "the analysis\n");
+    const MeasRecord a = Record("A", {{1, 2, 3}}, 0);
+    EXPECT_FALSE(analysis->WriteBcsFile(0, a));
+    EXPECT_FALSE(analysis->WriteBcsFile(1, a));
+    EXPECT_EQ(ReadTestFile(TestPath("bcs/PART7.BCS")), "the analysis\n");
+    ASSERT_EQ(analysis->m_outputFailures.size(), 1u);
+    EXPECT_NE(analysis->m_outputFailures[0].reason.find("the analysis file " + TestPath("bcs/PART7.BCS")),
+              std::string::npos)
+        << analysis->m_outputFailures[0].reason;
+    EXPECT_TRUE(analysis->m_filesWritten.empty());
+}
+
 TEST(ResultPathTest, CutAtTheFileNamesLastDot)
 {
     struct Case {

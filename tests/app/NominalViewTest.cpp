@@ -409,17 +409,21 @@ TEST(NominalView, PdfOfTheDocumentIsOneFileOfAllSectionsAlsoUnpainted)
     EXPECT_EQ(PdfPages(pdf), 3);
     for (size_t k = 0; k < 3; ++k) {
         EXPECT_FALSE(frame.View(k).IsPdfPending());
-        EXPECT_TRUE(frame.View(k).IsPdfChain());  // stays set
+        EXPECT_FALSE(frame.View(k).IsPdfChain());  // ended with the chain
     }
     // Each page shows its section's title.
     const std::string text = RunTool("pdftotext '" + pdf + "' - 2>/dev/null");
     for (const char* name : {"S1", "S2", "S3"})
         EXPECT_NE(text.find(FormatMessage(10159) + ": " + name), std::string::npos) << name;
 
-    // 22829 on a view of the chain continues through the following views: a new file.
+    // 22829 on a view after the chain writes that view alone: a new file of its page.
     frame.View(1).RunCommand(CNominalView::kCmdPrintPdf);
     frame.Pump();
-    EXPECT_EQ(PdfPages(pdf), 2);
+    EXPECT_EQ(PdfPages(pdf), 1);
+    const std::string page = RunTool("pdftotext '" + pdf + "' - 2>/dev/null");
+    EXPECT_NE(page.find(FormatMessage(10159) + ": S2"), std::string::npos);
+    EXPECT_EQ(page.find(FormatMessage(10159) + ": S3"), std::string::npos);
+    EXPECT_FALSE(frame.View(1).IsPdfChain());
     // A plain view (no chain) prints itself alone.
     CStubFrame other;
     OpenAll(other, MakeMathFile("ALONE", 2));

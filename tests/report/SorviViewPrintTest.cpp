@@ -105,7 +105,9 @@ TEST_F(ViewPrinting, WithAutoPdfTheChainStartsAtTheFirstViewOnceTheLastPageIsTak
     auto doc = OpenReport(frame, TestPath("viewpdf/auto.dat"), {"ALPHA", "BRAVO", "CHARLIE"}, true);
     ASSERT_EQ(frame.views.size(), 3u);
     EXPECT_EQ(frame.posted, (std::vector<int>{kFilePrintDirect, kFilePrintDirect, kFilePrintDirect}));
-    EXPECT_TRUE(frame.views[0]->GetOutputState().pdfChain);
+    // The chain ended: no view keeps its flag.
+    for (auto& view : frame.views)
+        EXPECT_FALSE(view->GetOutputState().pdfChain);
     EXPECT_EQ(PdfPages(pdf), 3);
     EXPECT_EQ(PdfNames(pdf, {"ALPHA", "BRAVO", "CHARLIE"}), (std::vector<std::string>{"ALPHA", "BRAVO", "CHARLIE"}));
     for (CNamedPage* page : m_pages)
@@ -139,7 +141,7 @@ TEST_F(ViewPrinting, AViewClosedWhileTheChainWaitsForItEndsThePdfWithThePagesPri
     EXPECT_EQ(m_pages[2]->printed, 0);
 }
 
-TEST_F(ViewPrinting, PdfOfThisPageAddsToTheReportPdfAndFollowsTheChainFlag)
+TEST_F(ViewPrinting, PdfOfThisPageAddsThatPageAloneBeforeAndAfterAPdfOfTheDocument)
 {
     const std::string pdf = TestPath("viewpdf/page.PDF");
     std::filesystem::remove(pdf);
@@ -157,19 +159,44 @@ TEST_F(ViewPrinting, PdfOfThisPageAddsToTheReportPdfAndFollowsTheChainFlag)
     EXPECT_EQ(PdfNames(pdf, names), (std::vector<std::string>{"BRAVO", "CHARLIE"}));
     EXPECT_EQ(PdfPages(pdf), 2);
 
-    // The frame's PDF of the document sets the chain on the first view (a new file,
-    // replacing the old one); later, PDF of this page on that view hands on again.
+    // The frame's PDF of the document sets the chain on the first view: a new file of
+    // every page, replacing the old one. The chain ends with it, so PDF of this page on
+    // any view after it adds that page alone.
     frame.views[0]->RequestPdfChain();
     frame.views[0]->RunCommand(kFilePrintDirect);
     frame.Run();
     EXPECT_EQ(PdfNames(pdf, names), (std::vector<std::string>{"ALPHA", "BRAVO", "CHARLIE"}));
+    frame.views[1]->RunCommand(kPdfOfPage);
+    frame.Run();
+    EXPECT_EQ(PdfNames(pdf, names), (std::vector<std::string>{"ALPHA", "BRAVO", "CHARLIE", "BRAVO"}));
     frame.views[0]->RunCommand(kPdfOfPage);
     frame.Run();
-    EXPECT_EQ(PdfNames(pdf, names),
-              (std::vector<std::string>{"ALPHA", "BRAVO", "CHARLIE", "ALPHA", "BRAVO", "CHARLIE"}));
-    EXPECT_TRUE(frame.views[0]->GetOutputState().pdfChain);  // never cleared
+    EXPECT_EQ(PdfNames(pdf, names), (std::vector<std::string>{"ALPHA", "BRAVO", "CHARLIE", "BRAVO", "ALPHA"}));
+    EXPECT_EQ(PdfPages(pdf), 5);
+    for (auto& view : frame.views)
+        EXPECT_FALSE(view->GetOutputState().pdfChain);
     EXPECT_TRUE(m_messages.ids.empty());
     EXPECT_FALSE(GetPdfJob().IsOpen());
+}
+
+TEST_F(ViewPrinting, TheReportPdfNeverReplacesTheAnalysisFileItIsNamedAfter)
+{
+    // An analysis file named like its report PDF: neither the PDF of the document nor
+    // PDF of this page writes over it.
+    const std::string input = WriteTestFile("viewpdf/INPUT.PDF", "FLAVOR X.FLV\n");
+    CStubViewFrame frame;
+    OpenReport(frame, input, {"ALPHA", "BRAVO"}, false);
+    frame.views[0]->RequestPdfChain();
+    frame.views[0]->RunCommand(kFilePrintDirect);
+    frame.Run();
+    frame.views[1]->RunCommand(kPdfOfPage);
+    frame.Run();
+    EXPECT_EQ(ReadTestFile(input), "FLAVOR X.FLV\n");
+    EXPECT_EQ(m_messages.ids, (std::vector<int>{10981, 10981}));
+    EXPECT_EQ(m_pages[0]->printed + m_pages[1]->printed, 0);
+    EXPECT_FALSE(GetPdfJob().IsOpen());
+    for (const auto& e : std::filesystem::directory_iterator(TestPath("viewpdf")))
+        EXPECT_FALSE(IsTemporaryOf(e.path().filename().string(), "INPUT.PDF")) << e.path();
 }
 
 TEST_F(ViewPrinting, AFailedJoinKeepsTheOldFileAndSaysWhy)

@@ -1,0 +1,72 @@
+# sorvi-batch never writes over an input of the analysis it runs: the sample's analysis
+# run with AutoPDF on, once with the analysis file named like its report PDF, once with
+# the recipe named so, and once with the analysis file named like the math file its
+# NOMINAL line converts into. Each run says which file it would replace, keeps the input
+# byte for byte and exits 1; the result files of a refused PDF are written all the same,
+# a refused conversion writes nothing. BATCH is the program, SAMPLES the sample's folder,
+# WORK a folder of its own.
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK})
+execute_process(COMMAND ${BATCH} ${SAMPLES}/BLADE.NOM ${WORK}/BLADE.MTH RESULT_VARIABLE rc OUTPUT_QUIET)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "the sample could not be converted (${rc})")
+endif()
+file(COPY ${SAMPLES}/BLADE.RPT ${SAMPLES}/BLADE.TOL ${SAMPLES}/BLADE.TPL ${SAMPLES}/BLADE.NOM DESTINATION ${WORK})
+# The recipe without its results database: nothing here needs one.
+file(READ ${SAMPLES}/BLADE.FLV recipe)
+string(REGEX REPLACE "SAVEDP [^\n]*\n" "" recipe "${recipe}")
+file(WRITE ${WORK}/BLADE.FLV "${recipe}")
+file(READ ${SAMPLES}/BLADE.RPT analysis)
+file(WRITE $ENV{SORVI_SETTINGS} "[Sorvi]\nAutoPDF=1\n")
+
+# input: the file that must stay as it was; replaced: how the message names it; id: the
+# message said (10981, or the failed conversion's 10092 holding its text).
+function(run_kept run input replaced id)
+  file(SHA256 ${input} before)
+  execute_process(COMMAND ${BATCH} ${run} WORKING_DIRECTORY ${WORK}
+    RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  message("${run}: ${rc}\n${out}${err}")
+  if(NOT rc EQUAL 1)
+    message(FATAL_ERROR "expected exit status 1, got ${rc}")
+  endif()
+  file(SHA256 ${input} after)
+  if(NOT before STREQUAL after)
+    message(FATAL_ERROR "${input} was replaced")
+  endif()
+  foreach(expected "error ${id}: " "\"${input}\" is not written: it would replace ${replaced} ${input}, an input")
+    string(FIND "${err}" "${expected}" at)
+    if(at EQUAL -1)
+      message(FATAL_ERROR "standard error does not hold: ${expected}")
+    endif()
+  endforeach()
+  set(out "${out}" PARENT_SCOPE)
+endfunction()
+
+# The analysis file named like its report PDF.
+file(WRITE ${WORK}/BLADE.PDF "${analysis}")
+run_kept(${WORK}/BLADE.PDF ${WORK}/BLADE.PDF "the analysis file" 10981)
+string(FIND "${out}" "written: ${WORK}/BLADE.CMM" at)
+if(at EQUAL -1)
+  message(FATAL_ERROR "the result files of the analysis were not written")
+endif()
+
+# The recipe named like the report PDF.
+file(RENAME ${WORK}/BLADE.FLV ${WORK}/BLADE.PDF)
+string(REPLACE "FLAVOR BLADE.FLV" "FLAVOR BLADE.PDF" flavored "${analysis}")
+file(WRITE ${WORK}/BLADE.RPT "${flavored}")
+run_kept(${WORK}/BLADE.RPT ${WORK}/BLADE.PDF "the recipe" 10981)
+string(FIND "${out}" "written: ${WORK}/BLADE.CMM" at)
+if(at EQUAL -1)
+  message(FATAL_ERROR "the result files of the analysis were not written")
+endif()
+file(RENAME ${WORK}/BLADE.PDF ${WORK}/BLADE.FLV)
+
+# The analysis file named like the math file its NOMINAL line converts into: the
+# analysis stops before anything is written.
+file(REMOVE ${WORK}/BLADE.MTH ${WORK}/BLADE.CMM)
+string(REPLACE "NOMINAL BLADE.MTH" "NOMINAL BLADE.NOM" converting "${analysis}")
+file(WRITE ${WORK}/BLADE.MTH "${converting}")
+run_kept(${WORK}/BLADE.MTH ${WORK}/BLADE.MTH "the analysis file" 10092)
+if(EXISTS ${WORK}/BLADE.CMM)
+  message(FATAL_ERROR "a result file was written after the conversion was refused")
+endif()
