@@ -276,9 +276,8 @@ bool CAnalysisFile::FinishRead(ReadState& state)
         return Fail(10895, {path, LineNumber()});
     const bool abortFailed = GetSettingInt("Sorvi", "AbortFailed", 0) != 0;
     if (state.failed == m_sectionCount || (abortFailed && state.failed > 0)) {
-        const std::string stop = ShowMessage(
-            10158, {path, FormatText("%d", state.failed), FormatText("%d", m_sectionCount)}, MessageKind::Information);
-        m_errorText = stop;
+        // Said once, as the error of the read, by whoever reports the failed read.
+        m_errorText = FormatMessage(10158, {path, FormatText("%d", state.failed), FormatText("%d", m_sectionCount)});
         m_errorMessage = 10158;
         if (state.failed > 0) {
             m_errorText += '\n';

@@ -297,9 +297,17 @@ bool CAnalysisFile::ReadSectionBlock(int i, ReadState& state)
         if (offHeight > count / 5 || outOfRange == 0)
             return Fail(10265, {record.m_name, path, FormatText("%d", offHeight), FormatText("%d", count),
                                 FormatText("%g", zTolerance)});
-        return Fail(10889, {path, record.m_name, FormatText("%d", outOfRange), FormatText("%d", firstOutOfRangeLine),
-                            firstOutOfRangeValue, FormatText("%d", offHeight), FormatText("%g", zTolerance),
-                            FormatText("%d", count)});
+        // Each clause only where it holds: points off the height, and the fifth of a
+        // count that is left at all.
+        if (offHeight > 0)
+            return Fail(10889, {path, record.m_name, FormatText("%d", outOfRange),
+                                FormatText("%d", firstOutOfRangeLine), firstOutOfRangeValue,
+                                FormatText("%d", offHeight), FormatText("%g", zTolerance), FormatText("%d", count)});
+        if (count == 0)
+            return Fail(11031, {path, record.m_name, FormatText("%d", outOfRange),
+                                FormatText("%d", firstOutOfRangeLine), firstOutOfRangeValue});
+        return Fail(11032, {path, record.m_name, FormatText("%d", outOfRange), FormatText("%d", firstOutOfRangeLine),
+                            firstOutOfRangeValue, FormatText("%d", count)});
     }
     if (outOfRange > 0)
         ShowMessage(10882, {path, record.m_name, FormatText("%d", outOfRange), FormatText("%d", firstOutOfRangeLine)},

@@ -28,6 +28,7 @@ namespace {
 constexpr int kSectionsLeftOut = 10161;
 constexpr int kNoStructure = 10988;
 constexpr int kNoExtension = 10989;
+constexpr int kNoVectors = 11030;
 
 constexpr int kMaPointCounts[2] = {112, 124};
 constexpr size_t kMaxNomName = 79;
@@ -63,6 +64,16 @@ bool SixNumbers(const std::string& line, double* v)
         if (!scan.NextDouble(v[k]))
             return false;
     return true;
+}
+
+// How many numbers a line begins with (0 for a keyword line such as NOSE or TAIL).
+int LeadingNumbers(const std::string& line)
+{
+    CTextScanner scan(line);
+    int count = 0;
+    for (double v = 0.0; scan.NextDouble(v);)
+        ++count;
+    return count;
 }
 
 // The first model-order row whose record measures the section named name; -1 none.
@@ -152,11 +163,18 @@ bool CAnalysisFile::ReadNomFile(int& count, std::vector<CASSection>& sections, s
         entry.m_z = z;
         entry.m_name = ToUpper(name);
         entry.m_coordinates = std::make_unique<CMatrix>(n, 6);
-        // Lines before the first point (NOSE, TAIL, CHANGES ...) are passed over.
+        // Lines before the first point (NOSE, TAIL, CHANGES ...) are passed over. The
+        // first line of numbers is the section's first point: one without its vector
+        // (x y, x y z) means the nominal has no vectors to give.
         double v[6];
         bool first = false;
-        while (!first && GetNextLine(false))
+        while (!first && GetNextLine(false)) {
             first = SixNumbers(m_line, v);
+            const int numbers = first ? 6 : LeadingNumbers(m_line);
+            if (numbers > 0 && numbers < 6)
+                return fail(FormatMessage(kNoVectors, {path, FormatText("%d", m_lineCount), entry.m_name,
+                                                       FormatText("%d", numbers)}));
+        }
         if (!first)
             return fail(at("the file ends before the section's points"));
         for (int k = 0; k < n; ++k) {

@@ -22,6 +22,7 @@ constexpr int kNoFolder = 10034;
 constexpr int kNotOpened = 10036;
 constexpr int kNoDatabase = 10037;
 constexpr int kLibraryError = 10068;
+constexpr int kDanglingLink = 11033;
 
 // One folder text: a trailing separator removed.
 std::string TrimFolder(const std::string& folder)
@@ -36,8 +37,24 @@ std::string TrimFolder(const std::string& folder)
 std::string WhatIsThere(const std::string& path)
 {
     struct stat st {};
-    if (::stat(path.c_str(), &st) != 0)
-        return errno == ENOENT ? std::string() : std::string(std::strerror(errno));
+    if (::stat(path.c_str(), &st) != 0) {
+        if (errno != ENOENT)
+            return std::string(std::strerror(errno));
+        // A link whose file is gone is there all the same: it is said, with the
+        // missing file at the end of its links, not taken for no database.
+        namespace fs = std::filesystem;
+        std::error_code ec;
+        fs::path at = path;
+        bool linked = false;
+        for (int hops = 0; hops < 40 && fs::is_symlink(fs::symlink_status(at, ec)); ++hops) {
+            const fs::path target = fs::read_symlink(at, ec);
+            if (ec)
+                break;
+            at = target.is_absolute() ? target : at.parent_path() / target;
+            linked = true;
+        }
+        return linked ? FormatMessage(kDanglingLink, {at.string()}) : std::string();
+    }
     if (S_ISDIR(st.st_mode))
         return "it is a folder, not a database file";
     if (!S_ISREG(st.st_mode))

@@ -825,7 +825,8 @@ TEST_F(AnalysisReadTest, FailedSectionsAreDroppedBehindTheKeptOnes)
         bool ok = true;
         auto a = Read(Header3() + "TEXT A=1\nNUM_SECT 3\n" + good + failingAs("s2") + reversed, ok);
         EXPECT_FALSE(ok);
-        EXPECT_EQ(sink.Ids(), (std::vector<int>{10134, 10158}));
+        // The stop is the read's error, said once by whoever reports it, not here.
+        EXPECT_EQ(sink.Ids(), (std::vector<int>{10134}));
         EXPECT_EQ(a->GetErrorText(), FormatMessage(10158, {Path(), "1", "3"}) + "\n" +
                                          FormatMessage(10134, {"S2", Path()}));
         EXPECT_TRUE(a->m_textKeys.empty());
@@ -838,7 +839,8 @@ TEST_F(AnalysisReadTest, FailedSectionsAreDroppedBehindTheKeptOnes)
         bool ok = true;
         auto a = Read(Header() + "NUM_SECT 1\n" + failing, ok);
         EXPECT_FALSE(ok);
-        EXPECT_TRUE(sink.Has(10158));
+        EXPECT_FALSE(sink.Has(10158));
+        EXPECT_EQ(a->GetErrorMessage(), 10158);
         EXPECT_EQ(a->GetErrorText(),
                   FormatMessage(10158, {Path(), "1", "1"}) + "\n" + FormatMessage(10134, {"S1", Path()}));
     }

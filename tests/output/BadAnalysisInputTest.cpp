@@ -4,6 +4,7 @@
 // fault), and a refused file leaves nothing half-written beside it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <sstream>
@@ -97,6 +98,7 @@ struct Case {
     int id;                           // the message that names the cause
     bool loads;                       // the run goes on (the message is a warning)
     std::vector<std::string> names;   // what its text must name
+    size_t shown = 1;                 // messages of a refused file
 };
 
 TEST(BadAnalysisInput, EachFaultIsNamedForItsCauseAndNothingIsWrittenHalf)
@@ -110,6 +112,30 @@ TEST(BadAnalysisInput, EachFaultIsNamedForItsCauseAndNothingIsWrittenHalf)
     // (in place of its DIMENSION line, so that the line numbers stay).
     auto withDatabase = [&](const std::string& text) { return Replaced(text, "DIMENSION", "SAVEDP " + database); };
     const std::string million(1000000, '7');
+    // A recipe asking for the airfoil section data file, which needs the nominal's vectors.
+    WriteFileAtomic(folder + "SAVEAS.FLV", ReadTestFile(folder + "BLADE.FLV") + "SAVEAS ON\n");
+    fs::copy_file(SampleNominalPath(), folder + "BLADE.NOM",
+                  fs::copy_options::overwrite_existing);
+    // A database folder whose kelvos6.db is a link to a file that is gone.
+    const std::string linked = folder + "DBLINK";
+    fs::create_directories(linked);
+    fs::remove(linked + "/kelvos6.db");
+    fs::create_symlink("gone.db", linked + "/kelvos6.db");
+    // The one section HUB with 9 of its points: too few to align, so every section fails.
+    const size_t hub = sample.find('\n', sample.find("SECTION HUB")) + 1;
+    size_t nine = hub;
+    for (int k = 0; k < 9; ++k)
+        nine = sample.find('\n', nine) + 1;
+    const std::string allFail =
+        sample.substr(0, sample.find("NUM_SECT")) + "NUM_SECT 1\nSECTION HUB 9\n" + sample.substr(hub, nine - hub);
+    // x and y of HUB's first `far` points beyond any measurement, the next `high` off its height.
+    auto farAndHigh = [&](int far, int high) {
+        return EditHub(sample, [far, high](int k, const std::vector<std::string>& w) {
+            if (k < far)
+                return "1e308 -1e308 " + w[2] + " " + w[3] + " " + w[4];
+            return w[0] + " " + w[1] + " " + (k < far + high ? "50" : w[2]) + " " + w[3] + " " + w[4];
+        });
+    };
     const Case cases[] = {
         // Counts and the end of the file.
         {"NUM_SECT 1 with six blocks", Replaced(sample, "NUM_SECT", "NUM_SECT 1"), 10893, false,
@@ -122,9 +148,14 @@ TEST(BadAnalysisInput, EachFaultIsNamedForItsCauseAndNothingIsWrittenHalf)
         {"cut before its first section", sample.substr(0, sample.find("NUM_SECT")), 10895, false,
          {"no measured section", "line 11"}},
         // Values no measurement gives.
-        {"x and y of every point of a section 1e308", EditHub(sample, [](int, const std::vector<std::string>& w) {
-             return "1e308 -1e308 " + w[2] + " " + w[3] + " " + w[4];
-         }), 10889, false, {"section HUB", "159 point line(s)", "line 14: x = 1e+308", "0 lie more than 12"}},
+        // Values no measurement gives: named with only the clauses that hold.
+        {"x and y of every point of a section 1e308", farAndHigh(159, 0), 11031, false,
+         {"section HUB", "all 159 of its point lines", "line 14: x = 1e+308", "no point of the section is left"}},
+        {"x and y of 40 points 1e308", farAndHigh(40, 0), 11032, false,
+         {"section HUB", "40 point line(s)", "line 14: x = 1e+308", "a fifth of the 119 points kept"}},
+        {"x and y of 30 points 1e308, 10 points off the height", farAndHigh(30, 10), 10889, false,
+         {"30 point line(s)", "line 14: x = 1e+308", "and 10 lie more than 12", "the 119 points kept"}},
+        {"every section fails", allFail, 10158, false, {"1 of its 1 measured sections failed", "HUB"}, 2},
         {"x nan", HubPoint3(sample, 0, "nan"), 10883, false, {"line 16", "point 3 of section HUB", "x = \"nan\""}},
         {"y inf", HubPoint3(sample, 1, "inf"), 10883, false, {"line 16", "y = \"inf\""}},
         // Probe radius and the spread of the points.
@@ -151,6 +182,11 @@ TEST(BadAnalysisInput, EachFaultIsNamedForItsCauseAndNothingIsWrittenHalf)
         // Warned, and the run goes on.
         {"j missing", HubPoint3(sample, 4, ""), 10888, true, {"line 16", "point 3 of section HUB", "i but not its j"}},
         {"kelvos6.db a folder", sample, 10036, true, {database + "/kelvos6.db", "is a folder"}},
+        {"kelvos6.db a link to a missing file", Replaced(sample, "DIMENSION", "SAVEDP " + linked), 10036, true,
+         {"\"" + linked + "/kelvos6.db\"", "a symbolic link to \"" + linked + "/gone.db\", which does not exist"}},
+        {"SAVEAS with a nominal without vectors", Replaced(sample, "FLAVOR", "FLAVOR SAVEAS.FLV"), 10980, true,
+         {"\"" + folder + "BLADE.NOM\", line 9", "needs the nominal's point lines with their vectors",
+          "none for section HUB", "holds 2 numbers"}},
     };
     WriteOutputsFlag = 1;
     int k = 0;
@@ -176,9 +212,15 @@ TEST(BadAnalysisInput, EachFaultIsNamedForItsCauseAndNothingIsWrittenHalf)
         }
         for (const std::string& name : c.names)
             EXPECT_NE(said->text.find(name), std::string::npos) << c.why << ": " << said->text << "\nlacks: " << name;
+        // The cause is said once, not once more as a note or in another message.
+        const std::string cause = said->text.substr(0, said->text.find('\n'));
+        EXPECT_EQ(std::count_if(sink.shown.begin(), sink.shown.end(),
+                                [&](const CaptureSink::Shown& s) { return s.text.find(cause) != std::string::npos; }),
+                  1)
+            << c.why << ": " << cause;
         if (!c.loads) {
-            // The one message of a refused file, and nothing written for it.
-            EXPECT_EQ(sink.shown.size(), 1u) << c.why << ": " << sink.shown.front().text;
+            // The messages of a refused file, and nothing written for it.
+            EXPECT_EQ(sink.shown.size(), c.shown) << c.why << ": " << sink.shown.front().text;
             EXPECT_EQ(Written(folder, stem), std::vector<std::string>{}) << c.why;
         } else {
             EXPECT_TRUE(fs::exists(folder + stem + ".CSV")) << c.why;
@@ -189,6 +231,8 @@ TEST(BadAnalysisInput, EachFaultIsNamedForItsCauseAndNothingIsWrittenHalf)
     // The database folder stays as it was: nothing made beside or inside what is there.
     EXPECT_EQ(std::distance(fs::directory_iterator(database), fs::directory_iterator()), 1);
     EXPECT_TRUE(fs::is_empty(database + "/kelvos6.db"));
+    EXPECT_TRUE(fs::is_symlink(linked + "/kelvos6.db"));
+    EXPECT_EQ(std::distance(fs::directory_iterator(linked), fs::directory_iterator()), 1);
 }
 
 }  // namespace

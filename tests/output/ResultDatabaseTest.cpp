@@ -63,16 +63,30 @@ TEST(DatabaseOpen, RefusalsShowTheirMessage)
     // A folder in the database file's place is said to be one, not taken for no database.
     const std::string folderInPlace = TestPath("db-folder");
     std::filesystem::create_directories(folderInPlace + "/kelvos6.db");
+    // A link to a file that is gone is said to be one, naming the file at the end of its links.
+    const std::string dangling = TestPath("db-dangling");
+    std::filesystem::create_directories(dangling);
+    std::filesystem::remove(dangling + "/kelvos6.db");
+    std::filesystem::remove(dangling + "/hop.db");
+    std::filesystem::create_symlink("hop.db", dangling + "/kelvos6.db");
+    std::filesystem::create_symlink(dangling + "/gone.db", dangling + "/hop.db");
     struct Case {
         std::string folder;
         int message;
-    } cases[] = {{"", 10034}, {empty, 10037}, {junk, 10036}, {foreign, 10036}, {folderInPlace, 10036}};
+        std::string says = "";
+    } cases[] = {{"", 10034}, {empty, 10037}, {junk, 10036}, {foreign, 10036}, {folderInPlace, 10036},
+                 {dangling, 10036,
+                  FormatMessage(10036, {dangling + "/kelvos6.db", FormatMessage(11033, {dangling + "/gone.db"})})}};
     for (const Case& c : cases) {
         CaptureSink sink;
         CResultDatabase db(c.folder);
         EXPECT_FALSE(db.IsOpen()) << c.folder;
         EXPECT_EQ(sink.Ids(), std::vector<int>{c.message}) << c.folder;
+        if (!c.says.empty() && !sink.shown.empty()) {
+            EXPECT_EQ(sink.shown[0].text, c.says);
+        }
     }
+    EXPECT_FALSE(std::filesystem::exists(dangling + "/gone.db"));
     // The database file is never made by opening.
     EXPECT_FALSE(std::filesystem::exists(empty + "/kelvos6.db"));
 }
