@@ -358,7 +358,8 @@ CFlavorFile::LineResult CFlavorFile::ReadBestFit(int setup, const std::string& v
             return LineResult::Continue;
         }
         std::string word, rest;
-        if (!FirstWord(args, word, rest) || word != "OFFSETS" || (withForge && ScanWholeDouble(rest, r) != NumberScan::kWhole))
+        if (!FirstWord(args, word, rest) || word != "OFFSETS" ||
+            (withForge && ScanWholeDouble(rest, r) != NumberScan::kWhole))
             return Fail(10045);
         if (withForge)
             fit.forge = r;

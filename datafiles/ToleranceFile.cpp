@@ -227,7 +227,8 @@ bool CToleranceFile::Read()
                 return false;
             }
             int count = 0;
-            if (ScanWholeInt(value, count) != NumberScan::kWhole || count < 1 || count > CToleranceSection::kMaxSectionCount) {
+            if (ScanWholeInt(value, count) != NumberScan::kWhole || count < 1 ||
+                count > CToleranceSection::kMaxSectionCount) {
                 SetLineError(10048);
                 return false;
             }
