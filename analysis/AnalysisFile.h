@@ -530,6 +530,9 @@ private:
     void TakeError(const CMessageLog& log);
     int m_errorMessage = 0;  // the number of the error text's message
     std::string LineNumber() const;
+    // The current line as written (its commas kept), for a message about its numbers.
+    std::string LineAsWritten() const;
+    bool ReadRadius();
     // Bytes of the file not yet read: what any count read from the file must fit in.
     long long RemainingBytes() const;
     bool ReadHeader();

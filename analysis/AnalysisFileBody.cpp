@@ -237,14 +237,20 @@ void CAnalysisFile::ReadDimension()
         numbers = m_rest.substr(close + 1);
     } else {
         std::string copy = m_rest;
-        if (!SplitKeyword(copy, label, numbers))
-            return;
+        SplitKeyword(copy, label, numbers);
     }
+    // Four whole numbers and nothing else: a decimal comma ("12,5" reads as 12 and
+    // 5), a tail, a missing or non-finite number would shift or lose the values,
+    // so the line is left out and the user told.
     CTextScanner scan(numbers);
     double v[4];
+    bool whole = true;
     for (double& x : v)
-        if (!scan.NextDouble(x))
-            return;
+        whole = whole && scan.NextWholeDouble(x) == NumberScan::kWhole;
+    if (!whole || !scan.AtEnd()) {
+        ShowMessage(11003, {GetPathName(), LineNumber(), LineAsWritten()}, MessageKind::Warning);
+        return;
+    }
     CAnalysisCell cell;
     cell.m_label = label;
     cell.m_nominal = v[0];

@@ -72,6 +72,8 @@ void CAnalysisFile::TakeError(const CMessageLog& log)
 
 std::string CAnalysisFile::LineNumber() const { return FormatText("%d", m_lineCount); }
 
+std::string CAnalysisFile::LineAsWritten() const { return Trim(m_rawLine); }
+
 long long CAnalysisFile::RemainingBytes() const { return std::max(0LL, m_fileSize - m_bytesRead); }
 
 bool CAnalysisFile::GetNextLine(bool split)
@@ -176,8 +178,30 @@ bool CAnalysisFile::ReadHeader()
 
     if (!GetNextLine(true) || m_keyword != "RADIUS")
         return Fail(10088, {path});
-    if (!ScanDouble(m_rest, m_probeRadius))
+    return ReadRadius();
+}
+
+bool CAnalysisFile::ReadRadius()
+{
+    const std::string& path = GetPathName();
+    // One number and nothing else: "0,5" reads as the two numbers 0 and 5, and
+    // "0;5" as 0 with a tail; neither may pass as the radius 0.
+    CTextScanner scan(m_rest);
+    double radius = 0.0;
+    const NumberScan first = scan.NextWholeDouble(radius);
+    if (first == NumberScan::kNone)
         return Fail(10075, {m_line, path, LineNumber()});
+    if (first == NumberScan::kWhole && !scan.AtEnd()) {
+        double second = 0.0;
+        if (scan.NextWholeDouble(second) == NumberScan::kWhole)
+            return Fail(11001, {LineAsWritten(), path, LineNumber()});
+    }
+    if (first == NumberScan::kTail || !scan.AtEnd()) {
+        std::string word;
+        scan.NextWord(word);
+        return Fail(11002, {LineAsWritten(), path, LineNumber(), word});
+    }
+    m_probeRadius = radius;
     // A negative radius would move every probe centre outwards instead of in.
     if (m_probeRadius < 0.0)
         return Fail(10880, {m_line, path, LineNumber()});

@@ -24,8 +24,9 @@ bool FirstWord(const std::string& value, std::string& word, std::string& rest)
 }
 
 // "%u": white space, an optional sign, digits; a negative number wraps and an
-// overflowing one saturates, as the run-time library's scan does.
-bool ScanUnsigned(std::string_view text, unsigned int& value)
+// overflowing one saturates, as the run-time library's scan does. A number
+// written with a tail ("3,5", "3mm") is refused whole.
+NumberScan ScanUnsigned(std::string_view text, unsigned int& value)
 {
     size_t p = 0;
     while (p < text.size() && IsSpaceChar(text[p]))
@@ -34,7 +35,7 @@ bool ScanUnsigned(std::string_view text, unsigned int& value)
     if (p < text.size() && (text[p] == '+' || text[p] == '-'))
         negative = text[p++] == '-';
     if (p >= text.size() || text[p] < '0' || text[p] > '9')
-        return false;
+        return NumberScan::kNone;
     uint64_t v = 0;
     bool overflow = false;
     for (; p < text.size() && text[p] >= '0' && text[p] <= '9'; ++p) {
@@ -44,12 +45,23 @@ bool ScanUnsigned(std::string_view text, unsigned int& value)
         else
             v = v * 10 + digit;
     }
+    if (p < text.size() && !IsSpaceChar(text[p]))
+        return NumberScan::kTail;
     if (overflow)
         v = UINT64_MAX;
     else if (negative)
         v = 0 - v;
     value = static_cast<unsigned int>(v);
-    return true;
+    return NumberScan::kWhole;
+}
+
+// The first word of a text: the number a value error names.
+std::string FirstToken(std::string_view text)
+{
+    CTextScanner scanner(text);
+    std::string word;
+    scanner.NextWord(word);
+    return word;
 }
 
 // Zone words of a BESTFIT line are searched as written, anywhere in its text.
@@ -123,6 +135,28 @@ CFlavorFile::LineResult CFlavorFile::Fail(int id, std::string_view argument)
     return LineResult::Stop;
 }
 
+CFlavorFile::LineResult CFlavorFile::FailValue(const std::string& keyword, std::string_view value)
+{
+    m_errorText = FormatMessage(11000, {m_path, FormatText("%d", m_lineCount), keyword, FirstToken(value)});
+    m_errorId = 11000;
+    return LineResult::Stop;
+}
+
+bool CFlavorFile::ReadInt(const std::string& keyword, const std::string& value, int notANumber, int& field)
+{
+    int n = 0;
+    const NumberScan scan = ScanWholeInt(value, n);
+    if (scan == NumberScan::kTail) {
+        FailValue(keyword, value);
+        return false;
+    }
+    if (scan == NumberScan::kWhole)
+        field = n;
+    else if (!value.empty())
+        field = notANumber;
+    return true;
+}
+
 CFlavorFile::LineResult CFlavorFile::FailOnce(int id, std::string_view argument)
 {
     if (!m_errorText.empty())
@@ -134,6 +168,11 @@ bool CFlavorFile::Read()
 {
     ReadState state;
     std::string keyword, value;
+    // A number written with a tail stops the read, as every other error does.
+    const auto stopAt = [&](std::string_view text) {
+        FailValue(keyword, text);
+        return false;
+    };
     while (ReadKeywordLine(keyword, value)) {
         LineResult result = LineResult::Continue;
         if (keyword == "CALCS") {
@@ -152,26 +191,36 @@ bool CFlavorFile::Read()
             result = ReadBestFit(setup, value);
         } else if (keyword == "MAXITERS") {
             int n = 0;
-            if (!ScanInt(value, n) || n < 1)
+            const NumberScan scan = ScanWholeInt(value, n);
+            if (scan == NumberScan::kTail)
+                return stopAt(value);
+            if (scan == NumberScan::kNone || n < 1)
                 n = 3;
             m_bestFits[state.setup].maxIters = n > 30 ? 30 : n;
         } else if (keyword == "WEIGHTS") {
             CTextScanner scanner(value);
-            for (int& weight : m_bestFits[state.setup].weights)
-                if (!scanner.NextInt(weight))
+            auto weights = m_bestFits[state.setup].weights;
+            for (int& weight : weights) {
+                const NumberScan scan = scanner.NextWholeInt(weight);
+                if (scan == NumberScan::kTail)
+                    return stopAt(scanner.Rest());
+                if (scan == NumberScan::kNone)
                     break;
+            }
+            m_bestFits[state.setup].weights = weights;
         } else if (keyword == "NOTRANSLATE") {
             m_bestFits[state.setup].noTranslate = 1;
         } else if (keyword == "NOROTATE") {
             m_bestFits[state.setup].noRotate = 1;
         } else if (keyword == "SUMMARY") {
-            ScanUnsigned(value, m_summary);
+            if (ScanUnsigned(value, m_summary) == NumberScan::kTail)
+                return stopAt(value);
         } else if (keyword == "USENOMINALS") {
-            if (!value.empty() && !ScanInt(value, m_bestFits[state.setup].useNominals))
-                m_bestFits[state.setup].useNominals = 1;
+            if (!ReadInt(keyword, value, 1, m_bestFits[state.setup].useNominals))
+                return false;
         } else if (keyword == "REPORTFIT") {
-            if (!value.empty() && !ScanInt(value, m_bestFits[state.setup].resultMode))
-                m_bestFits[state.setup].resultMode = 0;
+            if (!ReadInt(keyword, value, 0, m_bestFits[state.setup].resultMode))
+                return false;
         } else if (keyword == "FROMSTACK") {
             m_fromStack = 1;
         } else if (keyword == "XYZBESTFIT") {
@@ -181,7 +230,10 @@ bool CFlavorFile::Read()
         } else if (keyword == "BESTFITAVGFIND") {
             // On unless the value turns it off: the writer's "BESTFITAVGFIND 0".
             int on = 1;
-            m_bestFitAvgFind = (ScanInt(value, on) && on == 0) || ToUpper(Trim(value)) == "OFF" ? 0 : 1;
+            const NumberScan scan = ScanWholeInt(value, on);
+            if (scan == NumberScan::kTail)
+                return stopAt(value);
+            m_bestFitAvgFind = (scan == NumberScan::kWhole && on == 0) || ToUpper(Trim(value)) == "OFF" ? 0 : 1;
         } else if (keyword == "BESTFITAVGOUT") {
             m_bestFitAvgOut = 1;
         } else if (keyword == "CALCCMM") {
@@ -194,11 +246,14 @@ bool CFlavorFile::Read()
                          : keyword == "RESORTENDS"         ? m_resortEnds
                                                            : m_removeSquare;
             const int notANumber = keyword == "RESORTENDS" ? 1 : 0;
-            if (!value.empty() && !ScanInt(value, field))
-                field = notANumber;
+            if (!ReadInt(keyword, value, notANumber, field))
+                return false;
         } else if (keyword == "FILTERSPACING") {
             unsigned int n = 0;
-            if (ScanUnsigned(value, n))
+            const NumberScan scan = ScanUnsigned(value, n);
+            if (scan == NumberScan::kTail)
+                return stopAt(value);
+            if (scan == NumberScan::kWhole)
                 m_filterSpacing = static_cast<int>(n);
             else if (!value.empty())
                 m_filterSpacing = 3;
@@ -208,7 +263,7 @@ bool CFlavorFile::Read()
             if (known && group == KEYWORD_CHARACTERISTIC)
                 result = ReadCharacteristic(index, value, state);
             else if (known && group == KEYWORD_OUTPUT_OPTION)
-                ReadOption(index, value);
+                result = ReadOption(index, value);
             else
                 result = FailOnce(10138, keyword);
         }
@@ -222,7 +277,7 @@ bool CFlavorFile::Read()
 CFlavorFile::LineResult CFlavorFile::ReadCalcList(const std::string& value, ReadState& state)
 {
     int n = 0;
-    if (!ScanInt(value, n))
+    if (ScanWholeInt(value, n) != NumberScan::kWhole)
         return Fail(10052);
     // The writer counts the PTREPORT line, so a full list with it is 93 lines long.
     if (n > kCodeCount + 1)
@@ -291,7 +346,9 @@ CFlavorFile::LineResult CFlavorFile::ReadBestFit(int setup, const std::string& v
         CTextScanner scanner(args);
         int a = 0, b = 0;
         double r = 0.0;
-        if (scanner.NextInt(a) && scanner.NextInt(b) && (!withForge || scanner.NextDouble(r))) {
+        // A number with a tail ("95,5") is no number: the line is then no offset pair.
+        if (scanner.NextWholeInt(a) == NumberScan::kWhole && scanner.NextWholeInt(b) == NumberScan::kWhole &&
+            (!withForge || scanner.NextWholeDouble(r) == NumberScan::kWhole)) {
             if (withForge)
                 fit.forge = r;
             if (!IsValidOffsetPair(a, b))
@@ -301,7 +358,8 @@ CFlavorFile::LineResult CFlavorFile::ReadBestFit(int setup, const std::string& v
             return LineResult::Continue;
         }
         std::string word, rest;
-        if (!FirstWord(args, word, rest) || word != "OFFSETS" || (withForge && !ScanDouble(rest, r)))
+        if (!FirstWord(args, word, rest) || word != "OFFSETS" ||
+            (withForge && ScanWholeDouble(rest, r) != NumberScan::kWhole))
             return Fail(10045);
         if (withForge)
             fit.forge = r;
@@ -389,10 +447,10 @@ CFlavorFile::LineResult CFlavorFile::ReadCharacteristic(int code, const std::str
         if (!ApplyMethodName(code, option, calc.method))
             return FailOnce(10130, option);
     } else if (word == "MULTIPLIER") {
-        if (!ScanDouble(rest, calc.multiplier))
+        if (ScanWholeDouble(rest, calc.multiplier) != NumberScan::kWhole)
             return FailOnce(10054, rest);
     } else if (word == "OFFSET") {
-        if (!ScanDouble(rest, calc.offset))
+        if (ScanWholeDouble(rest, calc.offset) != NumberScan::kWhole)
             return FailOnce(10055, rest);
     } else if (word == "LABEL1") {
         calc.label1 = rest;
@@ -400,7 +458,7 @@ CFlavorFile::LineResult CFlavorFile::ReadCharacteristic(int code, const std::str
         calc.label2 = rest;
     } else if (word == "USEBESTFIT") {
         int k = 0;
-        if (!ScanInt(rest, k))
+        if (ScanWholeInt(rest, k) != NumberScan::kWhole)
             return FailOnce(10300, rest);
         // Compared before subtracting: k - 1 of the smallest int would overflow.
         calc.bestFit = k >= 1 && k <= kBestFitCount ? k - 1 : 0;
@@ -411,7 +469,7 @@ CFlavorFile::LineResult CFlavorFile::ReadCharacteristic(int code, const std::str
     return LineResult::Continue;
 }
 
-void CFlavorFile::ReadOption(int option, const std::string& value)
+CFlavorFile::LineResult CFlavorFile::ReadOption(int option, const std::string& value)
 {
     std::string word, rest;
     FirstWord(value, word, rest);
@@ -472,8 +530,16 @@ void CFlavorFile::ReadOption(int option, const std::string& value)
         m_magnify1 = 1.0;
         m_magnify2 = 1.0;
         CTextScanner scanner(value);
-        if (scanner.NextDouble(m_magnify1))
-            scanner.NextDouble(m_magnify2);
+        double factors[2] = {1.0, 1.0};
+        for (double& factor : factors) {
+            const NumberScan scan = scanner.NextWholeDouble(factor);
+            if (scan == NumberScan::kTail)
+                return FailValue(GetKeywordName(option, KEYWORD_OUTPUT_OPTION), scanner.Rest());
+            if (scan == NumberScan::kNone)
+                break;
+        }
+        m_magnify1 = factors[0];
+        m_magnify2 = factors[1];
         break;
     }
     case OPT_SAVEAVG:
@@ -486,7 +552,8 @@ void CFlavorFile::ReadOption(int option, const std::string& value)
     case OPT_SCALE:
         v = 1;
         m_scale = -1.0;
-        ScanDouble(value, m_scale);
+        if (ScanWholeDouble(value, m_scale) == NumberScan::kTail)
+            return FailValue(GetKeywordName(option, KEYWORD_OUTPUT_OPTION), value);
         break;
     case OPT_MCLPOINTLE:
     case OPT_MCLPOINTTE:
@@ -504,6 +571,7 @@ void CFlavorFile::ReadOption(int option, const std::string& value)
         LookUpWord({{"OFF", 0}}, word, v);
         break;
     }
+    return LineResult::Continue;
 }
 
 void CFlavorFile::FinishRead(const ReadState& state)

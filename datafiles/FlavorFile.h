@@ -150,13 +150,18 @@ private:
     LineResult ReadCalcList(const std::string& value, ReadState& state);
     LineResult ReadBestFit(int setup, const std::string& value);
     LineResult ReadCharacteristic(int code, const std::string& value, ReadState& state);
-    void ReadOption(int option, const std::string& value);
+    LineResult ReadOption(int option, const std::string& value);
     void FinishRead(const ReadState& state);
 
     // Sets the error text to message id naming the file and the current line.
     LineResult Fail(int id, std::string_view argument = {});
     // The same, but only while no message is set; otherwise the line is skipped.
     LineResult FailOnce(int id, std::string_view argument = {});
+    // Message 11000 for a number written with a tail ("0,5", "0.5mm"): its value's first word.
+    LineResult FailValue(const std::string& keyword, std::string_view value);
+    // An integer value: the number when written whole, notANumber for a value that
+    // is no number, unchanged when empty; false (with the error text) for a tail.
+    bool ReadInt(const std::string& keyword, const std::string& value, int notANumber, int& field);
     std::string m_writeReason;
     bool m_readStopped = false;
 

@@ -53,39 +53,47 @@ auto SingleOf(Section& s, int index) -> decltype(&s.m_leZone)
     return nullptr;
 }
 
+// One number of a parameter value; false when there is none or it is not
+// written whole ("1,5", "0.5mm"), whose leading digits must not be taken.
+bool NextNumber(CTextScanner& scan, double& v) { return scan.NextWholeDouble(v) == NumberScan::kWhole; }
+bool NextNumber(CTextScanner& scan, int& v) { return scan.NextWholeInt(v) == NumberScan::kWhole; }
+
 // Applies the value of a section-parameter line to the section; false when the
-// value holds fewer numbers than the keyword asks (the section is then unchanged).
+// value holds fewer numbers than the keyword asks or one not written whole (the
+// section is then unchanged).
 bool ApplyParameter(CToleranceSection& s, int index, const std::string& value)
 {
     CTextScanner scan(value);
     if (double* field = SingleOf(s, index)) {
         double v;
-        if (!scan.NextDouble(v))
+        if (!NextNumber(scan, v))
             return false;
         *field = v;
         return true;
     }
     if (index == LE_CHANGE || index == TE_CHANGE) {
         double v;
-        if (!scan.NextDouble(v))
+        if (!NextNumber(scan, v))
             return false;
         int code;
-        bool hasCode = scan.NextInt(code);
+        const NumberScan codeScan = scan.NextWholeInt(code);
+        if (codeScan == NumberScan::kTail)
+            return false;
         (index == LE_CHANGE ? s.m_leChange : s.m_teChange) = v;
-        if (hasCode)
+        if (codeScan == NumberScan::kWhole)
             (index == LE_CHANGE ? s.m_leChangeCode : s.m_teChangeCode) = code;
         return true;
     }
     if (index >= LE_ANGOFFSET && index <= GAGE_OFFSETS) {
         CToleranceSection::ValuePair pair;
-        if (!scan.NextDouble(pair[0]) || !scan.NextDouble(pair[1]))
+        if (!NextNumber(scan, pair[0]) || !NextNumber(scan, pair[1]))
             return false;
         PairOf(s, index) = pair;
         return true;
     }
     if (index >= LE_POINTS && index < TE_POINTS + 10) {
         CToleranceSection::PointPair pair;
-        if (!scan.NextInt(pair[0]) || !scan.NextInt(pair[1]))
+        if (!NextNumber(scan, pair[0]) || !NextNumber(scan, pair[1]))
             return false;
         if (index < TE_POINTS)
             s.m_lePoints[index - LE_POINTS] = pair;
@@ -95,7 +103,7 @@ bool ApplyParameter(CToleranceSection& s, int index, const std::string& value)
     }
     if (index >= EXCLUDE1 && index < EXCLUDE1 + 10) {
         int v;
-        if (!scan.NextInt(v))
+        if (!NextNumber(scan, v))
             return false;
         s.m_exclude[index - EXCLUDE1] = v;
         return true;
@@ -103,7 +111,7 @@ bool ApplyParameter(CToleranceSection& s, int index, const std::string& value)
     if (index == MINSTOCKDIST) {
         std::array<double, 3> v;
         for (double& d : v)
-            if (!scan.NextDouble(d))
+            if (!NextNumber(scan, d))
                 return false;
         s.m_minStockDist = v;
         return true;
@@ -178,8 +186,13 @@ void CToleranceFile::SetLineError(int id)
 
 void CToleranceFile::SetValueError(int group, int index, const std::string& value)
 {
+    SetValueError(GetKeywordName(index, group), value);
+}
+
+void CToleranceFile::SetValueError(const std::string& keyword, const std::string& value)
+{
     m_errorText = FormatText("%s %s (%s)", FormatMessage(10000, {m_path, std::to_string(m_lineCount)}).c_str(),
-                             GetKeywordName(index, group).c_str(), value.c_str());
+                             keyword.c_str(), value.c_str());
 }
 
 bool CToleranceFile::Read()
@@ -200,7 +213,12 @@ bool CToleranceFile::Read()
     while (ReadKeywordLine(keyword, value)) {
         if (keyword == "ADJ") {
             int mode = 0;
-            m_adjustMode = ScanInt(value, mode) && mode >= 0 && mode <= 2 ? mode : 0;
+            const NumberScan scan = ScanWholeInt(value, mode);
+            if (scan == NumberScan::kTail) {
+                SetValueError("ADJ", value);
+                return false;
+            }
+            m_adjustMode = scan == NumberScan::kWhole && mode >= 0 && mode <= 2 ? mode : 0;
             continue;
         }
         if (keyword == "NUM_SECT") {
@@ -209,7 +227,8 @@ bool CToleranceFile::Read()
                 return false;
             }
             int count = 0;
-            if (!ScanInt(value, count) || count < 1 || count > CToleranceSection::kMaxSectionCount) {
+            if (ScanWholeInt(value, count) != NumberScan::kWhole || count < 1 ||
+                count > CToleranceSection::kMaxSectionCount) {
                 SetLineError(10048);
                 return false;
             }
@@ -318,7 +337,7 @@ bool CToleranceFile::Read()
                                  : index == BOWPLANEY   ? m_bowPlaneY
                                                         : m_bowPlaneX;
                 double v = 0;
-                ok = ScanDouble(value, v);
+                ok = ScanWholeDouble(value, v) == NumberScan::kWhole;
                 if (ok)
                     target = v;
                 break;

@@ -23,6 +23,7 @@ public:
     bool Read();
     // Error text for a value that does not parse, naming file, line, keyword and value.
     void SetValueError(int group, int index, const std::string& value);
+    void SetValueError(const std::string& keyword, const std::string& value);
     void WriteSection(const CToleranceSection& section);
     // Writes the whole file to its path; false when it cannot be written (the
     // previous file then stays as it was).

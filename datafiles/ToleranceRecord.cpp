@@ -9,9 +9,11 @@ bool ToleranceRecord::Parse(int type, std::string_view text)
     double values[3];
     int count = 0;
     CTextScanner scanner(text);
-    while (count < 3 && scanner.NextDouble(values[count]))
+    NumberScan scan = NumberScan::kWhole;
+    while (count < 3 && (scan = scanner.NextWholeDouble(values[count])) == NumberScan::kWhole)
         ++count;
-    if (count < 2)
+    // A number with a tail ("0,05", "0.05mm") is no number whose leading digits count.
+    if (count < 2 || scan == NumberScan::kTail)
         return false;
     // Both kinds of line give the low value first.
     if (type == 0) {

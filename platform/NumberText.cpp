@@ -223,7 +223,34 @@ bool DoubleAt(std::string_view text, size_t& pos, double& value)
     return true;
 }
 
+// A number read from pos to end is whole when nothing but white space follows it.
+template <class T, class Reader>
+NumberScan WholeAt(std::string_view text, size_t& pos, T& value, Reader read)
+{
+    size_t end = pos;
+    T v{};
+    if (!read(text, end, v))
+        return NumberScan::kNone;
+    if (end < text.size() && !IsSpaceChar(text[end]))
+        return NumberScan::kTail;
+    value = v;
+    pos = end;
+    return NumberScan::kWhole;
+}
+
 }  // namespace
+
+NumberScan ScanWholeInt(std::string_view text, int& value)
+{
+    size_t pos = 0;
+    return WholeAt(text, pos, value, IntAt);
+}
+
+NumberScan ScanWholeDouble(std::string_view text, double& value)
+{
+    size_t pos = 0;
+    return WholeAt(text, pos, value, DoubleAt);
+}
 
 bool ScanInt(std::string_view text, int& value)
 {
@@ -242,6 +269,10 @@ void CTextScanner::SkipSpace() { m_pos = SkipSpaceAt(m_text, m_pos); }
 bool CTextScanner::NextInt(int& value) { return IntAt(m_text, m_pos, value); }
 
 bool CTextScanner::NextDouble(double& value) { return DoubleAt(m_text, m_pos, value); }
+
+NumberScan CTextScanner::NextWholeInt(int& value) { return WholeAt(m_text, m_pos, value, IntAt); }
+
+NumberScan CTextScanner::NextWholeDouble(double& value) { return WholeAt(m_text, m_pos, value, DoubleAt); }
 
 bool CTextScanner::NextWord(std::string& word)
 {

@@ -18,6 +18,15 @@ bool ScanInt(std::string_view text, int& value);
 // False when no number starts the text; infinities and NaN are refused.
 bool ScanDouble(std::string_view text, double& value);
 
+// How a value is written where a number is expected: a whole number (it ends at
+// white space or at the end of the text), no number at all, or a number with a
+// tail ("1,5", "0;5", "0.5.3", "0.5mm"). A tail makes the whole value invalid: its
+// leading digits are never taken for the number.
+enum class NumberScan { kWhole, kNone, kTail };
+// ScanInt and ScanDouble for a value written whole; value is set only for kWhole.
+NumberScan ScanWholeInt(std::string_view text, int& value);
+NumberScan ScanWholeDouble(std::string_view text, double& value);
+
 // Successive values of one text, each read like one conversion of a scanf format
 // ("%lf %lf %d"): white space before each value is skipped.
 class CTextScanner {
@@ -25,6 +34,9 @@ public:
     explicit CTextScanner(std::string_view text) : m_text(text) {}
     bool NextInt(int& value);
     bool NextDouble(double& value);
+    // NextInt and NextDouble for a value written whole; only kWhole reads past it.
+    NumberScan NextWholeInt(int& value);
+    NumberScan NextWholeDouble(double& value);
     // One word: the characters up to the next white space ("%s").
     bool NextWord(std::string& word);
     // What is left after the values read so far (leading white space removed).

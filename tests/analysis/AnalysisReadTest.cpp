@@ -7,6 +7,7 @@
 #include <cmath>
 #include <ctime>
 #include <filesystem>
+#include <functional>
 
 #include <sys/stat.h>
 
@@ -435,6 +436,75 @@ TEST_F(AnalysisReadTest, DimensionLabels)
     EXPECT_EQ(first.m_valid, 0);
     EXPECT_EQ(a->m_dimensionCells[1].m_label, "WIDTH");
     EXPECT_EQ(a->m_dimensionCells[1].m_actual, 2.01);
+}
+
+// A number written with a decimal comma or a tail is read whole or not at all, in
+// the analysis file and in the recipe and tolerance file it names: the message
+// names the file, the line and the text as written, and no value is taken from
+// the leading digits.
+TEST_F(AnalysisReadTest, NumbersAreReadWholeOrNotAtAll)
+{
+    struct Case {
+        const char* file;  // the file holding the line: RPT (RADIUS replaced, or appended), TOL or FLV
+        std::string line;
+        int id;            // the message that names the cause
+        bool loads;        // a warning: the read goes on
+        std::vector<std::string> names;
+        std::function<std::string(const CAnalysisFile&)> value;  // what the line would have set
+        std::string untouched;                                   // ... and must still be
+    };
+    const auto radius = [](const CAnalysisFile& a) { return FormatText("%g", a.m_probeRadius); };
+    const auto dimensions = [](const CAnalysisFile& a) { return FormatText("%d", a.m_dimensionCount); };
+    const auto leOffset = [](const CAnalysisFile& a) {
+        return FormatText("%g", a.m_tolerances->m_defaultSection.m_leOffset[0]);
+    };
+    const auto scale = [](const CAnalysisFile& a) { return FormatText("%g", a.m_flavor->m_scale); };
+    const auto magnify = [](const CAnalysisFile& a) {
+        return FormatText("%g %g", a.m_flavor->m_magnify1, a.m_flavor->m_magnify2);
+    };
+    const std::string rpt = Path(), tol = Path("NUM.TOL"), flv = Path("NUM.FLV");
+    const Case cases[] = {
+        {"RPT", "RADIUS 0,5", 11001, false, {rpt, "line 6:", "\"RADIUS 0,5\"", "more than one number"}, radius, "-1"},
+        {"RPT", "RADIUS 0;5", 11002, false, {rpt, "line 6:", "\"RADIUS 0;5\"", "\"0;5\" is no number"}, radius, "-1"},
+        {"RPT", "RADIUS 0.5mm", 11002, false, {rpt, "line 6:", "\"0.5mm\""}, radius, "-1"},
+        {"RPT", "DIMENSION \"Root length\" 12,5 -0,1 0,1 12,53", 11003, true,
+         {rpt, "line 7:", "\"DIMENSION \"Root length\" 12,5 -0,1 0,1 12,53\" is left out"}, dimensions, "0"},
+        {"RPT", "DIMENSION gap nan 0 0 1", 11003, true, {rpt, "line 7:", "gap nan 0 0 1"}, dimensions, "0"},
+        {"RPT", "DIMENSION gap 1e999 -0.1 0.1 1", 11003, true, {"line 7:", "gap 1e999"}, dimensions, "0"},
+        {"RPT", "DIMENSION gap 1 -0.1 0.1", 11003, true, {"line 7:", "gap 1 -0.1 0.1\""}, dimensions, "0"},
+        {"RPT", "DIMENSION gap 1 -0.1 0.1 1.05 7", 11003, true, {"line 7:", "1.05 7\""}, dimensions, "0"},
+        {"TOL", "LE_OFFSET 1,5", 10145, false,
+         {"Invalid value in \"" + tol + "\", line 2: LE_OFFSET (1,5)", rpt}, leOffset, "-1e+20"},
+        {"FLV", "SCALE 0,5", 11000, false, {flv, "line 2:", "\"0,5\" in the SCALE line"}, scale, "-1"},
+        {"FLV", "MAGNIFY 2,5 3", 11000, false, {flv, "line 2:", "\"2,5\" in the MAGNIFY line"}, magnify, "1 1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        const std::string file = c.file;
+        WriteTestFile("read/NUM.TOL", std::string(kToleranceOne).insert(9, file == "TOL" ? c.line + "\n" : ""));
+        WriteTestFile("read/NUM.FLV", "ZONEFORM ON\n" + (file == "FLV" ? c.line + "\n" : std::string()));
+        std::string text = Header("NUM.FLV");
+        text.replace(text.find("R.TOL"), 5, "NUM.TOL");
+        if (file == "RPT" && c.line.rfind("RADIUS", 0) == 0)
+            text.replace(text.find("RADIUS"), std::string::npos, c.line + "\n");
+        else if (file == "RPT")
+            text += c.line + "\n";
+        CaptureSink sink;
+        bool ok = false;
+        auto a = Read(text + "NUM_SECT 1\n" + GoodBlock(), ok);
+        EXPECT_EQ(ok, c.loads) << a->GetErrorText();
+        // An error is the read's own (a recipe's also shown as it stops); a warning is shown.
+        std::string said = a->GetErrorMessage() == c.id ? a->GetErrorText() : "";
+        for (const CaptureSink::Shown& shown : sink.shown)
+            if (shown.id == c.id && said.empty()) {
+                said = shown.text;
+                EXPECT_EQ(shown.kind, c.loads ? MessageKind::Warning : MessageKind::Error);
+            }
+        ASSERT_FALSE(said.empty()) << "no message " << c.id << ": " << a->GetErrorText();
+        for (const std::string& name : c.names)
+            EXPECT_NE(said.find(name), std::string::npos) << said << "\nlacks: " << name;
+        EXPECT_EQ(c.value(*a), c.untouched);
+    }
 }
 
 TEST_F(AnalysisReadTest, CalculationListAndOverride)

@@ -320,6 +320,14 @@ TEST_F(FlavorFileTest, StoppingErrorsNameFileAndLine)
         {"BOWX MULTIPLIER\n", 10054, 1, ""},
         {"BOWX OFFSET\n", 10055, 1, ""},
         {"BOWX USEBESTFIT two\n", 10300, 1, "two"},
+        // A number with a tail is no number: its leading digits are never taken.
+        {"BOWX MULTIPLIER 1,5\n", 10054, 1, "1,5"},
+        {"BOWX OFFSET 0.5mm\n", 10055, 1, "0.5mm"},
+        {"BOWX USEBESTFIT 2,5\n", 10300, 1, "2,5"},
+        {"CALCS 2,5\n", 10052, 1, ""},
+        {"BESTFIT2 2POINT 5 95,5\n", 10045, 1, ""},
+        {"BESTFIT2 2POINT_FORGE 5 95 1,5\n", 10045, 1, ""},
+        {"BESTFIT2 2POINT_FORGE OFFSETS 0.5.3\n", 10045, 1, ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -331,6 +339,30 @@ TEST_F(FlavorFileTest, StoppingErrorsNameFileAndLine)
         EXPECT_EQ(m_sink.shown[0].kind, MessageKind::Error);
         EXPECT_NE(flv->GetErrorText().find(m_path), std::string::npos);
     }
+    // Values that had no message of their own: a number with a tail names its line.
+    const struct {
+        const char* text;
+        const char* keyword;
+        const char* token;
+    } tails[] = {
+        {"MAXITERS 7,5\n", "MAXITERS", "7,5"},   {"WEIGHTS 2 3,5\n", "WEIGHTS", "3,5"},
+        {"SUMMARY 3mm\n", "SUMMARY", "3mm"},     {"FILTERSPACING 4,5\n", "FILTERSPACING", "4,5"},
+        {"XYZFORMAT 1.5\n", "XYZFORMAT", "1.5"}, {"SCALE 0.5.3\n", "SCALE", "0.5.3"},
+        {"MAGNIFY 2 3,5\n", "MAGNIFY", "3,5"},
+    };
+    for (const auto& c : tails) {
+        SCOPED_TRACE(c.text);
+        auto flv = Read(std::string("MIRVANE\n") + c.text);
+        EXPECT_EQ(flv->GetErrorText(), FormatMessage(11000, {m_path, "2", c.keyword, c.token}));
+        ASSERT_EQ(m_sink.shown.size(), 1u);
+        EXPECT_EQ(m_sink.shown[0].kind, MessageKind::Error);
+        EXPECT_EQ(flv->m_bestFits[0].maxIters, 10);
+        EXPECT_EQ(flv->m_bestFits[0].weights[0], 1);
+        EXPECT_EQ(flv->m_summary, 0u);
+        EXPECT_EQ(flv->m_xyzFormat, 0);
+        EXPECT_EQ(flv->m_magnify2, 1.0);
+    }
+
     // A stop ends reading: nothing after the line is taken, not even the legacy set-ups.
     auto stopped = Read("BESTFIT2 FOO\nDRILL\n");
     EXPECT_EQ(stopped->m_options[CFlavorFile::OPT_DRILL], 0);

@@ -284,6 +284,15 @@ TEST(ToleranceFile, ErrorsNameFileLineAndValue)
         {"ROOTANG deg\n", 1, 10000, "ROOTANG", "deg"},
         {"NUM_SECT 1\nSECTION A\nCHORD 1.5\n", 3, 10000, "CHORD", "1.5"},
         {"SETSPEC CHORD 1,49 1,51\n", 1, 10000, "CHORD", "1,49 1,51"},
+        // A number with a tail is no number: its leading digits are never taken.
+        {"SETTOL CHORD -0.05 0,05\n", 1, 10000, "CHORD", "-0.05 0,05"},
+        {"SETTOL CHORD -0.05 0.05 1.5mm\n", 1, 10000, "CHORD", "-0.05 0.05 1.5mm"},
+        {"LE_OFFSET 1,5\n", 1, 10000, "LE_OFFSET", "1,5"},
+        {"LEZONE 0.5.3\n", 1, 10000, "LEZONE", "0.5.3"},
+        {"ROOTANG 0.5deg\n", 1, 10000, "ROOTANG", "0.5deg"},
+        {"LE_CHANGE 0.1 2,5\n", 1, 10000, "LE_CHANGE", "0.1 2,5"},
+        {"EXCLUDE3 2.5\n", 1, 10000, "EXCLUDE3", "2.5"},
+        {"ADJ 1,5\n", 1, 10000, "ADJ", "1,5"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -297,7 +306,8 @@ TEST(ToleranceFile, ErrorsNameFileLineAndValue)
     }
 
     // Section counts that make no sense, named with their file and line.
-    for (const char* text : {"NUM_SECT 0\n", "NUM_SECT -3\n", "NUM_SECT many\n", "NUM_SECT\n", "NUM_SECT 40000\n"}) {
+    for (const char* text : {"NUM_SECT 0\n", "NUM_SECT -3\n", "NUM_SECT many\n", "NUM_SECT\n", "NUM_SECT 40000\n",
+                             "NUM_SECT 2,5\n"}) {
         std::string path = WriteTestFile("count.tol", text);
         CToleranceFile f(path, "", "");
         EXPECT_EQ(f.GetErrorText(), FormatMessage(10048, {path, "1"})) << text;

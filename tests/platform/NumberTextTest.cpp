@@ -63,6 +63,30 @@ TEST(NumberText, LongTextsAreNotCut)
     EXPECT_EQ(FormatText("%s\n", word.c_str()).size(), 1001u);
 }
 
+// A value written whole ends at white space; a number with a tail is not read in part.
+TEST(NumberText, WholeNumbersEndAtWhiteSpace)
+{
+    struct Case { const char* text; NumberScan scan; double value; };
+    const Case cases[] = {
+        {" 0.5 ", NumberScan::kWhole, 0.5},  {"-2\t9", NumberScan::kWhole, -2.0}, {"1,5", NumberScan::kTail, 0},
+        {"0;5", NumberScan::kTail, 0},        {"0.5.3", NumberScan::kTail, 0},     {"0.5mm", NumberScan::kTail, 0},
+        {"1e999", NumberScan::kNone, 0},      {"nan", NumberScan::kNone, 0},       {"", NumberScan::kNone, 0},
+    };
+    for (const Case& c : cases) {
+        double v = -1;
+        EXPECT_EQ(ScanWholeDouble(c.text, v), c.scan) << c.text;
+        EXPECT_EQ(v, c.scan == NumberScan::kWhole ? c.value : -1) << c.text;
+    }
+    int i = -1;
+    EXPECT_EQ(ScanWholeInt("2.5", i), NumberScan::kTail);
+    EXPECT_EQ(i, -1);
+    CTextScanner s("7 8,5");
+    EXPECT_EQ(s.NextWholeInt(i), NumberScan::kWhole);
+    EXPECT_EQ(s.NextWholeInt(i), NumberScan::kTail);
+    EXPECT_EQ(i, 7);
+    EXPECT_EQ(s.Rest(), "8,5");  // a tail is not read past
+}
+
 TEST(NumberText, ScannerReadsSuccessiveValues)
 {
     CTextScanner s("  3 4.5 WORD tail of line ");
