@@ -200,6 +200,33 @@ std::vector<std::string> WordsBelowFivePoints(const std::string& pdf)
     return small;
 }
 
+// The sheets of the PDF (counted from 1) that do not hold the text: a sheet taken out of
+// the report still names its part.
+std::vector<int> SheetsWithout(const std::string& pdf, const std::string& text)
+{
+    std::vector<int> lacking;
+    // pdftotext ends every page with a form feed.
+    const std::string all = RunTool("pdftotext '" + pdf + "' - 2>/dev/null");
+    size_t from = 0;
+    for (int p = 1; from < all.size(); ++p) {
+        const size_t end = std::min(all.find('\f', from), all.size());
+        if (all.substr(from, end - from).find(text) == std::string::npos)
+            lacking.push_back(p);
+        from = end + 1;
+    }
+    return lacking;
+}
+
+// Words holding more than one decimal point: values printed into one another.
+std::vector<std::string> RunTogetherValues(const std::string& pdf)
+{
+    std::vector<std::string> words;
+    for (const PdfWord& w : PdfWords(pdf))
+        if (std::count(w.text.begin(), w.text.end(), '.') > 1)
+            words.push_back(std::to_string(w.sheet + 1) + ": " + w.text);
+    return words;
+}
+
 // The sheets of the PDF that show the matrix (its title band names the root section) or
 // the summary title, each with what it lacks: the header (part name, title) or, under
 // the title, the matrix (or with the plot grid the plots, named by their sections).
@@ -282,6 +309,11 @@ TEST_F(ReportVariants, EveryWordOnItsPageEveryPlotDrawnAndWhatEachVariantShows)
         const std::string text = RunTool("pdftotext '" + printed.pdf + "' - 2>/dev/null");
         for (const std::string& s : v.shown)
             EXPECT_NE(text.find(s), std::string::npos) << s;
+        // Every sheet names the part (the header file's heading where one is given), also
+        // the zone-form table and the centre-drill box moved on to sheets of their own and
+        // the point-exception notice.
+        EXPECT_EQ(SheetsWithout(printed.pdf, std::string(v.name) == "embedded" ? "Sorvi inspection" : "SAMPLE-BLADE"),
+                  std::vector<int>{});
     }
 }
 
@@ -295,6 +327,9 @@ TEST_F(ReportVariants, SixDecimalsStayInsideTheirFields)
     const std::string text = RunTool("pdftotext -layout '" + printed.pdf + "' - 2>/dev/null");
     EXPECT_NE(text.find("Out of Tol"), std::string::npos);
     EXPECT_NE(text.find("----*----"), std::string::npos);
+    // The zone-form summary's columns as wide as their values: none runs into the next.
+    EXPECT_NE(text.find("Zone form deviations"), std::string::npos);
+    EXPECT_EQ(RunTogetherValues(printed.pdf), std::vector<std::string>{});
 }
 
 TEST_F(ReportVariants, ManyCharacteristicsOnReadableMatrixSheetsUnderTheirHeader)
