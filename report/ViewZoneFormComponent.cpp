@@ -415,6 +415,7 @@ void CViewZoneFormComponent::DrawAllSections(CDrawContext& dc, const DrawRect& r
         return;
     const std::vector<RowInfo> rows = TakingRows();
     const bool printing = dc.IsPrinting();
+    const int field = ValueField(Mode::AllSections);
     const int cellChars = CellChars(Mode::AllSections);
     int w = 0, h = 0, cells = 0;
     if (sheet > 0) {
@@ -473,7 +474,7 @@ void CViewZoneFormComponent::DrawAllSections(CDrawContext& dc, const DrawRect& r
                 if (PointBand(r.section, i, true, a, b)) {
                     const double d = deviations[static_cast<size_t>(i)];
                     dc.SetTextColor(colors.Of(d, a, b, e));
-                    dc.TextOut(cx + 4 * cw, y + 1, FormatText("%7.*f", decimals, d));
+                    dc.TextOut(cx + 4 * cw, y + 1, FormatText("%*.*f", field, decimals, d));
                 }
                 Line(dc, cx + cellChars * cw - half, y, cx + cellChars * cw - half, y + lh);
             }
@@ -609,6 +610,7 @@ void CViewZoneFormComponent::DrawSummary(CDrawContext& dc, const DrawRect& rect)
 
     const bool printing = dc.IsPrinting();
     // Columns as wide as the widest value: the classic 8 characters, more for more decimals.
+    const int field = ValueField(Mode::Summary);
     const int column = CellChars(Mode::Summary);
     const int tableWidth = kNameCol + 10 * column;
     int w = rect.Width() / ((printing ? 96 : 93) + 10 * (column - kValueCol));
@@ -665,10 +667,10 @@ void CViewZoneFormComponent::DrawSummary(CDrawContext& dc, const DrawRect& rect)
             Line(dc, gridX(columnX(0)), y, gridX(columnX(0)), y + 2 * ch);
             for (int j = 0; j < count; ++j) {
                 const int u = 10 * block + j;
-                dc.TextOut(columnX(j), y, FormatText("%7.*f", decimals, values[u]));
+                dc.TextOut(columnX(j), y, FormatText("%*.*f", field, decimals, values[u]));
                 // The second half of the row; never past the table's columns.
                 if (u + v < columns)
-                    dc.TextOut(columnX(j), y + ch, FormatText("%7.*f", decimals, values[u + v]));
+                    dc.TextOut(columnX(j), y + ch, FormatText("%*.*f", field, decimals, values[u + v]));
                 Line(dc, gridX(columnX(j + 1)), y, gridX(columnX(j + 1)), y + 2 * ch);
             }
             y += 2 * ch;

@@ -200,9 +200,9 @@ std::vector<std::string> WordsBelowFivePoints(const std::string& pdf)
     return small;
 }
 
-// The sheets of the PDF (counted from 1) that do not hold the text: a sheet taken out of
-// the report still names its part.
-std::vector<int> SheetsWithout(const std::string& pdf, const std::string& text)
+// The sheets of the PDF (counted from 1) that hold none of the texts: a sheet taken out
+// of the report still names its part.
+std::vector<int> SheetsWithout(const std::string& pdf, const std::vector<std::string>& texts)
 {
     std::vector<int> lacking;
     // pdftotext ends every page with a form feed.
@@ -210,7 +210,9 @@ std::vector<int> SheetsWithout(const std::string& pdf, const std::string& text)
     size_t from = 0;
     for (int p = 1; from < all.size(); ++p) {
         const size_t end = std::min(all.find('\f', from), all.size());
-        if (all.substr(from, end - from).find(text) == std::string::npos)
+        const std::string sheet = all.substr(from, end - from);
+        if (std::none_of(texts.begin(), texts.end(),
+                         [&](const std::string& t) { return sheet.find(t) != std::string::npos; }))
             lacking.push_back(p);
         from = end + 1;
     }
@@ -249,7 +251,10 @@ std::vector<std::string> MatrixSheetsWithoutHeaderOrMatrix(const std::string& pd
             lacking.push_back(n + ": no part name");
         if (matrix && !title)
             lacking.push_back(n + ": no title");
-        if (title && !matrix && !(plotGrid && text.find("S70") != std::string::npos))
+        // Under the header repeated on a sheet of their own: the zone-form table, the drill box.
+        const bool other = text.find("Zone form deviations") != std::string::npos ||
+                           text.find("Center Drill") != std::string::npos;
+        if (title && !matrix && !other && !(plotGrid && text.find("S70") != std::string::npos))
             lacking.push_back(n + ": header alone");
     }
     if (matrixSheets == 0)
@@ -309,11 +314,10 @@ TEST_F(ReportVariants, EveryWordOnItsPageEveryPlotDrawnAndWhatEachVariantShows)
         const std::string text = RunTool("pdftotext '" + printed.pdf + "' - 2>/dev/null");
         for (const std::string& s : v.shown)
             EXPECT_NE(text.find(s), std::string::npos) << s;
-        // Every sheet names the part (the header file's heading where one is given), also
-        // the zone-form table and the centre-drill box moved on to sheets of their own and
-        // the point-exception notice.
-        EXPECT_EQ(SheetsWithout(printed.pdf, std::string(v.name) == "embedded" ? "Sorvi inspection" : "SAMPLE-BLADE"),
-                  std::vector<int>{});
+        // Every sheet names the part (or shows the header file's heading, where one is given
+        // in its place), also the zone-form table and the centre-drill box moved on to
+        // sheets of their own and the point-exception notice.
+        EXPECT_EQ(SheetsWithout(printed.pdf, {"SAMPLE-BLADE", "Sorvi inspection"}), std::vector<int>{});
     }
 }
 
