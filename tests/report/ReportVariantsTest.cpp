@@ -219,14 +219,28 @@ std::vector<int> SheetsWithout(const std::string& pdf, const std::vector<std::st
     return lacking;
 }
 
-// Words holding more than one decimal point: values printed into one another.
-std::vector<std::string> RunTogetherValues(const std::string& pdf)
+// Values printed into something else: a word of digits, signs and points that is not one
+// number, or a number within a point of another such word on its line.
+std::vector<std::string> CrowdedValues(const std::string& pdf)
 {
-    std::vector<std::string> words;
+    static const std::regex numberish(R"([-0-9.]+)"), number(R"(-?[0-9]+\.[0-9]+)");
+    std::vector<PdfWord> words;
     for (const PdfWord& w : PdfWords(pdf))
-        if (std::count(w.text.begin(), w.text.end(), '.') > 1)
-            words.push_back(std::to_string(w.sheet + 1) + ": " + w.text);
-    return words;
+        if (std::regex_match(w.text, numberish))
+            words.push_back(w);
+    std::vector<std::string> crowded;
+    for (const PdfWord& v : words) {
+        if (v.text.find('.') == std::string::npos)
+            continue;
+        const double h = v.y1 - v.y0;
+        const bool touching = std::any_of(words.begin(), words.end(), [&](const PdfWord& o) {
+            return &o != &v && o.sheet == v.sheet && o.y0 < v.y1 - h / 2 && o.y1 > v.y0 + h / 2 && o.x0 < v.x1 + 1.0 &&
+                   o.x1 > v.x0 - 1.0;
+        });
+        if (!std::regex_match(v.text, number) || touching)
+            crowded.push_back(std::to_string(v.sheet + 1) + ": " + v.text);
+    }
+    return crowded;
 }
 
 // The sheets of the PDF that show the matrix (its title band names the root section) or
@@ -323,17 +337,29 @@ TEST_F(ReportVariants, EveryWordOnItsPageEveryPlotDrawnAndWhatEachVariantShows)
 
 TEST_F(ReportVariants, SixDecimalsStayInsideTheirFields)
 {
+    // The sample (its zone-form summary), and ZONEFORM NOMINAL with the section pages'
+    // own tables (EMBED 1): every zone-form column as wide as its values, no value run
+    // into its neighbour or a grid line.
     SetSettingInt("Sorvi", "DecimalsMM", 6);
-    const Printed printed = PrintVariant({"decimals", false, false, {}, {}});
-    ASSERT_GT(PdfPages(printed.pdf), 0);
-    EXPECT_EQ(WordsOffThePage(printed.pdf), std::vector<std::string>{});
-    // The CMM lines whole: the bar or the amount out of tolerance ends each.
-    const std::string text = RunTool("pdftotext -layout '" + printed.pdf + "' - 2>/dev/null");
-    EXPECT_NE(text.find("Out of Tol"), std::string::npos);
-    EXPECT_NE(text.find("----*----"), std::string::npos);
-    // The zone-form summary's columns as wide as their values: none runs into the next.
-    EXPECT_NE(text.find("Zone form deviations"), std::string::npos);
-    EXPECT_EQ(RunTogetherValues(printed.pdf), std::vector<std::string>{});
+    const Variant variants[] = {
+        {"decimals", false, false, {}, {}},
+        {"decimals-nominal", false, false, {"ZONEFORM NOMINAL", "EMBED 1", "AUTOPLOT ON", "CALCS 2", "CVCONT", "CCCONT"},
+         {}},
+    };
+    for (const Variant& v : variants) {
+        SCOPED_TRACE(v.name);
+        const Printed printed = PrintVariant(v);
+        ASSERT_GT(PdfPages(printed.pdf), 0);
+        EXPECT_EQ(WordsOffThePage(printed.pdf), std::vector<std::string>{});
+        const std::string text = RunTool("pdftotext -layout '" + printed.pdf + "' - 2>/dev/null");
+        if (v.recipe.empty()) {
+            // The CMM lines whole: the bar or the amount out of tolerance ends each.
+            EXPECT_NE(text.find("Out of Tol"), std::string::npos);
+            EXPECT_NE(text.find("----*----"), std::string::npos);
+        }
+        EXPECT_NE(text.find("Zone form deviations"), std::string::npos);
+        EXPECT_EQ(CrowdedValues(printed.pdf), std::vector<std::string>{});
+    }
 }
 
 TEST_F(ReportVariants, ManyCharacteristicsOnReadableMatrixSheetsUnderTheirHeader)
