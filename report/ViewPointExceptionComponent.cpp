@@ -260,7 +260,6 @@ void CViewPointExceptionComponent::Draw(int index, int printPage, CDrawContext& 
             const int w = std::max(1, f.rect.Width() / length);
             DrawSize size;
             SelectReportFont(dc, (w * 3) / 2, w, size);  // the previous font is restored below
-            f.ch = std::max(1, size.cy);
         }
         const int centreAlign = dc.SetTextAlign(TA_CENTER | TA_TOP);
         dc.TextOut((f.rect.left + f.rect.right) / 2, y, notice);
