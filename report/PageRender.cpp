@@ -5,6 +5,30 @@
 
 #include "platform/Messages.h"
 
+namespace {
+
+// On paper a component that does not fit below the others goes on to the next sheet:
+// below the page header, which is repeated there so that the sheet still names its part,
+// or at the sheet's top on a page without one. A component taller than the room under
+// the header draws in what is left of the sheet.
+void MoveToNextSheet(CViewComponent* header, int index, double& top, double& bottom, int& sheet)
+{
+    const double nextTop = header ? header->GetBottom(index) + 0.01 : 0.0;
+    if (top <= nextTop) {
+        // Nothing to gain: it keeps what fits where it stands.
+        bottom = 1.0;
+        return;
+    }
+    const double height = bottom - top;
+    ++sheet;
+    top = nextTop;
+    bottom = std::min(1.0, top + height);
+    if (header)
+        header->SetLastSheet(index, std::max(header->GetLastSheet(index), sheet));
+}
+
+} // namespace
+
 double LayoutComponents(CDrawContext& dc, ComponentList components, int index, const DrawRect& page)
 {
     double running = 0.0;
@@ -76,12 +100,10 @@ double LayoutComponents(CDrawContext& dc, ComponentList components, int index, c
         }
         if (sized && bottom > 1.0) {
             // A component that does not fit below the others is not cut: on paper it
-            // moves to the top of the next sheet (unless it is taller than a sheet, when
-            // it keeps what fits); on the screen the page grows below it.
+            // moves on to the next sheet (unless it is taller than a sheet, when it keeps
+            // what fits); on the screen the page grows below it.
             if (index != 0 && top > 0.0 && bottom - top <= 1.0) {
-                bottom -= top;
-                top = 0.0;
-                ++sheet;
+                MoveToNextSheet(header, index, top, bottom, sheet);
             } else if (index != 0) {
                 bottom = 1.0;
             }

@@ -15,9 +15,10 @@ using ComponentList = std::span<const std::unique_ptr<CViewComponent>>;
 // 0.01) or beside the previous one, sizes components without a height through
 // GetHeight and moves such a component down below the running bottom. A sized
 // component that then ends below the page is never cut: printed (index 1) it goes to
-// the top of the next sheet (GetSheet), on the screen it ends below the page. Printed,
-// a sized component may instead place itself over several sheets (PlaceOverSheets); the
-// page header is then repeated on each further sheet it takes. Returns
+// the next sheet (GetSheet), below the page header repeated there, on the screen it
+// ends below the page. Printed, a sized component may instead place itself over several
+// sheets (PlaceOverSheets); the page header is then repeated on each further sheet it
+// takes. Returns
 // the running bottom after the last component (above 1.0 when components end below
 // the page). A component without a height is reported once (message 10137) and keeps
 // its place.

@@ -136,8 +136,7 @@ int CViewPointExceptionComponent::PairRows(const Frame& f) const
     return (P + columns - 1) / columns;
 }
 
-std::optional<SheetStart> CViewPointExceptionComponent::LaySheet(const Frame& f, int sheet, const SheetStart& start,
-                                                                 CDrawContext* dc, int sheets) const
+int CViewPointExceptionComponent::LayHeading(const Frame& f, int sheet, int sheets, CDrawContext* dc) const
 {
     const int cw = f.cw, ch = f.ch, x0 = f.x0;
     auto text = [dc](int x, int y, const std::string& s) {
@@ -164,6 +163,18 @@ std::optional<SheetStart> CViewPointExceptionComponent::LaySheet(const Frame& f,
                             m_analysis->m_textValues[static_cast<size_t>(i)].c_str()));
         y += rows * ch + ch;
     }
+    return y;
+}
+
+std::optional<SheetStart> CViewPointExceptionComponent::LaySheet(const Frame& f, int sheet, const SheetStart& start,
+                                                                 CDrawContext* dc, int sheets) const
+{
+    const int cw = f.cw, ch = f.ch, x0 = f.x0;
+    auto text = [dc](int x, int y, const std::string& s) {
+        if (dc)
+            dc->TextOut(x, y, s);
+    };
+    int y = LayHeading(f, sheet, sheets, dc);
     const int S = std::max(0, m_analysis->m_sectionCount);
     int T = 0;
     for (int row = 0; row < S; ++row)
@@ -238,6 +249,10 @@ void CViewPointExceptionComponent::Draw(int index, int printPage, CDrawContext& 
     const CDrawFont previous = SelectFont(dc, GetRect(index, page), f);
     const DrawColor previousColor = dc.SetTextColor(MakeDrawColor(0, 0, 0));
     if (!IsListed()) {
+        // The sheet names its part as a listing's first sheet does, the notice below.
+        const int previousAlign = dc.SetTextAlign(TA_LEFT | TA_TOP);
+        const int y = LayHeading(f, 1, 1, &dc);
+        dc.SetTextAlign(previousAlign);
         // The notice is longer than a listing line: a narrower font when it would not fit.
         const std::string notice = FormatMessage(kMsgNoList);
         const int length = static_cast<int>(notice.size()) + 2;
@@ -245,11 +260,10 @@ void CViewPointExceptionComponent::Draw(int index, int printPage, CDrawContext& 
             const int w = std::max(1, f.rect.Width() / length);
             DrawSize size;
             SelectReportFont(dc, (w * 3) / 2, w, size);  // the previous font is restored below
-            f.ch = std::max(1, size.cy);
         }
-        const int previousAlign = dc.SetTextAlign(TA_CENTER | TA_TOP);
-        dc.TextOut((f.rect.left + f.rect.right) / 2, (f.rect.top + f.rect.bottom) / 2 - f.ch / 2, notice);
-        dc.SetTextAlign(previousAlign);
+        const int centreAlign = dc.SetTextAlign(TA_CENTER | TA_TOP);
+        dc.TextOut((f.rect.left + f.rect.right) / 2, y, notice);
+        dc.SetTextAlign(centreAlign);
     } else {
         const int previousAlign = dc.SetTextAlign(TA_LEFT | TA_TOP);
         const int rows = std::max(0, m_analysis->m_sectionCount);
@@ -292,7 +306,8 @@ double CViewPointExceptionComponent::GetHeight(int index, double runningBottom, 
         return 0.0;
     Frame f;
     dc.SelectFont(SelectFont(dc, GetRect(index, page), f));
-    int lines = 6;
+    // The notice: the heading, a blank line and the notice's line.
+    int lines = std::max(6, PairRows(f) + 5);
     if (IsListed()) {
         lines = PairRows(f) + 9;
         for (int row = 0; row < m_analysis->m_sectionCount; ++row) {

@@ -3,7 +3,7 @@
 // per-point band, section by section, under a heading with the part name, the measuring
 // date and the TEXT pairs, closed by the count of points out against the points with a
 // band. Only analyses with ZONEFORM 2 (one deviation per nominal point) have the list;
-// otherwise one message stands in the middle of the component.
+// otherwise one message stands below the heading.
 //
 // On the screen the whole list is drawn in one piece. On paper it runs over sheets by a
 // sheet plan (report/SheetPlan.h) shared by GetPageCount and Draw, so any sheet can be
@@ -68,6 +68,9 @@ private:
     CDrawFont SelectFont(CDrawContext& dc, const DrawRect& rect, Frame& frame) const;
     void TextPairs(int& count, size_t& keyWidth, size_t& valueWidth) const;
     int PairRows(const Frame& f) const;
+    // The heading of a sheet (on printed sheets after the first the file and page line,
+    // then the part line, and on the first the TEXT pairs); returns the line below it.
+    int LayHeading(const Frame& f, int sheet, int sheets, CDrawContext* dc) const;
     std::optional<SheetStart> LaySheet(const Frame& f, int sheet, const SheetStart& start, CDrawContext* dc,
                                        int sheets) const;
 

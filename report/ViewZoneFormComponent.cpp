@@ -1,6 +1,8 @@
 #include "report/ViewZoneFormComponent.h"
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 
 #include "airfoil/Section.h"
 #include "airfoil/Sorvi.h"
@@ -20,7 +22,6 @@ enum { kMsgSideB = 10005, kMsgSideA = 10006, kMsgTitle = 10133, kMsgName = 10305
 constexpr int kCell = 12;     // point number and deviation
 constexpr int kNameCol = 11;  // row name
 constexpr int kValueCol = 8;  // summary value
-constexpr int kSummaryWidth = kNameCol + 10 * kValueCol;
 
 int CeilDiv(int a, int b)
 {
@@ -135,44 +136,119 @@ std::string CViewZoneFormComponent::RowName(int row) const
     return {};
 }
 
-double CViewZoneFormComponent::GetHeight(int, double, CDrawContext& dc, const DrawRect& page)
+std::vector<CViewZoneFormComponent::RowInfo> CViewZoneFormComponent::TakingRows() const
 {
+    std::vector<RowInfo> rows;
+    if (!HasDeviations())
+        return rows;
+    for (int row = 0; row < m_analysis->m_sectionCount; ++row) {
+        const CSection* section = RowSection(row);
+        const int points = PointCount(row, section);
+        if (points > 0 && BandCount(section, points, true) > 0)
+            rows.push_back({row, section, points});
+    }
+    return rows;
+}
+
+int CViewZoneFormComponent::WidestValue(Mode mode) const
+{
+    size_t widest = 0;
+    if (!m_analysis)
+        return 0;
+    const int decimals = m_analysis->m_decimals;
+    auto take = [&](double value) { widest = std::max(widest, FormatText("%.*f", decimals, value).size()); };
+    double a = 0.0, b = 0.0;
+    switch (mode) {
+    case Mode::OneSection: {
+        const int row = FindRow(m_section);
+        if (!HasDeviations() || row < 0)
+            break;
+        const std::vector<double>& deviations = m_analysis->m_nomPointDev[static_cast<size_t>(row)];
+        for (int i = 0; i < PointCount(row, m_section); ++i)
+            if (PointBand(m_section, i, false, a, b))
+                take(deviations[static_cast<size_t>(i)]);
+        break;
+    }
+    case Mode::AllSections:
+        for (const RowInfo& r : TakingRows())
+            for (int i = 0; i < r.points; ++i)
+                if (PointBand(r.section, i, true, a, b))
+                    take(m_analysis->m_nomPointDev[static_cast<size_t>(r.row)][static_cast<size_t>(i)]);
+        break;
+    case Mode::Summary: {
+        const CMatrix* table = m_analysis->m_zoneForm[0].get();
+        if (!table)
+            break;
+        // Both halves of a row: the columns below twice the values per half.
+        const int shown = std::min(table->GetColumns(), 2 * (table->GetColumns() / 2));
+        for (int row = 0; row < table->GetRows(); ++row)
+            for (int c = 0; c < shown; ++c)
+                take((*table)[row][c]);
+        break;
+    }
+    }
+    return static_cast<int>(widest);
+}
+
+int CViewZoneFormComponent::ValueField(Mode mode) const
+{
+    // The one-section value stands right after its point number: a blank always leads it.
+    const int widest = WidestValue(mode) + (mode == Mode::OneSection ? 1 : 0);
+    return std::max(7, widest);
+}
+
+int CViewZoneFormComponent::CellChars(Mode mode) const
+{
+    // A value ends at least half a character before the grid line that closes its cell.
+    const int field = ValueField(mode);
+    switch (mode) {
+    case Mode::OneSection:
+        return std::max(kCell, field + 4); // the value 3.5 characters in
+    case Mode::AllSections:
+        return std::max(kCell, field + 5); // the value 4 characters in
+    case Mode::Summary:
+        break;
+    }
+    return std::max(kValueCol, field + 1); // the value at the column's start
+}
+
+double CViewZoneFormComponent::GetHeight(int index, double, CDrawContext& dc, const DrawRect& page)
+{
+    // A new layout: placed over sheets again only when it asks.
+    if (index != 0)
+        m_run = {};
     if (!m_analysis || page.Height() <= 0)
         return 0.0;
     const bool printing = dc.IsPrinting();
     int lines = 0;
     int cw0 = page.Width() / Budget(printing);
     int extra = 0; // pixels added to each line
-    switch (GetMode()) {
+    const Mode mode = GetMode();
+    switch (mode) {
     case Mode::OneSection: {
         if (!HasDeviations() || !m_section)
             return 0.0;
         const int n = BandCount(m_section, m_section->GetNominalPointCount(), false);
-        lines = CeilDiv(n, IsLandscapePaper() ? 13 : 10);
+        // Wider values, fewer cells a line.
+        lines = CeilDiv(n, std::max(1, (IsLandscapePaper() ? 13 : 10) * kCell / CellChars(mode)));
         extra = 1;
         break;
     }
     case Mode::AllSections: {
         if (!HasDeviations())
             return 0.0;
-        int taking = 0;
-        lines = 3;
-        for (int row = 0; row < m_analysis->m_sectionCount; ++row) {
-            const CSection* section = RowSection(row);
-            const int points = PointCount(row, section);
-            if (points > 0 && BandCount(section, points, true) > 0) {
-                ++taking;
-                lines += CeilDiv(points, 10);
-            }
-        }
-        lines += taking / 2;
+        const std::vector<RowInfo> rows = TakingRows();
+        const int cells = std::max(1, 10 * kCell / CellChars(mode));
+        lines = 3 + static_cast<int>(rows.size()) / 2;
+        for (const RowInfo& r : rows)
+            lines += CeilDiv(r.points, cells);
         break;
     }
     case Mode::Summary: {
         const CMatrix* table = m_analysis->m_zoneForm[0].get();
         if (!table || table->GetRows() < 1 || table->GetColumns() / 2 < 1)
             return 0.0;
-        cw0 = page.Width() / (printing ? 96 : 93);
+        cw0 = page.Width() / ((printing ? 96 : 93) + 10 * (CellChars(mode) - kValueCol));
         lines = CeilDiv(table->GetColumns() / 2, 10) * (2 * table->GetRows() + 1) + 3;
         break;
     }
@@ -184,9 +260,15 @@ double CViewZoneFormComponent::GetHeight(int, double, CDrawContext& dc, const Dr
     return static_cast<double>(lines) * (cell.cy + extra) / page.Height();
 }
 
-void CViewZoneFormComponent::Draw(int index, int, CDrawContext& dc, const DrawRect& page)
+void CViewZoneFormComponent::Draw(int index, int printPage, CDrawContext& dc, const DrawRect& page)
 {
-    const DrawRect rect = GetRect(index, page);
+    // Placed over sheets: this sheet's part of the table, in the cell chosen for it.
+    const bool run = m_run.active && index != 0 && dc.IsPrinting() && GetMode() == Mode::AllSections;
+    const int sheets = run ? static_cast<int>(m_run.starts.size()) : 1;
+    const int sheet = run ? std::clamp(printPage, 1, sheets) : 0;
+    DrawRect rect = run ? GetSheetRect(index, page, sheet) : GetRect(index, page);
+    if (run && sheets > 1 && sheet == sheets)
+        rect.bottom = page.top + static_cast<int>(page.Height() * m_run.lastBottom);
     dc.Rectangle(rect);
     // Text must not blank out the grid and frame lines it stands on.
     const BkMode previousMode = dc.SetBkMode(BkMode::Transparent);
@@ -201,7 +283,7 @@ void CViewZoneFormComponent::Draw(int index, int, CDrawContext& dc, const DrawRe
         DrawOneSection(dc, rect, Colors{});
         break;
     case Mode::AllSections:
-        DrawAllSections(dc, rect, Colors{});
+        DrawAllSections(dc, rect, Colors{}, sheet, page.Height());
         break;
     case Mode::Summary:
         DrawSummary(dc, rect);
@@ -231,6 +313,8 @@ void CViewZoneFormComponent::DrawOneSection(CDrawContext& dc, const DrawRect& re
     }
     const int ppiX = dc.GetDeviceCaps(LOGPIXELSX);
     const int ppiY = dc.GetDeviceCaps(LOGPIXELSY);
+    const int field = ValueField(Mode::OneSection);
+    const int cellChars = CellChars(Mode::OneSection);
     int cells = 10;
     int budget = Budget(printing);
     int w = 0, h = 0;
@@ -241,10 +325,10 @@ void CViewZoneFormComponent::DrawOneSection(CDrawContext& dc, const DrawRect& re
         h = (h + H / lines) / 2;
         w = h * 2 / 3;
         GetFontSize(ppiX, ppiY, h, w);
-        cells = w > 0 ? W / (kCell * w) : 0;
+        cells = w > 0 ? W / (cellChars * w) : 0;
         if (cells < 1)
             return;
-        const int next = kCell * cells + (printing ? 3 : 0);
+        const int next = cellChars * cells + (printing ? 3 : 0);
         if (next == budget)
             break;
         budget = next;
@@ -254,7 +338,7 @@ void CViewZoneFormComponent::DrawOneSection(CDrawContext& dc, const DrawRect& re
     const CDrawFont previous = SelectFittingFont(dc, h, w, cell);
     const int cw = cell.cx;
     const int lh = cell.cy + 1;
-    const int tableWidth = kCell * cells * cw;
+    const int tableWidth = cellChars * cells * cw;
     const int x0 = rect.left + (rect.Width() - tableWidth) / 2;
     const int y0 = rect.top + (rect.Height() - lines * lh) / 2;
     Line(dc, x0, y0, x0 + tableWidth, y0);
@@ -276,12 +360,12 @@ void CViewZoneFormComponent::DrawOneSection(CDrawContext& dc, const DrawRect& re
         // The colour takes the customer's rule; the band test above does not.
         PointBand(m_section, i, true, a, b);
         const double d = deviations[static_cast<size_t>(i)];
-        const int cx = x0 + column * kCell * cw;
+        const int cx = x0 + column * cellChars * cw;
         dc.SetTextColor(MakeDrawColor(0, 0, 0));
         dc.TextOut(cx + cw / 2, y + 1, FormatText("%03d", i + 1));
         dc.SetTextColor(colors.Of(d, a, b, e));
-        dc.TextOut(cx + cw * 7 / 2, y + 1, FormatText("%7.*f", decimals, d));
-        Line(dc, cx + kCell * cw, y, cx + kCell * cw, y + lh);
+        dc.TextOut(cx + cw * 7 / 2, y + 1, FormatText("%*.*f", field, decimals, d));
+        Line(dc, cx + cellChars * cw, y, cx + cellChars * cw, y + lh);
         ++k;
     }
     if (n % cells != 0)
@@ -290,23 +374,9 @@ void CViewZoneFormComponent::DrawOneSection(CDrawContext& dc, const DrawRect& re
     dc.SelectFont(previous);
 }
 
-void CViewZoneFormComponent::DrawAllSections(CDrawContext& dc, const DrawRect& rect, const Colors& colors)
+bool CViewZoneFormComponent::FitAllSections(CDrawContext& dc, const DrawRect& rect, const std::vector<RowInfo>& rows,
+                                            int cellChars, int& w, int& h, int& cells)
 {
-    if (!HasDeviations())
-        return;
-    struct RowInfo {
-        int row;
-        const CSection* section;
-        int points;
-    };
-    std::vector<RowInfo> rows;
-    for (int row = 0; row < m_analysis->m_sectionCount; ++row) {
-        const CSection* section = RowSection(row);
-        const int points = PointCount(row, section);
-        if (points > 0 && BandCount(section, points, true) > 0)
-            rows.push_back({row, section, points});
-    }
-
     const bool printing = dc.IsPrinting();
     int W = rect.Width();
     int H = rect.Height();
@@ -316,9 +386,8 @@ void CViewZoneFormComponent::DrawAllSections(CDrawContext& dc, const DrawRect& r
     }
     const int ppiX = dc.GetDeviceCaps(LOGPIXELSX);
     const int ppiY = dc.GetDeviceCaps(LOGPIXELSY);
-    int cells = 10;
+    cells = 10;
     int budget = Budget(printing);
-    int w = 0, h = 0;
     for (int pass = 0; pass < 5; ++pass) {
         w = W / budget;
         h = w * 3 / 2;
@@ -328,20 +397,41 @@ void CViewZoneFormComponent::DrawAllSections(CDrawContext& dc, const DrawRect& r
         h = (h + H / lines) / 2;
         w = h * 2 / 3;
         GetFontSize(ppiX, ppiY, h, w);
-        cells = w > 0 ? (W - kNameCol * w) / (kCell * w) : 0;
+        cells = w > 0 ? (W - kNameCol * w) / (cellChars * w) : 0;
         if (cells < 1)
-            return;
-        const int next = kCell * cells + kNameCol + (printing ? 3 : 0);
+            return false;
+        const int next = cellChars * cells + kNameCol + (printing ? 3 : 0);
         if (next == budget)
             break;
         budget = next;
+    }
+    return true;
+}
+
+void CViewZoneFormComponent::DrawAllSections(CDrawContext& dc, const DrawRect& rect, const Colors& colors, int sheet,
+                                             int pageHeight)
+{
+    if (!HasDeviations())
+        return;
+    const std::vector<RowInfo> rows = TakingRows();
+    const bool printing = dc.IsPrinting();
+    const int field = ValueField(Mode::AllSections);
+    const int cellChars = CellChars(Mode::AllSections);
+    int w = 0, h = 0, cells = 0;
+    if (sheet > 0) {
+        // The cell as planned, on whatever device the page is drawn.
+        h = std::max(1, static_cast<int>(m_run.cell * pageHeight + 1e-6));
+        w = h * 2 / 3;
+        cells = m_run.cells;
+    } else if (!FitAllSections(dc, rect, rows, cellChars, w, h, cells)) {
+        return;
     }
     DrawSize cell;
     const CDrawFont previous = SelectFittingFont(dc, h, w, cell);
     const int cw = cell.cx;
     const int lh = cell.cy + 1;
     const int half = cw / 2;
-    const int tableChars = kCell * cells + kNameCol;
+    const int tableChars = cellChars * cells + kNameCol;
 
     dc.SetTextAlign(TA_CENTER | TA_TOP);
     dc.TextOut((rect.left + rect.right) / 2, rect.top + lh / 2, FormatMessage(kMsgTitle));
@@ -352,42 +442,159 @@ void CViewZoneFormComponent::DrawAllSections(CDrawContext& dc, const DrawRect& r
     int y = rect.top + 2 * lh;
     Line(dc, x0 + kNameCol * cw - half, y, xEnd, y);
 
+    // The table's lines on this sheet, counted over all rows.
+    const size_t s = static_cast<size_t>(sheet);
+    const int first = sheet > 0 ? m_run.starts[s - 1] : 0;
+    const int last = sheet > 0 && s < m_run.starts.size() ? m_run.starts[s] : std::numeric_limits<int>::max();
     const int decimals = m_analysis->m_decimals;
     const double e = m_analysis->m_expandTol;
+    int line = 0;
     for (const RowInfo& r : rows) {
+        const int blockLines = CeilDiv(r.points, cells);
+        const int from = std::max(0, first - line);
+        const int to = std::min(blockLines, last - line);
+        line += blockLines;
+        if (from >= to)
+            continue;
         const std::vector<double>& deviations = m_analysis->m_nomPointDev[static_cast<size_t>(r.row)];
         const std::string name = FormatText("%-6s", RowName(r.row).c_str());
-        int lineTop = y;
-        for (int i = 0; i < r.points; ++i) {
-            const int column = i % cells;
-            if (column == 0) {
-                if (i > 0)
-                    y += lh;
-                lineTop = y;
-                Line(dc, x0 - half, y, xEnd, y);
-                Line(dc, x0 - half, y, x0 - half, y + lh);
-                dc.SetTextColor(MakeDrawColor(0, 0, 0));
-                dc.TextOut(x0, y + 1, name);
-                Line(dc, x0 + kNameCol * cw - half, y, x0 + kNameCol * cw - half, y + lh);
-            }
-            const int cx = x0 + (kNameCol + column * kCell) * cw;
+        for (int l = from; l < to; ++l) {
+            if (l > from)
+                y += lh;
+            Line(dc, x0 - half, y, xEnd, y);
+            Line(dc, x0 - half, y, x0 - half, y + lh);
             dc.SetTextColor(MakeDrawColor(0, 0, 0));
-            dc.TextOut(cx, y + 1, FormatText("%03d", i + 1));
-            double a = 0.0, b = 0.0;
-            if (PointBand(r.section, i, true, a, b)) {
-                const double d = deviations[static_cast<size_t>(i)];
-                dc.SetTextColor(colors.Of(d, a, b, e));
-                dc.TextOut(cx + 4 * cw, y + 1, FormatText("%7.*f", decimals, d));
+            dc.TextOut(x0, y + 1, name);
+            Line(dc, x0 + kNameCol * cw - half, y, x0 + kNameCol * cw - half, y + lh);
+            for (int i = l * cells; i < std::min(r.points, (l + 1) * cells); ++i) {
+                const int cx = x0 + (kNameCol + (i % cells) * cellChars) * cw;
+                dc.SetTextColor(MakeDrawColor(0, 0, 0));
+                dc.TextOut(cx, y + 1, FormatText("%03d", i + 1));
+                double a = 0.0, b = 0.0;
+                if (PointBand(r.section, i, true, a, b)) {
+                    const double d = deviations[static_cast<size_t>(i)];
+                    dc.SetTextColor(colors.Of(d, a, b, e));
+                    dc.TextOut(cx + 4 * cw, y + 1, FormatText("%*.*f", field, decimals, d));
+                }
+                Line(dc, cx + cellChars * cw - half, y, cx + cellChars * cw - half, y + lh);
             }
-            Line(dc, cx + kCell * cw - half, y, cx + kCell * cw - half, y + lh);
+            if (l == blockLines - 1 && r.points % cells != 0)
+                Line(dc, xEnd, y, xEnd, y + lh);
         }
-        if (r.points % cells != 0)
-            Line(dc, xEnd, lineTop, xEnd, lineTop + lh);
         y += lh;
         Line(dc, x0 - half, y, xEnd, y);
         y += lh / 2;
     }
     dc.SelectFont(previous);
+}
+
+bool CViewZoneFormComponent::PlaceOverSheets(int index, CDrawContext& dc, const DrawRect& page, double top,
+                                             double continuedTop, SheetRun& run)
+{
+    m_run = {};
+    if (index == 0 || !dc.IsPrinting() || GetMode() != Mode::AllSections)
+        return false;
+    const std::vector<RowInfo> rows = TakingRows();
+    const int pageH = page.Height();
+    if (rows.empty() || pageH <= 0)
+        return false;
+    const int cellChars = CellChars(Mode::AllSections);
+    const int floor = static_cast<int>(std::ceil(kMinTextPoints * dc.GetDeviceCaps(LOGPIXELSY) / 72.0));
+
+    // As one piece: the height the layout gives it, the cell Draw fits into that. Readable
+    // and fitting below the others, or whole on the next sheet, it keeps that layout.
+    const double height = GetHeight(index, 0.0, dc, page);
+    DrawRect rect = GetRect(index, page);
+    rect.top = page.top + static_cast<int>(pageH * top);
+    rect.bottom = page.top + static_cast<int>(pageH * (top + height));
+    int w = 0, h = 0, cells = 0;
+    if (!FitAllSections(dc, rect, rows, cellChars, w, h, cells))
+        return false;
+    DrawSize fitted;
+    dc.SelectFont(SelectFittingFont(dc, h, w, fitted));
+    if (fitted.cy >= floor && (top + height <= 1.0 || height <= 1.0 - continuedTop))
+        return false;
+
+    // Over sheets: the fewest sheets at the smallest readable cell, then the largest cell
+    // (by the width, as the table's own fit) that needs no more of them.
+    const int W = rect.Width() * 19 / 20;
+    int largestW = W / Budget(true);
+    int largest = largestW * 3 / 2;
+    GetFontSize(dc.GetDeviceCaps(LOGPIXELSX), dc.GetDeviceCaps(LOGPIXELSY), largest, largestW);
+    struct Plan {
+        bool ok = false;
+        bool nextSheet = false;
+        int cells = 0;
+        int cy = 0;
+        std::vector<int> starts;
+        int bottom = 0; // pixels: the table's end on its last sheet
+    };
+    const int firstTop = page.top + static_cast<int>(pageH * top);
+    const int nextTop = page.top + static_cast<int>(pageH * continuedTop);
+    auto plan = [&](int cellHeight) {
+        Plan p;
+        int fh = cellHeight, fw = cellHeight * 2 / 3;
+        DrawSize c;
+        dc.SelectFont(SelectFittingFont(dc, fh, fw, c));
+        const int cw = std::max(1, c.cx);
+        const int lh = c.cy + 1;
+        p.cy = c.cy;
+        p.cells = (W - kNameCol * cw) / (cellChars * cw);
+        if (p.cells < 1)
+            return p;
+        // A line fits when it ends half a line above the sheet's bottom; the title and
+        // a blank line head every sheet.
+        auto fits = [&](int y) { return y + lh + lh / 2 <= page.bottom; };
+        int y = firstTop + 2 * lh;
+        if (!fits(y)) {
+            p.nextSheet = true;
+            y = nextTop + 2 * lh;
+        }
+        p.starts.push_back(0);
+        int line = 0;
+        bool firstOnSheet = true;
+        for (const RowInfo& r : rows) {
+            const int blockLines = CeilDiv(r.points, p.cells);
+            for (int l = 0; l < blockLines; ++l, ++line) {
+                if (!firstOnSheet && !fits(y)) {
+                    p.starts.push_back(line);
+                    y = nextTop + 2 * lh;
+                }
+                firstOnSheet = false;
+                y += lh;
+                if (l == blockLines - 1)
+                    y += lh / 2;
+            }
+        }
+        p.bottom = y + lh / 2;
+        p.ok = true;
+        return p;
+    };
+    int smallest = std::min(floor, largest);
+    Plan fewest = plan(smallest);
+    while (fewest.ok && fewest.cy < floor && smallest < largest)
+        fewest = plan(++smallest);
+    if (!fewest.ok)
+        return false;
+    int chosenHeight = smallest;
+    Plan chosen = fewest;
+    for (int candidate = largest; candidate > smallest; --candidate) {
+        Plan p = plan(candidate);
+        if (p.ok && p.starts.size() == fewest.starts.size() && p.nextSheet == fewest.nextSheet) {
+            chosenHeight = candidate;
+            chosen = std::move(p);
+            break;
+        }
+    }
+    m_run.active = true;
+    m_run.cell = static_cast<double>(chosenHeight) / pageH;
+    m_run.cells = chosen.cells;
+    m_run.starts = chosen.starts;
+    m_run.lastBottom = std::min(1.0, static_cast<double>(chosen.bottom - page.top) / pageH);
+    run.nextSheet = chosen.nextSheet;
+    run.sheets = static_cast<int>(chosen.starts.size());
+    run.bottom = m_run.lastBottom;
+    return true;
 }
 
 void CViewZoneFormComponent::DrawSummary(CDrawContext& dc, const DrawRect& rect)
@@ -402,7 +609,11 @@ void CViewZoneFormComponent::DrawSummary(CDrawContext& dc, const DrawRect& rect)
         return;
 
     const bool printing = dc.IsPrinting();
-    int w = rect.Width() / (printing ? 96 : 93);
+    // Columns as wide as the widest value: the classic 8 characters, more for more decimals.
+    const int field = ValueField(Mode::Summary);
+    const int column = CellChars(Mode::Summary);
+    const int tableWidth = kNameCol + 10 * column;
+    int w = rect.Width() / ((printing ? 96 : 93) + 10 * (column - kValueCol));
     int h = w * 3 / 2;
     const int blocks = CeilDiv(v, 10);
     const int lines = blocks * (2 * rows + 1) + 3;
@@ -420,8 +631,8 @@ void CViewZoneFormComponent::DrawSummary(CDrawContext& dc, const DrawRect& rect)
     dc.TextOut((rect.left + rect.right) / 2, rect.top + ch / 2, FormatMessage(kMsgTitle));
     dc.SetTextAlign(TA_LEFT | TA_TOP);
 
-    const int x0 = printing ? rect.left + (rect.Width() - kSummaryWidth * cw) / 2 : rect.left + half;
-    auto columnX = [&](int j) { return x0 + (kNameCol + j * kValueCol) * cw; };
+    const int x0 = printing ? rect.left + (rect.Width() - tableWidth * cw) / 2 : rect.left + half;
+    auto columnX = [&](int j) { return x0 + (kNameCol + j * column) * cw; };
     // The grid line before text column x.
     auto gridX = [&](int x) { return x - half; };
     const int lastCount = v % 10 == 0 ? 10 : v % 10;
@@ -449,17 +660,17 @@ void CViewZoneFormComponent::DrawSummary(CDrawContext& dc, const DrawRect& rect)
         const std::string name = row < m_analysis->m_sectionCount ? RowName(row) : std::string();
         for (int block = 0; block < blocks; ++block) {
             const int count = std::min(10, v - 10 * block);
-            Line(dc, gridX(x0), y, gridX(x0 + kSummaryWidth * cw), y);
+            Line(dc, gridX(x0), y, gridX(x0 + tableWidth * cw), y);
             Line(dc, gridX(x0), y, gridX(x0), y + 2 * ch);
             dc.TextOut(x0, y, FormatText("%-6s %s", name.c_str(), sideA.c_str()));
             dc.TextOut(x0, y + ch, FormatText("%-6s %s", name.c_str(), sideB.c_str()));
             Line(dc, gridX(columnX(0)), y, gridX(columnX(0)), y + 2 * ch);
             for (int j = 0; j < count; ++j) {
                 const int u = 10 * block + j;
-                dc.TextOut(columnX(j), y, FormatText("%7.*f", decimals, values[u]));
+                dc.TextOut(columnX(j), y, FormatText("%*.*f", field, decimals, values[u]));
                 // The second half of the row; never past the table's columns.
                 if (u + v < columns)
-                    dc.TextOut(columnX(j), y + ch, FormatText("%7.*f", decimals, values[u + v]));
+                    dc.TextOut(columnX(j), y + ch, FormatText("%*.*f", field, decimals, values[u + v]));
                 Line(dc, gridX(columnX(j + 1)), y, gridX(columnX(j + 1)), y + 2 * ch);
             }
             y += 2 * ch;

@@ -8,10 +8,16 @@
 //   summary (otherwise): the analysis's zone-form table, two labelled lines of values per
 //     section (the first half of a row's values, then the second).
 //
+// Every column is as wide as the widest value it shows at the analysis's decimals (three
+// decimals keep the classic cells). On paper the all-sections table runs over several
+// sheets, each under the repeated page header, when one sheet would print it below 5
+// points (PlaceOverSheets).
+//
 // The analysis and the section are not owned. Missing data draws nothing but the frame;
 // a rectangle too narrow for one cell draws only the frame. The tolerance colours are
 // read at every drawing.
 #include <string>
+#include <vector>
 
 #include "report/ViewComponent.h"
 
@@ -38,13 +44,37 @@ public:
     void Draw(int index, int printPage, CDrawContext& dc, const DrawRect& page) override;
     bool HasName() override { return m_named != 0; }
     void GetName(std::string& text) override;
+    bool PlaceOverSheets(int index, CDrawContext& dc, const DrawRect& page, double top, double continuedTop,
+                         SheetRun& run) override;
 
     int GetZoneFormOption() const { return m_zoneFormOption; }
+    // Sheets the printed table takes (1 unless placed over sheets).
+    int GetRunSheets() const { return m_run.active ? static_cast<int>(m_run.starts.size()) : 1; }
+
+    // No text of a table run over sheets is printed smaller (points).
+    static constexpr double kMinTextPoints = 5.0;
 
 private:
     struct Colors;
     enum class Mode { OneSection, AllSections, Summary };
     Mode GetMode() const;
+    struct RowInfo {
+        int row;
+        const CSection* section;
+        int points;
+    };
+    // The rows of the all-sections mode: those whose section has a point band.
+    std::vector<RowInfo> TakingRows() const;
+    // Characters of the widest value the mode's table shows, unpadded.
+    int WidestValue(Mode mode) const;
+    // Characters of the mode's value field: 7 as ever, more for wider values.
+    int ValueField(Mode mode) const;
+    // Characters of a table cell or column: the classic width, wider for wider values.
+    int CellChars(Mode mode) const;
+    // The all-sections cell (w x h) and cells per line by the rectangle's width and height,
+    // as one piece prints it; false when not one cell fits across.
+    static bool FitAllSections(CDrawContext& dc, const DrawRect& rect, const std::vector<RowInfo>& rows,
+                               int cellChars, int& w, int& h, int& cells);
 
     // Characters across the table: 93 on portrait, 120 on landscape paper, 3 more printing.
     static int Budget(bool printing);
@@ -62,7 +92,8 @@ private:
     bool HasDeviations() const;
 
     void DrawOneSection(CDrawContext& dc, const DrawRect& rect, const Colors& colors);
-    void DrawAllSections(CDrawContext& dc, const DrawRect& rect, const Colors& colors);
+    // sheet: the sheet of a table placed over sheets (from 1), 0 the whole table at once.
+    void DrawAllSections(CDrawContext& dc, const DrawRect& rect, const Colors& colors, int sheet, int pageHeight);
     void DrawSummary(CDrawContext& dc, const DrawRect& rect);
 
     const CAnalysisFile* m_analysis;
@@ -70,4 +101,12 @@ private:
     int m_named = 0;
     int m_singleSection = 0;
     const CSection* m_section = nullptr;
+    // Paper: the all-sections table placed over sheets, renewed by every layout.
+    struct PaperRun {
+        bool active = false;
+        double cell = 0.0;       // character cell height, page height parts (any device)
+        int cells = 0;           // cells per line
+        std::vector<int> starts; // first table line of each sheet
+        double lastBottom = 0.0; // bottom on the last sheet
+    } m_run;
 };

@@ -114,6 +114,58 @@ TEST(LayoutComponents, AComponentOverSheetsRunsUnderTheRepeatedHeader)
     }
 }
 
+TEST(LayoutComponents, AComponentMovedToTheNextSheetGoesUnderTheRepeatedHeader)
+{
+    // A header of 0.1 and a block to 0.7; what follows does not fit below them on paper.
+    struct Case {
+        double top, answer;  // the mover's top (-1: below the block) and height
+        int sheet;           // its sheet
+        double placedTop, placedBottom;
+        const char* why;
+    };
+    const Case cases[] = {
+        {-1.0, 0.5, 1, 0.11, 0.61, "on the next sheet, under the header repeated there"},
+        {-1.0, 0.95, 1, 0.11, 1.0, "taller than the room under the header: what is left of the sheet"},
+        {0.11, 0.95, 0, 0.11, 1.0, "right under the header already: nothing to gain, it keeps what fits"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        std::vector<std::unique_ptr<CViewComponent>> list;
+        auto add = [&](auto component, double top, double bottom) {
+            auto* raw = component.get();
+            raw->SetLayout(0, top, 0.0, bottom, 1.0);
+            raw->SetLayout(1, top, 0.0, bottom, 1.0);
+            list.push_back(std::move(component));
+            return raw;
+        };
+        CHeaderProbe* header = add(std::make_unique<CHeaderProbe>(0.1), 0.0, 0.0);
+        const bool block = c.top < 0.0;
+        if (block)
+            add(std::make_unique<CProbeComponent>(), -1.0, 0.7);
+        CProbeComponent* mover = add(std::make_unique<CProbeComponent>(c.answer), c.top, 0.0);
+        CRecordingDrawContext dc(DeviceKind::Printer);
+        for (int pass = 0; pass < 2; ++pass) {
+            LayoutComponents(dc, list, 1, Page);
+            EXPECT_EQ(mover->GetSheet(1), c.sheet);
+            EXPECT_NEAR(mover->GetTop(1), c.placedTop, 1e-12);
+            EXPECT_NEAR(mover->GetBottom(1), c.placedBottom, 1e-12);
+            EXPECT_EQ(header->GetLastSheet(1), c.sheet);
+            EXPECT_EQ(LastSheet(list, 1), c.sheet);
+        }
+        // The header on every sheet, the mover on its own.
+        for (int sheet = 1; sheet <= c.sheet + 1; ++sheet) {
+            header->drawn.clear();
+            mover->drawn.clear();
+            RenderPage(dc, list, 1, Page, sheet, {});
+            EXPECT_EQ(header->drawn.size(), 1u) << sheet;
+            EXPECT_EQ(mover->drawn.size(), sheet == c.sheet + 1 ? 1u : 0u) << sheet;
+        }
+        // The screen page grows below instead.
+        LayoutComponents(dc, list, 0, Page);
+        EXPECT_EQ(mover->GetSheet(0), 0);
+    }
+}
+
 TEST(LayoutComponents, ANegativeTopStartsBelowOrBesideThePreviousComponent)
 {
     Page_ page;

@@ -206,16 +206,23 @@ TEST(PointExceptionComponent, EverySheetDrawnAloneListsEveryPointOnce)
     }
 }
 
-TEST(PointExceptionComponent, WithoutZoneFormNominalOneMessage)
+TEST(PointExceptionComponent, WithoutZoneFormNominalOneMessageUnderTheHeading)
 {
+    // The sheet still names its part: the heading and the TEXT pairs, the message below.
     auto a = MakeExceptions({{10, 4}});
     a->m_flavor->m_options[CFlavorFile::OPT_ZONEFORM] = 1;
     auto c = FullPage(*a);
-    const std::vector<DrawCall> texts = DrawSheet(*c, 1, DeviceKind::Screen);
-    ASSERT_EQ(texts.size(), 1u);
-    EXPECT_EQ(texts[0].text, FormatMessage(10279));
-    EXPECT_EQ(texts[0].from.x, 400);
-    EXPECT_EQ(texts[0].state.textAlign, TA_CENTER | TA_TOP);
+    for (DeviceKind kind : {DeviceKind::Screen, DeviceKind::Printer}) {
+        const std::vector<DrawCall> texts = DrawSheet(*c, 1, kind);
+        ASSERT_EQ(texts.size(), 1u + 1 + 3);
+        EXPECT_EQ(texts[0].text.rfind(FormatMessage(10112) + " = BLADE-7", 0), 0u) << texts[0].text;
+        const DrawCall& notice = texts.back();
+        EXPECT_EQ(notice.text, FormatMessage(10279));
+        EXPECT_EQ(notice.from.x, kind == DeviceKind::Screen ? 400 : (kPrintPage.left + kPrintPage.right) / 2);
+        EXPECT_EQ(notice.state.textAlign, TA_CENTER | TA_TOP);
+        for (size_t i = 0; i + 1 < texts.size(); ++i)
+            EXPECT_LT(texts[i].from.y, notice.from.y) << texts[i].text;
+    }
     EXPECT_EQ(PageCount(*c), 1);
     std::string name;
     c->GetName(name);

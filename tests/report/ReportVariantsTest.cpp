@@ -200,6 +200,49 @@ std::vector<std::string> WordsBelowFivePoints(const std::string& pdf)
     return small;
 }
 
+// The sheets of the PDF (counted from 1) that hold none of the texts: a sheet taken out
+// of the report still names its part.
+std::vector<int> SheetsWithout(const std::string& pdf, const std::vector<std::string>& texts)
+{
+    std::vector<int> lacking;
+    // pdftotext ends every page with a form feed.
+    const std::string all = RunTool("pdftotext '" + pdf + "' - 2>/dev/null");
+    size_t from = 0;
+    for (int p = 1; from < all.size(); ++p) {
+        const size_t end = std::min(all.find('\f', from), all.size());
+        const std::string sheet = all.substr(from, end - from);
+        if (std::none_of(texts.begin(), texts.end(),
+                         [&](const std::string& t) { return sheet.find(t) != std::string::npos; }))
+            lacking.push_back(p);
+        from = end + 1;
+    }
+    return lacking;
+}
+
+// Values printed into something else: a word of digits, signs and points that is not one
+// number, or a number within a point of another such word on its line.
+std::vector<std::string> CrowdedValues(const std::string& pdf)
+{
+    static const std::regex numberish(R"([-0-9.]+)"), number(R"(-?[0-9]+\.[0-9]+)");
+    std::vector<PdfWord> words;
+    for (const PdfWord& w : PdfWords(pdf))
+        if (std::regex_match(w.text, numberish))
+            words.push_back(w);
+    std::vector<std::string> crowded;
+    for (const PdfWord& v : words) {
+        if (v.text.find('.') == std::string::npos)
+            continue;
+        const double h = v.y1 - v.y0;
+        const bool touching = std::any_of(words.begin(), words.end(), [&](const PdfWord& o) {
+            return &o != &v && o.sheet == v.sheet && o.y0 < v.y1 - h / 2 && o.y1 > v.y0 + h / 2 && o.x0 < v.x1 + 1.0 &&
+                   o.x1 > v.x0 - 1.0;
+        });
+        if (!std::regex_match(v.text, number) || touching)
+            crowded.push_back(std::to_string(v.sheet + 1) + ": " + v.text);
+    }
+    return crowded;
+}
+
 // The sheets of the PDF that show the matrix (its title band names the root section) or
 // the summary title, each with what it lacks: the header (part name, title) or, under
 // the title, the matrix (or with the plot grid the plots, named by their sections).
@@ -222,7 +265,10 @@ std::vector<std::string> MatrixSheetsWithoutHeaderOrMatrix(const std::string& pd
             lacking.push_back(n + ": no part name");
         if (matrix && !title)
             lacking.push_back(n + ": no title");
-        if (title && !matrix && !(plotGrid && text.find("S70") != std::string::npos))
+        // Under the header repeated on a sheet of their own: the zone-form table, the drill box.
+        const bool other = text.find("Zone form deviations") != std::string::npos ||
+                           text.find("Center Drill") != std::string::npos;
+        if (title && !matrix && !other && !(plotGrid && text.find("S70") != std::string::npos))
             lacking.push_back(n + ": header alone");
     }
     if (matrixSheets == 0)
@@ -282,19 +328,38 @@ TEST_F(ReportVariants, EveryWordOnItsPageEveryPlotDrawnAndWhatEachVariantShows)
         const std::string text = RunTool("pdftotext '" + printed.pdf + "' - 2>/dev/null");
         for (const std::string& s : v.shown)
             EXPECT_NE(text.find(s), std::string::npos) << s;
+        // Every sheet names the part (or shows the header file's heading, where one is given
+        // in its place), also the zone-form table and the centre-drill box moved on to
+        // sheets of their own and the point-exception notice.
+        EXPECT_EQ(SheetsWithout(printed.pdf, {"SAMPLE-BLADE", "Sorvi inspection"}), std::vector<int>{});
     }
 }
 
 TEST_F(ReportVariants, SixDecimalsStayInsideTheirFields)
 {
+    // The sample (its zone-form summary), and ZONEFORM NOMINAL with the section pages'
+    // own tables (EMBED 1): every zone-form column as wide as its values, no value run
+    // into its neighbour or a grid line.
     SetSettingInt("Sorvi", "DecimalsMM", 6);
-    const Printed printed = PrintVariant({"decimals", false, false, {}, {}});
-    ASSERT_GT(PdfPages(printed.pdf), 0);
-    EXPECT_EQ(WordsOffThePage(printed.pdf), std::vector<std::string>{});
-    // The CMM lines whole: the bar or the amount out of tolerance ends each.
-    const std::string text = RunTool("pdftotext -layout '" + printed.pdf + "' - 2>/dev/null");
-    EXPECT_NE(text.find("Out of Tol"), std::string::npos);
-    EXPECT_NE(text.find("----*----"), std::string::npos);
+    const Variant variants[] = {
+        {"decimals", false, false, {}, {}},
+        {"decimals-nominal", false, false, {"ZONEFORM NOMINAL", "EMBED 1", "AUTOPLOT ON", "CALCS 2", "CVCONT", "CCCONT"},
+         {}},
+    };
+    for (const Variant& v : variants) {
+        SCOPED_TRACE(v.name);
+        const Printed printed = PrintVariant(v);
+        ASSERT_GT(PdfPages(printed.pdf), 0);
+        EXPECT_EQ(WordsOffThePage(printed.pdf), std::vector<std::string>{});
+        const std::string text = RunTool("pdftotext -layout '" + printed.pdf + "' - 2>/dev/null");
+        if (v.recipe.empty()) {
+            // The CMM lines whole: the bar or the amount out of tolerance ends each.
+            EXPECT_NE(text.find("Out of Tol"), std::string::npos);
+            EXPECT_NE(text.find("----*----"), std::string::npos);
+        }
+        EXPECT_NE(text.find("Zone form deviations"), std::string::npos);
+        EXPECT_EQ(CrowdedValues(printed.pdf), std::vector<std::string>{});
+    }
 }
 
 TEST_F(ReportVariants, ManyCharacteristicsOnReadableMatrixSheetsUnderTheirHeader)

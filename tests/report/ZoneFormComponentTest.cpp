@@ -1,15 +1,20 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "ComponentFixtures.h"
+#include "PdfTools.h"
 #include "RecordingDrawContext.h"
 #include "geometry/Settings.h"
 #include "platform/Messages.h"
+#include "report/PageOutput.h"
+#include "report/PdfJob.h"
 #include "report/PrinterDefaults.h"
+#include "report/ViewHeaderComponent.h"
 #include "report/ViewZoneFormComponent.h"
 
 namespace zone_form_component_test {
@@ -143,12 +148,13 @@ TEST(ZoneFormComponent, OneSectionListsTheBandedPointsColouredByTheirResult)
         const char* why;
     };
     const Expect expected[] = {
-        {"-0.1005", kMinusIn, "exactly the lower limit minus the widening: in"},
-        {"-0.1010", kMinusOut, "below it: out"},
-        {" 0.1005", kPlusIn, "exactly the upper limit plus the widening: in"},
-        {" 0.1010", kPlusOut, "above it: out"},
-        {"-0.0500", kMinusIn, "inside and negative"},
-        {" 0.0000", kPlusIn, "inside and not negative"},
+        // Seven characters wide at the most, so each value is led by a blank (eight).
+        {" -0.1005", kMinusIn, "exactly the lower limit minus the widening: in"},
+        {" -0.1010", kMinusOut, "below it: out"},
+        {"  0.1005", kPlusIn, "exactly the upper limit plus the widening: in"},
+        {"  0.1010", kPlusOut, "above it: out"},
+        {" -0.0500", kMinusIn, "inside and negative"},
+        {"  0.0000", kPlusIn, "inside and not negative"},
     };
     const std::vector<DrawCall> values = ValueTexts(dc);
     ASSERT_EQ(values.size(), 6u);
@@ -323,6 +329,188 @@ TEST(ZoneFormComponent, SummaryReadsTheSecondLineHalfTheTableAwayNeverPastIt)
         EXPECT_DOUBLE_EQ(zone->GetHeight(0, 0.0, empty, Page), 0.0);
         zone->Draw(0, 1, empty, Page);
         EXPECT_TRUE(empty.Of(DrawCall::Text).empty());
+    }
+}
+
+namespace {
+
+// A Letter sheet at 300 pixels per inch, portrait, less its margin.
+DeviceCaps PrinterCaps300()
+{
+    DeviceCaps caps;
+    caps.horzRes = 2550;
+    caps.vertRes = 3300;
+    caps.logPixelsX = 300;
+    caps.logPixelsY = 300;
+    return caps;
+}
+constexpr DrawRect kSheet{100, 100, 2450, 3200};
+
+// Inked part of a drawn text: its box less leading and trailing blanks.
+struct Ink {
+    int left, right, top, bottom;
+    std::string text;
+};
+
+Ink InkOf(const DrawCall& t)
+{
+    const size_t n = t.text.size();
+    const size_t lead = t.text.find_first_not_of(' ');
+    const size_t end = t.text.find_last_not_of(' ') + 1;
+    const int cw = n ? t.extent.cx / static_cast<int>(n) : 0;
+    return {t.from.x + static_cast<int>(lead) * cw, t.from.x + static_cast<int>(end) * cw, t.from.y,
+            t.from.y + t.extent.cy, t.text};
+}
+
+// Every value (a text with a decimal point) that a vertical line crosses or touches, or
+// whose ink comes within half a character of another text on its line.
+std::vector<std::string> CrowdedValues(const CRecordingDrawContext& dc)
+{
+    std::vector<Ink> texts;
+    for (const DrawCall& t : dc.Of(DrawCall::Text))
+        if (t.state.textAlign == (TA_LEFT | TA_TOP) && t.text.find_first_not_of(' ') != std::string::npos)
+            texts.push_back(InkOf(t));
+    std::vector<std::string> crowded;
+    for (const Ink& v : texts) {
+        if (v.text.find('.') == std::string::npos)
+            continue;
+        const int half = (v.right - v.left) / static_cast<int>(2 * (v.text.size() - v.text.find_first_not_of(' ')));
+        for (const DrawCall& l : dc.Of(DrawCall::Line))
+            if (l.from.x == l.to.x && std::min(l.from.y, l.to.y) < v.bottom && std::max(l.from.y, l.to.y) > v.top &&
+                l.from.x >= v.left && l.from.x <= v.right)
+                crowded.push_back(v.text + " crosses the line at " + std::to_string(l.from.x));
+        for (const Ink& o : texts)
+            if (&o != &v && o.top < v.bottom && o.bottom > v.top && o.left < v.right + half && o.right > v.left - half)
+                crowded.push_back(v.text + " touches " + o.text);
+    }
+    return crowded;
+}
+
+// The x of each value text on the first line that has values: the cell pitch.
+std::vector<int> FirstLineValueXs(const CRecordingDrawContext& dc)
+{
+    std::vector<int> xs;
+    int y = -1;
+    for (const DrawCall& t : ValueTexts(dc)) {
+        if (y < 0)
+            y = t.from.y;
+        if (t.from.y == y)
+            xs.push_back(t.from.x);
+    }
+    return xs;
+}
+
+} // namespace
+
+TEST(ZoneFormComponent, EveryValueStandsInsideItsCellAtEveryDecimals)
+{
+    // All three tables printed with values of either sign, at 3 decimals (the classic
+    // cells), 6 (DecimalsMM at most) and 7 (an inch part's DecimalsInch): no value crosses
+    // a grid line or runs into its neighbour; at 3 decimals the cells keep their width.
+    const double values[] = {-0.1234567891, 0.0456789012, -1.5, 2.25, 0.0, -0.0000004};
+    struct Case {
+        const char* mode;
+        int decimals;
+        int classicPitch; // characters from one value to the next at 3 decimals
+    };
+    const Case cases[] = {
+        {"one section", 3, 12}, {"one section", 6, 0}, {"one section", 7, 0},
+        {"all sections", 3, 12}, {"all sections", 6, 0}, {"all sections", 7, 0},
+        {"summary", 3, 8}, {"summary", 6, 0}, {"summary", 7, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.mode) + " at " + std::to_string(c.decimals) + " decimals");
+        const bool summary = std::string(c.mode) == "summary";
+        auto analysis = fixture::MakeAnalysis(
+            {{"S1", fixture::Bands(40, -0.1, 0.1)}, {"S2", fixture::Bands(25, -0.1, 0.1)}}, summary ? 1 : 2);
+        analysis->m_decimals = c.decimals;
+        for (std::vector<double>& row : analysis->m_nomPointDev)
+            for (size_t i = 0; i < row.size(); ++i)
+                row[i] = values[i % std::size(values)];
+        analysis->m_zoneForm[0] = std::make_unique<CMatrix>(2, 30);
+        for (int r = 0; r < 2; ++r)
+            for (int k = 0; k < 30; ++k)
+                (*analysis->m_zoneForm[0])[r][k] = values[(r + k) % std::size(values)];
+        auto zone = MakeZoneForm(*analysis, std::string(c.mode) == "one section" ? analysis->m_model->GetSection(0)
+                                                                                : nullptr);
+        CRecordingDrawContext dc(DeviceKind::Printer, PrinterCaps300());
+        zone->SetBottom(1, zone->GetHeight(1, 0.0, dc, kSheet));
+        dc.calls.clear();
+        zone->Draw(1, 1, dc, kSheet);
+        EXPECT_GE(ValueTexts(dc).size(), summary ? 60u : 40u);
+        EXPECT_EQ(CrowdedValues(dc), std::vector<std::string>{});
+        if (c.classicPitch > 0) {
+            const std::vector<int> xs = FirstLineValueXs(dc);
+            ASSERT_GE(xs.size(), 2u);
+            EXPECT_EQ(xs[1] - xs[0], c.classicPitch * fixture::FontCell(dc).cx);
+        }
+    }
+}
+
+TEST(ZoneFormComponentPage, ATallNominalTableRunsOverReadableSheetsUnderTheHeader)
+{
+    // Ten sections of 300 points: one sheet would print the table at about 3.4 points, so
+    // it takes the fewest sheets it needs at 5 points or more, each under the page header
+    // and headed by the table's title; every point is listed once. Two short sections fit
+    // one sheet as they always did.
+    SetSettingInt("Sorvi", "Orientation", 1);
+    struct Case {
+        int sections, points;
+        const char* pdf;
+    };
+    const Case cases[] = {{10, 300, "zoneform-nominal-10.pdf"}, {2, 40, "zoneform-nominal-2.pdf"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.pdf);
+        std::vector<fixture::SectionSpec> specs;
+        for (int s = 0; s < c.sections; ++s)
+            specs.push_back({"S" + std::to_string(s + 1), fixture::Bands(c.points, -0.01, 0.01)});
+        auto analysis = fixture::MakeAnalysis(specs, 2);
+        for (std::vector<double>& row : analysis->m_nomPointDev)
+            for (size_t i = 0; i < row.size(); ++i)
+                row[i] = 0.0005 * static_cast<double>(i % 50) - 0.012;
+        PageComponents page;
+        auto header = std::make_unique<CViewHeaderComponent>("", "Zone form", "", false);
+        header->SetVariables({"OPERATOR"}, {"17"}, "BLADE-7", 1709800000);
+        header->SetLayout(1, 0.0, 0.0, 0.0, 1.0);
+        page.push_back(std::move(header));
+        auto zone = std::make_unique<CViewZoneFormComponent>(analysis.get());
+        zone->SetLayout(1, 0.0, 0.0, 0.0, 1.0);
+        CViewZoneFormComponent* z = zone.get();
+        page.push_back(std::move(zone));
+
+        std::filesystem::create_directories(SORVI_TEST_OUTPUT);
+        const std::string pdf = std::string(SORVI_TEST_OUTPUT) + "/" + c.pdf;
+        CPdfJob& job = GetPdfJob();
+        std::string reason;
+        ASSERT_TRUE(job.Begin(pdf, reason)) << reason;
+        PageOutputState state;
+        const int sheets = PrintPageSheets(state, page, [&job] { return job.NextSheet(); });
+        ASSERT_TRUE(job.Commit(reason)) << reason;
+        EXPECT_EQ(sheets, z->GetRunSheets());
+        if (c.sections == 10) {
+            EXPECT_GE(sheets, 2);
+        } else {
+            EXPECT_EQ(sheets, 1);
+        }
+
+        const std::string all = RunTool("pdftotext '" + pdf + "' - 2>/dev/null");
+        size_t from = 0;
+        for (int sheet = 1; sheet <= sheets; ++sheet) {
+            SCOPED_TRACE(sheet);
+            const size_t end = std::min(all.find('\f', from), all.size());
+            const std::string text = all.substr(from, end - from);
+            from = end + 1;
+            EXPECT_NE(text.find("BLADE-7"), std::string::npos);
+            EXPECT_NE(text.find(FormatMessage(10133)), std::string::npos) << "the title on every sheet";
+        }
+        double smallest = 1e9;
+        int numbers = 0;
+        for (const PdfWord& w : PdfWords(pdf)) {
+            smallest = std::min(smallest, w.y1 - w.y0);
+            numbers += w.text.size() == 3 && std::all_of(w.text.begin(), w.text.end(), ::isdigit);
+        }
+        EXPECT_GE(smallest, CViewZoneFormComponent::kMinTextPoints);
+        EXPECT_EQ(numbers, c.sections * c.points);
     }
 }
 
