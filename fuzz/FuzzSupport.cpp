@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 #include <dirent.h>
+#include <filesystem>
+#include <system_error>
 #include <unistd.h>
 
 #include "platform/Folders.h"
@@ -19,6 +21,15 @@ public:
 std::string g_folder;
 QuietSink g_sink;
 
+// libFuzzer ends a run that found nothing (-runs, -max_total_time, the inputs run
+// one by one) with exit(), which runs this: the private folder goes with the process.
+// After a finding (abort, _Exit) it stays as the failing input left it.
+void RemoveFolder()
+{
+    std::error_code error;
+    std::filesystem::remove_all(g_folder, error);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***)
@@ -31,6 +42,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
         std::abort();
     }
     g_folder = base + "/";
+    std::atexit(RemoveFolder);
     setenv("TMPDIR", base.c_str(), 1);
     setenv("SORVI_SETTINGS", (g_folder + "settings.ini").c_str(), 1);
     if (!LoadDefaultMessageTable()) {

@@ -1,7 +1,8 @@
 #pragma once
 // What every harness shares. Before the first input the process gets a private
-// folder of its own (made its TMPDIR and its settings file's home), the message
-// table from beside the program, and a message sink that keeps quiet. A harness
+// folder of its own (made its TMPDIR and its settings file's home; removed when the
+// run ends without a finding), the message table from beside the program, and a
+// message sink that keeps quiet. A harness
 // puts the input bytes into a file there, runs the reader on it as the program
 // does, and checks with Require what must hold whatever the input was.
 #include <cstddef>

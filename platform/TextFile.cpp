@@ -220,7 +220,19 @@ bool CTextFile::Open(const std::string& path, Mode mode)
     if (!m_file)
         Fail(errno);
     m_open = m_file != nullptr;
+    if (m_open && mode == Mode::Read)
+        SkipByteOrderMark();
     return m_open;
+}
+
+void CTextFile::SkipByteOrderMark()
+{
+    // Read from the start again when the file does not begin with the mark; a read
+    // error then shows at the first ReadString.
+    char head[3] = {};
+    const size_t n = std::fread(head, 1, sizeof head, m_file);
+    if (ByteOrderMarkSize(std::string_view(head, n)) == 0)
+        std::fseek(m_file, 0, SEEK_SET);
 }
 
 bool CTextFile::BeginWrite()
@@ -421,6 +433,11 @@ void CTextFile::Abandon()
         unlink(m_tempPath.c_str());
         m_tempPath.clear();
     }
+}
+
+size_t ByteOrderMarkSize(std::string_view bytes)
+{
+    return bytes.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0;
 }
 
 bool ReadFileBytes(const std::string& path, std::string& bytes)

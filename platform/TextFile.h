@@ -1,7 +1,10 @@
 #pragma once
 // Text files read line by line (LF or CR LF line ends) and written with LF.
-// Bytes pass through unchanged. Only a regular file is read: a FIFO, device or
-// directory is refused ("Not a regular file"), as input files may name any path.
+// Bytes pass through unchanged, except that a UTF-8 byte-order mark at the very start
+// of a file read (Windows editors save one) is skipped: the file reads as it would
+// without it. A mark anywhere else is kept; nothing writes one.
+// Only a regular file is read: a FIFO, device or directory is refused ("Not a regular
+// file"), as input files may name any path.
 //
 // Write mode replaces the target only when Close() succeeds, so a failed, killed or
 // abandoned write never leaves a half-written file where a good one was:
@@ -54,6 +57,7 @@ public:
     void SetPermissions(unsigned mode) { m_permissions = static_cast<int>(mode & 07777); }
 
 private:
+    void SkipByteOrderMark();
     bool BeginWrite();
     bool NameTemporary();
     bool Commit();
@@ -71,6 +75,9 @@ private:
     std::string m_reason;
 };
 
+// 3 when bytes begin with a UTF-8 byte-order mark, else 0: for readers of a text
+// that do not read it through CTextFile.
+size_t ByteOrderMarkSize(std::string_view bytes);
 // Whole-file helpers for binary data. ReadFileBytes reads regular files only.
 bool ReadFileBytes(const std::string& path, std::string& bytes);
 // Writes through CTextFile (temporary file, then rename). reason, when given,

@@ -14,6 +14,7 @@
 #include "platform/Folders.h"
 #include "platform/Messages.h"
 #include "platform/NumberText.h"
+#include "platform/TextFile.h"
 #include "report/DrawContext.h"
 #include "report/DrawText.h"
 #include "report/PlotTransform.h"
@@ -201,7 +202,10 @@ void CMarksReplay::ReplayFile(const std::string& path)
         return;
     m_penDown = false;
     std::string line;
-    while (std::getline(in, line)) {
+    for (bool first = true; std::getline(in, line); first = false) {
+        // A byte-order mark (a file saved by a Windows editor) is no part of the first record.
+        if (first)
+            line.erase(0, ByteOrderMarkSize(line));
         // A C string ends at its first NUL; one trailing control character (a CR) goes.
         if (size_t nul = line.find('\0'); nul != std::string::npos)
             line.resize(nul);

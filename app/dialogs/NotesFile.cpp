@@ -31,7 +31,8 @@ bool AddNote(const std::string& note, const std::string& path)
     std::string bytes;
     if (!ReadFileBytes(path, bytes))
         bytes.clear();
-    size_t start = 0;
+    // The notes compared as ReadNotes reads them: a byte-order mark is no part of the first.
+    size_t start = ByteOrderMarkSize(bytes);
     while (start < bytes.size()) {
         size_t end = bytes.find('\n', start);
         if (end == std::string::npos)

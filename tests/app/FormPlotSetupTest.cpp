@@ -317,6 +317,11 @@ TEST_F(NotesFileTest, AFileOfOtherHandsIsReadAsLines)
     EXPECT_FALSE(AddNote("one", m_path));
     EXPECT_TRUE(AddNote("three", m_path));
     EXPECT_EQ(ReadNotes(m_path), (std::vector<std::string>{"one", "two", "three"}));
+
+    // Saved by a Windows editor: the byte-order mark is no part of the first note.
+    WriteTestFile("notes-test.txt", "\xEF\xBB\xBFone\n");
+    EXPECT_EQ(ReadNotes(m_path), (std::vector<std::string>{"one"}));
+    EXPECT_FALSE(AddNote("one", m_path));
 }
 
 }  // namespace

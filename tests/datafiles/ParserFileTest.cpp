@@ -12,26 +12,30 @@ namespace parser_file_test {
 
 TEST(ParserFile, SkipsBlankAndCommentLinesAndKeepsDoubleBang)
 {
-    std::string path =
-        WriteTestFile("five.txt", "!! made by hand\n! remark\n\n   \nUNITS mm\n!!\n!\n  ! indented\r\n");
-    CParserFile f(path, "", "");
-    ASSERT_TRUE(f.IsOK());
-    std::string line;
-    ASSERT_TRUE(f.ReadLine(line, false));
-    EXPECT_EQ(line, "UNITS mm");
-    EXPECT_EQ(f.GetLineCount(), 5);
-    ASSERT_TRUE(f.ReadLine(line, true));
-    EXPECT_EQ(line, "! INDENTED");
-    EXPECT_FALSE(f.ReadLine(line, false));
-    EXPECT_EQ(f.GetLineCount(), 8);
-    EXPECT_EQ(f.GetCommentLines(), (std::vector<std::string>{"!! made by hand", "!!"}));
+    // A byte-order mark before the first line changes nothing, line numbers included.
+    for (const char* mark : {"", "\xEF\xBB\xBF"}) {
+        SCOPED_TRACE(mark);
+        std::string path = WriteTestFile(
+            "five.txt", std::string(mark) + "!! made by hand\n! remark\n\n   \nUNITS mm\n!!\n!\n  ! indented\r\n");
+        CParserFile f(path, "", "");
+        ASSERT_TRUE(f.IsOK());
+        std::string line;
+        ASSERT_TRUE(f.ReadLine(line, false));
+        EXPECT_EQ(line, "UNITS mm");
+        EXPECT_EQ(f.GetLineCount(), 5);
+        ASSERT_TRUE(f.ReadLine(line, true));
+        EXPECT_EQ(line, "! INDENTED");
+        EXPECT_FALSE(f.ReadLine(line, false));
+        EXPECT_EQ(f.GetLineCount(), 8);
+        EXPECT_EQ(f.GetCommentLines(), (std::vector<std::string>{"!! made by hand", "!!"}));
 
-    CTextFile out;
-    std::string outPath = TestPath("comments.txt");
-    ASSERT_TRUE(out.Open(outPath, CTextFile::Mode::Write));
-    f.WriteComments(out);
-    ASSERT_TRUE(out.Close());
-    EXPECT_EQ(ReadTestFile(outPath), "!! made by hand\n!!\n");
+        CTextFile out;
+        std::string outPath = TestPath("comments.txt");
+        ASSERT_TRUE(out.Open(outPath, CTextFile::Mode::Write));
+        f.WriteComments(out);
+        ASSERT_TRUE(out.Close());
+        EXPECT_EQ(ReadTestFile(outPath), "!! made by hand\n!!\n");
+    }
 }
 
 TEST(ParserFile, RawLineDropsOneTrailingControlCharacter)

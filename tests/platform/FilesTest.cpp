@@ -23,6 +23,38 @@ TEST(TextFile, ReadsLfAndCrLfAndKeepsBytes)
     EXPECT_EQ(lines, (std::vector<std::string>{"one", "two", "\xe4\xf6 latin", "", "last"}));
 }
 
+TEST(TextFile, ByteOrderMarkIsSkippedOnlyAtTheVeryStart)
+{
+    const std::string mark = "\xEF\xBB\xBF";
+    struct Case {
+        std::string bytes;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {mark + "one\r\ntwo\n", {"one", "two"}},          // the same lines, numbered alike
+        {mark, {}},                                         // reads as an empty file
+        {mark + "\n", {""}},
+        {mark + mark + "x\n", {mark + "x"}},                 // skipped once
+        {"one\n" + mark + "two\n", {"one", mark + "two"}},  // later marks are text
+        {"\xEF\xBBx\n", {"\xEF\xBBx"}},                   // a part of a mark is text
+        {"ab", {"ab"}},                                     // shorter than a mark
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.bytes);
+        const std::string path = WriteTestFile("mark.txt", c.bytes);
+        CTextFile f;
+        ASSERT_TRUE(f.Open(path, CTextFile::Mode::Read));
+        std::vector<std::string> lines;
+        for (std::string line; f.ReadString(line);)
+            lines.push_back(line);
+        EXPECT_EQ(lines, c.lines);
+        EXPECT_FALSE(f.Failed());
+    }
+    EXPECT_EQ(ByteOrderMarkSize(mark + "x"), 3u);
+    EXPECT_EQ(ByteOrderMarkSize("\xEF\xBB"), 0u);
+    EXPECT_EQ(ByteOrderMarkSize("x" + mark), 0u);
+}
+
 TEST(TextFile, WriteReplacesTargetOnlyWhenClosed)
 {
     std::string path = WriteTestFile("out.txt", "old\n");

@@ -224,7 +224,7 @@ TEST_F(PlotMarksTest, LinesAreReadOneByOneAndBadOnesSkipped)
         EXPECT_EQ(Replay(c.bytes), c.expected) << c.why;
 }
 
-TEST_F(PlotMarksTest, AFileOfEveryCodeReadsTheSameWithCarriageReturns)
+TEST_F(PlotMarksTest, AFileOfEveryCodeReadsTheSameWithCarriageReturnsOrAByteOrderMark)
 {
     const std::string lines[] = {
         "0 1 1 2 3 0.01 0.02",  "1 -1 1 2 3 0.0123",     "2 0 0 -1 0 1 0 0.5 0.4", "3 0 0 0.5 9 9 9 0.1 0.2 1.2",
@@ -240,6 +240,7 @@ TEST_F(PlotMarksTest, AFileOfEveryCodeReadsTheSameWithCarriageReturns)
     const Calls unix = Replay(lf);
     EXPECT_GT(unix.size(), 300u);
     EXPECT_EQ(Replay(crlf), unix);
+    EXPECT_EQ(Replay("\xEF\xBB\xBF" + lf), unix);
 }
 
 // --- Replay ------------------------------------------------------------------------------------

@@ -1,0 +1,50 @@
+# The sample saved as a Windows editor saves it: its nominal file, analysis file, recipe,
+# tolerance file and page template each begin with a UTF-8 byte-order mark. sorvi-batch
+# converts and runs it in WORK/marked as the same files without the mark in WORK/plain:
+# the same exit status and output, the same math file, result files and report text.
+cmake_minimum_required(VERSION 3.25)
+file(REMOVE_RECURSE ${WORK})
+string(ASCII 239 187 191 mark)
+
+foreach(variant plain marked)
+  set(dir ${WORK}/${variant})
+  file(WRITE $ENV{SORVI_SETTINGS} "[Sorvi]\nAutoPDF=1\n")
+  file(MAKE_DIRECTORY ${dir})
+  foreach(name BLADE.NOM BLADE.RPT BLADE.FLV BLADE.TOL BLADE.TPL)
+    file(READ ${SAMPLES}/${name} text)
+    if(variant STREQUAL "marked")
+      set(text "${mark}${text}")
+    endif()
+    file(WRITE ${dir}/${name} "${text}")
+  endforeach()
+  execute_process(COMMAND ${BATCH} ${dir}/BLADE.NOM ${dir}/BLADE.MTH
+    RESULT_VARIABLE rc OUTPUT_VARIABLE convert_out ERROR_VARIABLE convert_err)
+  execute_process(COMMAND ${BATCH} --create-database ${dir}/DATABASE RESULT_VARIABLE rc2 OUTPUT_QUIET)
+  if(NOT rc EQUAL 0 OR NOT rc2 EQUAL 0)
+    message(FATAL_ERROR "${variant}: the sample could not be prepared (${rc}, ${rc2})\n${convert_out}${convert_err}")
+  endif()
+  execute_process(COMMAND ${BATCH} BLADE.RPT WORKING_DIRECTORY ${dir}
+    RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  message("${variant}: ${rc}\n${out}${err}")
+  # The folder's name is the one difference the outputs may show.
+  string(REPLACE "${dir}" "WORK" ${variant}_said "${rc}\n${convert_out}${convert_err}${out}${err}")
+  execute_process(COMMAND ${POPPLER}/pdftotext -layout ${dir}/BLADE.PDF - OUTPUT_VARIABLE text)
+  string(REPLACE "${dir}" "WORK" ${variant}_text "${text}")
+endforeach()
+
+if(NOT plain_said MATCHES "^0\n")
+  message(FATAL_ERROR "the sample without a mark did not run")
+endif()
+if(NOT marked_said STREQUAL plain_said)
+  message(FATAL_ERROR "the marked sample's run said:\n${marked_said}\nthe plain one's:\n${plain_said}")
+endif()
+foreach(name BLADE.MTH BLADE.CMM BLADE.CSV BLADE.MCL BLADE.BFT)
+  file(SHA256 ${WORK}/plain/${name} plain_sum)
+  file(SHA256 ${WORK}/marked/${name} marked_sum)
+  if(NOT marked_sum STREQUAL plain_sum)
+    message(FATAL_ERROR "${name} of the marked sample differs from the plain one's")
+  endif()
+endforeach()
+if(plain_text STREQUAL "" OR NOT marked_text STREQUAL plain_text)
+  message(FATAL_ERROR "the report PDF's text of the marked sample differs from the plain one's")
+endif()
