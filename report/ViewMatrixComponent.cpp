@@ -464,21 +464,24 @@ bool CViewMatrixComponent::PlaceOverSheets(int index, CDrawContext& dc, const Dr
         int cw = 0;
         return FitCell(dc, GetExtent(n), pageW, pageH * 1000, cw);
     };
+    // Whether a part of n across columns is as wide as the sheet or less in cell height Y,
+    // measured with the font drawn in it (a point wider than the cell asked for).
+    auto drawnWidth = [&](int Y) {
+        int fh = Y, fw = (2 * Y) / 3 + 1;
+        DrawSize drawn;
+        dc.SelectFont(SelectFittingFont(dc, fh, fw, drawn));
+        return drawn.cx;
+    };
+    auto fitsAcross = [&](int n, int Y) { return GetExtent(n).table * drawnWidth(Y) <= pageW; };
     // A table wider than the sheet at the smallest readable cell is cut into the fewest
     // parts of its across columns that are readable, as even as they go.
     const int across = std::max(1, AcrossCount());
     int parts = 1, perPart = across;
-    if (widest(across) < floor && widest(1) >= floor) {
+    if (widest(across) < floor && fitsAcross(1, floor)) {
+        const int X = drawnWidth(floor);
         int fits = 1;
-        for (int lo = 1, hi = across - 1; lo <= hi;) {
-            const int mid = (lo + hi) / 2;
-            if (widest(mid) >= floor) {
-                fits = mid;
-                lo = mid + 1;
-            } else {
-                hi = mid - 1;
-            }
-        }
+        while (fits < across && GetExtent(fits + 1).table * X <= pageW)
+            ++fits;
         parts = (across + fits - 1) / fits;
         perPart = (across + parts - 1) / parts;
     }
@@ -526,7 +529,8 @@ bool CViewMatrixComponent::PlaceOverSheets(int index, CDrawContext& dc, const Dr
     int h = smallest;
     for (int candidate = largest; candidate > smallest; --candidate) {
         const Plan p = plan(candidate);
-        if (p.sheets.size() == fewest.sheets.size() && p.nextSheet == fewest.nextSheet) {
+        if (p.sheets.size() == fewest.sheets.size() && p.nextSheet == fewest.nextSheet &&
+            (parts == 1 || fitsAcross(perPart, candidate))) {
             h = candidate;
             break;
         }
@@ -558,7 +562,8 @@ void CViewMatrixComponent::Draw(int index, int printPage, CDrawContext& dc, cons
     const RunSheet part = run ? m_run.sheets[static_cast<size_t>(sheet - 1)] : RunSheet{};
     DrawRect rect = run ? GetSheetRect(index, page, sheet) : GetRect(index, page);
     // A sheet that ends its part of the table ends the frame with it.
-    const bool partEnds = run && (sheet == sheets || m_run.sheets[static_cast<size_t>(sheet)].acrossFirst != part.acrossFirst);
+    const bool partEnds =
+        run && (sheet == sheets || m_run.sheets[static_cast<size_t>(sheet)].acrossFirst != part.acrossFirst);
     if (run && sheets > 1 && partEnds && part.bottom >= 0.0)
         rect.bottom = page.top + static_cast<int>(page.Height() * part.bottom);
     m_rect = rect;
@@ -593,6 +598,10 @@ void CViewMatrixComponent::Draw(int index, int printPage, CDrawContext& dc, cons
     GetFontSize(dc.GetDeviceCaps(LOGPIXELSX), dc.GetDeviceCaps(LOGPIXELSY), h, w);
     if (printing)
         ++w;
+    // The planned cell, rounded on another device, may not widen this sheet's part of
+    // the table beyond the frame.
+    if (run)
+        w = std::min(w, std::max(1, rect.Width() / std::max(1, GetExtent(part.acrossEnd - part.acrossFirst).table)));
     DrawSize cell;
     const CDrawFont previous = SelectFittingFont(dc, h, w, cell);
     const int X = cell.cx;
@@ -625,7 +634,7 @@ void CViewMatrixComponent::Draw(int index, int printPage, CDrawContext& dc, cons
         first = down0 + part.rowFirst;
         last = down0 + part.rowEnd;
     }
-    const int table = run ? GetExtent(acrossLast - acrossFirst).table : e.table;
+    const int table = run ? GetExtent(part.acrossEnd - part.acrossFirst).table : e.table;
     // Printed, the table is centred; its row titles never leave the frame.
     const int x0 = printing ? std::max(rect.left, rect.left + (rect.Width() - table * X) / 2) : rect.left + X / 2;
     const int y0 = rect.top + Y / 2;
@@ -654,8 +663,8 @@ void CViewMatrixComponent::Draw(int index, int printPage, CDrawContext& dc, cons
         title(x, y, text, red ? kRed : kBlack, chars);
     };
     auto columnTitle = [&](int j) {
-        return m_analysis->m_columnTitles.size() > static_cast<size_t>(j) ? m_analysis->m_columnTitles[static_cast<size_t>(j)]
-                                                                           : std::string();
+        const size_t k = static_cast<size_t>(j);
+        return k < m_analysis->m_columnTitles.size() ? m_analysis->m_columnTitles[k] : std::string();
     };
 
     // Cell corners of both orientations.

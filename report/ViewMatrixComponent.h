@@ -52,7 +52,9 @@ public:
     double GetHeight(int index, double runningBottom, CDrawContext& dc, const DrawRect& page) override;
     // On paper a matrix that does not fit below the others, or only in characters below
     // kMinTextPoints, starts below them in the largest readable cell and runs on over
-    // further sheets (below the repeated page header), its title band on each.
+    // further sheets (below the repeated page header), its title band on each. A table
+    // wider than the sheet at that size is cut into parts of its columns, each part on
+    // sheets of its own with the row titles again.
     bool PlaceOverSheets(int index, CDrawContext& dc, const DrawRect& page, double top, double continuedTop,
                          SheetRun& run) override;
     void Draw(int index, int printPage, CDrawContext& dc, const DrawRect& page) override;
