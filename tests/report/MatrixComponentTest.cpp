@@ -886,7 +886,8 @@ TEST(MatrixComponentPage, AMatrixWiderThanTheSheetRunsItsColumnsOverSheets)
 {
     // Five sections by 59 characteristics with the characteristics across (COLUMNS
     // CALCS): at 5 points the table is wider than the sheet, so its columns run over
-    // further sheets, each under the header with the row titles again.
+    // further sheets, each under the header with the row titles again. Then 60 sections
+    // across.
     SetSettingInt("Sorvi", "Orientation", 1);
     constexpr int kCalcs = 59;
     auto a = MakeMatrixAnalysis(5, kCalcs);
@@ -930,6 +931,20 @@ TEST(MatrixComponentPage, AMatrixWiderThanTheSheetRunsItsColumnsOverSheets)
         for (int r = 1; r <= 5; ++r)
             EXPECT_EQ(rowTitles[sheet][static_cast<size_t>(r)], 1) << "SEC" << r;
     }
+
+    // The other orientation cut the same way: 60 sections across (COLUMNS SECTIONS).
+    auto across = MakeMatrixAnalysis(60, 3);
+    SetOption(*across, CFlavorFile::OPT_COLUMNS, 1);
+    const std::string sectionsPdf = std::string(SORVI_TEST_OUTPUT) + "/matrix-wide-sections.pdf";
+    const PrintedMatrix sections = PrintMatrixUnderHeader(*across, sectionsPdf);
+    EXPECT_GE(sections.sheets, 2);
+    EXPECT_EQ(sections.notWhole, std::vector<std::string>{});
+    int sectionValues = 0;
+    for (const PdfWord& w : PdfWords(sectionsPdf)) {
+        EXPECT_GE(w.y1 - w.y0, CViewMatrixComponent::kMinTextPoints) << w.text;
+        sectionValues += w.text == "0.0020";
+    }
+    EXPECT_EQ(sectionValues, 60 * 3);
 }
 
 }  // namespace matrix_component_test
