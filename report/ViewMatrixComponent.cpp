@@ -60,6 +60,41 @@ int CodeOf(const char* name)
 
 } // namespace
 
+std::vector<std::string> MatrixTitleLines(const std::string& title, size_t chars)
+{
+    std::vector<std::string> lines;
+    for (size_t from = 0; from <= title.size();) {
+        const size_t end = std::min(title.find('\n', from), title.size());
+        const std::string line = title.substr(from, end - from);
+        from = end + 1;
+        if (line.size() <= chars) {
+            if (!line.empty())
+                lines.push_back(line);
+            continue;
+        }
+        // Words as long as fit, one line each.
+        std::string current;
+        for (size_t w = 0; w < line.size();) {
+            const size_t blank = std::min(line.find(' ', w), line.size());
+            const std::string word = line.substr(w, blank - w);
+            w = blank + 1;
+            if (word.empty())
+                continue;
+            if (current.empty()) {
+                current = word;
+            } else if (current.size() + 1 + word.size() <= chars) {
+                current += ' ' + word;
+            } else {
+                lines.push_back(current);
+                current = word;
+            }
+        }
+        if (!current.empty())
+            lines.push_back(current);
+    }
+    return lines;
+}
+
 std::string FormatMatrixAngle(double degrees)
 {
     const char sign = degrees < 0.0 ? '-' : ' ';
@@ -145,26 +180,38 @@ void CViewMatrixComponent::ChooseOrientation()
         m_sectionsAcross = (m_sectionCount + m_statisticCount) * 10 + 25 < m_calcCount * 10 + 17;
 }
 
-CViewMatrixComponent::Extent CViewMatrixComponent::GetExtent() const
+int CViewMatrixComponent::AcrossCount() const
 {
-    const int entries = m_sectionCount + m_statisticCount;
+    if (!m_sectionsAcross)
+        return m_calcCount;
+    return m_sectionCount + m_statisticCount + (FlavorOption(CFlavorFile::OPT_SHOWTOLS) ? 2 : 0);
+}
+
+int CViewMatrixComponent::TitleBandLines() const
+{
+    size_t lines = 2;
+    if (!m_sectionsAcross && m_analysis) {
+        const size_t titles = std::min(m_analysis->m_columnTitles.size(), static_cast<size_t>(m_calcCount));
+        for (size_t j = 0; j < titles; ++j)
+            lines = std::max(lines, MatrixTitleLines(m_analysis->m_columnTitles[j], kCellChars).size());
+    }
+    return static_cast<int>(lines);
+}
+
+CViewMatrixComponent::Extent CViewMatrixComponent::GetExtent(int across) const
+{
+    const int n = across > 0 ? across : AcrossCount();
     Extent e;
     if (m_sectionsAcross) {
-        e.width = entries * 10 + 25;
+        e.width = n * 10 + 25;
         e.height = (m_calcCount * 3) / 2 + 3;
-        e.table = entries * 10 + 21;
+        e.table = n * 10 + 21;
     } else {
-        e.width = m_calcCount * 10 + 17;
-        e.height = (entries * 3) / 2 + 5;
-        e.table = m_calcCount * 10 + 11;
-    }
-    if (FlavorOption(CFlavorFile::OPT_SHOWTOLS)) {
-        if (m_sectionsAcross) {
-            e.width += 20;
-            e.table += 20;
-        } else {
+        e.width = n * 10 + 17;
+        e.height = ((m_sectionCount + m_statisticCount) * 3) / 2 + 5 + BandExtra();
+        e.table = n * 10 + 11;
+        if (FlavorOption(CFlavorFile::OPT_SHOWTOLS))
             e.height += 3;
-        }
     }
     const int report = ReportOption();
     if ((report == 3 || report == 4) && m_allInTolerance)
@@ -172,6 +219,12 @@ CViewMatrixComponent::Extent CViewMatrixComponent::GetExtent() const
     // A narrow table still sizes its characters for 40 across.
     e.width = std::max(e.width, 40);
     return e;
+}
+
+int CViewMatrixComponent::BandExtra() const
+{
+    // Character lines the title band takes beyond its two, at a line and a half each.
+    return m_sectionsAcross ? 0 : ((TitleBandLines() - 2) * 3 + 1) / 2;
 }
 
 bool CViewMatrixComponent::IsAutoOutputReady()
@@ -371,7 +424,7 @@ int CViewMatrixComponent::LinesFor(int rows) const
 {
     // The character lines of a table listing that many of its down rows: the title band
     // and the margins of the whole table's height (Extent) included.
-    return (rows * 3) / 2 + (m_sectionsAcross ? 3 : 5);
+    return (rows * 3) / 2 + (m_sectionsAcross ? 3 : 5 + BandExtra());
 }
 
 int CViewMatrixComponent::FitCell(CDrawContext& dc, const Extent& e, int width, int height, int& w) const
@@ -405,19 +458,44 @@ bool CViewMatrixComponent::PlaceOverSheets(int index, CDrawContext& dc, const Dr
     if (top + static_cast<double>(e.height) * plain / pageH <= 1.0 && plain >= floor)
         return false;
 
-    // The largest cell the page width (and the MaxHeight cap) allows, and the smallest
-    // readable one; the table takes the fewest sheets at the smallest and then the
-    // largest cell that needs no more sheets.
-    int widest = 0;
-    const int largest = FitCell(dc, e, pageW, pageH * 1000, widest);
+    // The largest cell the page width (and the MaxHeight cap) allows for a part of n
+    // across columns.
+    auto widest = [&](int n) {
+        int cw = 0;
+        return FitCell(dc, GetExtent(n), pageW, pageH * 1000, cw);
+    };
+    // Whether a part of n across columns is as wide as the sheet or less in cell height Y,
+    // measured with the font drawn in it (a point wider than the cell asked for).
+    auto drawnWidth = [&](int Y) {
+        int fh = Y, fw = (2 * Y) / 3 + 1;
+        DrawSize drawn;
+        dc.SelectFont(SelectFittingFont(dc, fh, fw, drawn));
+        return drawn.cx;
+    };
+    auto fitsAcross = [&](int n, int Y) { return GetExtent(n).table * drawnWidth(Y) <= pageW; };
+    // A table wider than the sheet at the smallest readable cell is cut into the fewest
+    // parts of its across columns that are readable, as even as they go.
+    const int across = std::max(1, AcrossCount());
+    int parts = 1, perPart = across;
+    if (widest(across) < floor && fitsAcross(1, floor)) {
+        const int X = drawnWidth(floor);
+        int fits = 1;
+        while (fits < across && GetExtent(fits + 1).table * X <= pageW)
+            ++fits;
+        parts = (across + fits - 1) / fits;
+        perPart = (across + parts - 1) / parts;
+    }
+
+    // The largest cell the part allows and the smallest readable one; the table takes
+    // the fewest sheets at the smallest and then the largest cell that needs no more.
+    const int largest = widest(perPart);
     const int smallest = std::min(floor, largest);
     const int firstTop = static_cast<int>(pageH * top);
     const int nextTop = static_cast<int>(pageH * continuedTop);
     const int rows = DownRows();
     struct Plan {
         bool nextSheet = false;
-        std::vector<int> starts;
-        int lastRows = 0;
+        std::vector<RunSheet> sheets;
     };
     auto plan = [&](int Y) {
         Plan p;
@@ -427,26 +505,32 @@ bool CViewMatrixComponent::PlaceOverSheets(int index, CDrawContext& dc, const Dr
                 ++n;
             return n;
         };
-        int room = pageH - firstTop;
-        if (fit(room) < 1 && rows > 0) {
-            p.nextSheet = true;
-            room = pageH - nextTop;
+        for (int part = 0; part < parts; ++part) {
+            // Each part after the first begins a sheet of its own.
+            int room = pageH - (part == 0 ? firstTop : nextTop);
+            if (part == 0 && fit(room) < 1 && rows > 0) {
+                p.nextSheet = true;
+                room = pageH - nextTop;
+            }
+            const int acrossFirst = part * perPart, acrossEnd = std::min(across, acrossFirst + perPart);
+            int row = 0;
+            do {
+                const int n = std::max(1, fit(room));
+                const int sheetTop = pageH - room;
+                p.sheets.push_back({acrossFirst, acrossEnd, row, std::min(rows, row + n),
+                                    static_cast<double>(sheetTop + LinesFor(std::min(n, rows - row)) * Y + 1) / pageH});
+                row += n;
+                room = pageH - nextTop;
+            } while (row < rows);
         }
-        int row = 0;
-        do {
-            const int n = std::max(1, fit(room));
-            p.starts.push_back(row);
-            p.lastRows = std::min(n, rows - row);
-            row += n;
-            room = pageH - nextTop;
-        } while (row < rows);
         return p;
     };
     const Plan fewest = plan(smallest);
     int h = smallest;
     for (int candidate = largest; candidate > smallest; --candidate) {
         const Plan p = plan(candidate);
-        if (p.starts.size() == fewest.starts.size() && p.nextSheet == fewest.nextSheet) {
+        if (p.sheets.size() == fewest.sheets.size() && p.nextSheet == fewest.nextSheet &&
+            (parts == 1 || fitsAcross(perPart, candidate))) {
             h = candidate;
             break;
         }
@@ -456,29 +540,32 @@ bool CViewMatrixComponent::PlaceOverSheets(int index, CDrawContext& dc, const Dr
     int fh = h, fw = w + 1;
     DrawSize cell;
     dc.SelectFont(SelectFittingFont(dc, fh, fw, cell));
-    const Plan chosen = plan(std::max(1, cell.cy));
+    Plan chosen = plan(std::max(1, cell.cy));
+    for (RunSheet& sheet : chosen.sheets)
+        sheet.bottom = std::min(1.0, sheet.bottom);
     m_run.active = true;
     m_run.cell = static_cast<double>(h) / pageH;
-    m_run.starts = chosen.starts;
-    m_run.end = rows;
-    const int lastTop = chosen.starts.size() > 1 || chosen.nextSheet ? nextTop : firstTop;
-    m_run.lastBottom = std::min(1.0, static_cast<double>(lastTop + LinesFor(chosen.lastRows) * cell.cy + 1) / pageH);
+    m_run.sheets = chosen.sheets;
     run.nextSheet = chosen.nextSheet;
-    run.sheets = static_cast<int>(chosen.starts.size());
-    run.bottom = m_run.lastBottom;
+    run.sheets = static_cast<int>(chosen.sheets.size());
+    run.bottom = chosen.sheets.back().bottom;
     return true;
 }
 
 void CViewMatrixComponent::Draw(int index, int printPage, CDrawContext& dc, const DrawRect& page)
 {
     const bool printing = dc.IsPrinting();
-    // Placed over sheets: this sheet's part of the rows, in the cell chosen for them.
-    const bool run = printing && index != 0 && m_run.active && !m_run.starts.empty();
-    const int sheets = run ? static_cast<int>(m_run.starts.size()) : 1;
+    // Placed over sheets: this sheet's part of the table, in the cell chosen for it.
+    const bool run = printing && index != 0 && m_run.active && !m_run.sheets.empty();
+    const int sheets = run ? static_cast<int>(m_run.sheets.size()) : 1;
     const int sheet = run ? std::clamp(printPage, 1, sheets) : 1;
+    const RunSheet part = run ? m_run.sheets[static_cast<size_t>(sheet - 1)] : RunSheet{};
     DrawRect rect = run ? GetSheetRect(index, page, sheet) : GetRect(index, page);
-    if (run && sheets > 1 && sheet == sheets)
-        rect.bottom = page.top + static_cast<int>(page.Height() * m_run.lastBottom);
+    // A sheet that ends its part of the table ends the frame with it.
+    const bool partEnds =
+        run && (sheet == sheets || m_run.sheets[static_cast<size_t>(sheet)].acrossFirst != part.acrossFirst);
+    if (run && sheets > 1 && partEnds && part.bottom >= 0.0)
+        rect.bottom = page.top + static_cast<int>(page.Height() * part.bottom);
     m_rect = rect;
     dc.Rectangle(rect);
     if (!m_analysis || !m_analysis->m_calculated)
@@ -511,6 +598,10 @@ void CViewMatrixComponent::Draw(int index, int printPage, CDrawContext& dc, cons
     GetFontSize(dc.GetDeviceCaps(LOGPIXELSX), dc.GetDeviceCaps(LOGPIXELSY), h, w);
     if (printing)
         ++w;
+    // The planned cell, rounded on another device, may not widen this sheet's part of
+    // the table beyond the frame.
+    if (run)
+        w = std::min(w, std::max(1, rect.Width() / std::max(1, GetExtent(part.acrossEnd - part.acrossFirst).table)));
     DrawSize cell;
     const CDrawFont previous = SelectFittingFont(dc, h, w, cell);
     const int X = cell.cx;
@@ -528,49 +619,71 @@ void CViewMatrixComponent::Draw(int index, int printPage, CDrawContext& dc, cons
         return;
     }
 
-    const int x0 = printing ? rect.left + (rect.Width() - e.table * X) / 2 : rect.left + X / 2;
-    const int y0 = rect.top + Y / 2;
     const int S = m_sectionCount;
-    const int K = m_statisticCount;
-    const int Q = m_calcCount;
     const int e0 = FlavorOption(CFlavorFile::OPT_SHOWTOLS) ? -2 : 0;
-    // The down rows of this sheet: calculations when the sections run across, else
-    // entries; the whole table unless placed over sheets.
+    // The across columns of this sheet: entries when the sections run across, else
+    // calculations; all of them unless the table was cut into parts.
+    const int across0 = m_sectionsAcross ? e0 : 0;
+    int acrossFirst = across0, acrossLast = across0 + AcrossCount();
+    // The down rows of this sheet likewise: calculations or entries.
     const int down0 = m_sectionsAcross ? 0 : e0;
     int first = down0, last = down0 + DownRows();
     if (run) {
-        const size_t k = static_cast<size_t>(sheet - 1);
-        first = down0 + m_run.starts[k];
-        last = down0 + (k + 1 < m_run.starts.size() ? m_run.starts[k + 1] : m_run.end);
+        acrossFirst = across0 + part.acrossFirst;
+        acrossLast = across0 + part.acrossEnd;
+        first = down0 + part.rowFirst;
+        last = down0 + part.rowEnd;
     }
+    const int table = run ? GetExtent(part.acrossEnd - part.acrossFirst).table : e.table;
+    // Printed, the table is centred; its row titles never leave the frame.
+    const int x0 = printing ? std::max(rect.left, rect.left + (rect.Width() - table * X) / 2) : rect.left + X / 2;
+    const int y0 = rect.top + Y / 2;
+    const int band = TitleBandLines();
 
-    auto title = [&](int x, int y, const std::string& text, DrawColor color) {
+    // A text of a cell that holds chars characters, narrowed into it when longer rather
+    // than running over the next one.
+    auto title = [&](int x, int y, const std::string& text, DrawColor color, size_t chars = kCellChars) {
         dc.SetTextColor(color);
+        if (text.size() <= chars) {
+            dc.TextOut(x + X / 2, y + Y / 4, text);
+            return;
+        }
+        DrawSize narrow;
+        int height = h;
+        int width = std::max(1, static_cast<int>(chars) * X / static_cast<int>(text.size()));
+        const CDrawFont cellFont = SelectFittingFont(dc, height, width, narrow);
         dc.TextOut(x + X / 2, y + Y / 4, text);
+        dc.SelectFont(cellFont);
     };
-    auto entryTitle = [&](int entry, int x, int y) {
+    // Row titles take the first column (21 characters, or 13 with the calculations
+    // across), entry titles across a cell.
+    auto entryTitle = [&](int entry, int x, int y, size_t chars) {
         bool red = false;
         const std::string text = EntryTitle(entry, red);
-        title(x, y, text, red ? kRed : kBlack);
+        title(x, y, text, red ? kRed : kBlack, chars);
+    };
+    auto columnTitle = [&](int j) {
+        const size_t k = static_cast<size_t>(j);
+        return k < m_analysis->m_columnTitles.size() ? m_analysis->m_columnTitles[k] : std::string();
     };
 
     // Cell corners of both orientations.
     auto cellX = [&](int entry, int j) {
-        return m_sectionsAcross ? x0 + ((entry - e0) * 10 + 21) * X : x0 + (j * 10 + 13) * X;
+        return m_sectionsAcross ? x0 + ((entry - acrossFirst) * 10 + 21) * X : x0 + ((j - acrossFirst) * 10 + 13) * X;
     };
     auto cellY = [&](int entry, int j) {
-        return m_sectionsAcross ? y0 + (((j - first) * 3 + 3) * Y) / 2 : y0 + ((entry - first + 2) * 3 * Y) / 2;
+        return m_sectionsAcross ? y0 + (((j - first) * 3 + 3) * Y) / 2 : y0 + ((entry - first + band) * 3 * Y) / 2;
     };
 
     if (m_sectionsAcross) {
-        const int R = x0 + ((S + K - e0) * 10 + 21) * X;
+        const int R = x0 + ((acrossLast - acrossFirst) * 10 + 21) * X;
         const int B = y0 + (((last - first) * 3 + 3) * Y) / 2;
         Line(dc, x0, y0 + (3 * Y) / 2, x0, B);
-        for (int entry = e0; entry <= S + K; ++entry) {
-            const int x = x0 + ((entry - e0) * 10 + 21) * X;
+        for (int entry = acrossFirst; entry <= acrossLast; ++entry) {
+            const int x = x0 + ((entry - acrossFirst) * 10 + 21) * X;
             Line(dc, x, y0, x, B);
-            if (entry < S + K)
-                entryTitle(entry, x, y0);
+            if (entry < acrossLast)
+                entryTitle(entry, x, y0, kCellChars);
         }
         dc.SetTextColor(kBlack);
         Line(dc, x0 + 21 * X, y0, R, y0);
@@ -578,45 +691,39 @@ void CViewMatrixComponent::Draw(int index, int printPage, CDrawContext& dc, cons
             const int y = y0 + (((j - first) * 3 + 3) * Y) / 2;
             Line(dc, x0, y, R, y);
             if (j < last) {
-                std::string text = m_analysis->m_columnTitles.size() > static_cast<size_t>(j)
-                                       ? m_analysis->m_columnTitles[static_cast<size_t>(j)]
-                                       : std::string();
+                std::string text = columnTitle(j);
                 std::replace(text.begin(), text.end(), '\n', ' ');
-                title(x0, y, text, kBlack);
+                title(x0, y, text, kBlack, 20);
             }
         }
     } else {
-        const int R = x0 + (Q * 10 + 13) * X;
-        const int B = y0 + ((last - first + 2) * 3 * Y) / 2;
-        Line(dc, x0, y0 + 3 * Y, x0, B);
-        for (int j = 0; j <= Q; ++j) {
-            const int x = x0 + (j * 10 + 13) * X;
+        const int R = x0 + ((acrossLast - acrossFirst) * 10 + 13) * X;
+        const int B = y0 + ((last - first + band) * 3 * Y) / 2;
+        Line(dc, x0, y0 + (band * 3 * Y) / 2, x0, B);
+        for (int j = acrossFirst; j <= acrossLast; ++j) {
+            const int x = x0 + ((j - acrossFirst) * 10 + 13) * X;
             Line(dc, x, y0, x, B);
-            if (j >= Q)
+            if (j >= acrossLast)
                 continue;
-            const std::string text = m_analysis->m_columnTitles.size() > static_cast<size_t>(j)
-                                         ? m_analysis->m_columnTitles[static_cast<size_t>(j)]
-                                         : std::string();
-            const size_t p = text.find('\n');
-            dc.SetTextColor(kBlack);
-            if (p != std::string::npos && p >= 1) {
-                dc.TextOut(x + X / 2, y0 + Y / 4, text.substr(0, p));
-                dc.TextOut(x + X / 2, y0 + (7 * Y) / 4, text.substr(p + 1));
-            } else {
-                dc.TextOut(x + X / 2, y0 + Y / 4, text);
+            // Each line of the name a line and a half below the one before.
+            const std::vector<std::string> lines = MatrixTitleLines(columnTitle(j), kCellChars);
+            for (size_t i = 0; i < lines.size(); ++i) {
+                const int y = y0 + ((1 + 6 * static_cast<int>(i)) * Y) / 4 - Y / 4;
+                title(x, y, lines[i], kBlack);
             }
         }
+        dc.SetTextColor(kBlack);
         Line(dc, x0 + 13 * X, y0, R, y0);
         for (int entry = first; entry <= last; ++entry) {
-            const int y = y0 + ((entry - first + 2) * 3 * Y) / 2;
+            const int y = y0 + ((entry - first + band) * 3 * Y) / 2;
             Line(dc, x0, y, R, y);
             if (entry < last)
-                entryTitle(entry, x0, y);
+                entryTitle(entry, x0, y, 12);
         }
     }
 
-    const int entryFrom = m_sectionsAcross ? e0 : first, entryTo = m_sectionsAcross ? S + K : last;
-    const int calcFrom = m_sectionsAcross ? first : 0, calcTo = m_sectionsAcross ? last : Q;
+    const int entryFrom = m_sectionsAcross ? acrossFirst : first, entryTo = m_sectionsAcross ? acrossLast : last;
+    const int calcFrom = m_sectionsAcross ? first : acrossFirst, calcTo = m_sectionsAcross ? last : acrossLast;
     for (int entry = entryFrom; entry < entryTo; ++entry) {
         for (int j = calcFrom; j < calcTo; ++j) {
             const int x = cellX(entry, j);
@@ -637,20 +744,8 @@ void CViewMatrixComponent::Draw(int index, int printPage, CDrawContext& dc, cons
                     c.m_rect = {x + 1, y + 1, x + 10 * X - 2, y + (3 * Y) / 2 - 2};
                 text = CellText(entry, j, report, color);
             }
-            if (text.empty())
-                continue;
-            if (text.size() <= kCellChars) {
+            if (!text.empty())
                 title(x, y, text, color);
-                continue;
-            }
-            // More decimals than the cell holds: the text narrowed into its cell rather
-            // than running over the next one.
-            DrawSize narrow;
-            int height = h;
-            int width = std::max(1, static_cast<int>(kCellChars) * X / static_cast<int>(text.size()));
-            const CDrawFont cellFont = SelectFittingFont(dc, height, width, narrow);
-            title(x, y, text, color);
-            dc.SelectFont(cellFont);
         }
     }
     dc.SelectFont(previous);

@@ -30,6 +30,12 @@ class CAnalysisFile;
 // blank, whole degrees and minutes; minutes of 59.5 or more carry into the degrees.
 std::string FormatMatrixAngle(double degrees);
 
+// The lines a heading of the matrix prints in a cell of that many characters: its own
+// lines (a line break of the title), each broken further at its blanks where it is
+// wider than the cell. A single word wider than the cell keeps its line (the drawing
+// narrows it into the cell). Empty lines are left out.
+std::vector<std::string> MatrixTitleLines(const std::string& title, size_t chars);
+
 class CViewMatrixComponent : public CViewComponent {
 public:
     static constexpr int kMaxStatistics = 5;
@@ -46,7 +52,9 @@ public:
     double GetHeight(int index, double runningBottom, CDrawContext& dc, const DrawRect& page) override;
     // On paper a matrix that does not fit below the others, or only in characters below
     // kMinTextPoints, starts below them in the largest readable cell and runs on over
-    // further sheets (below the repeated page header), its title band on each.
+    // further sheets (below the repeated page header), its title band on each. A table
+    // wider than the sheet at that size is cut into parts of its columns, each part on
+    // sheets of its own with the row titles again.
     bool PlaceOverSheets(int index, CDrawContext& dc, const DrawRect& page, double top, double continuedTop,
                          SheetRun& run) override;
     void Draw(int index, int printPage, CDrawContext& dc, const DrawRect& page) override;
@@ -77,7 +85,10 @@ public:
         down = e.height;
     }
     // The printed sheets the matrix was placed over (1 when it keeps the plain layout).
-    int GetRunSheets() const { return m_run.active ? static_cast<int>(m_run.starts.size()) : 1; }
+    int GetRunSheets() const { return m_run.active ? static_cast<int>(m_run.sheets.size()) : 1; }
+    // The lines of the title band when the calculations run across (2 or more: a
+    // characteristic's name wider than its column breaks over further lines).
+    int TitleBandLines() const;
 
 private:
     struct Extent {
@@ -91,7 +102,11 @@ private:
     void ChooseOrientation();
     int ReportOption() const;
     int FlavorOption(int option) const;
-    Extent GetExtent() const;
+    // The extent of the table, or with across 1 or more of a part of it showing that many
+    // of its across columns (calculations, or entries when the sections run across).
+    Extent GetExtent(int across = 0) const;
+    // Columns across the page: calculations, or entries with the tolerance entries.
+    int AcrossCount() const;
     // Fits the character cell to the page as GetHeight does; sets the aspect of the index
     // and returns the fitted cell height (the font is selected back).
     int FitAspect(int index, CDrawContext& dc, const DrawRect& page);
@@ -102,6 +117,8 @@ private:
     // lines a part of it with that many rows takes.
     int DownRows() const;
     int LinesFor(int rows) const;
+    // Character lines the title band takes beyond the two of a plain band.
+    int BandExtra() const;
     bool SectionFails(int s, bool zeroDeviation) const;
     bool AllSectionsInTolerance() const;
     std::string EntryTitle(int entry, bool& red) const;
@@ -126,13 +143,18 @@ private:
     bool m_allInTolerance = false;
     bool m_sectionsAcross = false;
     DrawRect m_rect;
-    // Paper: the matrix placed over sheets (PlaceOverSheets), renewed by every layout.
+    // Paper: the matrix placed over sheets (PlaceOverSheets), renewed by every layout. A
+    // table wider than the sheet at the smallest readable cell is cut into parts of its
+    // across columns, each running down its rows over sheets of its own.
+    struct RunSheet {
+        int acrossFirst = 0, acrossEnd = 0; // across columns, counted from 0
+        int rowFirst = 0, rowEnd = 0;       // down rows, counted from 0
+        double bottom = -1.0;               // where its part ends (negative: the sheet's bottom)
+    };
     struct PaperRun {
         bool active = false;
-        double cell = 0.0;          // character cell height, page height parts (any device)
-        std::vector<int> starts;    // first down row of each sheet
-        int end = 0;                // down rows in all
-        double lastBottom = 0.0;    // bottom on the last sheet
+        double cell = 0.0;            // character cell height, page height parts (any device)
+        std::vector<RunSheet> sheets; // the part of each sheet
     } m_run;
     std::array<int, kMaxStatistics> m_statisticKinds{};
     std::vector<std::array<double, kMaxStatistics>> m_statistics; // per calculation

@@ -109,6 +109,105 @@ int Count(const std::vector<DrawCall>& calls, const std::string& text)
     return static_cast<int>(std::count_if(calls.begin(), calls.end(), [&](const DrawCall& c) { return c.text == text; }));
 }
 
+
+// Texts that overprint one another, cross a grid line or leave the frame, of a matrix
+// drawn alone (left, top alignment): "what: text".
+std::vector<std::string> TextsNotWhole(const std::vector<DrawCall>& calls)
+{
+    std::vector<std::string> faults;
+    std::vector<DrawCall> texts, lines;
+    const DrawRect* frame = nullptr;
+    for (const DrawCall& c : calls) {
+        if (c.kind == DrawCall::Text && !c.text.empty())
+            texts.push_back(c);
+        else if (c.kind == DrawCall::Line)
+            lines.push_back(c);
+        else if (c.kind == DrawCall::Rectangle && !frame)
+            frame = &c.rect;
+    }
+    auto box = [](const DrawCall& t) {
+        return DrawRect{t.from.x, t.from.y, t.from.x + t.extent.cx, t.from.y + t.extent.cy};
+    };
+    for (size_t i = 0; i < texts.size(); ++i) {
+        const DrawRect b = box(texts[i]);
+        if (frame && (b.left < frame->left || b.right > frame->right || b.top < frame->top || b.bottom > frame->bottom))
+            faults.push_back("off the frame: " + texts[i].text + " at " + std::to_string(b.left) + "," +
+                             std::to_string(b.top) + ".." + std::to_string(b.right) + "," + std::to_string(b.bottom));
+        for (size_t k = i + 1; k < texts.size(); ++k) {
+            const DrawRect o = box(texts[k]);
+            if (b.left < o.right && o.left < b.right && b.top < o.bottom && o.top < b.bottom)
+                faults.push_back("overprints: " + texts[i].text + " / " + texts[k].text);
+        }
+        for (const DrawCall& l : lines) {
+            const int x0 = std::min(l.from.x, l.to.x), x1 = std::max(l.from.x, l.to.x);
+            const int y0 = std::min(l.from.y, l.to.y), y1 = std::max(l.from.y, l.to.y);
+            if (x0 < b.right && b.left < x1 + 1 && y0 < b.bottom && b.top < y1 + 1 &&
+                ((x0 == x1 && x0 > b.left && x0 < b.right) || (y0 == y1 && y0 > b.top && y0 < b.bottom))) {
+                faults.push_back("crosses a line: " + texts[i].text);
+                break;
+            }
+        }
+    }
+    return faults;
+}
+
+// A 300-dpi Letter printer, landscape.
+DeviceCaps LetterPrinter()
+{
+    DeviceCaps caps;
+    caps.horzRes = 3300;
+    caps.vertRes = 2550;
+    caps.horzSize = 279;
+    caps.vertSize = 216;
+    caps.logPixelsX = 300;
+    caps.logPixelsY = 300;
+    return caps;
+}
+
+// The matrix of the analysis under a page header, printed into SORVI_TEST_OUTPUT/pdf
+// (kept for a look) and laid out again on a Letter printer, where each of its sheets is
+// drawn alone and looked at for texts that are not whole. Returns the PDF's sheets.
+struct PrintedMatrix {
+    int sheets = 0;
+    int matrixSheets = 0;
+    std::vector<std::string> notWhole; // "sheet: what: text"
+};
+
+PrintedMatrix PrintMatrixUnderHeader(CAnalysisFile& a, const std::string& pdf)
+{
+    PrintedMatrix result;
+    PageComponents page;
+    auto header = std::make_unique<CViewHeaderComponent>("", "Deviation matrix", "", false);
+    header->SetVariables({"OPERATOR"}, {"17"}, "BLADE-7", 1709800000);
+    header->SetLayout(1, 0.0, 0.0, 0.0, 1.0);
+    page.push_back(std::move(header));
+    auto matrix = std::make_unique<CViewMatrixComponent>(&a, 0);
+    matrix->SetLayout(1, 0.0, 0.0, 0.0, 1.0);
+    CViewMatrixComponent* m = matrix.get();
+    page.push_back(std::move(matrix));
+
+    std::filesystem::create_directories(SORVI_TEST_OUTPUT);
+    CPdfJob& job = GetPdfJob();
+    std::string reason;
+    EXPECT_TRUE(job.Begin(pdf, reason)) << reason;
+    PageOutputState state;
+    result.sheets = PrintPageSheets(state, page, [&job] { return job.NextSheet(); });
+    EXPECT_TRUE(job.Commit(reason)) << reason;
+
+    CRecordingDrawContext layout(DeviceKind::Printer, LetterPrinter());
+    const DrawRect rect = PrintPageRect(layout);
+    const int sheets = CountPrintPages(layout, page);
+    result.matrixSheets = m->GetLastSheet(1) - m->GetSheet(1) + 1;
+    EXPECT_EQ(sheets, result.sheets) << "the PDF and the printer lay the page out alike";
+    for (int own = 1; own <= result.matrixSheets; ++own) {
+        CRecordingDrawContext dc(DeviceKind::Printer, LetterPrinter());
+        m->Draw(1, own, dc, rect);
+        for (const std::string& fault : TextsNotWhole(dc.calls))
+            result.notWhole.push_back(std::to_string(own) + ": " + fault);
+    }
+    return result;
+}
+
 } // namespace
 
 TEST(MatrixTolerance, OneRuleJudgesEveryCell)
@@ -141,6 +240,28 @@ TEST(MatrixTolerance, OneRuleJudgesEveryCell)
         cell.m_extra = c.excess;
         EXPECT_EQ(IsCellOutOfTolerance(cell, c.widening, c.zeroDeviation), c.fails) << c.why;
     }
+}
+
+TEST(MatrixComponent, HeadingsBreakAtTheirBlanksToFitTheirCell)
+{
+    struct Case {
+        const char* title;
+        std::vector<std::string> lines;
+    };
+    const Case cases[] = {
+        {"Stack\nX", {"Stack", "X"}},
+        {"Chord Angle", {"Chord", "Angle"}},
+        {"Adj Chord Angle", {"Adj Chord", "Angle"}},
+        {"Percent Out of Tol", {"Percent", "Out of", "Tol"}},
+        {"Rel Centroid\nX", {"Rel", "Centroid", "X"}},
+        {"Min Stock\nLE", {"Min Stock", "LE"}},
+        {"Thicknesses at LE", {"Thicknesses", "at LE"}}, // a word wider than the cell keeps its line
+        {"  Twist  ", {"  Twist  "}},
+        {"\nX", {"X"}},
+        {"", {}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(MatrixTitleLines(c.title, 9), c.lines) << c.title;
 }
 
 TEST(MatrixComponent, OrientationByColumnsOrBySize)
@@ -712,6 +833,118 @@ TEST(MatrixComponentPage, ATallMatrixRunsOverSheetsEachUnderTheHeader)
         for (int r = 1; r <= 150; ++r)
             EXPECT_EQ(seen[static_cast<size_t>(r)], 1) << prefix << r;
     }
+}
+
+TEST(MatrixComponentPage, NamesAcrossTheTopReadWholeInTheirColumns)
+{
+    // Ten sections, eight characteristics with the names of the message table: the
+    // characteristics run across the top, every long name breaks at its blanks into a
+    // taller title band, and nothing overprints, crosses a cell line or leaves the frame.
+    SetSettingInt("Sorvi", "Orientation", 1);
+    auto a = MakeMatrixAnalysis(10, 8);
+    a->m_calcCodes.clear();
+    for (const char* name : {"CHDANG", "PERCOUTTOL", "NUMOUTTOL", "CENTROIDX", "RELCENTROIDX", "RELCENTROIDT",
+                             "ADJCHDANG", "STACKX"})
+        a->m_calcCodes.push_back(static_cast<uint8_t>(Code(name)));
+    const std::vector<std::string> rows = a->m_rowTitles;
+    a->BuildTitles();
+    a->m_rowTitles = rows;
+    ASSERT_EQ(a->m_columnTitles[1], "Percent Out of Tol");
+    CViewMatrixComponent probe(a.get(), 0);
+    ASSERT_FALSE(probe.IsSectionsAcross());
+    EXPECT_EQ(probe.TitleBandLines(), 3);
+
+    const std::string pdf = std::string(SORVI_TEST_OUTPUT) + "/matrix-names-across.pdf";
+    const PrintedMatrix printed = PrintMatrixUnderHeader(*a, pdf);
+    EXPECT_EQ(printed.sheets, 1);
+    EXPECT_EQ(printed.notWhole, std::vector<std::string>{});
+    // On the screen the same.
+    CRecordingDrawContext screen;
+    CViewMatrixComponent matrix(a.get(), 0);
+    matrix.SetLayout(0, 0.0, 0.0, 1.0, 1.0);
+    matrix.Draw(0, 1, screen, {0, 0, 1000, 700});
+    EXPECT_EQ(TextsNotWhole(screen.calls), std::vector<std::string>{});
+
+    // Read back: every name whole, no word below 5 points or printed over another.
+    const std::string text = RunTool("pdftotext -layout '" + pdf + "' - 2>/dev/null");
+    for (const char* word : {"Percent", "Out of", "Tol", "Rel", "Centroid", "Adj Chord", "Angle"})
+        EXPECT_NE(text.find(word), std::string::npos) << word;
+    const std::vector<PdfWord> words = PdfWords(pdf);
+    for (size_t i = 0; i < words.size(); ++i) {
+        const PdfWord& w = words[i];
+        EXPECT_GE(w.y1 - w.y0, CViewMatrixComponent::kMinTextPoints) << w.text;
+        for (size_t k = i + 1; k < words.size(); ++k) {
+            const PdfWord& o = words[k];
+            EXPECT_FALSE(w.sheet == o.sheet && w.x0 < o.x1 - 0.1 && o.x0 < w.x1 - 0.1 && w.y0 < o.y1 - 0.1 &&
+                         o.y0 < w.y1 - 0.1)
+                << w.text << " over " << o.text;
+        }
+    }
+}
+
+TEST(MatrixComponentPage, AMatrixWiderThanTheSheetRunsItsColumnsOverSheets)
+{
+    // Five sections by 59 characteristics with the characteristics across (COLUMNS
+    // CALCS): at 5 points the table is wider than the sheet, so its columns run over
+    // further sheets, each under the header with the row titles again. Then 60 sections
+    // across.
+    SetSettingInt("Sorvi", "Orientation", 1);
+    constexpr int kCalcs = 59;
+    auto a = MakeMatrixAnalysis(5, kCalcs);
+    SetOption(*a, CFlavorFile::OPT_COLUMNS, 2);
+    for (int j = 0; j < kCalcs; ++j)
+        a->m_columnTitles[static_cast<size_t>(j)] = "Calc\nQ" + std::to_string(j + 1);
+    const std::string pdf = std::string(SORVI_TEST_OUTPUT) + "/matrix-wide.pdf";
+    const PrintedMatrix printed = PrintMatrixUnderHeader(*a, pdf);
+    EXPECT_GE(printed.sheets, 2);
+    EXPECT_EQ(printed.matrixSheets, printed.sheets);
+    EXPECT_EQ(printed.notWhole, std::vector<std::string>{});
+
+    // Every sheet: the header and the five row titles; every column once in all.
+    std::vector<int> columns(kCalcs + 1, 0);
+    std::vector<std::vector<int>> rowTitles(static_cast<size_t>(printed.sheets), std::vector<int>(6, 0));
+    std::vector<int> parts(static_cast<size_t>(printed.sheets), 0);
+    int values = 0;
+    double smallest = 1e9;
+    for (const PdfWord& w : PdfWords(pdf)) {
+        smallest = std::min(smallest, w.y1 - w.y0);
+        const size_t sheet = static_cast<size_t>(w.sheet);
+        if (w.text.rfind("SEC", 0) == 0) {
+            ++rowTitles[sheet][static_cast<size_t>(std::clamp(std::stoi(w.text.substr(3)), 0, 5))];
+            // Inside the frame: the printed margin of a 33rd of the sheet.
+            EXPECT_GE(w.x0, std::max(w.sheetWidth, w.sheetHeight) / 33 - 0.5) << w.text;
+        } else if (w.text.size() > 1 && w.text[0] == 'Q' && std::isdigit(static_cast<unsigned char>(w.text[1]))) {
+            ++columns[static_cast<size_t>(std::clamp(std::stoi(w.text.substr(1)), 0, kCalcs))];
+        } else if (w.text == "0.0020") {
+            ++values;
+        } else if (w.text == "BLADE-7" || w.text == "Part=BLADE-7") {
+            ++parts[sheet];
+        }
+    }
+    EXPECT_GE(smallest, CViewMatrixComponent::kMinTextPoints);
+    EXPECT_EQ(values, 5 * kCalcs);
+    for (int j = 1; j <= kCalcs; ++j)
+        EXPECT_EQ(columns[static_cast<size_t>(j)], 1) << "Q" << j;
+    for (size_t sheet = 0; sheet < rowTitles.size(); ++sheet) {
+        SCOPED_TRACE(sheet + 1);
+        EXPECT_EQ(parts[sheet], 1) << "the header";
+        for (int r = 1; r <= 5; ++r)
+            EXPECT_EQ(rowTitles[sheet][static_cast<size_t>(r)], 1) << "SEC" << r;
+    }
+
+    // The other orientation cut the same way: 60 sections across (COLUMNS SECTIONS).
+    auto across = MakeMatrixAnalysis(60, 3);
+    SetOption(*across, CFlavorFile::OPT_COLUMNS, 1);
+    const std::string sectionsPdf = std::string(SORVI_TEST_OUTPUT) + "/matrix-wide-sections.pdf";
+    const PrintedMatrix sections = PrintMatrixUnderHeader(*across, sectionsPdf);
+    EXPECT_GE(sections.sheets, 2);
+    EXPECT_EQ(sections.notWhole, std::vector<std::string>{});
+    int sectionValues = 0;
+    for (const PdfWord& w : PdfWords(sectionsPdf)) {
+        EXPECT_GE(w.y1 - w.y0, CViewMatrixComponent::kMinTextPoints) << w.text;
+        sectionValues += w.text == "0.0020";
+    }
+    EXPECT_EQ(sectionValues, 60 * 3);
 }
 
 }  // namespace matrix_component_test

@@ -365,7 +365,8 @@ TEST_F(ReportVariants, SixDecimalsStayInsideTheirFields)
 TEST_F(ReportVariants, ManyCharacteristicsOnReadableMatrixSheetsUnderTheirHeader)
 {
     // 56 characteristics on a five-section part (three with the centre drill): the matrix
-    // starts under the summary header and every sheet it takes carries that header; with
+    // starts under the summary header and every sheet it takes carries that header (and,
+    // with the characteristics across, the section titles); with
     // the plot grid it leaves the plots their grid and goes on sheets of its own; no word
     // anywhere is printed below 5 points; the adjacent-section columns show the tolerance
     // lines their tolerance file gives.
@@ -378,6 +379,9 @@ TEST_F(ReportVariants, ManyCharacteristicsOnReadableMatrixSheetsUnderTheirHeader
         {{"many-autoplot", false, false, {"AUTOPLOT ON", "SHOWTOLS ON"}, {}, true}, true, false},
         {{"many-drill", true, false, {"AUTOPLOT ON", "DRILL ON"}, {"Center Drill"}, true}, false, false},
         {{"many-embedded", false, false, {"AUTOPLOT EMBEDDED", "WHISKER ON", "SHOWTOLS ON"}, {}, true}, true, true},
+        // The characteristics across: wider than the sheet, the columns run over sheets.
+        {{"many-across", false, false, {"AUTOPLOT ON", "COLUMNS CALCS"}, {"Adj Centroid", "Percent"}, true}, false,
+         false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.variant.name);
