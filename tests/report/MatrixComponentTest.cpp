@@ -15,6 +15,7 @@
 
 #include "ComponentFixtures.h"
 #include "PdfTools.h"
+#include "PrintedPage.h"
 #include "analysis/AnalysisCell.h"
 #include "datafiles/Keyword.h"
 #include "geometry/Settings.h"
@@ -22,7 +23,6 @@
 #include "report/CellTolerance.h"
 #include "report/PageOutput.h"
 #include "report/PageRender.h"
-#include "report/PdfJob.h"
 #include "report/QtDrawContext.h"
 #include "report/ViewHeaderComponent.h"
 #include "report/ViewMatrixComponent.h"
@@ -152,17 +152,7 @@ std::vector<std::string> TextsNotWhole(const std::vector<DrawCall>& calls)
 }
 
 // A 300-dpi Letter printer, landscape.
-DeviceCaps LetterPrinter()
-{
-    DeviceCaps caps;
-    caps.horzRes = 3300;
-    caps.vertRes = 2550;
-    caps.horzSize = 279;
-    caps.vertSize = 216;
-    caps.logPixelsX = 300;
-    caps.logPixelsY = 300;
-    return caps;
-}
+DeviceCaps LetterPrinter() { return PrinterSheetCaps(3300, 2550, 300); }
 
 // The matrix of the analysis under a page header, printed into SORVI_TEST_OUTPUT/pdf
 // (kept for a look) and laid out again on a Letter printer, where each of its sheets is
@@ -177,22 +167,15 @@ PrintedMatrix PrintMatrixUnderHeader(CAnalysisFile& a, const std::string& pdf)
 {
     PrintedMatrix result;
     PageComponents page;
-    auto header = std::make_unique<CViewHeaderComponent>("", "Deviation matrix", "", false);
-    header->SetVariables({"OPERATOR"}, {"17"}, "BLADE-7", 1709800000);
-    header->SetLayout(1, 0.0, 0.0, 0.0, 1.0);
-    page.push_back(std::move(header));
+    page.push_back(MakePrintedHeader("Deviation matrix"));
     auto matrix = std::make_unique<CViewMatrixComponent>(&a, 0);
     matrix->SetLayout(1, 0.0, 0.0, 0.0, 1.0);
     CViewMatrixComponent* m = matrix.get();
     page.push_back(std::move(matrix));
 
-    std::filesystem::create_directories(SORVI_TEST_OUTPUT);
-    CPdfJob& job = GetPdfJob();
     std::string reason;
-    EXPECT_TRUE(job.Begin(pdf, reason)) << reason;
-    PageOutputState state;
-    result.sheets = PrintPageSheets(state, page, [&job] { return job.NextSheet(); });
-    EXPECT_TRUE(job.Commit(reason)) << reason;
+    result.sheets = PrintPageToPdf(page, pdf, reason);
+    EXPECT_GE(result.sheets, 1) << reason;
 
     CRecordingDrawContext layout(DeviceKind::Printer, LetterPrinter());
     const DrawRect rect = PrintPageRect(layout);
@@ -777,10 +760,7 @@ TEST(MatrixComponentPage, ATallMatrixRunsOverSheetsEachUnderTheHeader)
         for (int j = 0; j < c.calcs; ++j)
             a->m_columnTitles[static_cast<size_t>(j)] = "Calc\nQ" + std::to_string(j + 1);
         PageComponents page;
-        auto header = std::make_unique<CViewHeaderComponent>("", "Deviation matrix", "", false);
-        header->SetVariables({"OPERATOR"}, {"17"}, "BLADE-7", 1709800000);
-        header->SetLayout(1, 0.0, 0.0, 0.0, 1.0);
-        page.push_back(std::move(header));
+        page.push_back(MakePrintedHeader("Deviation matrix"));
         auto matrix = std::make_unique<CViewMatrixComponent>(a.get(), 0);
         matrix->SetLayout(1, 0.0, 0.0, 0.0, 1.0);
         CViewMatrixComponent* m = matrix.get();
@@ -791,14 +771,10 @@ TEST(MatrixComponentPage, ATallMatrixRunsOverSheetsEachUnderTheHeader)
         page.push_back(std::move(after));
 
         // Kept in the test output for a look.
-        std::filesystem::create_directories(SORVI_TEST_OUTPUT);
         const std::string pdf = std::string(SORVI_TEST_OUTPUT) + "/" + c.pdf;
-        CPdfJob& job = GetPdfJob();
         std::string reason;
-        ASSERT_TRUE(job.Begin(pdf, reason)) << reason;
-        PageOutputState state;
-        const int sheets = PrintPageSheets(state, page, [&job] { return job.NextSheet(); });
-        ASSERT_TRUE(job.Commit(reason)) << reason;
+        const int sheets = PrintPageToPdf(page, pdf, reason);
+        ASSERT_GE(sheets, 1) << reason;
         ASSERT_GE(sheets, 2);
         EXPECT_EQ(m->GetSheet(1), 0);
         EXPECT_EQ(m->GetRunSheets(), m->GetLastSheet(1) + 1);

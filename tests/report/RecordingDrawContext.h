@@ -31,6 +31,20 @@ inline DeviceCaps ScreenCaps(int logPixels = 96)
     return caps;
 }
 
+// A printer's sheet of horzRes x vertRes pixels at dpi pixels per inch, its size in mm
+// from those.
+inline DeviceCaps PrinterSheetCaps(int horzRes, int vertRes, int dpi)
+{
+    DeviceCaps caps;
+    caps.horzRes = horzRes;
+    caps.vertRes = vertRes;
+    caps.horzSize = static_cast<int>(horzRes * 25.4 / dpi + 0.5);
+    caps.vertSize = static_cast<int>(vertRes * 25.4 / dpi + 0.5);
+    caps.logPixelsX = dpi;
+    caps.logPixelsY = dpi;
+    return caps;
+}
+
 class CRecordingDrawContext : public CDrawContext {
 public:
     explicit CRecordingDrawContext(DeviceKind kind = DeviceKind::Screen, const DeviceCaps& caps = ScreenCaps())

@@ -1,20 +1,18 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "ComponentFixtures.h"
 #include "PdfTools.h"
+#include "PrintedPage.h"
 #include "RecordingDrawContext.h"
 #include "geometry/Settings.h"
 #include "platform/Messages.h"
 #include "report/PageOutput.h"
-#include "report/PdfJob.h"
 #include "report/PrinterDefaults.h"
-#include "report/ViewHeaderComponent.h"
 #include "report/ViewZoneFormComponent.h"
 
 namespace zone_form_component_test {
@@ -335,15 +333,7 @@ TEST(ZoneFormComponent, SummaryReadsTheSecondLineHalfTheTableAwayNeverPastIt)
 namespace {
 
 // A Letter sheet at 300 pixels per inch, portrait, less its margin.
-DeviceCaps PrinterCaps300()
-{
-    DeviceCaps caps;
-    caps.horzRes = 2550;
-    caps.vertRes = 3300;
-    caps.logPixelsX = 300;
-    caps.logPixelsY = 300;
-    return caps;
-}
+DeviceCaps PrinterCaps300() { return PrinterSheetCaps(2550, 3300, 300); }
 constexpr DrawRect kSheet{100, 100, 2450, 3200};
 
 // Inked part of a drawn text: its box less leading and trailing blanks.
@@ -469,23 +459,16 @@ TEST(ZoneFormComponentPage, ATallNominalTableRunsOverReadableSheetsUnderTheHeade
             for (size_t i = 0; i < row.size(); ++i)
                 row[i] = 0.0005 * static_cast<double>(i % 50) - 0.012;
         PageComponents page;
-        auto header = std::make_unique<CViewHeaderComponent>("", "Zone form", "", false);
-        header->SetVariables({"OPERATOR"}, {"17"}, "BLADE-7", 1709800000);
-        header->SetLayout(1, 0.0, 0.0, 0.0, 1.0);
-        page.push_back(std::move(header));
+        page.push_back(MakePrintedHeader("Zone form"));
         auto zone = std::make_unique<CViewZoneFormComponent>(analysis.get());
         zone->SetLayout(1, 0.0, 0.0, 0.0, 1.0);
         CViewZoneFormComponent* z = zone.get();
         page.push_back(std::move(zone));
 
-        std::filesystem::create_directories(SORVI_TEST_OUTPUT);
         const std::string pdf = std::string(SORVI_TEST_OUTPUT) + "/" + c.pdf;
-        CPdfJob& job = GetPdfJob();
         std::string reason;
-        ASSERT_TRUE(job.Begin(pdf, reason)) << reason;
-        PageOutputState state;
-        const int sheets = PrintPageSheets(state, page, [&job] { return job.NextSheet(); });
-        ASSERT_TRUE(job.Commit(reason)) << reason;
+        const int sheets = PrintPageToPdf(page, pdf, reason);
+        ASSERT_GE(sheets, 1) << reason;
         EXPECT_EQ(sheets, z->GetRunSheets());
         if (c.sections == 10) {
             EXPECT_GE(sheets, 2);
