@@ -171,5 +171,10 @@ bool WriteHeaderFile(const std::string& path, const HeaderCells& cells, HeaderEn
             fitsLatin1 = false;
         }
     }
-    return WriteFileAtomic(path, fitsLatin1 ? latin1 : utf8, reason);
+    // A first cell that begins with the bytes of a byte-order mark (a file read with two)
+    // gets a mark in front: readers skip one, so the cell reads back as it was written.
+    std::string& bytes = fitsLatin1 ? latin1 : utf8;
+    if (ByteOrderMarkSize(bytes) != 0)
+        bytes.insert(0, "\xEF\xBB\xBF");
+    return WriteFileAtomic(path, bytes, reason);
 }

@@ -52,6 +52,9 @@ TEST(HeaderFileEncoding, ReadThenWrittenBackKeepsTheFilesEncoding)
          "plain ASCII with CR LF: read as LF, written with LF"},
         {"\xFF\xFE\x80\n", HeaderEncoding::Latin1, "\xC3\xBF\xC3\xBE\xC2\x80", "\xFF\xFE\x80\n" + eight,
          "bytes above 127 that no UTF-8 starts with"},
+        {"\xEF\xBB\xBFPart\n", HeaderEncoding::Utf8, "Part", "Part\n" + eight, "a byte-order mark is read past"},
+        {"\xEF\xBB\xBF\xEF\xBB\xBF\x10\n", HeaderEncoding::Utf8, "\xEF\xBB\xBF\x10",
+         "\xEF\xBB\xBF\xEF\xBB\xBF\x10\n" + eight, "a second mark is the cell's text and is kept"},
     };
     const std::string folder = Folder("encoding");
     for (const Case& c : cases) {
