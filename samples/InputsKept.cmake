@@ -42,23 +42,25 @@ function(run_kept run input replaced id)
   set(out "${out}" PARENT_SCOPE)
 endfunction()
 
+# A refused PDF keeps the other result files: they are written all the same.
+macro(require_results_written)
+  string(FIND "${out}" "written: ${WORK}/BLADE.CMM" at)
+  if(at EQUAL -1)
+    message(FATAL_ERROR "the result files of the analysis were not written")
+  endif()
+endmacro()
+
 # The analysis file named like its report PDF.
 file(WRITE ${WORK}/BLADE.PDF "${analysis}")
 run_kept(${WORK}/BLADE.PDF ${WORK}/BLADE.PDF "the analysis file" 10981)
-string(FIND "${out}" "written: ${WORK}/BLADE.CMM" at)
-if(at EQUAL -1)
-  message(FATAL_ERROR "the result files of the analysis were not written")
-endif()
+require_results_written()
 
 # The recipe named like the report PDF.
 file(RENAME ${WORK}/BLADE.FLV ${WORK}/BLADE.PDF)
 string(REPLACE "FLAVOR BLADE.FLV" "FLAVOR BLADE.PDF" flavored "${analysis}")
 file(WRITE ${WORK}/BLADE.RPT "${flavored}")
 run_kept(${WORK}/BLADE.RPT ${WORK}/BLADE.PDF "the recipe" 10981)
-string(FIND "${out}" "written: ${WORK}/BLADE.CMM" at)
-if(at EQUAL -1)
-  message(FATAL_ERROR "the result files of the analysis were not written")
-endif()
+require_results_written()
 file(RENAME ${WORK}/BLADE.PDF ${WORK}/BLADE.FLV)
 
 # The analysis file named like the math file its NOMINAL line converts into: the
