@@ -527,8 +527,6 @@ CFlavorFile::LineResult CFlavorFile::ReadOption(int option, const std::string& v
         break;
     case OPT_MAGNIFY: {
         v = 1;
-        m_magnify1 = 1.0;
-        m_magnify2 = 1.0;
         CTextScanner scanner(value);
         double factors[2] = {1.0, 1.0};
         for (double& factor : factors) {

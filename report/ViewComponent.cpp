@@ -1,6 +1,7 @@
 #include "report/ViewComponent.h"
 
 #include <algorithm>
+#include <cmath>
 #include <utility>
 
 CViewComponent::CViewComponent(int autoOutputMode) : m_autoOutputMode(autoOutputMode) {}
@@ -87,6 +88,11 @@ bool CViewComponent::OnRButtonUp(unsigned, DrawPoint, DrawPoint)
 bool CViewComponent::IsPageHeader()
 {
     return false;
+}
+
+int CViewComponent::MinTextPixels(const CDrawContext& dc)
+{
+    return static_cast<int>(std::ceil(kMinTextPoints * dc.GetDeviceCaps(LOGPIXELSY) / 72.0));
 }
 
 bool CViewComponent::PlaceOverSheets(int, CDrawContext&, const DrawRect&, double, double, SheetRun&)

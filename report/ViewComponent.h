@@ -84,6 +84,11 @@ public:
     // own sheets from 1.
     virtual bool PlaceOverSheets(int index, CDrawContext& dc, const DrawRect& page, double top, double continuedTop,
                                  SheetRun& run);
+    // No text of a table placed over sheets is printed smaller than this (points): it
+    // takes more sheets instead.
+    static constexpr double kMinTextPoints = 5.0;
+    // kMinTextPoints in the device's pixels, rounded up.
+    static int MinTextPixels(const CDrawContext& dc);
 
     CViewComponent(const CViewComponent&) = delete;
     CViewComponent& operator=(const CViewComponent&) = delete;

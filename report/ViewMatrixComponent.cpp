@@ -451,7 +451,7 @@ bool CViewMatrixComponent::PlaceOverSheets(int index, CDrawContext& dc, const Dr
     if (pageW <= 0 || pageH <= 0)
         return false;
     const Extent e = GetExtent();
-    const int floor = static_cast<int>(std::ceil(kMinTextPoints * dc.GetDeviceCaps(LOGPIXELSY) / 72.0));
+    const int floor = MinTextPixels(dc);
     int w = 0;
     const int plain = FitCell(dc, e, pageW, pageH, w);
     // Fitting below the others, readable: the plain layout as ever.

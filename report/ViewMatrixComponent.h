@@ -39,8 +39,6 @@ std::vector<std::string> MatrixTitleLines(const std::string& title, size_t chars
 class CViewMatrixComponent : public CViewComponent {
 public:
     static constexpr int kMaxStatistics = 5;
-    // No character of the matrix is printed smaller than this (points).
-    static constexpr double kMinTextPoints = 5.0;
 
     CViewMatrixComponent(CAnalysisFile* analysis, int autoOutputMode);
     ~CViewMatrixComponent() override = default;

@@ -499,7 +499,7 @@ bool CViewZoneFormComponent::PlaceOverSheets(int index, CDrawContext& dc, const 
     if (rows.empty() || pageH <= 0)
         return false;
     const int cellChars = CellChars(Mode::AllSections);
-    const int floor = static_cast<int>(std::ceil(kMinTextPoints * dc.GetDeviceCaps(LOGPIXELSY) / 72.0));
+    const int floor = MinTextPixels(dc);
 
     // As one piece: the height the layout gives it, the cell Draw fits into that. Readable
     // and fitting below the others, or whole on the next sheet, it keeps that layout.

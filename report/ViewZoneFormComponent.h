@@ -51,9 +51,6 @@ public:
     // Sheets the printed table takes (1 unless placed over sheets).
     int GetRunSheets() const { return m_run.active ? static_cast<int>(m_run.starts.size()) : 1; }
 
-    // No text of a table run over sheets is printed smaller (points).
-    static constexpr double kMinTextPoints = 5.0;
-
 private:
     struct Colors;
     enum class Mode { OneSection, AllSections, Summary };
