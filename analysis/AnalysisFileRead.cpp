@@ -4,7 +4,6 @@
 #include <cmath>
 #include <ctime>
 #include <filesystem>
-#include <fstream>
 #include <system_error>
 
 #include "analysis/AnalysisFile.h"
@@ -25,21 +24,6 @@ std::string FolderOf(const std::string& path)
     if (cut == std::string::npos)
         cut = path.rfind('/');
     return cut == std::string::npos ? std::string() : path.substr(0, cut);
-}
-
-// A file saved as UTF-16 reads as lines of stray bytes: it is named for what it is.
-bool LooksUtf16(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    unsigned char b[4] = {1, 1, 1, 1};
-    in.read(reinterpret_cast<char*>(b), sizeof b);
-    if (in.gcount() < 2)
-        return false;
-    if ((b[0] == 0xFF && b[1] == 0xFE) || (b[0] == 0xFE && b[1] == 0xFF))
-        return true;
-    // Without a byte-order mark: ASCII text as UTF-16 has a zero in every other byte.
-    return in.gcount() == 4 && ((b[0] != 0 && b[1] == 0 && b[2] != 0 && b[3] == 0) ||
-                                (b[0] == 0 && b[1] != 0 && b[2] == 0 && b[3] != 0));
 }
 
 bool IsLeapYear(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
@@ -107,7 +91,8 @@ bool CAnalysisFile::Read()
 {
     // The base could not open the file: its message stands.
     if (!IsOK() || !m_file.IsOpen()) {
-        m_errorMessage = 10156;  // the base's one message: the file cannot be opened
+        // the base's messages: the file cannot be opened, or it is UTF-16 text
+        m_errorMessage = m_file.IsUtf16() ? 10887 : 10156;
         HandedInFlag = 0;
         return false;
     }
@@ -130,8 +115,6 @@ bool CAnalysisFile::ReadHeader()
 
     const bool any = GetNextLine(true);
     if (!any || m_keyword != "FLAVOR") {
-        if (LooksUtf16(path))
-            return Fail(10887, {path});
         return any ? Fail(10085, {path, LineNumber()}) : Fail(10894, {path});
     }
     size_t cut = m_rest.rfind('\\');

@@ -48,7 +48,7 @@ CParserFile::CParserFile(const std::string& name, const std::string& defaultDir,
     // empty file; it is no file to read.
     std::error_code ec;
     if (std::filesystem::is_directory(m_path, ec) || !m_file.Open(m_path, CTextFile::Mode::Read))
-        m_errorText = FormatMessage(10156, {m_path});
+        m_errorText = FormatMessage(m_file.IsUtf16() ? 10887 : 10156, {m_path});
 }
 
 CParserFile::~CParserFile() = default;

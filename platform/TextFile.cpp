@@ -178,6 +178,7 @@ bool CTextFile::Open(const std::string& path, Mode mode)
     m_path = path;
     m_mode = mode;
     m_failed = false;
+    m_utf16 = false;
     m_reason.clear();
     m_target.clear();
     m_tempPath.clear();
@@ -221,18 +222,26 @@ bool CTextFile::Open(const std::string& path, Mode mode)
         Fail(errno);
     m_open = m_file != nullptr;
     if (m_open && mode == Mode::Read)
-        SkipByteOrderMark();
+        m_open = CheckTextStart();
     return m_open;
 }
 
-void CTextFile::SkipByteOrderMark()
+bool CTextFile::CheckTextStart()
 {
-    // Read from the start again when the file does not begin with the mark; a read
-    // error then shows at the first ReadString.
-    char head[3] = {};
+    char head[4] = {};
     const size_t n = std::fread(head, 1, sizeof head, m_file);
-    if (ByteOrderMarkSize(std::string_view(head, n)) == 0)
-        std::fseek(m_file, 0, SEEK_SET);
+    const std::string_view start(head, n);
+    if (LooksUtf16(start)) {
+        std::fclose(m_file);
+        m_file = nullptr;
+        m_utf16 = true;
+        FailWith(FormatMessage(11130));
+        return false;
+    }
+    // Read on after a UTF-8 mark, else from the start; a read error then shows at
+    // the first ReadString.
+    std::fseek(m_file, static_cast<long>(ByteOrderMarkSize(start)), SEEK_SET);
+    return true;
 }
 
 bool CTextFile::BeginWrite()
@@ -438,6 +447,19 @@ void CTextFile::Abandon()
 size_t ByteOrderMarkSize(std::string_view bytes)
 {
     return bytes.substr(0, 3) == "\xEF\xBB\xBF" ? 3 : 0;
+}
+
+bool LooksUtf16(std::string_view head)
+{
+    if (head.size() < 2)
+        return false;
+    const auto b = [&head](size_t i) { return static_cast<unsigned char>(head[i]); };
+    if ((b(0) == 0xFF && b(1) == 0xFE) || (b(0) == 0xFE && b(1) == 0xFF))
+        return true;
+    // Without a mark: ASCII text as UTF-16 has a zero in every other byte, and no
+    // 8-bit text holds a zero at all.
+    return head.size() >= 4 && ((b(0) != 0 && b(1) == 0 && b(2) != 0 && b(3) == 0) ||
+                                (b(0) == 0 && b(1) != 0 && b(2) == 0 && b(3) != 0));
 }
 
 bool ReadFileBytes(const std::string& path, std::string& bytes)

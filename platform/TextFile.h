@@ -2,7 +2,9 @@
 // Text files read line by line (LF or CR LF line ends) and written with LF.
 // Bytes pass through unchanged, except that a UTF-8 byte-order mark at the very start
 // of a file read (Windows editors save one) is skipped: the file reads as it would
-// without it. A mark anywhere else is kept; nothing writes one.
+// without it. A mark anywhere else is kept; nothing writes one. A file saved as UTF-16
+// (a UTF-16 byte-order mark, or ASCII text with a zero in every other byte) would read
+// as lines of stray bytes: Open() refuses it, IsUtf16() says why.
 // Only a regular file is read: a FIFO, device or directory is refused ("Not a regular
 // file"), as input files may name any path.
 //
@@ -42,6 +44,8 @@ public:
     bool WriteString(std::string_view text);
     // True once any read or write failed.
     bool Failed() const { return m_failed; }
+    // Read mode: the open failed because the file is UTF-16 text.
+    bool IsUtf16() const { return m_utf16; }
     // Why the open or the first failed operation failed, as the system says it
     // ("No space left on device", "Permission denied"); empty while all is well.
     const std::string& GetErrorReason() const { return m_reason; }
@@ -57,7 +61,7 @@ public:
     void SetPermissions(unsigned mode) { m_permissions = static_cast<int>(mode & 07777); }
 
 private:
-    void SkipByteOrderMark();
+    bool CheckTextStart();
     bool BeginWrite();
     bool NameTemporary();
     bool Commit();
@@ -71,6 +75,7 @@ private:
     std::string m_tempPath;  // write mode: the named temporary, empty while unnamed or none
     Mode m_mode = Mode::Read;
     bool m_failed = false;
+    bool m_utf16 = false;
     int m_permissions = -1;  // write mode: fixed permission bits, -1 when not set
     std::string m_reason;
 };
@@ -78,6 +83,9 @@ private:
 // 3 when bytes begin with a UTF-8 byte-order mark, else 0: for readers of a text
 // that do not read it through CTextFile.
 size_t ByteOrderMarkSize(std::string_view bytes);
+// True when a file's first bytes (four are enough) show UTF-16 text: a UTF-16
+// byte-order mark, or a zero in every other byte.
+bool LooksUtf16(std::string_view head);
 // Whole-file helpers for binary data. ReadFileBytes reads regular files only.
 bool ReadFileBytes(const std::string& path, std::string& bytes);
 // Writes through CTextFile (temporary file, then rename). reason, when given,

@@ -55,6 +55,37 @@ TEST(TextFile, ByteOrderMarkIsSkippedOnlyAtTheVeryStart)
     EXPECT_EQ(ByteOrderMarkSize("x" + mark), 0u);
 }
 
+TEST(TextFile, Utf16TextIsRefusedAtOpenAndSaysSo)
+{
+    using namespace std::string_literals;
+    struct Case {
+        std::string bytes;
+        bool utf16;
+    };
+    const Case cases[] = {
+        {"\xFF\xFE" "A\0B\0"s, true},  // little-endian with its mark
+        {"\xFE\xFF\0A\0B"s, true},   // big-endian with its mark
+        {"\xFF\xFE"s, true},           // the mark alone
+        {"A\0B\0\n\0"s, true},        // no mark, a zero in every other byte
+        {"\0A\0B\0\n"s, true},
+        {"AB\0\0"s, false},            // no pattern of UTF-16 text
+        {"\xFE\xFE\x80\n"s, false},   // Latin-1 bytes above 127
+        {"\xEF\xBB\xBF" "A\n"s, false},  // UTF-8 with its mark
+        {"A\0"s, false},                // too short to tell without a mark
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.bytes));
+        const std::string path = WriteTestFile("wide.txt", c.bytes);
+        CTextFile f;
+        EXPECT_EQ(f.Open(path, CTextFile::Mode::Read), !c.utf16);
+        EXPECT_EQ(f.IsUtf16(), c.utf16);
+        EXPECT_EQ(LooksUtf16(c.bytes), c.utf16);
+        if (c.utf16) {
+            EXPECT_NE(f.GetErrorReason().find("UTF-16"), std::string::npos) << f.GetErrorReason();
+        }
+    }
+}
+
 TEST(TextFile, WriteReplacesTargetOnlyWhenClosed)
 {
     std::string path = WriteTestFile("out.txt", "old\n");

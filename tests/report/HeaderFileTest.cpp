@@ -50,7 +50,7 @@ TEST(HeaderFileEncoding, ReadThenWrittenBackKeepsTheFilesEncoding)
          "one line that is no UTF-8 makes the whole file Latin-1"},
         {"Part <PART>\r\nx\r\n", HeaderEncoding::Utf8, "Part <PART>", "Part <PART>\nx\n" + std::string(7, '\n'),
          "plain ASCII with CR LF: read as LF, written with LF"},
-        {"\xFF\xFE\x80\n", HeaderEncoding::Latin1, "\xC3\xBF\xC3\xBE\xC2\x80", "\xFF\xFE\x80\n" + eight,
+        {"\xFE\xFE\x80\n", HeaderEncoding::Latin1, "\xC3\xBE\xC3\xBE\xC2\x80", "\xFE\xFE\x80\n" + eight,
          "bytes above 127 that no UTF-8 starts with"},
         {"\xEF\xBB\xBFPart\n", HeaderEncoding::Utf8, "Part", "Part\n" + eight, "a byte-order mark is read past"},
         {"\xEF\xBB\xBF\xEF\xBB\xBF\x10\n", HeaderEncoding::Utf8, "\xEF\xBB\xBF\x10",
