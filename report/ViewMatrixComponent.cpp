@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <utility>
 
 #include "airfoil/Section.h"
 #include "airfoil/Sorvi.h"
@@ -225,6 +227,46 @@ int CViewMatrixComponent::BandExtra() const
 {
     // Character lines the title band takes beyond its two, at a line and a half each.
     return m_sectionsAcross ? 0 : ((TitleBandLines() - 2) * 3 + 1) / 2;
+}
+
+std::vector<int> CViewMatrixComponent::AcrossWidths() const
+{
+    std::vector<int> widths(static_cast<size_t>(std::max(0, AcrossCount())), 10);
+    if (!m_analysis)
+        return widths;
+    const int e0 = FlavorOption(CFlavorFile::OPT_SHOWTOLS) ? -2 : 0;
+    for (size_t i = 0; i < widths.size(); ++i) {
+        size_t longest = 0;
+        if (m_sectionsAcross) {
+            bool red = false;
+            longest = EntryTitle(e0 + static_cast<int>(i), red).size();
+        } else if (i < m_analysis->m_columnTitles.size()) {
+            for (const std::string& line : MatrixTitleLines(m_analysis->m_columnTitles[i], kCellChars))
+                longest = std::max(longest, line.size());
+        }
+        widths[i] = std::max(10, static_cast<int>(longest) + 1);
+    }
+    return widths;
+}
+
+int CViewMatrixComponent::LeadWidth() const
+{
+    const int base = m_sectionsAcross ? 21 : 13;
+    if (!m_analysis)
+        return base;
+    size_t longest = 0;
+    if (m_sectionsAcross) {
+        const size_t titles = std::min(m_analysis->m_columnTitles.size(), static_cast<size_t>(m_calcCount));
+        for (size_t j = 0; j < titles; ++j)
+            longest = std::max(longest, m_analysis->m_columnTitles[j].size());
+    } else {
+        const int e0 = FlavorOption(CFlavorFile::OPT_SHOWTOLS) ? -2 : 0;
+        for (int entry = e0; entry < m_sectionCount + m_statisticCount; ++entry) {
+            bool red = false;
+            longest = std::max(longest, EntryTitle(entry, red).size());
+        }
+    }
+    return std::max(base, static_cast<int>(longest) + 1);
 }
 
 bool CViewMatrixComponent::IsAutoOutputReady()
@@ -454,42 +496,98 @@ bool CViewMatrixComponent::PlaceOverSheets(int index, CDrawContext& dc, const Dr
     const int floor = MinTextPixels(dc);
     int w = 0;
     const int plain = FitCell(dc, e, pageW, pageH, w);
-    // Fitting below the others, readable: the plain layout as ever.
-    if (top + static_cast<double>(e.height) * plain / pageH <= 1.0 && plain >= floor)
-        return false;
-
-    // The largest cell the page width (and the MaxHeight cap) allows for a part of n
-    // across columns.
-    auto widest = [&](int n) {
-        int cw = 0;
-        return FitCell(dc, GetExtent(n), pageW, pageH * 1000, cw);
-    };
-    // Whether a part of n across columns is as wide as the sheet or less in cell height Y,
-    // measured with the font drawn in it (a point wider than the cell asked for).
+    // The character width of the font drawn in cell height Y (a point wider than the
+    // cell asked for).
     auto drawnWidth = [&](int Y) {
         int fh = Y, fw = (2 * Y) / 3 + 1;
         DrawSize drawn;
         dc.SelectFont(SelectFittingFont(dc, fh, fw, drawn));
         return drawn.cx;
     };
-    auto fitsAcross = [&](int n, int Y) { return GetExtent(n).table * drawnWidth(Y) <= pageW; };
+    const std::vector<int> widths = AcrossWidths();
+    const int lead = LeadWidth();
+    const int baseLead = m_sectionsAcross ? 21 : 13;
+    // A heading wider than its cell is narrowed into it in the plain layout: readable
+    // while its characters stay as wide as those of the smallest readable font.
+    auto squeezed = [&](int X) {
+        const int narrowest = drawnWidth(floor);
+        auto narrowed = [&](int chars, int longest) { return longest > chars && chars * X / longest < narrowest; };
+        if (narrowed(baseLead - 1, lead - 1))
+            return true;
+        return std::any_of(widths.begin(), widths.end(),
+                           [&](int c) { return narrowed(static_cast<int>(kCellChars), c - 1); });
+    };
+    // Fitting below the others, readable: the plain layout as ever.
+    if (top + static_cast<double>(e.height) * plain / pageH <= 1.0 && plain >= floor && !squeezed(drawnWidth(plain)))
+        return false;
+
+    // Placed over sheets every column is as wide as its headings. With the sections
+    // across the tolerance entries stand beside the row titles on every part.
+    const int across = std::max(1, AcrossCount());
+    const int repeated = m_sectionsAcross && FlavorOption(CFlavorFile::OPT_SHOWTOLS) && across > 2 ? 2 : 0;
+    auto widthOf = [&](int i) { return static_cast<size_t>(i) < widths.size() ? widths[static_cast<size_t>(i)] : 10; };
+    // Characters across of a part showing the across columns first .. end - 1.
+    auto tableChars = [&](int first, int end) {
+        int t = lead - (m_sectionsAcross ? 0 : 2);
+        for (int i = 0; i < repeated; ++i)
+            t += widthOf(i);
+        for (int i = first; i < end; ++i)
+            t += widthOf(i);
+        return t;
+    };
+    // The largest cell the page width (and the MaxHeight cap) allows for a part.
+    auto widest = [&](int first, int end) {
+        Extent part = e;
+        part.table = tableChars(first, end);
+        part.width = std::max(40, part.table + (m_sectionsAcross ? 4 : 6));
+        int cw = 0;
+        return FitCell(dc, part, pageW, pageH * 1000, cw);
+    };
+    auto fitsAcross = [&](int first, int end, int Y) { return tableChars(first, end) * drawnWidth(Y) <= pageW; };
+    // The parts of the across columns with at most limit characters across each (a
+    // column wider than that alone).
+    using Parts = std::vector<std::pair<int, int>>;
+    auto cut = [&](int limit) {
+        Parts parts;
+        for (int first = repeated; first < across;) {
+            int end = first + 1;
+            while (end < across && tableChars(first, end + 1) <= limit)
+                ++end;
+            parts.push_back({first, end});
+            first = end;
+        }
+        return parts;
+    };
     // A table wider than the sheet at the smallest readable cell is cut into the fewest
     // parts of its across columns that are readable, as even as they go.
-    const int across = std::max(1, AcrossCount());
-    int parts = 1, perPart = across;
-    if (widest(across) < floor && fitsAcross(1, floor)) {
-        const int X = drawnWidth(floor);
-        int fits = 1;
-        while (fits < across && GetExtent(fits + 1).table * X <= pageW)
-            ++fits;
-        parts = (across + fits - 1) / fits;
-        perPart = (across + parts - 1) / parts;
+    Parts parts{{repeated, across}};
+    if (widest(repeated, across) < floor && fitsAcross(repeated, repeated + 1, floor)) {
+        const int limit = pageW / std::max(1, drawnWidth(floor));
+        parts = cut(limit);
+        int low = 1, high = limit;
+        while (low < high) {
+            const int mid = (low + high) / 2;
+            if (cut(mid).size() <= parts.size())
+                high = mid;
+            else
+                low = mid + 1;
+        }
+        parts = cut(high);
     }
+    auto allFit = [&](int Y) {
+        return std::all_of(parts.begin(), parts.end(),
+                           [&](const std::pair<int, int>& p) { return fitsAcross(p.first, p.second, Y); });
+    };
 
-    // The largest cell the part allows and the smallest readable one; the table takes
-    // the fewest sheets at the smallest and then the largest cell that needs no more.
-    const int largest = widest(perPart);
-    const int smallest = std::min(floor, largest);
+    // The largest cell every part allows and the smallest readable one; the table takes
+    // the fewest sheets at the smallest and then the largest cell that needs no more. Parts
+    // that are drawn within the sheet at the smallest readable cell take it, though the
+    // page width sizes a smaller one for them.
+    int largest = std::numeric_limits<int>::max();
+    for (const auto& [first, end] : parts)
+        largest = std::min(largest, widest(first, end));
+    const int smallest = allFit(floor) ? floor : std::min(floor, largest);
+    largest = std::max(largest, smallest);
     const int firstTop = static_cast<int>(pageH * top);
     const int nextTop = static_cast<int>(pageH * continuedTop);
     const int rows = DownRows();
@@ -505,19 +603,18 @@ bool CViewMatrixComponent::PlaceOverSheets(int index, CDrawContext& dc, const Dr
                 ++n;
             return n;
         };
-        for (int part = 0; part < parts; ++part) {
+        for (size_t part = 0; part < parts.size(); ++part) {
             // Each part after the first begins a sheet of its own.
             int room = pageH - (part == 0 ? firstTop : nextTop);
             if (part == 0 && fit(room) < 1 && rows > 0) {
                 p.nextSheet = true;
                 room = pageH - nextTop;
             }
-            const int acrossFirst = part * perPart, acrossEnd = std::min(across, acrossFirst + perPart);
             int row = 0;
             do {
                 const int n = std::max(1, fit(room));
                 const int sheetTop = pageH - room;
-                p.sheets.push_back({acrossFirst, acrossEnd, row, std::min(rows, row + n),
+                p.sheets.push_back({parts[part].first, parts[part].second, row, std::min(rows, row + n),
                                     static_cast<double>(sheetTop + LinesFor(std::min(n, rows - row)) * Y + 1) / pageH});
                 row += n;
                 room = pageH - nextTop;
@@ -530,7 +627,7 @@ bool CViewMatrixComponent::PlaceOverSheets(int index, CDrawContext& dc, const Dr
     for (int candidate = largest; candidate > smallest; --candidate) {
         const Plan p = plan(candidate);
         if (p.sheets.size() == fewest.sheets.size() && p.nextSheet == fewest.nextSheet &&
-            (parts == 1 || fitsAcross(perPart, candidate))) {
+            (parts.size() == 1 || allFit(candidate))) {
             h = candidate;
             break;
         }
@@ -545,6 +642,9 @@ bool CViewMatrixComponent::PlaceOverSheets(int index, CDrawContext& dc, const Dr
         sheet.bottom = std::min(1.0, sheet.bottom);
     m_run.active = true;
     m_run.cell = static_cast<double>(h) / pageH;
+    m_run.repeated = repeated;
+    m_run.lead = lead;
+    m_run.widths = widths;
     m_run.sheets = chosen.sheets;
     run.nextSheet = chosen.nextSheet;
     run.sheets = static_cast<int>(chosen.sheets.size());
@@ -595,13 +695,35 @@ void CViewMatrixComponent::Draw(int index, int printPage, CDrawContext& dc, cons
         else
             h = static_cast<int>(w * a + 0.2);
     }
+    // The across columns of this sheet, counted from 0: entries from the first when the
+    // sections run across, else calculations; all of them unless the table was cut into
+    // parts, each part after the columns every part repeats. Placed over sheets each
+    // column is as wide as its headings.
+    std::vector<int> columns;
+    if (run) {
+        for (int i = 0; i < m_run.repeated; ++i)
+            columns.push_back(i);
+        for (int i = part.acrossFirst; i < part.acrossEnd; ++i)
+            columns.push_back(i);
+    } else {
+        for (int i = 0; i < AcrossCount(); ++i)
+            columns.push_back(i);
+    }
+    auto widthOf = [&](int i) {
+        return run && static_cast<size_t>(i) < m_run.widths.size() ? m_run.widths[static_cast<size_t>(i)] : 10;
+    };
+    const int lead = run ? m_run.lead : (m_sectionsAcross ? 21 : 13);
+    int table = lead - (m_sectionsAcross ? 0 : 2);
+    for (int i : columns)
+        table += widthOf(i);
+
     GetFontSize(dc.GetDeviceCaps(LOGPIXELSX), dc.GetDeviceCaps(LOGPIXELSY), h, w);
     if (printing)
         ++w;
     // The planned cell, rounded on another device, may not widen this sheet's part of
     // the table beyond the frame.
     if (run)
-        w = std::min(w, std::max(1, rect.Width() / std::max(1, GetExtent(part.acrossEnd - part.acrossFirst).table)));
+        w = std::min(w, std::max(1, rect.Width() / std::max(1, table)));
     DrawSize cell;
     const CDrawFont previous = SelectFittingFont(dc, h, w, cell);
     const int X = cell.cx;
@@ -621,28 +743,28 @@ void CViewMatrixComponent::Draw(int index, int printPage, CDrawContext& dc, cons
 
     const int S = m_sectionCount;
     const int e0 = FlavorOption(CFlavorFile::OPT_SHOWTOLS) ? -2 : 0;
-    // The across columns of this sheet: entries when the sections run across, else
-    // calculations; all of them unless the table was cut into parts.
+    // The first across column is entry e0 when the sections run across, else calculation 0.
     const int across0 = m_sectionsAcross ? e0 : 0;
-    int acrossFirst = across0, acrossLast = across0 + AcrossCount();
-    // The down rows of this sheet likewise: calculations or entries.
+    // The down rows of this sheet: calculations or entries.
     const int down0 = m_sectionsAcross ? 0 : e0;
     int first = down0, last = down0 + DownRows();
     if (run) {
-        acrossFirst = across0 + part.acrossFirst;
-        acrossLast = across0 + part.acrossEnd;
         first = down0 + part.rowFirst;
         last = down0 + part.rowEnd;
     }
-    const int table = run ? GetExtent(part.acrossEnd - part.acrossFirst).table : e.table;
     // Printed, the table is centred; its row titles never leave the frame.
     const int x0 = printing ? std::max(rect.left, rect.left + (rect.Width() - table * X) / 2) : rect.left + X / 2;
     const int y0 = rect.top + Y / 2;
     const int band = TitleBandLines();
+    // Left edges of the across columns of this sheet, and the right edge of the last.
+    std::vector<int> edges{x0 + lead * X};
+    for (int i : columns)
+        edges.push_back(edges.back() + widthOf(i) * X);
+    const int R = edges.back();
 
     // A text of a cell that holds chars characters, narrowed into it when longer rather
     // than running over the next one.
-    auto title = [&](int x, int y, const std::string& text, DrawColor color, size_t chars = kCellChars) {
+    auto title = [&](int x, int y, const std::string& text, DrawColor color, size_t chars) {
         dc.SetTextColor(color);
         if (text.size() <= chars) {
             dc.TextOut(x + X / 2, y + Y / 4, text);
@@ -666,87 +788,86 @@ void CViewMatrixComponent::Draw(int index, int printPage, CDrawContext& dc, cons
         const size_t k = static_cast<size_t>(j);
         return k < m_analysis->m_columnTitles.size() ? m_analysis->m_columnTitles[k] : std::string();
     };
-
-    // Cell corners of both orientations.
-    auto cellX = [&](int entry, int j) {
-        return m_sectionsAcross ? x0 + ((entry - acrossFirst) * 10 + 21) * X : x0 + ((j - acrossFirst) * 10 + 13) * X;
-    };
-    auto cellY = [&](int entry, int j) {
-        return m_sectionsAcross ? y0 + (((j - first) * 3 + 3) * Y) / 2 : y0 + ((entry - first + band) * 3 * Y) / 2;
-    };
+    const size_t leadChars = static_cast<size_t>(lead - 1);
 
     if (m_sectionsAcross) {
-        const int R = x0 + ((acrossLast - acrossFirst) * 10 + 21) * X;
         const int B = y0 + (((last - first) * 3 + 3) * Y) / 2;
         Line(dc, x0, y0 + (3 * Y) / 2, x0, B);
-        for (int entry = acrossFirst; entry <= acrossLast; ++entry) {
-            const int x = x0 + ((entry - acrossFirst) * 10 + 21) * X;
-            Line(dc, x, y0, x, B);
-            if (entry < acrossLast)
-                entryTitle(entry, x, y0, kCellChars);
+        for (size_t k = 0; k <= columns.size(); ++k) {
+            Line(dc, edges[k], y0, edges[k], B);
+            if (k < columns.size())
+                entryTitle(across0 + columns[k], edges[k], y0, static_cast<size_t>(widthOf(columns[k]) - 1));
         }
         dc.SetTextColor(kBlack);
-        Line(dc, x0 + 21 * X, y0, R, y0);
+        Line(dc, x0 + lead * X, y0, R, y0);
         for (int j = first; j <= last; ++j) {
             const int y = y0 + (((j - first) * 3 + 3) * Y) / 2;
             Line(dc, x0, y, R, y);
             if (j < last) {
                 std::string text = columnTitle(j);
                 std::replace(text.begin(), text.end(), '\n', ' ');
-                title(x0, y, text, kBlack, 20);
+                title(x0, y, text, kBlack, leadChars);
             }
         }
     } else {
-        const int R = x0 + ((acrossLast - acrossFirst) * 10 + 13) * X;
         const int B = y0 + ((last - first + band) * 3 * Y) / 2;
         Line(dc, x0, y0 + (band * 3 * Y) / 2, x0, B);
-        for (int j = acrossFirst; j <= acrossLast; ++j) {
-            const int x = x0 + ((j - acrossFirst) * 10 + 13) * X;
-            Line(dc, x, y0, x, B);
-            if (j >= acrossLast)
+        for (size_t k = 0; k <= columns.size(); ++k) {
+            Line(dc, edges[k], y0, edges[k], B);
+            if (k >= columns.size())
                 continue;
             // Each line of the name a line and a half below the one before.
-            const std::vector<std::string> lines = MatrixTitleLines(columnTitle(j), kCellChars);
+            const std::vector<std::string> lines = MatrixTitleLines(columnTitle(columns[k]), kCellChars);
             for (size_t i = 0; i < lines.size(); ++i) {
                 const int y = y0 + ((1 + 6 * static_cast<int>(i)) * Y) / 4 - Y / 4;
-                title(x, y, lines[i], kBlack);
+                title(edges[k], y, lines[i], kBlack, static_cast<size_t>(widthOf(columns[k]) - 1));
             }
         }
         dc.SetTextColor(kBlack);
-        Line(dc, x0 + 13 * X, y0, R, y0);
+        Line(dc, x0 + lead * X, y0, R, y0);
         for (int entry = first; entry <= last; ++entry) {
             const int y = y0 + ((entry - first + band) * 3 * Y) / 2;
             Line(dc, x0, y, R, y);
             if (entry < last)
-                entryTitle(entry, x0, y, 12);
+                entryTitle(entry, x0, y, leadChars);
         }
     }
 
-    const int entryFrom = m_sectionsAcross ? acrossFirst : first, entryTo = m_sectionsAcross ? acrossLast : last;
-    const int calcFrom = m_sectionsAcross ? first : acrossFirst, calcTo = m_sectionsAcross ? last : acrossLast;
-    for (int entry = entryFrom; entry < entryTo; ++entry) {
-        for (int j = calcFrom; j < calcTo; ++j) {
-            const int x = cellX(entry, j);
-            const int y = cellY(entry, j);
-            std::string text;
-            DrawColor color = kBlack;
-            if (entry < 0) {
-                text = ToleranceText(entry, j);
-            } else if (entry >= S) {
-                text = StatisticText(entry - S, j);
-            } else {
-                CAnalysisCell& c = m_analysis->m_cells[static_cast<size_t>(entry)][static_cast<size_t>(j)];
-                if (!printing)
-                    c.m_rect = {};
-                if (c.m_valid < 1)
-                    continue;
-                if (!printing)
-                    c.m_rect = {x + 1, y + 1, x + 10 * X - 2, y + (3 * Y) / 2 - 2};
-                text = CellText(entry, j, report, color);
-            }
-            if (!text.empty())
-                title(x, y, text, color);
+    // Each cell of the sheet, entry by entry; a value stands at the right of a column
+    // widened for its heading, as in one of 10 characters.
+    auto drawCell = [&](int row, size_t k) {
+        const int entry = m_sectionsAcross ? across0 + columns[k] : row;
+        const int j = m_sectionsAcross ? row : columns[k];
+        const int x = edges[k];
+        const int y =
+            m_sectionsAcross ? y0 + (((row - first) * 3 + 3) * Y) / 2 : y0 + ((row - first + band) * 3 * Y) / 2;
+        std::string text;
+        DrawColor color = kBlack;
+        if (entry < 0) {
+            text = ToleranceText(entry, j);
+        } else if (entry >= S) {
+            text = StatisticText(entry - S, j);
+        } else {
+            CAnalysisCell& c = m_analysis->m_cells[static_cast<size_t>(entry)][static_cast<size_t>(j)];
+            if (!printing)
+                c.m_rect = {};
+            if (c.m_valid < 1)
+                return;
+            if (!printing)
+                c.m_rect = {x + 1, y + 1, x + 10 * X - 2, y + (3 * Y) / 2 - 2};
+            text = CellText(entry, j, report, color);
         }
+        if (!text.empty())
+            title(x + (widthOf(columns[k]) - 10) * X, y, text, color, kCellChars);
+    };
+    if (m_sectionsAcross) {
+        for (size_t k = 0; k < columns.size(); ++k)
+            for (int row = first; row < last; ++row)
+                drawCell(row, k);
+    } else {
+        for (int row = first; row < last; ++row)
+            for (size_t k = 0; k < columns.size(); ++k)
+                drawCell(row, k);
     }
     dc.SelectFont(previous);
 }

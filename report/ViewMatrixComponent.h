@@ -32,8 +32,9 @@ std::string FormatMatrixAngle(double degrees);
 
 // The lines a heading of the matrix prints in a cell of that many characters: its own
 // lines (a line break of the title), each broken further at its blanks where it is
-// wider than the cell. A single word wider than the cell keeps its line (the drawing
-// narrows it into the cell). Empty lines are left out.
+// wider than the cell. A single word wider than the cell keeps its line (the plain
+// layout narrows it into the cell; placed over sheets its column widens to it). Empty
+// lines are left out.
 std::vector<std::string> MatrixTitleLines(const std::string& title, size_t chars);
 
 class CViewMatrixComponent : public CViewComponent {
@@ -49,10 +50,13 @@ public:
     bool UpdateAutoOutputUndrawn() override;
     double GetHeight(int index, double runningBottom, CDrawContext& dc, const DrawRect& page) override;
     // On paper a matrix that does not fit below the others, or only in characters below
-    // kMinTextPoints, starts below them in the largest readable cell and runs on over
-    // further sheets (below the repeated page header), its title band on each. A table
-    // wider than the sheet at that size is cut into parts of its columns, each part on
-    // sheets of its own with the row titles again.
+    // kMinTextPoints (a heading word narrowed into its column counts by its narrowed
+    // width), starts below them in the largest readable cell and runs on over further
+    // sheets (below the repeated page header), its title band on each. There every
+    // column is as wide as its longest heading word, so that no heading is narrowed. A
+    // table wider than the sheet at that size is cut into parts of its columns, each part
+    // on sheets of its own with the row titles again, and with the sections across the
+    // Upper Tol and Lower Tol columns again.
     bool PlaceOverSheets(int index, CDrawContext& dc, const DrawRect& page, double top, double continuedTop,
                          SheetRun& run) override;
     void Draw(int index, int printPage, CDrawContext& dc, const DrawRect& page) override;
@@ -111,6 +115,12 @@ private:
     // The fitted cell of a table of extent e in width x height device units: its height,
     // w its width (the font is selected back).
     int FitCell(CDrawContext& dc, const Extent& e, int width, int height, int& w) const;
+    // Characters each across column takes placed over sheets: 10, or its longest heading
+    // line (a word wider than the cell) and a blank.
+    std::vector<int> AcrossWidths() const;
+    // Characters the row-title column takes placed over sheets: 21 with the sections
+    // across, else 13, or its longest title and a blank.
+    int LeadWidth() const;
     // Rows of the table running down the page (calculations or entries) and the character
     // lines a part of it with that many rows takes.
     int DownRows() const;
@@ -145,13 +155,16 @@ private:
     // table wider than the sheet at the smallest readable cell is cut into parts of its
     // across columns, each running down its rows over sheets of its own.
     struct RunSheet {
-        int acrossFirst = 0, acrossEnd = 0; // across columns, counted from 0
+        int acrossFirst = 0, acrossEnd = 0; // across columns after the repeated ones, counted from 0
         int rowFirst = 0, rowEnd = 0;       // down rows, counted from 0
         double bottom = -1.0;               // where its part ends (negative: the sheet's bottom)
     };
     struct PaperRun {
         bool active = false;
         double cell = 0.0;            // character cell height, page height parts (any device)
+        int repeated = 0;             // first across columns on every part: the tolerance entries
+        int lead = 0;                 // characters of the row-title column
+        std::vector<int> widths;      // characters of each across column
         std::vector<RunSheet> sheets; // the part of each sheet
     } m_run;
     std::array<int, kMaxStatistics> m_statisticKinds{};

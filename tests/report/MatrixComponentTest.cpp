@@ -191,6 +191,15 @@ PrintedMatrix PrintMatrixUnderHeader(CAnalysisFile& a, const std::string& pdf)
     return result;
 }
 
+// The size in points a word of the PDF is printed at: its height, or the size its width
+// gives when its characters stand narrower than the report font's own (Liberation Mono
+// advances 0.6 of its size): a word narrowed into its cell counts by its narrowed width.
+double PrintedPoints(const PdfWord& w)
+{
+    const double byWidth = w.text.empty() ? w.y1 - w.y0 : (w.x1 - w.x0) / (0.6 * static_cast<double>(w.text.size()));
+    return std::min(w.y1 - w.y0, byWidth);
+}
+
 } // namespace
 
 TEST(MatrixTolerance, OneRuleJudgesEveryCell)
@@ -921,6 +930,102 @@ TEST(MatrixComponentPage, AMatrixWiderThanTheSheetRunsItsColumnsOverSheets)
         sectionValues += w.text == "0.0020";
     }
     EXPECT_EQ(sectionValues, 60 * 3);
+
+    // 20 sections across with SHOWTOLS ON: every part carries the Upper Tol and Lower Tol
+    // columns beside its row titles, each with the three tolerances.
+    auto tolerances = MakeMatrixAnalysis(20, 3);
+    SetOption(*tolerances, CFlavorFile::OPT_COLUMNS, 1);
+    SetOption(*tolerances, CFlavorFile::OPT_SHOWTOLS, 1);
+    const std::string tolerancesPdf = std::string(SORVI_TEST_OUTPUT) + "/matrix-wide-tolerances.pdf";
+    const PrintedMatrix withTolerances = PrintMatrixUnderHeader(*tolerances, tolerancesPdf);
+    ASSERT_EQ(withTolerances.sheets, 2);
+    EXPECT_EQ(withTolerances.notWhole, std::vector<std::string>{});
+    struct SheetWords {
+        int upper = 0, lower = 0, upperValues = 0, lowerValues = 0;
+    };
+    std::vector<SheetWords> perSheet(2);
+    std::vector<int> sectionsSeen(21, 0);
+    int tolerancesValues = 0;
+    for (const PdfWord& w : PdfWords(tolerancesPdf)) {
+        SheetWords& sheet = perSheet[static_cast<size_t>(std::clamp(w.sheet, 0, 1))];
+        sheet.upper += w.text == "Upper";
+        sheet.lower += w.text == "Lower";
+        sheet.upperValues += w.text == "0.0100";
+        sheet.lowerValues += w.text == "-0.0100";
+        tolerancesValues += w.text == "0.0020";
+        if (w.text.rfind("SEC", 0) == 0)
+            ++sectionsSeen[static_cast<size_t>(std::clamp(std::stoi(w.text.substr(3)), 0, 20))];
+    }
+    for (size_t sheet = 0; sheet < perSheet.size(); ++sheet) {
+        SCOPED_TRACE(sheet + 1);
+        EXPECT_EQ(perSheet[sheet].upper, 1);
+        EXPECT_EQ(perSheet[sheet].lower, 1);
+        EXPECT_EQ(perSheet[sheet].upperValues, 3);
+        EXPECT_EQ(perSheet[sheet].lowerValues, 3);
+    }
+    EXPECT_EQ(tolerancesValues, 20 * 3);
+    for (int s = 1; s <= 20; ++s)
+        EXPECT_EQ(sectionsSeen[static_cast<size_t>(s)], 1) << "SEC" << s;
+}
+
+TEST(MatrixComponentPage, NoHeadingAcrossIsNarrowedUnderFivePoints)
+{
+    // Characteristics across the top (COLUMNS CALCS), some named by the recipe in one long
+    // word each. Every characteristic: too wide for a sheet, the table is cut into column
+    // parts, each column as wide as its heading. Fourteen: the table fits its sheet at 5
+    // points, but its long name narrowed into a column would not, so it is laid out as the
+    // wide one. No heading, nor anything else, is printed under 5 points.
+    const std::vector<std::string> longWords = {"RELCENTROIDX", "RELCENTROIDY", "RELCENTROIDT", "ADJCENTROIDX",
+                                                "ADJCENTROIDY", "ADJCENTROIDT", "CVWAVINESS"};
+    struct Case {
+        int calcs;
+        int orientation;
+        int minSheets, maxSheets;
+    };
+    const Case cases[] = {
+        {kCharacteristicCount, 1, 2, 9},
+        {kCharacteristicCount, 0, 2, 9},
+        {14, 0, 1, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.calcs) + (c.orientation ? " landscape" : " portrait"));
+        SetSettingInt("Sorvi", "Orientation", c.orientation);
+        auto a = MakeMatrixAnalysis(5, c.calcs);
+        SetOption(*a, CFlavorFile::OPT_COLUMNS, 2);
+        std::vector<std::string> named = longWords;
+        if (c.calcs == kCharacteristicCount) {
+            a->m_calcCodes.clear();
+            for (int code = 0; code < kCharacteristicCount; ++code)
+                a->m_calcCodes.push_back(static_cast<uint8_t>(code));
+            for (const std::string& name : longWords)
+                a->m_flavor->m_characteristics[static_cast<size_t>(Code(name.c_str()))].label1 = name;
+            const std::vector<std::string> rows = a->m_rowTitles;
+            a->BuildTitles();
+            a->m_rowTitles = rows;
+            ASSERT_EQ(a->m_columnTitles[static_cast<size_t>(Code("RELCENTROIDX"))], "RELCENTROIDX\nX");
+        } else {
+            a->m_columnTitles[2] = "RELCENTROIDX\nX";
+            named = {"RELCENTROIDX"};
+        }
+
+        const std::string pdf = std::string(SORVI_TEST_OUTPUT) + "/matrix-long-names-" + std::to_string(c.calcs) +
+                                (c.orientation ? "-landscape" : "-portrait") + ".pdf";
+        const PrintedMatrix printed = PrintMatrixUnderHeader(*a, pdf);
+        EXPECT_GE(printed.sheets, c.minSheets);
+        EXPECT_LE(printed.sheets, c.maxSheets);
+        EXPECT_EQ(printed.notWhole, std::vector<std::string>{});
+        int values = 0;
+        std::vector<int> seen(named.size(), 0);
+        for (const PdfWord& w : PdfWords(pdf)) {
+            EXPECT_GE(PrintedPoints(w), CViewMatrixComponent::kMinTextPoints) << w.text << " on sheet " << w.sheet + 1;
+            values += w.text == "0.0020";
+            for (size_t i = 0; i < named.size(); ++i)
+                seen[i] += w.text == named[i];
+        }
+        // Every column printed once, each long name whole.
+        EXPECT_EQ(values, 5 * c.calcs);
+        EXPECT_EQ(seen, std::vector<int>(named.size(), 1));
+    }
 }
 
 }  // namespace matrix_component_test
