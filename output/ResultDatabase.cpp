@@ -201,7 +201,7 @@ bool CResultDatabase::CreateDatabase(const std::string& folder, std::string& err
         return false;
     }
     // A link whose file is gone is there all the same: it is said, and kept.
-    if (std::string what = WhatIsThere(path); !what.empty()) {
+    if (const std::string what = WhatIsThere(path); !what.empty()) {
         error = what;
         return false;
     }
