@@ -170,29 +170,37 @@ void CAnalysisFile::ReadOptionLine(int option)
     CFlavorFile& flavor = *m_flavor;
     int& value = flavor.m_options[static_cast<size_t>(option)];
     const OptionRule& rule = OptionRules()[static_cast<size_t>(option)];
+
+    if (option == CFlavorFile::OPT_MAGNIFY || option == CFlavorFile::OPT_SCALE) {
+        // Up to two factors (MAGNIFY) or one (SCALE), each written whole: "2,5 3"
+        // reads as three numbers and "0,5" as two, so taking the first ones would
+        // give other factors than written. Such a line is left out, said, and the
+        // recipe's values stand.
+        const bool magnify = option == CFlavorFile::OPT_MAGNIFY;
+        CTextScanner scan(m_rest);
+        double factors[2] = {0.0, 0.0};
+        int count = 0;
+        NumberScan read = NumberScan::kNone;
+        while (count < (magnify ? 2 : 1) && (read = scan.NextWholeDouble(factors[count])) == NumberScan::kWhole)
+            ++count;
+        if (read == NumberScan::kTail || (count > 0 && !scan.AtEnd())) {
+            ShowMessage(magnify ? 11110 : 11111, {GetPathName(), LineNumber(), LineAsWritten()}, MessageKind::Warning);
+            return;
+        }
+        value = rule.first;
+        if (magnify) {
+            flavor.m_magnify1 = count > 0 ? factors[0] : 1.0;
+            flavor.m_magnify2 = count > 1 ? factors[1] : 1.0;
+        } else {
+            flavor.m_scale = count > 0 ? factors[0] : -1.0;
+        }
+        return;
+    }
+
     if (rule.first != kKeep)
         value = rule.first;
 
     switch (option) {
-    case CFlavorFile::OPT_MAGNIFY: {
-        flavor.m_magnify1 = 1.0;
-        flavor.m_magnify2 = 1.0;
-        CTextScanner scan(m_rest);
-        double factor = 0.0;
-        if (scan.NextDouble(factor)) {
-            flavor.m_magnify1 = factor;
-            if (scan.NextDouble(factor))
-                flavor.m_magnify2 = factor;
-        }
-        return;
-    }
-    case CFlavorFile::OPT_SCALE: {
-        flavor.m_scale = -1.0;
-        double scale = 0.0;
-        if (ScanDouble(m_rest, scale))
-            flavor.m_scale = scale;
-        return;
-    }
     case CFlavorFile::OPT_SAVEAVG:
         flavor.m_distributionFile.clear();
         break;
@@ -310,10 +318,17 @@ bool CAnalysisFile::ReadPlatform()
     for (int row = 0; row < count; ++row) {
         if (!GetNextLine(false))
             return Fail(10060, {GetPathName(), platformLine});
+        // Eight whole numbers and nothing else: a decimal comma ("3,5" reads as 3
+        // and 5) gives nine, and the first eight would be other values than written.
         CTextScanner scan(m_line);
-        for (int c = 0; c < 8; ++c)
-            if (!scan.NextDouble((*m_platform)[row][c]))
+        double values[8];
+        for (double& value : values)
+            if (scan.NextWholeDouble(value) != NumberScan::kWhole)
                 return Fail(10074, {GetPathName(), LineNumber()});
+        if (!scan.AtEnd())
+            return Fail(10074, {GetPathName(), LineNumber()});
+        for (int c = 0; c < 8; ++c)
+            (*m_platform)[row][c] = values[c];
     }
     return true;
 }

@@ -267,11 +267,10 @@ bool CAnalysisFile::LoadModel(const std::string& folder, const std::string& nomi
                                 path});
     }
     m_model = std::make_unique<CSorvi>(m_mathFile);
-    // A math file that cannot be read says why (file and byte); comparing its
-    // empty model with the tolerance file would only report 0 sections.
+    // A math file that cannot be read says why (file and byte), and only that: its
+    // empty model holds 0 sections, which is no disagreement with the tolerance file.
     if (!m_model->GetErrorText().empty())
-        return Fail(10040, {"0", FormatText("%d", m_tolerances->GetSectionCount()), path,
-                            "\n" + m_model->GetErrorText()});
+        return Fail(11112, {path, nominalLine, m_model->GetErrorText()});
     return true;
 }
 
@@ -283,12 +282,15 @@ bool CAnalysisFile::FinishRead(ReadState& state)
         return Fail(10895, {path, LineNumber()});
     const bool abortFailed = GetSettingInt("Sorvi", "AbortFailed", 0) != 0;
     if (state.failed == m_sectionCount || (abortFailed && state.failed > 0)) {
-        // Said once, as the error of the read, by whoever reports the failed read.
-        m_errorText = FormatMessage(10158, {path, FormatText("%d", state.failed), FormatText("%d", m_sectionCount)});
-        m_errorMessage = 10158;
+        // Said once, as the error of the read, by whoever reports the failed read. The
+        // setting is named only where it is what stops the analysis: with every
+        // section failed there is nothing to analyse anyway.
+        const int id = state.failed == m_sectionCount ? 10158 : 11114;
+        m_errorText = FormatMessage(id, {path, FormatText("%d", state.failed), FormatText("%d", m_sectionCount)});
+        m_errorMessage = id;
         if (state.failed > 0) {
             m_errorText += '\n';
-            m_errorText += FormatMessage(10134, {state.failedNames, path});
+            m_errorText += FormatMessage(state.failed == 1 ? 10134 : 11115, {state.failedNames, path});
         }
         return false;
     }

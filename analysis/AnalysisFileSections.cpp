@@ -294,6 +294,13 @@ bool CAnalysisFile::ReadSectionBlock(int i, ReadState& state)
     if (discarded > count / 5) {
         // Named for the cause that drops the most: heights, or values no measurement gives.
         const int offHeight = discarded - outOfRange;
+        // No point left: said so, not as a fifth of none kept.
+        if (count == 0 && outOfRange == 0)
+            return Fail(11116, {path, record.m_name, FormatText("%d", offHeight), FormatText("%g", zTolerance)});
+        if (count == 0 && offHeight > 0)
+            return Fail(11117, {path, record.m_name, FormatText("%d", outOfRange),
+                                FormatText("%d", firstOutOfRangeLine), firstOutOfRangeValue,
+                                FormatText("%d", offHeight), FormatText("%g", zTolerance)});
         if (offHeight > count / 5 || outOfRange == 0)
             return Fail(10265, {record.m_name, path, FormatText("%d", offHeight), FormatText("%d", count),
                                 FormatText("%g", zTolerance)});

@@ -135,10 +135,12 @@ CFlavorFile::LineResult CFlavorFile::Fail(int id, std::string_view argument)
     return LineResult::Stop;
 }
 
-CFlavorFile::LineResult CFlavorFile::FailValue(const std::string& keyword, std::string_view value)
+CFlavorFile::LineResult CFlavorFile::FailValue(const std::string& keyword, std::string_view value, bool wholeNumber)
 {
-    m_errorText = FormatMessage(11000, {m_path, FormatText("%d", m_lineCount), keyword, FirstToken(value)});
-    m_errorId = 11000;
+    // A count or switch asks for a whole number; advising a decimal point there would mislead.
+    const int id = wholeNumber ? 11113 : 11000;
+    m_errorText = FormatMessage(id, {m_path, FormatText("%d", m_lineCount), keyword, FirstToken(value)});
+    m_errorId = id;
     return LineResult::Stop;
 }
 
@@ -147,7 +149,7 @@ bool CFlavorFile::ReadInt(const std::string& keyword, const std::string& value, 
     int n = 0;
     const NumberScan scan = ScanWholeInt(value, n);
     if (scan == NumberScan::kTail) {
-        FailValue(keyword, value);
+        FailValue(keyword, value, true);
         return false;
     }
     if (scan == NumberScan::kWhole)
@@ -168,9 +170,10 @@ bool CFlavorFile::Read()
 {
     ReadState state;
     std::string keyword, value;
-    // A number written with a tail stops the read, as every other error does.
+    // A number written with a tail stops the read, as every other error does; the
+    // keywords read here take whole numbers.
     const auto stopAt = [&](std::string_view text) {
-        FailValue(keyword, text);
+        FailValue(keyword, text, true);
         return false;
     };
     while (ReadKeywordLine(keyword, value)) {
@@ -532,7 +535,7 @@ CFlavorFile::LineResult CFlavorFile::ReadOption(int option, const std::string& v
         for (double& factor : factors) {
             const NumberScan scan = scanner.NextWholeDouble(factor);
             if (scan == NumberScan::kTail)
-                return FailValue(GetKeywordName(option, KEYWORD_OUTPUT_OPTION), scanner.Rest());
+                return FailValue(GetKeywordName(option, KEYWORD_OUTPUT_OPTION), scanner.Rest(), false);
             if (scan == NumberScan::kNone)
                 break;
         }
@@ -551,7 +554,7 @@ CFlavorFile::LineResult CFlavorFile::ReadOption(int option, const std::string& v
         v = 1;
         m_scale = -1.0;
         if (ScanWholeDouble(value, m_scale) == NumberScan::kTail)
-            return FailValue(GetKeywordName(option, KEYWORD_OUTPUT_OPTION), value);
+            return FailValue(GetKeywordName(option, KEYWORD_OUTPUT_OPTION), value, false);
         break;
     case OPT_MCLPOINTLE:
     case OPT_MCLPOINTTE:

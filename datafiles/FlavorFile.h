@@ -157,8 +157,9 @@ private:
     LineResult Fail(int id, std::string_view argument = {});
     // The same, but only while no message is set; otherwise the line is skipped.
     LineResult FailOnce(int id, std::string_view argument = {});
-    // Message 11000 for a number written with a tail ("0,5", "0.5mm"): its value's first word.
-    LineResult FailValue(const std::string& keyword, std::string_view value);
+    // A number written with a tail ("0,5", "0.5mm"): its value's first word, with
+    // message 11113 where a whole number is expected, else 11000.
+    LineResult FailValue(const std::string& keyword, std::string_view value, bool wholeNumber);
     // An integer value: the number when written whole, notANumber for a value that
     // is no number, unchanged when empty; false (with the error text) for a tail.
     bool ReadInt(const std::string& keyword, const std::string& value, int notANumber, int& field);

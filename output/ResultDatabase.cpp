@@ -200,6 +200,11 @@ bool CResultDatabase::CreateDatabase(const std::string& folder, std::string& err
         error = "the file exists already: " + path;
         return false;
     }
+    // A link whose file is gone is there all the same: it is said, and kept.
+    if (const std::string what = WhatIsThere(path); !what.empty()) {
+        error = what;
+        return false;
+    }
     // Made beside its place and linked there only when complete, so a failure
     // never leaves a half-made database where one would be opened.
     const std::string temp = path + FormatText(".%d.tmp", static_cast<int>(::getpid()));
@@ -231,17 +236,20 @@ bool CResultDatabase::CheckFiles(const std::string& folder)
     m_filePath = dir + "/" + kCurrentFile;
     if (FileExists(m_filePath))
         return true;
+    // Something of the current name that is no file (a link whose file is gone) is
+    // said for what it is, not passed over for an old database beside it.
+    if (const std::string what = WhatIsThere(m_filePath); !what.empty()) {
+        ShowMessage(kNotOpened, {m_filePath, what});
+        m_filePath.clear();
+        return false;
+    }
     m_oldDictionary = 1;
     m_filePath = dir + "/" + kOldFile;
     if (FileExists(m_filePath))
         return true;
-    // Something of either name that is no file is said for what it is.
-    for (const char* name : {kCurrentFile, kOldFile}) {
-        const std::string path = dir + "/" + name;
-        const std::string what = WhatIsThere(path);
-        if (what.empty())
-            continue;
-        ShowMessage(kNotOpened, {path, what});
+    // Something of the old name that is no file is said for what it is.
+    if (const std::string what = WhatIsThere(m_filePath); !what.empty()) {
+        ShowMessage(kNotOpened, {m_filePath, what});
         m_filePath.clear();
         m_oldDictionary = 0;
         return false;

@@ -273,8 +273,7 @@ TEST_F(AnalysisReadTest, HeaderFailures)
     WriteTestFile("read/BAD.MTH", "not a math file at all");
     auto model = Read(replaced("S1.MTH", "BAD.MTH") + "NUM_SECT 1\n" + GoodBlock(), ok);
     EXPECT_FALSE(ok);
-    EXPECT_EQ(model->GetErrorText(),
-              FormatMessage(10040, {"0", "1", Path(), "\n" + CSorvi(Path("BAD.MTH")).GetErrorText()}));
+    EXPECT_EQ(model->GetErrorText(), FormatMessage(11112, {Path(), "4", CSorvi(Path("BAD.MTH")).GetErrorText()}));
 
     // Header names of a FIFO or a device are refused, not read until the end
     // that never comes (or blocked on for good).
@@ -452,6 +451,7 @@ TEST_F(AnalysisReadTest, NumbersAreReadWholeOrNotAtAll)
         std::vector<std::string> names;
         std::function<std::string(const CAnalysisFile&)> value;  // what the line would have set
         std::string untouched;                                   // ... and must still be
+        std::string recipe = "";                                 // lines of the recipe before it
     };
     const auto radius = [](const CAnalysisFile& a) { return FormatText("%g", a.m_probeRadius); };
     const auto dimensions = [](const CAnalysisFile& a) { return FormatText("%d", a.m_dimensionCount); };
@@ -462,6 +462,10 @@ TEST_F(AnalysisReadTest, NumbersAreReadWholeOrNotAtAll)
     const auto magnify = [](const CAnalysisFile& a) {
         return FormatText("%g %g", a.m_flavor->m_magnify1, a.m_flavor->m_magnify2);
     };
+    const auto platform = [](const CAnalysisFile& a) {
+        return a.m_platform ? FormatText("%g", (*a.m_platform)[0][7]) : std::string("none");
+    };
+    const auto maxIters = [](const CAnalysisFile& a) { return FormatText("%d", a.m_flavor->m_bestFits[0].maxIters); };
     const std::string rpt = Path(), tol = Path("NUM.TOL"), flv = Path("NUM.FLV");
     const Case cases[] = {
         {"RPT", "RADIUS 0,5", 11001, false, {rpt, "line 6:", "\"RADIUS 0,5\"", "more than one number"}, radius, "-1"},
@@ -477,12 +481,26 @@ TEST_F(AnalysisReadTest, NumbersAreReadWholeOrNotAtAll)
          {"Invalid value in \"" + tol + "\", line 2: LE_OFFSET (1,5)", rpt}, leOffset, "-1e+20"},
         {"FLV", "SCALE 0,5", 11000, false, {flv, "line 2:", "\"0,5\" in the SCALE line"}, scale, "-1"},
         {"FLV", "MAGNIFY 2,5 3", 11000, false, {flv, "line 2:", "\"2,5\" in the MAGNIFY line"}, magnify, "1 1"},
+        {"FLV", "MAXITERS 5,5", 11113, false, {flv, "line 2:", "\"5,5\" in the MAXITERS line", "not a whole number"},
+         maxIters, "10"},
+        // A PLATFORM row is eight numbers: a decimal comma makes nine, whose first
+        // eight are not the row as written; a tail is no number.
+        {"RPT", "PLATFORM 1\n1 2 3,5 4 5 3.6 0.2 -0.2", 10074, false, {rpt, "line 8:"}, platform, "0"},
+        {"RPT", "PLATFORM 1\n1 2 3 4 5 6 7 8 9", 10074, false, {rpt, "line 8:"}, platform, "0"},
+        {"RPT", "PLATFORM 1\n1 2 3 4 5 6 7 0.2mm", 10074, false, {rpt, "line 8:"}, platform, "0"},
+        // The analysis file's own MAGNIFY and SCALE: more numbers than the option
+        // takes, or a tail, leave the line out; the recipe's factors stand.
+        {"RPT", "MAGNIFY 2,5 3", 11110, true, {rpt, "line 7:", "\"MAGNIFY 2,5 3\" is left out"}, magnify, "3 4",
+         "MAGNIFY 3 4\n"},
+        {"RPT", "MAGNIFY 2.5 3x", 11110, true, {rpt, "line 7:", "\"MAGNIFY 2.5 3x\""}, magnify, "3 4", "MAGNIFY 3 4\n"},
+        {"RPT", "SCALE 0,5", 11111, true, {rpt, "line 7:", "\"SCALE 0,5\" is left out"}, scale, "2", "SCALE 2\n"},
+        {"RPT", "SCALE 0;5", 11111, true, {rpt, "line 7:", "\"SCALE 0;5\""}, scale, "2", "SCALE 2\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
         const std::string file = c.file;
         WriteTestFile("read/NUM.TOL", std::string(kToleranceOne).insert(9, file == "TOL" ? c.line + "\n" : ""));
-        WriteTestFile("read/NUM.FLV", "ZONEFORM ON\n" + (file == "FLV" ? c.line + "\n" : std::string()));
+        WriteTestFile("read/NUM.FLV", "ZONEFORM ON\n" + c.recipe + (file == "FLV" ? c.line + "\n" : std::string()));
         std::string text = Header("NUM.FLV");
         text.replace(text.find("R.TOL"), 5, "NUM.TOL");
         if (file == "RPT" && c.line.rfind("RADIUS", 0) == 0)
@@ -567,10 +585,6 @@ TEST_F(AnalysisReadTest, BodyLinesAndTheirFailures)
     EXPECT_EQ(a->m_platformCount, 2);
     ASSERT_NE(a->m_platform, nullptr);
     EXPECT_EQ((*a->m_platform)[1][7], 16.0);
-
-    auto platform = ReadOK(Header() + "PLATFORM 1\n1 2 3 4 5 6 7 8 9\nNUM_SECT 1\n" + GoodBlock());
-    EXPECT_EQ(platform->m_platformCount, 1);
-    EXPECT_EQ((*platform->m_platform)[0][0], 1.0);
 
     struct Case {
         std::string body;
@@ -897,7 +911,8 @@ TEST_F(AnalysisReadTest, FailedSectionsAreDroppedBehindTheKeptOnes)
         EXPECT_FALSE(ok);
         // The stop is the read's error, said once by whoever reports it, not here.
         EXPECT_EQ(sink.Ids(), (std::vector<int>{10134}));
-        EXPECT_EQ(a->GetErrorText(), FormatMessage(10158, {Path(), "1", "3"}) + "\n" +
+        EXPECT_EQ(a->GetErrorMessage(), 11114);
+        EXPECT_EQ(a->GetErrorText(), FormatMessage(11114, {Path(), "1", "3"}) + "\n" +
                                          FormatMessage(10134, {"S2", Path()}));
         EXPECT_TRUE(a->m_textKeys.empty());
         EXPECT_EQ(a->m_textCount, 0);
@@ -913,6 +928,8 @@ TEST_F(AnalysisReadTest, FailedSectionsAreDroppedBehindTheKeptOnes)
         EXPECT_EQ(a->GetErrorMessage(), 10158);
         EXPECT_EQ(a->GetErrorText(),
                   FormatMessage(10158, {Path(), "1", "1"}) + "\n" + FormatMessage(10134, {"S1", Path()}));
+        // The setting is off: it is not what stops the analysis.
+        EXPECT_EQ(a->GetErrorText().find("AbortFailed"), std::string::npos) << a->GetErrorText();
     }
     // There were none: the file says so once, with no sections said to have failed.
     for (const std::string& body : {std::string("NUM_SECT 0\n"), std::string("! no sections\n"), std::string()}) {

@@ -339,21 +339,25 @@ TEST_F(FlavorFileTest, StoppingErrorsNameFileAndLine)
         EXPECT_EQ(m_sink.shown[0].kind, MessageKind::Error);
         EXPECT_NE(flv->GetErrorText().find(m_path), std::string::npos);
     }
-    // Values that had no message of their own: a number with a tail names its line.
+    // Values that had no message of their own: a number with a tail names its line,
+    // and asks for a whole number where the keyword takes one (11113), else for a
+    // number with a decimal point (11000).
     const struct {
         const char* text;
         const char* keyword;
         const char* token;
+        int id;
     } tails[] = {
-        {"MAXITERS 7,5\n", "MAXITERS", "7,5"},   {"WEIGHTS 2 3,5\n", "WEIGHTS", "3,5"},
-        {"SUMMARY 3mm\n", "SUMMARY", "3mm"},     {"FILTERSPACING 4,5\n", "FILTERSPACING", "4,5"},
-        {"XYZFORMAT 1.5\n", "XYZFORMAT", "1.5"}, {"SCALE 0.5.3\n", "SCALE", "0.5.3"},
-        {"MAGNIFY 2 3,5\n", "MAGNIFY", "3,5"},
+        {"MAXITERS 7,5\n", "MAXITERS", "7,5", 11113},   {"WEIGHTS 2 3,5\n", "WEIGHTS", "3,5", 11113},
+        {"SUMMARY 3mm\n", "SUMMARY", "3mm", 11113},     {"FILTERSPACING 4,5\n", "FILTERSPACING", "4,5", 11113},
+        {"XYZFORMAT 1.5\n", "XYZFORMAT", "1.5", 11113}, {"USENOMINALS 1,5\n", "USENOMINALS", "1,5", 11113},
+        {"SCALE 0.5.3\n", "SCALE", "0.5.3", 11000},     {"MAGNIFY 2 3,5\n", "MAGNIFY", "3,5", 11000},
     };
     for (const auto& c : tails) {
         SCOPED_TRACE(c.text);
         auto flv = Read(std::string("MIRVANE\n") + c.text);
-        EXPECT_EQ(flv->GetErrorText(), FormatMessage(11000, {m_path, "2", c.keyword, c.token}));
+        EXPECT_EQ(flv->GetErrorText(), FormatMessage(c.id, {m_path, "2", c.keyword, c.token}));
+        EXPECT_EQ(flv->GetErrorText().find("decimal point") == std::string::npos, c.id == 11113);
         ASSERT_EQ(m_sink.shown.size(), 1u);
         EXPECT_EQ(m_sink.shown[0].kind, MessageKind::Error);
         EXPECT_EQ(flv->m_bestFits[0].maxIters, 10);

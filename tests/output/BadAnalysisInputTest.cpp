@@ -10,6 +10,7 @@
 #include <sstream>
 
 #include "output/AnalysisRun.h"
+#include "output/ResultDatabase.h"
 #include "platform/NumberText.h"
 #include "tests/datafiles/CaptureSink.h"
 #include "tests/output/OutputFixtures.h"
@@ -128,6 +129,25 @@ TEST(BadAnalysisInput, EachFaultIsNamedForItsCauseAndNothingIsWrittenHalf)
         nine = sample.find('\n', nine) + 1;
     const std::string allFail =
         sample.substr(0, sample.find("NUM_SECT")) + "NUM_SECT 1\nSECTION HUB 9\n" + sample.substr(hub, nine - hub);
+    // HUB and S20 with 9 of their points each: two sections fail, a list is left out.
+    const size_t s20 = sample.find('\n', sample.find("SECTION S20")) + 1;
+    size_t nineS20 = s20;
+    for (int k = 0; k < 9; ++k)
+        nineS20 = sample.find('\n', nineS20) + 1;
+    const std::string twoFail = allFail.substr(0, allFail.find("NUM_SECT")) + "NUM_SECT 2\nSECTION HUB 9\n" +
+                                sample.substr(hub, nine - hub) + "SECTION S20 9\n" +
+                                sample.substr(s20, nineS20 - s20);
+    // The math file behind a UTF-8 byte-order mark, and a file of other bytes.
+    const std::string math = ReadTestFile(folder + "BLADE.MTH");
+    WriteFileAtomic(folder + "MARK.MTH", "\xEF\xBB\xBF" + math);
+    WriteFileAtomic(folder + "TEXT.MTH", "SECTION HUB 159 0.0\n");
+    // An old database whose current file's place holds a link to a file that is gone.
+    const std::string oldBeside = folder + "DBOLD";
+    fs::remove_all(oldBeside);
+    std::string made;
+    ASSERT_TRUE(CResultDatabase::CreateDatabase(oldBeside, made, true)) << made;
+    fs::create_symlink("gone.db", oldBeside + "/kelvos6.db");
+    const std::string oldBytes = ReadTestFile(oldBeside + "/kelvos5.db");
     // x and y of HUB's first `far` points beyond any measurement, the next `high` off its height.
     auto farAndHigh = [&](int far, int high) {
         return EditHub(sample, [far, high](int k, const std::vector<std::string>& w) {
@@ -156,6 +176,22 @@ TEST(BadAnalysisInput, EachFaultIsNamedForItsCauseAndNothingIsWrittenHalf)
         {"x and y of 30 points 1e308, 10 points off the height", farAndHigh(30, 10), 10889, false,
          {"30 point line(s)", "line 14: x = 1e+308", "and 10 lie more than 12", "the 119 points kept"}},
         {"every section fails", allFail, 10158, false, {"1 of its 1 measured sections failed", "HUB"}, 2},
+        // A list is left out once, in the plural; the setting AbortFailed (off) is not named.
+        {"both sections fail", twoFail, 10158, false,
+         {"2 of its 2 measured sections failed, and it needs at least one good section.\nSections HUB, S20 of",
+          "are left out."},
+         3},
+        // Every point off its section's height: no fifth of "0 points kept".
+        {"every point of a section off its height", farAndHigh(0, 159), 11116, false,
+         {"section HUB", "all 159 of its points lie more than 12 away", "no point of the section is left"}},
+        {"points beyond 1e6 and the others off the height", farAndHigh(59, 100), 11117, false,
+         {"section HUB", "no point of the section is left", "59 point line(s)", "line 14: x = 1e+308",
+          "the other 100 lie more than 12"}},
+        // A file that is no math file is said to be one, and nothing else.
+        {"a math file behind a byte-order mark", Replaced(sample, "NOMINAL", "NOMINAL MARK.MTH"), 11112, false,
+         {"line 6", "MARK.MTH\" is not a math file"}},
+        {"a text file for the math file", Replaced(sample, "NOMINAL", "NOMINAL TEXT.MTH"), 11112, false,
+         {"line 6", "TEXT.MTH\" is not a math file"}},
         {"x nan", HubPoint3(sample, 0, "nan"), 10883, false, {"line 16", "point 3 of section HUB", "x = \"nan\""}},
         {"y inf", HubPoint3(sample, 1, "inf"), 10883, false, {"line 16", "y = \"inf\""}},
         // Probe radius and the spread of the points.
@@ -184,6 +220,10 @@ TEST(BadAnalysisInput, EachFaultIsNamedForItsCauseAndNothingIsWrittenHalf)
         {"kelvos6.db a folder", sample, 10036, true, {database + "/kelvos6.db", "is a folder"}},
         {"kelvos6.db a link to a missing file", Replaced(sample, "DIMENSION", "SAVEDP " + linked), 10036, true,
          {"\"" + linked + "/kelvos6.db\"", "a symbolic link to \"" + linked + "/gone.db\", which does not exist"}},
+        {"kelvos6.db a link to a missing file beside kelvos5.db", Replaced(sample, "DIMENSION", "SAVEDP " + oldBeside),
+         10036, true,
+         {"\"" + oldBeside + "/kelvos6.db\"",
+          "a symbolic link to \"" + oldBeside + "/gone.db\", which does not exist"}},
         {"SAVEAS with a nominal without vectors", Replaced(sample, "FLAVOR", "FLAVOR SAVEAS.FLV"), 10980, true,
          {"\"" + folder + "BLADE.NOM\", line 9", "needs the nominal's point lines with their vectors",
           "none for section HUB", "holds 2 numbers"}},
@@ -233,6 +273,9 @@ TEST(BadAnalysisInput, EachFaultIsNamedForItsCauseAndNothingIsWrittenHalf)
     EXPECT_TRUE(fs::is_empty(database + "/kelvos6.db"));
     EXPECT_TRUE(fs::is_symlink(linked + "/kelvos6.db"));
     EXPECT_EQ(std::distance(fs::directory_iterator(linked), fs::directory_iterator()), 1);
+    // The old database beside the link is not written to in its place.
+    EXPECT_EQ(ReadTestFile(oldBeside + "/kelvos5.db"), oldBytes);
+    EXPECT_TRUE(fs::is_symlink(oldBeside + "/kelvos6.db"));
 }
 
 }  // namespace

@@ -70,13 +70,21 @@ TEST(DatabaseOpen, RefusalsShowTheirMessage)
     std::filesystem::remove(dangling + "/hop.db");
     std::filesystem::create_symlink("hop.db", dangling + "/kelvos6.db");
     std::filesystem::create_symlink(dangling + "/gone.db", dangling + "/hop.db");
+    // ... also beside an old database, which is not opened in its place.
+    const std::string besideOld = TestPath("db-dangling-old");
+    std::filesystem::remove_all(besideOld);
+    std::string made;
+    ASSERT_TRUE(CResultDatabase::CreateDatabase(besideOld, made, true)) << made;
+    std::filesystem::create_symlink("gone.db", besideOld + "/kelvos6.db");
     struct Case {
         std::string folder;
         int message;
         std::string says = "";
     } cases[] = {{"", 10034}, {empty, 10037}, {junk, 10036}, {foreign, 10036}, {folderInPlace, 10036},
                  {dangling, 10036,
-                  FormatMessage(10036, {dangling + "/kelvos6.db", FormatMessage(11033, {dangling + "/gone.db"})})}};
+                  FormatMessage(10036, {dangling + "/kelvos6.db", FormatMessage(11033, {dangling + "/gone.db"})})},
+                 {besideOld, 10036,
+                  FormatMessage(10036, {besideOld + "/kelvos6.db", FormatMessage(11033, {besideOld + "/gone.db"})})}};
     for (const Case& c : cases) {
         CaptureSink sink;
         CResultDatabase db(c.folder);
@@ -89,6 +97,17 @@ TEST(DatabaseOpen, RefusalsShowTheirMessage)
     EXPECT_FALSE(std::filesystem::exists(dangling + "/gone.db"));
     // The database file is never made by opening.
     EXPECT_FALSE(std::filesystem::exists(empty + "/kelvos6.db"));
+
+    // Creating one where such a link stands is refused for that reason; the link stays
+    // and nothing is made at its end or beside it.
+    for (const std::string& folder : {dangling, besideOld}) {
+        std::string error;
+        EXPECT_FALSE(CResultDatabase::CreateDatabase(folder, error)) << folder;
+        EXPECT_EQ(error, FormatMessage(11033, {folder + "/gone.db"}));
+        EXPECT_TRUE(std::filesystem::is_symlink(folder + "/kelvos6.db"));
+        EXPECT_FALSE(std::filesystem::exists(folder + "/gone.db"));
+    }
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(besideOld), std::filesystem::directory_iterator()), 2);
 }
 
 TEST(DatabaseOpen, TrailingSeparatorAndCreateRefusesExisting)
