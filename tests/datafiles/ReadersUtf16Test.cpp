@@ -78,6 +78,9 @@ TEST(ReadersUtf16, EachReaderNamesTheFileAsUtf16TextAndWritesNothing)
          [](const std::string& path) {
              return CTEFile(path, StripExtension(path) + ".TOL", "", "").GetErrorText();
          }},
+        // A tolerance file named as a TE file is converted first.
+        {"TE through the tolerance file", "F.TEF", "TE CARD FILE\n",
+         [](const std::string& path) { return CToleranceFile(path, "", "").GetErrorText(); }},
     };
     struct Encoding {
         const char* what;
