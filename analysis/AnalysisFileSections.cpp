@@ -210,7 +210,7 @@ bool CAnalysisFile::ReadSectionBlock(int i, ReadState& state)
     state.sectionLines.emplace_back(record.m_name, m_lineCount);
     state.lastDeclared = n;
     const double zNominal = section->GetZ();
-    const double zTolerance = m_model->IsInch() ? 0.5 : 12.0;
+    const double zTolerance = SectionHeightWindow(m_model->IsInch());
 
     record.m_frame = section->GetFrame();
     if (record.m_frame)

@@ -199,7 +199,7 @@ bool CNominalFile::ConvertUaFile()
         }
     }
     if (!m_file.Open(nomPath, CTextFile::Mode::Read)) {
-        m_errorText = FormatMessage(10081, {nomPath});
+        m_errorText = m_file.IsUtf16() ? FormatMessage(10887, {nomPath}) : FormatMessage(10081, {nomPath});
         return false;
     }
     m_readPath = nomPath;
@@ -233,8 +233,16 @@ std::string CNominalFile::FailText(int id, std::initializer_list<std::string_vie
     case 3: return FormatMessage(id, {all[0], all[1], all[2]});
     case 4: return FormatMessage(id, {all[0], all[1], all[2], all[3]});
     case 5: return FormatMessage(id, {all[0], all[1], all[2], all[3], all[4]});
-    default: return FormatMessage(id, {all[0], all[1], all[2], all[3], all[4], all[5]});
+    case 6: return FormatMessage(id, {all[0], all[1], all[2], all[3], all[4], all[5]});
+    default: return FormatMessage(id, {all[0], all[1], all[2], all[3], all[4], all[5], all[6]});
     }
+}
+
+bool CNominalFile::FailTail(bool wholeNumber, std::string_view rest, std::string_view keyword)
+{
+    std::string word;
+    CTextScanner(rest).NextWord(word);
+    return Fail(wholeNumber ? 11101 : 11100, {word, keyword});
 }
 
 bool CNominalFile::ReadSections(int& warningIndex)
@@ -258,8 +266,12 @@ bool CNominalFile::ReadSections(int& warningIndex)
         if (!NextLine(line))
             return Fail(10048, {});
         CTextScanner scan(line);
-        if (!scan.NextWord(keyword) || keyword != "NUM_SECT" || !scan.NextInt(count) || count <= 0 ||
-            count > INT16_MAX)
+        if (!scan.NextWord(keyword) || keyword != "NUM_SECT")
+            return Fail(10048, {});
+        const NumberScan read = scan.NextWholeInt(count);
+        if (read == NumberScan::kTail)
+            return FailTail(true, scan.Rest(), keyword);
+        if (read == NumberScan::kNone || count <= 0 || count > INT16_MAX)
             return Fail(10048, {});
         m_sectionCount = static_cast<int16_t>(count);
         // Sections are added as they are read, so a count the file cannot hold
@@ -327,14 +339,21 @@ bool CNominalFile::ReadEndLine(const std::string& line, int npts, const std::str
         out = number > 0 ? number - 1 : -1;
         return true;
     };
+    // A point number is whole: "119,5" is no point 119 followed by 5.
     int p1 = 0;
-    if (!scan.NextInt(p1))
+    const NumberScan first = scan.NextWholeInt(p1);
+    if (first == NumberScan::kTail)
+        return FailTail(true, scan.Rest(), keyword);
+    if (first == NumberScan::kNone)
         return true;  // no first number: this line sets no point
     if (!pointNumber(p1, end.p1))
         return false;
     int p2 = 0;
     std::string word;
-    if (!scan.NextInt(p2)) {
+    const NumberScan second = scan.NextWholeInt(p2);
+    if (second == NumberScan::kTail)
+        return FailTail(true, scan.Rest(), keyword);
+    if (second == NumberScan::kNone) {
         // keyword, p1, FORCE
         if (scan.NextWord(word) && ToUpper(word) == "FORCE")
             end.force = 1;
@@ -362,8 +381,15 @@ bool CNominalFile::ReadSection(int index, SectionWork& work)
     std::string keyword, name;
     int npts = 0;
     double z = 0;
-    if (!scan.NextWord(keyword) || keyword != "SECTION" || !scan.NextWord(name) || name.size() > 199 ||
-        !scan.NextInt(npts) || !scan.NextDouble(z) || npts < 10)
+    if (!scan.NextWord(keyword) || keyword != "SECTION" || !scan.NextWord(name) || name.size() > 199)
+        return Fail(10065, {Num(index)});
+    const NumberScan count = scan.NextWholeInt(npts);
+    if (count == NumberScan::kTail)
+        return FailTail(true, scan.Rest(), keyword);
+    const NumberScan height = count == NumberScan::kWhole ? scan.NextWholeDouble(z) : NumberScan::kNone;
+    if (height == NumberScan::kTail)
+        return FailTail(false, scan.Rest(), keyword);
+    if (height == NumberScan::kNone || npts < 10)
         return Fail(10065, {Num(index)});
     int skewed = 0, orientation = 0;
     std::string word;
@@ -409,11 +435,23 @@ bool CNominalFile::ReadSection(int index, SectionWork& work)
         if (word0 == "OFFSETS" || word0 == "CHANGES") {
             CTextScanner changes(line);
             changes.NextWord(word0);
-            if (!changes.NextDouble(leChange) || !changes.NextDouble(teChange))
-                return Fail(10073, {Num(index)});
+            for (double* change : {&leChange, &teChange}) {
+                const NumberScan read = changes.NextWholeDouble(*change);
+                if (read == NumberScan::kTail)
+                    return FailTail(false, changes.Rest(), word0);
+                if (read == NumberScan::kNone)
+                    return Fail(10073, {Num(index)});
+            }
             haveLine = false;
         }
     }
+
+    // A section not marked SKEWED lies in the plane at its height: a point line
+    // whose own z lies beyond the window is a misread line (a decimal comma in y
+    // makes x y z of x y), not a point of this section. The editor reads such a
+    // file all the same, to mend it.
+    const double window = SectionHeightWindow(m_unit != 0);
+    const bool plane = skewed == 0 && !m_readOnly;
 
     // The point lines; the list grows as lines come, so a count the file
     // cannot hold ends at the end of the file, not in a huge allocation.
@@ -435,6 +473,9 @@ bool CNominalFile::ReadSection(int index, SectionWork& work)
         case 8: row = {v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7]}; break;
         default: return Fail(10078, {Num(p), Num(index)});
         }
+        if (plane && !(std::fabs(row[2] - z) <= window))
+            return Fail(11102, {TrimRight(line), section.m_name, FormatText("%g", row[2]), FormatText("%g", z),
+                                FormatText("%g %s", window, m_unit != 0 ? "in" : "mm")});
         rows.push_back(row);
     }
 

@@ -74,6 +74,9 @@ private:
     // into the open output file.
     bool WriteMathFile(const std::vector<SectionWork>& works);
     bool ReadEndLine(const std::string& line, int npts, const std::string& name, EndLine& end);
+    // The failure for a number with a tail, the first word of rest: message 11100
+    // (a real) or 11101 (a whole number) with that word and the line's keyword.
+    bool FailTail(bool wholeNumber, std::string_view rest, std::string_view keyword);
     // Asks the caller's guard about a file about to be written; true (the error text
     // set) when it is refused.
     bool RefusesOutput(const std::string& outputPath);
@@ -95,6 +98,11 @@ private:
     uint8_t m_unit = 0;
     std::vector<CNominalSection> m_sections;
 };
+
+// How far a point of a plane section may lie from its section's height: 12 mm, or
+// 0.5 in. A measured point farther off belongs to no section of the analysis; a
+// nominal point farther off a section not marked SKEWED is a misread line.
+constexpr double SectionHeightWindow(bool inch) { return inch ? 0.5 : 12.0; }
 
 // The literal output path that selects read-only mode.
 inline constexpr const char* kNominalReadOnly = "READONLY";

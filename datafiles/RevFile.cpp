@@ -27,6 +27,7 @@ public:
             line = TrimLeft(line);
             if (line.empty() || line[0] == '!')
                 continue;
+            m_asWritten = line;
             for (char& c : line)
                 if (c == ',')
                     c = ' ';
@@ -35,10 +36,13 @@ public:
         return false;
     }
     int GetLineNumber() const { return m_lineNumber; }
+    // The last data line as written, its commas kept: what a message quotes.
+    const std::string& GetLineAsWritten() const { return m_asWritten; }
 
 private:
     CTextFile& m_file;
     int m_lineNumber = 0;
+    std::string m_asWritten;
 };
 
 double Dist2(const double* x, const double* y, int i, double px, double py)
@@ -135,7 +139,7 @@ bool ConvertRevFile(const std::string& revPath, std::string& nomPath, std::strin
         nomPath = MakeRevNomPath(revPath);
     CTextFile rev;
     if (!rev.Open(revPath, CTextFile::Mode::Read)) {
-        errorText = FormatMessage(10156, {revPath});
+        errorText = FormatMessage(rev.IsUtf16() ? 10887 : 10156, {revPath});
         return false;
     }
     // Writing onto the input would replace the REV file with the nominal text.
@@ -170,7 +174,7 @@ bool ConvertRevFile(const std::string& revPath, std::string& nomPath, std::strin
         if (keyword != "RADIUS")
             continue;
         if (!ScanDouble(value, radius))
-            return fail(10075, {line, revPath, here()});
+            return fail(11105, {revPath, here(), reader.GetLineAsWritten()});
         break;
     }
     int sectionCount = 0;

@@ -79,7 +79,12 @@ bool CUAFile::ReadField(std::string& field, std::string_view label, bool afterCo
 bool CUAFile::ReadInt(int& value)
 {
     std::string field;
-    return ReadField(field, {}, true) && ScanInt(field, value);
+    if (!ReadField(field, {}, true))
+        return false;
+    const NumberScan read = ScanWholeInt(field, value);
+    if (read == NumberScan::kTail)
+        SetTailError(11104, field);
+    return read == NumberScan::kWhole;
 }
 
 bool CUAFile::ReadReals(bool afterColon, std::span<double> values)
@@ -90,14 +95,44 @@ bool CUAFile::ReadReals(bool afterColon, std::span<double> values)
     // Only as many values as the caller's array holds are ever stored.
     size_t wanted = std::min<size_t>(values.size(), kMaxLineValues);
     CTextScanner scanner(field);
-    for (size_t i = 0; i < wanted; ++i)
-        if (!scanner.NextDouble(values[i]))
+    for (size_t i = 0; i < wanted; ++i) {
+        NumberScan read = scanner.NextWholeDouble(values[i]);
+        // Fixed-width columns run a signed value into the one before it
+        // ("1.000000-123.456789"): there a sign ends a number as a blank does.
+        if (read == NumberScan::kTail) {
+            CTextScanner next = scanner;
+            double value = 0.0;
+            if (next.NextDouble(value) && (next.Rest().starts_with('-') || next.Rest().starts_with('+'))) {
+                scanner = next;
+                values[i] = value;
+                read = NumberScan::kWhole;
+            }
+        }
+        if (read == NumberScan::kTail)
+            SetTailError(11103, scanner.Rest());
+        if (read != NumberScan::kWhole)
             return false;
+    }
     return wanted == values.size();
+}
+
+void CUAFile::SetTailError(int id, std::string_view rest)
+{
+    std::string word;
+    CTextScanner(rest).NextWord(word);
+    // The line's label names it; a coordinate line has none.
+    const size_t colon = m_currentLine.find(':');
+    const std::string label = colon == std::string::npos
+                                  ? std::string("coordinate")
+                                  : Trim(std::string_view(m_currentLine).substr(0, colon));
+    m_errorText = FormatMessage(id, {word, label, m_path, std::to_string(m_lineCount)});
 }
 
 void CUAFile::SetLineError(const std::string& text)
 {
+    // A number with a tail, already named, says more about the line.
+    if (!m_errorText.empty())
+        return;
     if (m_atEnd)
         m_errorText = FormatText("%s (\"%s\", end of file after line %d)", text.c_str(), m_path.c_str(), m_lineCount);
     else
@@ -235,6 +270,9 @@ bool CUAFile::Convert()
                 ++count;
                 continue;
             }
+            // A value with a tail is named, never taken for the end of the points.
+            if (!IsOK())
+                return false;
             if (!m_atEnd && StartsWith(m_currentLine, "SECTION NUMBER")) {
                 numberLineRead = true;
                 break;

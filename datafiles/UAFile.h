@@ -35,10 +35,13 @@ public:
     // colon lacks the label are passed over. False at the end of the file.
     bool ReadField(std::string& field, std::string_view label, bool afterColon);
     // Next line's field after the colon as an integer; false when the line is
-    // missing or holds no number.
+    // missing or holds no number. A number is taken only when written whole: one
+    // with a tail ("2,5", "2.0") is named in the error text.
     bool ReadInt(int& value);
     // Next line's field as up to values.size() reals (at most kMaxLineValues);
     // false when the line is missing or holds fewer than values.size() numbers.
+    // Each is taken only when written whole: one with a tail ("20,5", "20.5mm")
+    // is named in the error text.
     bool ReadReals(bool afterColon, std::span<double> values);
 
     bool IsInch() const { return m_inch; }
@@ -50,8 +53,12 @@ public:
 private:
     bool ReadHeader();
     bool Convert();
-    // The error text: a text of our own with the file and the line it concerns.
+    // The error text: a text of our own with the file and the line it concerns;
+    // a number with a tail already named on the line stays the error text.
     void SetLineError(const std::string& text);
+    // The error text for a number with a tail, the first word of rest, on the
+    // current line: message 11103 (a real) or 11104 (a whole number).
+    void SetTailError(int id, std::string_view rest);
 
     std::string m_currentLine;
     std::string m_nomPath;

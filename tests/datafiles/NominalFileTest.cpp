@@ -2,8 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <sstream>
 #include <vector>
 
 #include "CaptureSink.h"
@@ -59,7 +61,8 @@ std::string Expected(int id, std::vector<std::string> args, const std::string& f
     case 2: return FormatMessage(id, {a[0], a[1]});
     case 3: return FormatMessage(id, {a[0], a[1], a[2]});
     case 4: return FormatMessage(id, {a[0], a[1], a[2], a[3]});
-    default: return FormatMessage(id, {a[0], a[1], a[2], a[3], a[4]});
+    case 5: return FormatMessage(id, {a[0], a[1], a[2], a[3], a[4]});
+    default: return FormatMessage(id, {a[0], a[1], a[2], a[3], a[4], a[5], a[6]});
     }
 }
 
@@ -123,6 +126,122 @@ TEST_F(NominalFileTest, SyntaxErrorsNameTheirMessageFileAndLine)
         EXPECT_EQ(nominal.GetErrorText(), Expected(c.id, c.args, path, c.line));
         EXPECT_FALSE(fs::exists(out));
     }
+}
+
+// Every number of a keyword line (and of a UA field) is taken only when written
+// whole; on point lines commas stay separators, so a decimal comma in y makes x y z
+// of x y, and a section not marked SKEWED refuses a point that far off its height.
+// A refused conversion writes nothing: the math file and the NOM file beside a UA
+// input that were there stay as they were.
+TEST_F(NominalFileTest, NumbersWithATailAndPointsOffThePlaneAreRefusedNamingFileLineAndText)
+{
+    sample::NomSection a = TestSection("A", 0, "NOSE 30\nTAIL 62\n", 2);
+    a.changeLine = "CHANGES 0.12 0.08\n";
+    sample::NomSection b = TestSection("B", 20, "NOSE 30\n");
+    b.changeLine = "OFFSETS 0.1 0.05\n";
+    const std::string nom = Header(2, "UNITS MM") + sample::SectionBlock(a) + sample::SectionBlock(b);
+    // The first point line of each section: A's "x y", B's "x y 20.000000".
+    auto firstPoint = [&nom](const char* changeLine) {
+        const size_t from = nom.find('\n', nom.find(changeLine)) + 1;
+        return nom.substr(from, nom.find('\n', from) - from);
+    };
+    const std::string aPoint = firstPoint("CHANGES"), bPoint = firstPoint("OFFSETS");
+    const std::string bXy = bPoint.substr(0, bPoint.rfind(' '));
+    const std::string ua = sample::UaText({TestSection("U1", 1.0), TestSection("U2", 2.0)}, false);
+    // The first coordinate line of the UA file, its x written with a decimal comma.
+    const size_t uaFirst = ua.find("SECTION COORDINATES:\n") + 21;
+    const std::string uaPoint = ua.substr(uaFirst, ua.find('\n', uaFirst) - uaFirst);
+    std::string uaComma = uaPoint;
+    uaComma[uaComma.find('.')] = ',';
+    // The same line in full fixed-width columns: its second value runs into the first behind its sign.
+    std::istringstream words(uaPoint);
+    std::string x, y, rest;
+    words >> x >> y;
+    std::getline(words, rest);
+    const std::string uaRunTogether = x + (y.front() == '-' ? y : "+" + y) + rest;
+
+    struct Case {
+        const char* what;
+        bool uaInput;
+        std::string from, to;  // the text replaced in the good file
+        int id;                // 0: converted
+        std::vector<std::string> args;  // before the file and the line
+    };
+    const std::vector<Case> cases = {
+        {"SECTION height", false, "SECTION B 64 20.0000", "SECTION B 64 20,5", 11100, {"20,5", "SECTION"}},
+        {"SECTION point count", false, "SECTION A 64 ", "SECTION A 64.0 ", 11101, {"64.0", "SECTION"}},
+        {"NUM_SECT", false, "NUM_SECT 2", "NUM_SECT 2,0", 11101, {"2,0", "NUM_SECT"}},
+        {"TAIL point number", false, "TAIL 62", "TAIL 61,5 63 SQUARE", 11101, {"61,5", "TAIL"}},
+        {"NOSE second point number", false, "NOSE 30\nTAIL", "NOSE 29 31;\nTAIL", 11101, {"31;", "NOSE"}},
+        {"CHANGES", false, "CHANGES 0.12 0.08", "CHANGES 0.12 0,08", 11100, {"0,08", "CHANGES"}},
+        {"OFFSETS", false, "OFFSETS 0.1 0.05", "OFFSETS 0.1 0,05", 11100, {"0,05", "OFFSETS"}},
+        // x y with a decimal comma in y: x, -15 and z 213243, in a plane section at 0.
+        {"point y with a decimal comma", false, aPoint, "20.470478 -15,213243", 11102,
+         {"20.470478 -15,213243", "A", "213243", "0", "12 mm"}},
+        {"point beyond the height window", false, bPoint, bXy + " 32.1", 11102,
+         {bXy + " 32.1", "B", "32.1", "20", "12 mm"}},
+        {"point within the height window", false, bPoint, bXy + " 31.9", 0, {}},
+        {"UA field", true, "A - DIMENSION: 2.0000", "A - DIMENSION: 2,5", 11103, {"2,5", "A - DIMENSION"}},
+        {"UA coordinate", true, uaPoint, uaComma, 11103, {uaComma.substr(0, uaComma.find(' ')), "coordinate"}},
+        {"UA coordinates run together behind a sign", true, uaPoint, uaRunTogether, 0, {}},
+        {"UA count", true, "TOTAL NUMBER OF SECTIONS: 2", "TOTAL NUMBER OF SECTIONS: 2.0", 11104,
+         {"2.0", "TOTAL NUMBER OF SECTIONS"}},
+    };
+    const std::string previousMath = "previous math file", previousNom = "previous nominal file";
+    const fs::path folder = TestPath("tails");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        std::string text = c.uaInput ? ua : nom;
+        const size_t at = text.find(c.from);
+        ASSERT_NE(at, std::string::npos);
+        text.replace(at, c.from.size(), c.to);
+        const std::string path = WriteTestFile(c.uaInput ? "tails/T.UA" : "tails/T.NOM", text);
+        const std::string math = WriteTestFile("tails/T.MTH", previousMath);
+        if (c.uaInput)
+            WriteTestFile("tails/T.NOM", previousNom);
+        std::string out;
+        CNominalFile nominal(path, nullptr, "", out);
+        if (c.id == 0) {
+            ASSERT_TRUE(nominal.IsOK()) << nominal.GetErrorText();
+            EXPECT_EQ(nominal.GetSectionCount(), 2);
+            EXPECT_NE(ReadTestFile(math), previousMath);
+            continue;
+        }
+        // The line named holds the text named.
+        const int line = static_cast<int>(std::count(text.begin(), text.begin() + static_cast<long>(at), '\n')) + 1;
+        ASSERT_LE(line, static_cast<int>(Lines(text).size()));
+        EXPECT_NE(Lines(text)[static_cast<size_t>(line - 1)].find(c.args[0]), std::string::npos);
+        EXPECT_EQ(nominal.GetErrorText(), Expected(c.id, c.args, path, line));
+        EXPECT_EQ(ReadTestFile(math), previousMath);
+        std::vector<std::string> entries;
+        for (const auto& e : fs::directory_iterator(folder))
+            entries.push_back(e.path().filename().string());
+        std::sort(entries.begin(), entries.end());
+        if (c.uaInput) {
+            EXPECT_EQ(ReadTestFile((folder / "T.NOM").string()), previousNom);
+            EXPECT_EQ(entries, (std::vector<std::string>{"T.MTH", "T.NOM", "T.UA"}));
+        } else {
+            EXPECT_EQ(entries, (std::vector<std::string>{"T.MTH", "T.NOM"}));
+        }
+    }
+
+    // The height window is the file's unit's: half an inch in an inch file.
+    std::string inch = Header(1) + sample::SectionBlock(TestSection("I", 1.0));
+    const size_t iFirst = inch.find('\n', inch.find("SECTION")) + 1;
+    const size_t iZ = inch.find(" 1.000000\n", iFirst);
+    const std::string iLine = inch.substr(iFirst, iZ - iFirst) + " 1.6";
+    inch.replace(iZ, 9, " 1.6");
+    const std::string inchPath = WriteTestFile("tails/I.NOM", inch);
+    std::string inchOut = TestPath("tails/I.MTH");
+    CNominalFile inchFile(inchPath, nullptr, "", inchOut);
+    EXPECT_EQ(inchFile.GetErrorText(), Expected(11102, {iLine, "I", "1.6", "1", "0.5 in"}, inchPath, 4));
+    EXPECT_FALSE(fs::exists(inchOut));
+    // The editor reads such a file all the same, so that the line can be mended there.
+    std::string readOnly = kNominalReadOnly;
+    CNominalFile editor(inchPath, nullptr, "", readOnly);
+    EXPECT_TRUE(editor.IsOK()) << editor.GetErrorText();
 }
 
 TEST_F(NominalFileTest, MissingFileIsReportedWithItsPath)

@@ -293,7 +293,9 @@ TEST_F(RevFileTest, ErrorsNameTheirMessageAndLeaveAnEarlierFile)
     };
     const std::vector<Case> cases = {
         {"no RADIUS", "NUM_SECT 1\n", 10088, {"REV"}},
-        {"RADIUS not a number", "RADIUS abc\n", 10075, {"RADIUS abc", "REV", "1"}},
+        // The REV file's own message, quoting the line as written.
+        {"RADIUS not a number", "! probe\nRADIUS abc\n", 11105, {"REV", "2", "RADIUS abc"}},
+        {"RADIUS with a comma", "RADIUS r,5\n", 11105, {"REV", "1", "RADIUS r,5"}},
         {"no NUM_SECT", "RADIUS 0.1\nSECTION X A 10\n", 10048, {"REV", "2"}},
         {"NUM_SECT not a number", "RADIUS 0.1\nNUM_SECT x\n", 10048, {"REV", "2"}},
         {"NUM_SECT 0", "RADIUS 0.1\nNUM_SECT 0\n", 10048, {"REV", "2"}},
