@@ -2,7 +2,9 @@
 
 #include <sys/stat.h>
 
+#include "analysis/TemplateFiles.h"
 #include "platform/Messages.h"
+#include "platform/NumberText.h"
 #include "platform/TextFile.h"
 
 unsigned GetAlignmentFlags(const CSection& section)
@@ -122,6 +124,30 @@ std::string CAnalysisFile::GetResultPath(const std::string& ext) const
     if (dot == std::string::npos || dot <= nameStart)
         return path + ext;
     return path.substr(0, dot) + ext;
+}
+
+std::vector<std::string> CAnalysisFile::GetTemplateNames(int row) const
+{
+    // A nominal named as a math file is where the analysis found it.
+    const std::string upper = ToUpper(m_nominalFile);
+    const bool math = upper.size() >= 4 && upper.compare(upper.size() - 4, 4, ".MTH") == 0;
+    const std::string base = TemplateBase(math && !m_mathFile.empty() ? m_mathFile : m_nominalFile);
+    if (base.empty())
+        return {};
+    std::vector<std::string> names;
+    const CSection* section = nullptr;
+    if (m_model && row >= 0 && static_cast<size_t>(row) < m_rowModelIndex.size()) {
+        const int index = m_rowModelIndex[static_cast<size_t>(row)];
+        if (index >= 0 && index < m_model->GetSectionCount())
+            section = m_model->GetSection(index);
+    }
+    // A section name comes from the math file: one that would leave the folder or cut
+    // the name short gets no template of its own.
+    const std::string name = section ? section->GetName() : std::string();
+    if (!name.empty() && name.find_first_of(std::string_view("/\0", 2)) == std::string::npos)
+        names.push_back(base + "_" + name + ".TPL");
+    names.push_back(base + ".TPL");
+    return names;
 }
 
 std::string CAnalysisFile::FindReplacedInput(const std::string& path) const

@@ -148,6 +148,12 @@ public:
     // once links are resolved; empty when it is none of them. Every file a run writes asks
     // first: the result files, the report PDF and the math file a NOMINAL line converts.
     std::string FindReplacedInput(const std::string& path) const;
+    // The page templates the report mode TEMPLATE (AUTOPLOT 4) tries for a row, in order:
+    // the row's own (BASE_SECTION.TPL) and the common one (BASE.TPL), BASE named after the
+    // math file the analysis found for a NOMINAL line naming one, else after the nominal
+    // file (analysis/TemplateFiles.h). The names as built, not looked up: none when BASE is
+    // empty, no own one for a row without a model section.
+    std::vector<std::string> GetTemplateNames(int row) const;
     // True when path is such an input: the file is then kept among m_outputFailures and
     // message 10981 said; the writer writes nothing.
     bool RefuseReplacingInput(const std::string& path);

@@ -47,14 +47,6 @@ BestFitRecord TranslateFitRecord(const FlavorBestFit& setup, const CToleranceSec
 // best-fit footer.
 bool AnyFooterSwitch();
 
-// The base of the page template names: the nominal path up to the last '.' of its
-// file-name part; empty when that part has none.
-std::string TemplateBase(const std::string& nominalPath);
-// The template file to open for a wanted path: the path itself when it is a file, else a
-// file of the same folder whose name differs only in case (the first by name); empty
-// when there is neither.
-std::string FindTemplateFile(const std::string& path);
-
 class CSorviDoc {
 public:
     using ComponentList = std::vector<std::unique_ptr<CViewComponent>>;
@@ -97,9 +89,9 @@ public:
     int GetRowTolerances(int row, int column, RowTolerances& out) const;
 
     // The page template of the row (base_SECTION.TPL, else base.TPL beside the nominal
-    // file) appended as components, each page closed by a page break. False when the row
-    // has no tolerance section or no template opens. writeOutputs: the plots' automatic
-    // output mode.
+    // file, CAnalysisFile::GetTemplateNames) appended as components, each page closed by a
+    // page break. False when the row has no tolerance section or no template opens.
+    // writeOutputs: the plots' automatic output mode.
     bool ReadTemplate(int row, int writeOutputs);
 
     // The model section of a row and its tolerance section (the first of the tolerance

@@ -3,13 +3,12 @@
 // the page. One template is read per section row; every malformed statement is skipped
 // without a word, since a template is hand-written and a report should still come out.
 #include <array>
-#include <cctype>
-#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "analysis/AnalysisFile.h"
+#include "analysis/TemplateFiles.h"
 #include "datafiles/Keyword.h"
 #include "platform/NumberText.h"
 #include "platform/TextFile.h"
@@ -138,71 +137,16 @@ std::array<int, 4> NamedZones(const std::vector<std::string>& tokens)
     return zones;
 }
 
-std::string FoldCase(std::string_view text)
-{
-    std::string out(text);
-    for (char& c : out)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
-}
-
 }  // namespace
-
-std::string TemplateBase(const std::string& nominalPath)
-{
-    const size_t slash = nominalPath.rfind('/');
-    const size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
-    const size_t dot = nominalPath.rfind('.');
-    if (dot == std::string::npos || dot < nameStart)
-        return std::string();
-    return nominalPath.substr(0, dot);
-}
-
-std::string FindTemplateFile(const std::string& path)
-{
-    std::error_code error;
-    if (std::filesystem::is_regular_file(path, error))
-        return path;
-    // Templates made on Windows often come with another case (".tpl"): a file of the same
-    // folder whose name differs only in case serves; of several, the first by name.
-    const std::filesystem::path wanted(path);
-    const std::filesystem::path folder = wanted.has_parent_path() ? wanted.parent_path() : ".";
-    const std::string key = FoldCase(wanted.filename().string());
-    std::string found;
-    std::filesystem::directory_iterator it(folder, error);
-    for (; !error && it != std::filesystem::directory_iterator(); it.increment(error)) {
-        const std::string name = it->path().filename().string();
-        std::error_code typeError;
-        if (FoldCase(name) != key || !it->is_regular_file(typeError))
-            continue;
-        if (found.empty() || name < found)
-            found = name;
-    }
-    if (found.empty())
-        return std::string();
-    return wanted.has_parent_path() ? (folder / found).string() : found;
-}
 
 bool CSorviDoc::OpenTemplate(int row, CTextFile& file) const
 {
-    const CAnalysisFile& a = *m_analysis;
-    // A nominal named as a math file is where the analysis found it.
-    const std::string upper = ToUpper(a.m_nominalFile);
-    const bool math = upper.size() >= 4 && upper.compare(upper.size() - 4, 4, ".MTH") == 0;
-    const std::string base = TemplateBase(math && !a.m_mathFile.empty() ? a.m_mathFile : a.m_nominalFile);
-    if (base.empty())
-        return false;
-    const CSection* section = RowSection(row);
-    const std::string name = section ? section->GetName() : std::string();
-    // A section name comes from the math file: one that would leave the folder or cut
-    // the name short gets no template of its own.
-    if (!name.empty() && name.find_first_of(std::string_view("/\0", 2)) == std::string::npos) {
-        const std::string own = FindTemplateFile(base + "_" + name + ".TPL");
-        if (!own.empty() && file.Open(own, CTextFile::Mode::Read))
+    for (const std::string& name : m_analysis->GetTemplateNames(row)) {
+        const std::string found = FindTemplateFile(name);
+        if (!found.empty() && file.Open(found, CTextFile::Mode::Read))
             return true;
     }
-    const std::string common = FindTemplateFile(base + ".TPL");
-    return !common.empty() && file.Open(common, CTextFile::Mode::Read);
+    return false;
 }
 
 bool CSorviDoc::ReadTemplate(int row, int writeOutputs)
