@@ -2,6 +2,8 @@
 // best-fit boxes, zone forms, CMM reports and free text on report pages in percent of
 // the page. One template is read per section row; every malformed statement is skipped
 // without a word, since a template is hand-written and a report should still come out.
+// What the writer cannot see is said: a template saved as UTF-16, and a statement behind
+// a byte-order mark (files joined together).
 #include <array>
 #include <string>
 #include <string_view>
@@ -10,6 +12,7 @@
 #include "analysis/AnalysisFile.h"
 #include "analysis/TemplateFiles.h"
 #include "datafiles/Keyword.h"
+#include "platform/Messages.h"
 #include "platform/NumberText.h"
 #include "platform/TextFile.h"
 #include "report/SorviDoc.h"
@@ -25,6 +28,8 @@ namespace {
 
 constexpr int kZoneFormNominal = 2;
 constexpr int kThicknessAll = -2;
+constexpr int kMsgUtf16Text = 10887;
+constexpr int kMsgTemplateLineMarked = 11120;
 
 // The settings of one template read; SET lines change them for the PLOT lines after.
 struct TemplateSettings {
@@ -137,16 +142,44 @@ std::array<int, 4> NamedZones(const std::vector<std::string>& tokens)
     return zones;
 }
 
+// A line (trimmed, upper case) that is a byte-order mark followed by a statement keyword:
+// a statement the mark keeps from being read.
+bool StatementBehindMark(const std::string& line)
+{
+    const size_t mark = ByteOrderMarkSize(line);
+    if (mark == 0)
+        return false;
+    const std::vector<std::string> tokens = SplitStatement(Trim(std::string_view(line).substr(mark)));
+    if (tokens.empty())
+        return false;
+    for (const char* keyword : {"SET", "HEADER", "PLOT", "ZONEFORM", "CMM", "BESTFIT", "TEXT", "NEWPAGE"})
+        if (tokens[0] == keyword)
+            return true;
+    return false;
+}
+
 }  // namespace
 
-bool CSorviDoc::OpenTemplate(int row, CTextFile& file) const
+bool CSorviDoc::OpenTemplate(int row, CTextFile& file)
 {
     for (const std::string& name : m_analysis->GetTemplateNames(row)) {
         const std::string found = FindTemplateFile(name);
-        if (!found.empty() && file.Open(found, CTextFile::Mode::Read))
+        if (found.empty())
+            continue;
+        if (file.Open(found, CTextFile::Mode::Read))
             return true;
+        // UTF-16 text would read as lines of stray bytes: the row goes on as without the
+        // file, and the user learns why its pages are missing.
+        if (file.IsUtf16())
+            SayOnce(found, kMsgUtf16Text, {found});
     }
     return false;
+}
+
+void CSorviDoc::SayOnce(const std::string& key, int id, std::initializer_list<std::string_view> args)
+{
+    if (m_said.insert(key).second)
+        ShowMessage(id, args, MessageKind::Warning);
 }
 
 bool CSorviDoc::ReadTemplate(int row, int writeOutputs)
@@ -183,8 +216,19 @@ bool CSorviDoc::ReadTemplate(int row, int writeOutputs)
 
     std::string raw;
     bool ended = false;
+    int lineNumber = 0;
     while (!ended && file.ReadString(raw)) {
-        const std::vector<std::string> tokens = SplitStatement(ToUpper(Trim(raw)));
+        ++lineNumber;
+        const std::string line = ToUpper(Trim(raw));
+        // A byte-order mark is skipped only at the very start of a file; elsewhere (files
+        // joined together) it is text, as in every reader, and the statement behind it no
+        // statement. That is said rather than left to silence.
+        if (StatementBehindMark(line)) {
+            SayOnce(file.GetPath() + "\n" + std::to_string(lineNumber), kMsgTemplateLineMarked,
+                    {file.GetPath(), std::to_string(lineNumber)});
+            continue;
+        }
+        const std::vector<std::string> tokens = SplitStatement(line);
         const size_t n = tokens.size();
         if (n >= 3 && tokens[0] == "SET")
             ApplySetting(tokens[1], tokens[2], settings);
@@ -299,12 +343,13 @@ bool CSorviDoc::ReadTemplate(int row, int writeOutputs)
             // count reserves nothing and simply meets the end of the file.
             auto text = std::make_unique<CViewTextBoxComponent>(alignment);
             for (int i = 0; i < count; ++i) {
-                std::string line;
-                if (!file.ReadString(line)) {
+                std::string textLine;
+                if (!file.ReadString(textLine)) {
                     ended = true;
                     break;
                 }
-                text->AddLine(line);
+                ++lineNumber;
+                text->AddLine(textLine);
             }
             if (ended)
                 break;  // the box is dropped
