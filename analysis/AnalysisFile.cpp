@@ -2,7 +2,11 @@
 
 #include <sys/stat.h>
 
+#include <algorithm>
+
+#include "analysis/TemplateFiles.h"
 #include "platform/Messages.h"
+#include "platform/NumberText.h"
 #include "platform/TextFile.h"
 
 unsigned GetAlignmentFlags(const CSection& section)
@@ -124,30 +128,77 @@ std::string CAnalysisFile::GetResultPath(const std::string& ext) const
     return path.substr(0, dot) + ext;
 }
 
+namespace {
+
+// The same path text (a file not there yet), or the same device and inode of two
+// existing files, whatever links and spellings lead to them.
+bool SamePathOrFile(const std::string& a, const std::string& b)
+{
+    if (a.empty() || b.empty())
+        return false;
+    if (a == b)
+        return true;
+    struct stat sa {}, sb {};
+    return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+           sa.st_ino == sb.st_ino;
+}
+
+}  // namespace
+
+std::vector<std::string> CAnalysisFile::GetTemplateNames(int row) const
+{
+    // A nominal named as a math file is where the analysis found it.
+    const std::string upper = ToUpper(m_nominalFile);
+    const bool math = upper.size() >= 4 && upper.compare(upper.size() - 4, 4, ".MTH") == 0;
+    const std::string base = TemplateBase(math && !m_mathFile.empty() ? m_mathFile : m_nominalFile);
+    if (base.empty())
+        return {};
+    std::vector<std::string> names;
+    const CSection* section = nullptr;
+    if (m_model && row >= 0 && static_cast<size_t>(row) < m_rowModelIndex.size()) {
+        const int index = m_rowModelIndex[static_cast<size_t>(row)];
+        if (index >= 0 && index < m_model->GetSectionCount())
+            section = m_model->GetSection(index);
+    }
+    // A section name comes from the math file: one that would leave the folder or cut
+    // the name short gets no template of its own.
+    const std::string name = section ? section->GetName() : std::string();
+    if (!name.empty() && name.find_first_of(std::string_view("/\0", 2)) == std::string::npos)
+        names.push_back(base + "_" + name + ".TPL");
+    names.push_back(base + ".TPL");
+    return names;
+}
+
 std::string CAnalysisFile::FindReplacedInput(const std::string& path) const
 {
-    // The same path text (a file not there yet), or the same device and inode of two
-    // existing files, whatever links and spellings lead to them.
-    auto same = [](const std::string& a, const std::string& b) {
-        if (a.empty() || b.empty())
-            return false;
-        if (a == b)
-            return true;
-        struct stat sa {}, sb {};
-        return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
-               sa.st_ino == sb.st_ino;
-    };
-    if (same(path, GetPathName()))
+    if (SamePathOrFile(path, GetPathName()))
         return "the analysis file " + GetPathName();
-    if (m_flavor && same(path, m_flavor->GetPathName()))
+    if (m_flavor && SamePathOrFile(path, m_flavor->GetPathName()))
         return "the recipe " + m_flavor->GetPathName();
-    if (m_model && same(path, m_model->GetPathName()))
+    if (m_model && SamePathOrFile(path, m_model->GetPathName()))
         return "the math file " + m_model->GetPathName();
-    if (m_tolerances && same(path, m_tolerances->GetPathName()))
+    if (m_tolerances && SamePathOrFile(path, m_tolerances->GetPathName()))
         return "the tolerance file " + m_tolerances->GetPathName();
     for (const std::string* named : {&m_nominalFile, &m_mathFile, &m_toleranceFile})
-        if (same(path, *named))
+        if (SamePathOrFile(path, *named))
             return *named;
+    // The report's inputs: the header file as the recipe names it (read from the working
+    // folder), and the page templates of the report mode TEMPLATE that are there. A
+    // template is a file: a path that is none cannot be one.
+    if (m_flavor && SamePathOrFile(path, m_flavor->m_headerText))
+        return "the header file " + m_flavor->m_headerText;
+    struct stat st {};
+    if (m_flavor && m_flavor->m_options[CFlavorFile::OPT_AUTOPLOT] == kTemplateReportMode &&
+        ::stat(path.c_str(), &st) == 0) {
+        std::vector<std::string> names;
+        for (int row = 0; row < std::max(m_sectionCount, 1); ++row)
+            for (std::string& name : GetTemplateNames(row))
+                if (std::find(names.begin(), names.end(), name) == names.end())
+                    names.push_back(std::move(name));
+        for (const std::string& found : FindTemplateFiles(names))
+            if (SamePathOrFile(path, found))
+                return "the page template " + found;
+    }
     return {};
 }
 

@@ -92,6 +92,14 @@ void CAnalysisFile::WriteLotStatistics()
         return;
     }
 
+    // A file named like the lot's file, or its lock (removed after the run), that is an
+    // input of this analysis is refused before it is read or locked: as every other
+    // refused result, said (10981) and kept among the failures.
+    const std::string statPath = CStatFile::PathFor(folder, m_partName, lotId);
+    for (const std::string& path : {statPath, statPath + ".lock"})
+        if (RefuseReplacingInput(path))
+            return;
+
     // The object holds the lot's lock until it is gone: released before the chart starts.
     int count = 0;
     {

@@ -85,7 +85,7 @@ CStatFile::CStatFile(const std::string& folder, const std::string& partName, con
                      const CSorvi* model)
     : m_partName(partName), m_lotId(lotId), m_model(model)
 {
-    m_path = FormatText("%s/%s_%s.STAT", folder.c_str(), partName.c_str(), lotId.c_str());
+    m_path = PathFor(folder, partName, lotId);
     Lock();
     struct stat st {};
     if (::stat(m_path.c_str(), &st) != 0) {
@@ -103,6 +103,11 @@ CStatFile::CStatFile(const std::string& folder, const std::string& partName, con
     }
     m_readResult = Parse();
     m_file.Close();
+}
+
+std::string CStatFile::PathFor(const std::string& folder, const std::string& partName, const std::string& lotId)
+{
+    return FormatText("%s/%s_%s.STAT", folder.c_str(), partName.c_str(), lotId.c_str());
 }
 
 CStatFile::~CStatFile()

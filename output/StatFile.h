@@ -31,9 +31,11 @@ struct StatCell {
 
 class CStatFile {
 public:
-    // Builds the path "<folder>/<part>_<lot>.STAT", takes the lock and reads the file
-    // when it exists. model gives the section names and heights; not owned, may be null.
+    // Builds the path (PathFor), takes the lock and reads the file when it exists. model
+    // gives the section names and heights; not owned, may be null.
     CStatFile(const std::string& folder, const std::string& partName, const std::string& lotId, const CSorvi* model);
+    // "<folder>/<part>_<lot>.STAT"; the lock is that path and ".lock".
+    static std::string PathFor(const std::string& folder, const std::string& partName, const std::string& lotId);
     ~CStatFile();
     CStatFile(const CStatFile&) = delete;
     CStatFile& operator=(const CStatFile&) = delete;

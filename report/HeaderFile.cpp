@@ -107,14 +107,17 @@ bool ToLatin1(std::string_view text, std::string& out)
 
 }  // namespace
 
-bool ReadHeaderFile(const std::string& path, HeaderCells& cells, HeaderEncoding* encoding)
+bool ReadHeaderFile(const std::string& path, HeaderCells& cells, HeaderEncoding* encoding, bool* utf16)
 {
     for (std::string& cell : cells)
         cell.clear();
     if (encoding)
         *encoding = HeaderEncoding::Utf8;
     CTextFile file;
-    if (!file.Open(path, CTextFile::Mode::Read))
+    const bool opened = file.Open(path, CTextFile::Mode::Read);
+    if (utf16)
+        *utf16 = file.IsUtf16();
+    if (!opened)
         return false;
     std::string line;
     for (std::string& cell : cells) {

@@ -4,7 +4,8 @@
 // right). Shared by the page header component and the header editor.
 //
 // Reading takes at most nine lines (LF or CR LF ends); a shorter file leaves the remaining
-// cells empty, the rest of a longer file is ignored. The cells keep the file's bytes, so the
+// cells empty, the rest of a longer file is ignored. A file saved as UTF-16 is refused as
+// one that cannot be read, and said to be UTF-16 text. The cells keep the file's bytes, so the
 // page header draws them as they stand (UTF-8 when valid, else Latin-1).
 //
 // Encoding: a file whose nine lines are valid UTF-8 (plain ASCII included) is UTF-8 text,
@@ -21,8 +22,11 @@ enum class HeaderEncoding { Utf8, Latin1 };
 
 // Fills cells from the file at path (every cell emptied first); false when the file
 // cannot be opened or read, the cells then all empty. encoding, when given, receives the
-// file's encoding (Utf8 when it cannot be read: a new file).
-bool ReadHeaderFile(const std::string& path, HeaderCells& cells, HeaderEncoding* encoding = nullptr);
+// file's encoding (Utf8 when it cannot be read: a new file). utf16, when given, is set
+// when the file is UTF-16 text: it is then not read (its bytes would show as stray
+// characters), and it is no new file either: the callers say so (message 10887).
+bool ReadHeaderFile(const std::string& path, HeaderCells& cells, HeaderEncoding* encoding = nullptr,
+                    bool* utf16 = nullptr);
 
 // The encoding of the cells' bytes taken together.
 HeaderEncoding DetectHeaderEncoding(const HeaderCells& cells);

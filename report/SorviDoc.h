@@ -13,8 +13,11 @@
 // writes it. Windows-only automation scaffolding has no place here: there is no OLE.
 #include <array>
 #include <functional>
+#include <initializer_list>
 #include <memory>
+#include <set>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -46,14 +49,6 @@ BestFitRecord TranslateFitRecord(const FlavorBestFit& setup, const CToleranceSec
 // Whether any of the eleven footer settings is on: a section page then carries a
 // best-fit footer.
 bool AnyFooterSwitch();
-
-// The base of the page template names: the nominal path up to the last '.' of its
-// file-name part; empty when that part has none.
-std::string TemplateBase(const std::string& nominalPath);
-// The template file to open for a wanted path: the path itself when it is a file, else a
-// file of the same folder whose name differs only in case (the first by name); empty
-// when there is neither.
-std::string FindTemplateFile(const std::string& path);
 
 class CSorviDoc {
 public:
@@ -97,9 +92,11 @@ public:
     int GetRowTolerances(int row, int column, RowTolerances& out) const;
 
     // The page template of the row (base_SECTION.TPL, else base.TPL beside the nominal
-    // file) appended as components, each page closed by a page break. False when the row
-    // has no tolerance section or no template opens. writeOutputs: the plots' automatic
-    // output mode.
+    // file, CAnalysisFile::GetTemplateNames) appended as components, each page closed by a
+    // page break. False when the row has no tolerance section or no template opens.
+    // writeOutputs: the plots' automatic output mode. A template saved as UTF-16 is passed
+    // over as one that cannot be opened, and a line that begins with a byte-order mark is
+    // left out: each said once per composition, naming the file (and line).
     bool ReadTemplate(int row, int writeOutputs);
 
     // The model section of a row and its tolerance section (the first of the tolerance
@@ -165,12 +162,19 @@ private:
     // Whether the matrix's characters stay readable in its band above the plot grid.
     bool MatrixReadableAbovePlots(const CViewMatrixComponent& matrix) const;
     // Opens the row's own template, else the common one; false when neither opens.
-    bool OpenTemplate(int row, CTextFile& file) const;
+    bool OpenTemplate(int row, CTextFile& file);
+    // Says message id with args unless this composition said it already (key names what
+    // it is about): the header file and a common template are read for many pages.
+    void SayOnce(const std::string& key, int id, std::initializer_list<std::string_view> args);
+    // The header file the recipe names, when it is UTF-16 text: said once (every page
+    // header then shows empty cells, as for a file that cannot be read).
+    void CheckHeaderFile();
     // The row's four zone-form entries (x, y, direction x, direction y); false when the
     // analysis holds no zone-form results for it.
     bool ZoneFormRow(int row, std::vector<std::vector<double>>& values) const;
 
     std::unique_ptr<CAnalysisFile> m_analysis;
+    std::set<std::string> m_said;  // SayOnce's keys of this composition
     std::string m_logFolder;
     bool m_unattended = false;
 };

@@ -8,6 +8,7 @@
 #include "geometry/Curve.h"
 #include "geometry/Settings.h"
 #include "platform/Messages.h"
+#include "report/HeaderFile.h"
 #include "report/SorviDoc.h"
 #include "report/ViewCmmComponent.h"
 #include "report/ViewDrillComponent.h"
@@ -24,6 +25,7 @@ namespace {
 
 constexpr int kTemplateMode = 4;
 constexpr int kZoneFormNominal = 2;
+constexpr int kMsgUtf16Text = 10887;
 
 // A main column's characteristic: the side contours, forms and extremes.
 bool IsMainCode(int code)
@@ -99,12 +101,25 @@ const CToleranceSection* CSorviDoc::RowToleranceSection(int row) const
 void CSorviDoc::Compose(int writeOutputs)
 {
     m_components.clear();
+    m_said.clear();
     if (!m_analysis || !m_analysis->m_flavor)
         return;
+    CheckHeaderFile();
     Composition c;
     c.writeOutputs = writeOutputs ? 1 : 0;
     ComposeSectionPages(c);
     ComposeSummaryPages(c);
+}
+
+void CSorviDoc::CheckHeaderFile()
+{
+    const std::string& path = m_analysis->m_flavor->m_headerText;
+    if (path.empty())
+        return;
+    HeaderCells cells;
+    bool utf16 = false;
+    if (!ReadHeaderFile(path, cells, nullptr, &utf16) && utf16)
+        SayOnce(path, kMsgUtf16Text, {path});
 }
 
 // --- Section pages ---------------------------------------------------------------------

@@ -2,15 +2,17 @@
 // best-fit boxes, zone forms, CMM reports and free text on report pages in percent of
 // the page. One template is read per section row; every malformed statement is skipped
 // without a word, since a template is hand-written and a report should still come out.
+// What the writer cannot see is said: a template saved as UTF-16, and a statement behind
+// a byte-order mark (files joined together).
 #include <array>
-#include <cctype>
-#include <filesystem>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "analysis/AnalysisFile.h"
+#include "analysis/TemplateFiles.h"
 #include "datafiles/Keyword.h"
+#include "platform/Messages.h"
 #include "platform/NumberText.h"
 #include "platform/TextFile.h"
 #include "report/SorviDoc.h"
@@ -26,6 +28,8 @@ namespace {
 
 constexpr int kZoneFormNominal = 2;
 constexpr int kThicknessAll = -2;
+constexpr int kMsgUtf16Text = 10887;
+constexpr int kMsgTemplateLineMarked = 11120;
 
 // The settings of one template read; SET lines change them for the PLOT lines after.
 struct TemplateSettings {
@@ -138,71 +142,44 @@ std::array<int, 4> NamedZones(const std::vector<std::string>& tokens)
     return zones;
 }
 
-std::string FoldCase(std::string_view text)
+// A line (trimmed, upper case) that is a byte-order mark followed by a statement keyword:
+// a statement the mark keeps from being read.
+bool StatementBehindMark(const std::string& line)
 {
-    std::string out(text);
-    for (char& c : out)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return out;
+    const size_t mark = ByteOrderMarkSize(line);
+    if (mark == 0)
+        return false;
+    const std::vector<std::string> tokens = SplitStatement(Trim(std::string_view(line).substr(mark)));
+    if (tokens.empty())
+        return false;
+    for (const char* keyword : {"SET", "HEADER", "PLOT", "ZONEFORM", "CMM", "BESTFIT", "TEXT", "NEWPAGE"})
+        if (tokens[0] == keyword)
+            return true;
+    return false;
 }
 
 }  // namespace
 
-std::string TemplateBase(const std::string& nominalPath)
+bool CSorviDoc::OpenTemplate(int row, CTextFile& file)
 {
-    const size_t slash = nominalPath.rfind('/');
-    const size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
-    const size_t dot = nominalPath.rfind('.');
-    if (dot == std::string::npos || dot < nameStart)
-        return std::string();
-    return nominalPath.substr(0, dot);
-}
-
-std::string FindTemplateFile(const std::string& path)
-{
-    std::error_code error;
-    if (std::filesystem::is_regular_file(path, error))
-        return path;
-    // Templates made on Windows often come with another case (".tpl"): a file of the same
-    // folder whose name differs only in case serves; of several, the first by name.
-    const std::filesystem::path wanted(path);
-    const std::filesystem::path folder = wanted.has_parent_path() ? wanted.parent_path() : ".";
-    const std::string key = FoldCase(wanted.filename().string());
-    std::string found;
-    std::filesystem::directory_iterator it(folder, error);
-    for (; !error && it != std::filesystem::directory_iterator(); it.increment(error)) {
-        const std::string name = it->path().filename().string();
-        std::error_code typeError;
-        if (FoldCase(name) != key || !it->is_regular_file(typeError))
+    for (const std::string& name : m_analysis->GetTemplateNames(row)) {
+        const std::string found = FindTemplateFile(name);
+        if (found.empty())
             continue;
-        if (found.empty() || name < found)
-            found = name;
+        if (file.Open(found, CTextFile::Mode::Read))
+            return true;
+        // UTF-16 text would read as lines of stray bytes: the row goes on as without the
+        // file, and the user learns why its pages are missing.
+        if (file.IsUtf16())
+            SayOnce(found, kMsgUtf16Text, {found});
     }
-    if (found.empty())
-        return std::string();
-    return wanted.has_parent_path() ? (folder / found).string() : found;
+    return false;
 }
 
-bool CSorviDoc::OpenTemplate(int row, CTextFile& file) const
+void CSorviDoc::SayOnce(const std::string& key, int id, std::initializer_list<std::string_view> args)
 {
-    const CAnalysisFile& a = *m_analysis;
-    // A nominal named as a math file is where the analysis found it.
-    const std::string upper = ToUpper(a.m_nominalFile);
-    const bool math = upper.size() >= 4 && upper.compare(upper.size() - 4, 4, ".MTH") == 0;
-    const std::string base = TemplateBase(math && !a.m_mathFile.empty() ? a.m_mathFile : a.m_nominalFile);
-    if (base.empty())
-        return false;
-    const CSection* section = RowSection(row);
-    const std::string name = section ? section->GetName() : std::string();
-    // A section name comes from the math file: one that would leave the folder or cut
-    // the name short gets no template of its own.
-    if (!name.empty() && name.find_first_of(std::string_view("/\0", 2)) == std::string::npos) {
-        const std::string own = FindTemplateFile(base + "_" + name + ".TPL");
-        if (!own.empty() && file.Open(own, CTextFile::Mode::Read))
-            return true;
-    }
-    const std::string common = FindTemplateFile(base + ".TPL");
-    return !common.empty() && file.Open(common, CTextFile::Mode::Read);
+    if (m_said.insert(key).second)
+        ShowMessage(id, args, MessageKind::Warning);
 }
 
 bool CSorviDoc::ReadTemplate(int row, int writeOutputs)
@@ -239,8 +216,19 @@ bool CSorviDoc::ReadTemplate(int row, int writeOutputs)
 
     std::string raw;
     bool ended = false;
+    int lineNumber = 0;
     while (!ended && file.ReadString(raw)) {
-        const std::vector<std::string> tokens = SplitStatement(ToUpper(Trim(raw)));
+        ++lineNumber;
+        const std::string line = ToUpper(Trim(raw));
+        // A byte-order mark is skipped only at the very start of a file; elsewhere (files
+        // joined together) it is text, as in every reader, and the statement behind it no
+        // statement. That is said rather than left to silence.
+        if (StatementBehindMark(line)) {
+            SayOnce(file.GetPath() + "\n" + std::to_string(lineNumber), kMsgTemplateLineMarked,
+                    {file.GetPath(), std::to_string(lineNumber)});
+            continue;
+        }
+        const std::vector<std::string> tokens = SplitStatement(line);
         const size_t n = tokens.size();
         if (n >= 3 && tokens[0] == "SET")
             ApplySetting(tokens[1], tokens[2], settings);
@@ -355,12 +343,13 @@ bool CSorviDoc::ReadTemplate(int row, int writeOutputs)
             // count reserves nothing and simply meets the end of the file.
             auto text = std::make_unique<CViewTextBoxComponent>(alignment);
             for (int i = 0; i < count; ++i) {
-                std::string line;
-                if (!file.ReadString(line)) {
+                std::string textLine;
+                if (!file.ReadString(textLine)) {
                     ended = true;
                     break;
                 }
-                text->AddLine(line);
+                ++lineNumber;
+                text->AddLine(textLine);
             }
             if (ended)
                 break;  // the box is dropped

@@ -1,10 +1,12 @@
 # sorvi-batch never writes over an input of the analysis it runs: the sample's analysis
 # run with AutoPDF on, once with the analysis file named like its report PDF, once with
-# the recipe named so, and once with the analysis file named like the math file its
-# NOMINAL line converts into. Each run says which file it would replace, keeps the input
-# byte for byte and exits 1; the result files of a refused PDF are written all the same,
-# a refused conversion writes nothing. BATCH is the program, SAMPLES the sample's folder,
-# WORK a folder of its own.
+# the recipe named so, once with the recipe's header file named so and the CSV table's
+# name a link to the page template, once with the recipe named like the lot statistics
+# file, and once with the analysis file named like the math file its NOMINAL line
+# converts into. Each run says which file it would replace, keeps the input byte for byte
+# and exits 1; the other result files are written all the same, a refused conversion
+# writes nothing. BATCH is the program, SAMPLES the sample's folder, WORK a folder of its
+# own.
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 execute_process(COMMAND ${BATCH} ${SAMPLES}/BLADE.NOM ${WORK}/BLADE.MTH RESULT_VARIABLE rc OUTPUT_QUIET)
@@ -20,7 +22,8 @@ file(READ ${SAMPLES}/BLADE.RPT analysis)
 file(WRITE $ENV{SORVI_SETTINGS} "[Sorvi]\nAutoPDF=1\n")
 
 # input: the file that must stay as it was; replaced: how the message names it; id: the
-# message said (10981, or the failed conversion's 10092 holding its text).
+# message said with its kind ("error 10981", "warning 10981" for a result file, or the
+# failed conversion's "error 10092" holding its text).
 function(run_kept run input replaced id)
   file(SHA256 ${input} before)
   execute_process(COMMAND ${BATCH} ${run} WORKING_DIRECTORY ${WORK}
@@ -33,13 +36,14 @@ function(run_kept run input replaced id)
   if(NOT before STREQUAL after)
     message(FATAL_ERROR "${input} was replaced")
   endif()
-  foreach(expected "error ${id}: " "\"${input}\" is not written: it would replace ${replaced} ${input}, an input")
+  foreach(expected "${id}: " "\"${input}\" is not written: it would replace ${replaced} ${input}, an input")
     string(FIND "${err}" "${expected}" at)
     if(at EQUAL -1)
       message(FATAL_ERROR "standard error does not hold: ${expected}")
     endif()
   endforeach()
   set(out "${out}" PARENT_SCOPE)
+  set(err "${err}" PARENT_SCOPE)
 endfunction()
 
 # A refused PDF keeps the other result files: they are written all the same.
@@ -52,23 +56,57 @@ endmacro()
 
 # The analysis file named like its report PDF.
 file(WRITE ${WORK}/BLADE.PDF "${analysis}")
-run_kept(${WORK}/BLADE.PDF ${WORK}/BLADE.PDF "the analysis file" 10981)
+run_kept(${WORK}/BLADE.PDF ${WORK}/BLADE.PDF "the analysis file" "error 10981")
 require_results_written()
 
 # The recipe named like the report PDF.
 file(RENAME ${WORK}/BLADE.FLV ${WORK}/BLADE.PDF)
 string(REPLACE "FLAVOR BLADE.FLV" "FLAVOR BLADE.PDF" flavored "${analysis}")
 file(WRITE ${WORK}/BLADE.RPT "${flavored}")
-run_kept(${WORK}/BLADE.RPT ${WORK}/BLADE.PDF "the recipe" 10981)
+run_kept(${WORK}/BLADE.RPT ${WORK}/BLADE.PDF "the recipe" "error 10981")
 require_results_written()
 file(RENAME ${WORK}/BLADE.PDF ${WORK}/BLADE.FLV)
+
+# The header file named like the report PDF, and the CSV table's name a link to the page
+# template: one run keeps both, and the other result files are written.
+file(WRITE ${WORK}/BLADE.RPT "${analysis}")
+file(WRITE ${WORK}/BLADE.FLV "${recipe}HEADER ${WORK}/BLADE.PDF\n")
+file(WRITE ${WORK}/BLADE.PDF "Sorvi blade\n\n<PART>\n")
+file(REMOVE ${WORK}/BLADE.CSV)
+file(CREATE_LINK BLADE.TPL ${WORK}/BLADE.CSV SYMBOLIC)
+file(SHA256 ${WORK}/BLADE.TPL template)
+run_kept(${WORK}/BLADE.RPT ${WORK}/BLADE.PDF "the header file" "error 10981")
+require_results_written()
+string(FIND "${err}" "\"${WORK}/BLADE.CSV\" is not written: it would replace the page template ${WORK}/BLADE.TPL," at)
+file(SHA256 ${WORK}/BLADE.TPL after)
+if(at EQUAL -1 OR NOT template STREQUAL after)
+  message(FATAL_ERROR "the page template was not kept")
+endif()
+file(REMOVE ${WORK}/BLADE.CSV ${WORK}/BLADE.PDF)
+file(WRITE ${WORK}/BLADE.FLV "${recipe}")
+
+# The recipe named like the lot statistics file beside the nominal file: the lot's file
+# is refused as any other result (exit 1), not read as the recipe.
+file(READ ${SAMPLES}/BLADE.TOL tol)
+string(REPLACE "UNITS MM\n" "MIRVANE\nUNITS MM\n" lot_tol "${tol}")
+file(WRITE ${WORK}/BLADE.TOL "${lot_tol}")
+string(REPLACE "FLAVOR BLADE.FLV" "FLAVOR SAMPLE-BLADE_L001.STAT" lot "${analysis}")
+string(REPLACE "NOMINAL BLADE.MTH\n" "NOMINAL ${WORK}/BLADE.MTH\n" lot "${lot}")
+string(REPLACE "TEXT LOTID = L001\n"
+  "TEXT LOTID = L001\nTEXT LOTSEQ = 3\nTEXT LOTTOTAL = 40\nTEXT LOTSIZE = 5\n" lot "${lot}")
+file(WRITE ${WORK}/BLADE.RPT "${lot}")
+file(RENAME ${WORK}/BLADE.FLV ${WORK}/SAMPLE-BLADE_L001.STAT)
+run_kept(${WORK}/BLADE.RPT ${WORK}/SAMPLE-BLADE_L001.STAT "the recipe" "warning 10981")
+require_results_written()
+file(RENAME ${WORK}/SAMPLE-BLADE_L001.STAT ${WORK}/BLADE.FLV)
+file(WRITE ${WORK}/BLADE.TOL "${tol}")
 
 # The analysis file named like the math file its NOMINAL line converts into: the
 # analysis stops before anything is written.
 file(REMOVE ${WORK}/BLADE.MTH ${WORK}/BLADE.CMM)
 string(REPLACE "NOMINAL BLADE.MTH" "NOMINAL BLADE.NOM" converting "${analysis}")
 file(WRITE ${WORK}/BLADE.MTH "${converting}")
-run_kept(${WORK}/BLADE.MTH ${WORK}/BLADE.MTH "the analysis file" 10092)
+run_kept(${WORK}/BLADE.MTH ${WORK}/BLADE.MTH "the analysis file" "error 10092")
 if(EXISTS ${WORK}/BLADE.CMM)
   message(FATAL_ERROR "a result file was written after the conversion was refused")
 endif()

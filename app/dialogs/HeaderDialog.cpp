@@ -3,12 +3,14 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMetaObject>
 
 #include "app/dialogs/ModalSeam.h"
 
 namespace {
 
 constexpr int kMsgCannotWrite = 10039;
+constexpr int kMsgUtf16Text = 10887;
 
 }  // namespace
 
@@ -35,9 +37,18 @@ bool CHeaderDialog::OnInitDialog()
 {
     // A file that cannot be read is a new one: empty cells, nothing to report.
     HeaderCells bytes;
-    ReadHeaderFile(m_path, bytes, &m_encoding);
+    bool utf16 = false;
+    ReadHeaderFile(m_path, bytes, &m_encoding, &utf16);
     m_cells = HeaderCellsToUtf8(bytes, m_encoding);
-    return CSorviDialog::OnInitDialog();
+    const bool shown = CSorviDialog::OnInitDialog();
+    if (utf16) {
+        // UTF-16 text is no new file: empty cells written over it would lose its texts.
+        // Said, and the editor closes as cancelled once its modal run has begun.
+        m_refused = true;
+        SorviMessageBox(this, kMsgUtf16Text, {m_path});
+        QMetaObject::invokeMethod(this, [this] { EndDialog(QDialog::Rejected); }, Qt::QueuedConnection);
+    }
+    return shown;
 }
 
 void CHeaderDialog::DoDataExchange(CDataExchange& dx)
@@ -48,6 +59,10 @@ void CHeaderDialog::DoDataExchange(CDataExchange& dx)
 
 void CHeaderDialog::OnOK()
 {
+    if (m_refused) {
+        EndDialog(QDialog::Rejected);
+        return;
+    }
     if (!UpdateData(true))
         return;
     std::string reason;

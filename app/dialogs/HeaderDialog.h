@@ -2,7 +2,9 @@
 // CHeaderDialog: the editor of one report header file, the nine cells of the header block
 // (edits 1223 to 1231, cell 0 in 1223), laid out as the page shows them: three lines of
 // left, centre and right text. The cells are read when the dialog opens; a missing or
-// unreadable file gives empty cells and no message (a new file). OK writes the file in
+// unreadable file gives empty cells and no message (a new file). A file saved as UTF-16 is
+// no new file: message 10887 says what it is, and the dialog closes as cancelled, the
+// file as it was (OK never writes over it). OK writes the file in
 // the encoding it was read in (report/HeaderFile.h) and closes; a failed write shows
 // message 10039 with the path and the reason and keeps the dialog open with the typed
 // texts, the old file as it was. Cancel writes nothing.
@@ -29,4 +31,5 @@ private:
     std::string m_path;
     HeaderCells m_cells;
     HeaderEncoding m_encoding = HeaderEncoding::Utf8;
+    bool m_refused = false;  // the file is UTF-16 text: nothing is written
 };

@@ -15,6 +15,7 @@
 #include "app/mathview/NominalDoc.h"
 #include "app/mathview/NominalView.h"
 #include "geometry/Settings.h"
+#include "platform/Folders.h"
 #include "platform/Messages.h"
 #include "report/PageOutput.h"
 #include "report/PdfJob.h"
@@ -133,6 +134,14 @@ void CNominalView::PrintDirect()
         if (continueChain)
             job.Abandon();
         ShowMessage(11633, {path});
+        return;
+    }
+    // A math file named X.PDF (or a PDF name leading to it) would be written over by its
+    // own PDF: the math file is kept, and the chain ends here.
+    if (IsSameFile(name, path)) {
+        if (continueChain)
+            job.Abandon();
+        ShowMessage(11121, {name, path});
         return;
     }
     // A chain's later views draw into the PDF its first view began; anything else

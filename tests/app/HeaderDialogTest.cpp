@@ -4,6 +4,7 @@
 // nothing.
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QPushButton>
 #include <filesystem>
@@ -106,6 +107,31 @@ TEST(HeaderDialog, ShowsTheFileAndOkRewritesItWithNineLines)
         EXPECT_EQ(run.title, "Report Header - " + path) << c.why;
         EXPECT_TRUE(run.messages.empty()) << c.why;
         EXPECT_EQ(ReadTestFile(path), c.written) << c.why;
+    }
+}
+
+// A header saved as UTF-16 is no new file: it is named for what it is, the editor closes
+// as cancelled, and OK pressed before it closes writes nothing either.
+TEST(HeaderDialog, Utf16FileIsSaidAndNeverWrittenOver)
+{
+    using namespace std::string_literals;
+    const std::string old = "\xFF\xFE" "P\0a\0r\0t\0\n\0"s;
+    const std::string path = WriteTestFile("wide.hdr", old);
+    for (bool pressOk : {false, true}) {
+        bool closedByItself = false;
+        const EditorRun run = RunEditor(path, [&](QDialog& d) {
+            if (pressOk) {
+                Cell(d, 0)->setText("typed");
+                Click(d, kIdOk);
+            }
+            QCoreApplication::processEvents();
+            closedByItself = !d.isVisible();
+        });
+        EXPECT_EQ(run.result, QDialog::Rejected) << pressOk;
+        EXPECT_TRUE(closedByItself) << pressOk;
+        EXPECT_EQ(run.shown, Padded({})) << pressOk;
+        EXPECT_EQ(run.messages, std::vector<std::string>{FormatMessage(10887, {path})}) << pressOk;
+        EXPECT_EQ(ReadTestFile(path), old) << pressOk;
     }
 }
 

@@ -449,6 +449,36 @@ TEST(NominalView, PdfWithoutAUsableNameWritesNothing)
     EXPECT_FALSE(std::filesystem::exists(TestPath("dir.v1/NONAME.PDF")));
 }
 
+TEST(NominalView, APdfThatWouldReplaceItsMathFileKeepsTheMathFile)
+{
+    namespace fs = std::filesystem;
+    fs::remove_all(TestPath("own.v1"));
+    fs::create_directories(TestPath("own.v1"));
+    const std::string source = MakeMathFile("own.v1/made", 2);
+    const struct {
+        const char* mathFile;
+        const char* link;  // the PDF name as a link to the math file; null: none
+    } cases[] = {
+        {"own.v1/BLADE.PDF", nullptr},  // the math file's own name ends in .PDF
+        {"own.v1/part.MTH", "own.v1/part.PDF"},  // the PDF name leads to the math file
+    };
+    for (const auto& c : cases) {
+        const std::string path = TestPath(c.mathFile);
+        fs::copy_file(source, path, fs::copy_options::overwrite_existing);
+        if (c.link)
+            fs::create_symlink(fs::path(path).filename(), TestPath(c.link));
+        const std::string before = ReadTestFile(path);
+        CaptureSink sink;
+        CStubFrame frame;
+        OpenAll(frame, path);
+        frame.PrintToPdf(frame.View(0).GetDocumentKey());
+        frame.Pump();
+        EXPECT_EQ(sink.Ids(), std::vector<int>{11121}) << c.mathFile;
+        EXPECT_EQ(ReadTestFile(path), before) << c.mathFile;
+        EXPECT_FALSE(frame.View(1).IsPdfPending()) << c.mathFile << ": the chain ends at the first view";
+    }
+}
+
 TEST(NominalView, APdfNotWrittenSaysAnEarlierOneIsKeptOnlyWhenThereIsOne)
 {
     std::filesystem::create_directories(TestPath("kept.v1"));

@@ -2,6 +2,8 @@
 // columns or cells, and the failures it lists without stopping.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "tests/datafiles/CaptureSink.h"
 #include "tests/output/OutputFixtures.h"
 
@@ -95,6 +97,36 @@ TEST(Dispatcher, NeverReplacesAnInputAndGoesOnAfterAFailure)
     EXPECT_TRUE(sink.Has(10981));
     // The CMM report between them was written all the same.
     EXPECT_EQ(a->m_filesWritten, std::vector<std::string>{TestPath("PART.CMM")});
+}
+
+// The report's inputs are inputs too: the recipe's header file (named like the CSV table)
+// and, in the report mode TEMPLATE, a row's own page template (found in another case) that
+// the CMM report's name links to.
+TEST(Dispatcher, NeverReplacesTheHeaderFileOrAPageTemplate)
+{
+    namespace fs = std::filesystem;
+    CaptureSink sink;
+    auto a = AllTables();
+    a->m_flavor->m_options[CFlavorFile::OPT_POINTEXCEPT] = 0;  // a second writer of the CMM report
+    RemoveOutputs("PART");
+    const std::string header = WriteTestFile("PART.CSV", "Sorvi blade\n");
+    const std::string own = WriteTestFile("blade_s2.tpl", "HEADER 0 100 0 10\n");
+    fs::create_symlink("blade_s2.tpl", TestPath("PART.CMM"));
+    a->m_flavor->m_headerText = header;
+    a->m_nominalFile = TestPath("BLADE.NOM");
+    ASSERT_EQ(a->GetTemplateNames(1), (std::vector<std::string>{TestPath("BLADE_S2.TPL"), TestPath("BLADE.TPL")}));
+    for (int mode : {1, CAnalysisFile::kTemplateReportMode}) {
+        a->m_flavor->m_options[CFlavorFile::OPT_AUTOPLOT] = mode;
+        EXPECT_EQ(a->FindReplacedInput(TestPath("PART.CMM")), mode == 1 ? "" : "the page template " + own) << mode;
+    }
+    a->WriteOutputs();
+    EXPECT_EQ(ReadTestFile(header), "Sorvi blade\n");
+    EXPECT_EQ(ReadTestFile(own), "HEADER 0 100 0 10\n");
+    ASSERT_EQ(a->m_outputFailures.size(), 2u);
+    EXPECT_EQ(a->m_outputFailures[0].reason, FormatMessage(10981, {TestPath("PART.CMM"), "the page template " + own}));
+    EXPECT_EQ(a->m_outputFailures[1].reason, FormatMessage(10981, {header, "the header file " + header}));
+    EXPECT_EQ(a->m_filesWritten, std::vector<std::string>{TestPath("PART.BSF")});
+    fs::remove(TestPath("PART.CMM"));
 }
 
 }  // namespace

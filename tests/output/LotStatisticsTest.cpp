@@ -204,6 +204,25 @@ TEST(LotStatistics, RefusalsAreReportedAndTheStoredSerialsStay)
         EXPECT_EQ(a->m_outputFailures[0].path, folder + "/missing/P-100_A12.STAT");
         EXPECT_EQ(sink.Ids(), std::vector<int> {10980});
     }
+    // An input named like the lot's file, or like its lock (which the run removes), is
+    // neither read as the lot's file nor locked: refused as every result that would
+    // replace an input (10981), and kept among the failures (exit status 1).
+    const std::string stored2 = ReadTestFile(path);
+    for (const std::string& input : {path, path + ".lock"}) {
+        SCOPED_TRACE(input);
+        if (input != path)
+            WriteFileAtomic(input, "TOLERANCE 0.1\n");
+        const std::string before = ReadTestFile(input);
+        CaptureSink sink;
+        auto a = LotAnalysis(folder + "/P-100.MTH", {"A12", "2", "40", "5"});
+        a->m_toleranceFile = input;
+        a->WriteLotStatistics();
+        EXPECT_EQ(sink.Ids(), std::vector<int> {10981});
+        ASSERT_EQ(a->m_outputFailures.size(), 1u);
+        EXPECT_EQ(a->m_outputFailures[0].path, input);
+        EXPECT_EQ(ReadTestFile(input), before);
+        EXPECT_EQ(ReadTestFile(path), stored2);
+    }
 }
 
 // LOTSIZE 2: the chart starts when the second serial is written, and again on a rerun

@@ -82,6 +82,35 @@ TEST(HeaderFileEncoding, AMissingFileIsANewUtf8File)
         EXPECT_EQ(cell, "");
 }
 
+// UTF-16 text would fill the cells with stray bytes (the mark's, then a zero between
+// letters): it is not read, and unlike a missing file it is said to be UTF-16 text, so
+// that no caller takes it for a new file.
+TEST(HeaderFileEncoding, Utf16TextIsNotReadAndSaidToBeUtf16)
+{
+    using namespace std::string_literals;
+    const struct {
+        std::string bytes;  // "-": no file
+        bool utf16;
+    } cases[] = {
+        {"\xFF\xFE" "S\0o\0r\0v\0i\0\n\0"s, true},
+        {"\0S\0o\0r\0v\0i\0\n"s, true},  // big-endian without a mark
+        {"-", false},
+    };
+    const std::string path = Folder("wide-header") + "wide.hdr";
+    for (const auto& c : cases) {
+        std::filesystem::remove(path);
+        if (c.bytes != "-") {
+            ASSERT_TRUE(WriteFileAtomic(path, c.bytes));
+        }
+        HeaderCells cells;
+        cells.fill("stale");
+        bool utf16 = !c.utf16;
+        EXPECT_FALSE(ReadHeaderFile(path, cells, nullptr, &utf16));
+        EXPECT_EQ(utf16, c.utf16);
+        EXPECT_EQ(cells, HeaderCells{});
+    }
+}
+
 TEST(HeaderFileWrite, NineLinesEachCellOnOneLine)
 {
     struct Case {

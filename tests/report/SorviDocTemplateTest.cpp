@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "ComponentFixtures.h"
+#include "datafiles/CaptureSink.h"
 #include "DocComposition.h"
 #include "SampleCopy.h"
 #include "TestFiles.h"
@@ -377,6 +378,44 @@ TEST(SorviDocTemplate, TemplateModeReadsEveryRowThenTheSummaryPage)
     const Placed header{"Header", 0, 0, 0.1, 1}, plot{"Plot", 0.1, 0, 1, 1};
     EXPECT_EQ(Describe(*doc), (std::vector<Placed>{header, plot, kBreak, {"Cmm", 0, 0, 1, 1}, kBreak,
                                                    {"Header", 0, 0, 0, 1}, {"Matrix", 0, 0, 0, 1}}));
+}
+
+// UTF-16 text in the header file or a template is named once per composition and handled
+// as a file that cannot be read: empty header cells; a row's own template passed over for
+// the common one; no pages from it. A statement behind a byte-order mark (files joined
+// together) is left out with its file and line named; a mark before prose says nothing.
+TEST(SorviDocTemplate, Utf16TextAndStatementsBehindAMarkAreSaid)
+{
+    using namespace std::string_literals;
+    const std::string folder = CaseFolder("wide");
+    const std::string wide = "\xFF\xFE" "H\0E\0A\0D\0E\0R\0 \0" "0\0 \0" "1\0" "0\0" "0\0 \0" "0\0 \0" "9\0\n\0"s;
+    const std::string mark = "\xEF\xBB\xBF";
+    WriteFileAtomic(folder + "PARTS/R5.TPL", wide);
+    WriteFileAtomic(folder + "PARTS/R5_S2.TPL", wide);
+    WriteFileAtomic(folder + "PARTS/R5_S1.TPL", "HEADER 0 100 0 10\n" + mark + "  cmm 0 100 10 100\n" + mark +
+                                                    "joined from another file\n" + mark + "\nZONEFORM 0 100 20 30\n");
+    WriteFileAtomic(folder + "PARTS/R5.HDR", wide);
+    Analysis an({"S0", "S1", "S2"}, {kCvCont}, folder + "PARTS/R5.NOM");
+    an.a->m_flavor->m_headerText = folder + "PARTS/R5.HDR";
+    auto doc = an.Doc();
+    CaptureSink sink;
+    doc->Compose(0);
+    const std::vector<std::pair<int, std::string>> said = {
+        {10887, FormatMessage(10887, {folder + "PARTS/R5.HDR"})},
+        {10887, FormatMessage(10887, {folder + "PARTS/R5.TPL"})},
+        {11120, FormatMessage(11120, {folder + "PARTS/R5_S1.TPL", "2"})},
+        {10887, FormatMessage(10887, {folder + "PARTS/R5_S2.TPL"})},
+    };
+    std::vector<std::pair<int, std::string>> shown;
+    for (const CaptureSink::Shown& s : sink.shown)
+        shown.emplace_back(s.id, s.text);
+    EXPECT_EQ(shown, said);
+    EXPECT_EQ(Describe(*doc), (std::vector<Placed>{{"Header", 0, 0, 0.1, 1}, {"ZoneForm", 0.2, 0, 0.3, 1}, kBreak,
+                                                   {"Header", 0, 0, 0, 1}, {"Matrix", 0, 0, 0, 1}}));
+    auto* header = First<CViewHeaderComponent>(*doc);
+    ASSERT_NE(header, nullptr);
+    for (int cell = 0; cell < 9; ++cell)
+        EXPECT_EQ(header->GetCell(cell / 3, cell % 3), "") << cell;
 }
 
 // --- The sample blade --------------------------------------------------------------------
