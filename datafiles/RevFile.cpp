@@ -173,7 +173,9 @@ bool ConvertRevFile(const std::string& revPath, std::string& nomPath, std::strin
         CParserFile::SplitKeyword(line, keyword, value);
         if (keyword != "RADIUS")
             continue;
-        if (!ScanDouble(value, radius))
+        // One number written whole: commas separate numbers here, so "0,5" is two.
+        CTextScanner scan(value);
+        if (scan.NextWholeDouble(radius) != NumberScan::kWhole || !scan.AtEnd())
             return fail(11105, {revPath, here(), reader.GetLineAsWritten()});
         break;
     }
@@ -185,7 +187,9 @@ bool ConvertRevFile(const std::string& revPath, std::string& nomPath, std::strin
         if (keyword != "NUM_SECT")
             continue;
         // A count the nominal reader would refuse is refused here.
-        if (!ScanInt(value, sectionCount) || sectionCount <= 0 || sectionCount > INT16_MAX)
+        CTextScanner scan(value);
+        if (scan.NextWholeInt(sectionCount) != NumberScan::kWhole || !scan.AtEnd() || sectionCount <= 0 ||
+            sectionCount > INT16_MAX)
             return fail(10048, {revPath, here()});
         break;
     }

@@ -296,6 +296,9 @@ TEST_F(RevFileTest, ErrorsNameTheirMessageAndLeaveAnEarlierFile)
         // The REV file's own message, quoting the line as written.
         {"RADIUS not a number", "! probe\nRADIUS abc\n", 11105, {"REV", "2", "RADIUS abc"}},
         {"RADIUS with a comma", "RADIUS r,5\n", 11105, {"REV", "1", "RADIUS r,5"}},
+        {"RADIUS with a decimal comma", "RADIUS 0,5\n", 11105, {"REV", "1", "RADIUS 0,5"}},
+        {"RADIUS with a tail", "RADIUS 0.5mm\n", 11105, {"REV", "1", "RADIUS 0.5mm"}},
+        {"NUM_SECT with a decimal comma", "RADIUS 0.1\nNUM_SECT 2,5\n", 10048, {"REV", "2"}},
         {"no NUM_SECT", "RADIUS 0.1\nSECTION X A 10\n", 10048, {"REV", "2"}},
         {"NUM_SECT not a number", "RADIUS 0.1\nNUM_SECT x\n", 10048, {"REV", "2"}},
         {"NUM_SECT 0", "RADIUS 0.1\nNUM_SECT 0\n", 10048, {"REV", "2"}},
