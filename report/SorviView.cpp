@@ -94,7 +94,7 @@ CSorviView::CSorviView(std::shared_ptr<CSorviDoc> doc, IViewFrame* frame, QWidge
     setWidget(m_canvas);
 
     // The scroll view's own initial size, then the page.
-    SetScrollSize(ComputePageSize(false));
+    SetPageSize(ComputePageSize(false));
     const TakenPage taken = TakePageComponents(*m_doc, m_page, this);
     if (taken.emptyDocument && m_frame)
         m_frame->PostCloseDocument(*this);
@@ -103,7 +103,7 @@ CSorviView::CSorviView(std::shared_ptr<CSorviDoc> doc, IViewFrame* frame, QWidge
         m_frame->PostNewWindow(*this);
     if (taken.lastPage)
         m_firstPaint = true;
-    SetScrollSize(ComputePageSize(true));
+    SetPageSize(ComputePageSize(true));
     // The report's last page is taken: its automatic output follows once this view is in
     // its window, whether or not any page is ever shown.
     if (taken.lastPage && !taken.emptyDocument && !m_doc->m_autoOutputTaken)
@@ -161,12 +161,18 @@ DrawSize CSorviView::ComputePageSize(bool initial)
 
 void CSorviView::OnUpdate()
 {
-    SetScrollSize(ComputePageSize(false));
+    SetPageSize(ComputePageSize(false));
     // What the page is drawn with (colours, decimals) may have changed: the whole page is
     // drawn again at once, a form-plot page not in front too (the scroll area's own
     // update does not reach the page inside it).
     m_redraw = true;
     m_canvas->update();
+}
+
+void CSorviView::SetPageSize(DrawSize size)
+{
+    m_pageSize = size;
+    SetScrollSize(size);
 }
 
 void CSorviView::SetScrollSize(DrawSize size)
@@ -236,17 +242,19 @@ bool CSorviView::DrawScreen(QPainter& painter)
         if (autoPlot != 3 && autoPlot != 4 && (m_output.autoOutputDone || !AnyComponentReady()))
             return false;
     }
-    const DrawSize size = GetScrollSize();
+    // The components are placed on the paper-sized page whatever the scroll area holds
+    // below it: their fractions keep their meaning once the area has grown, so a
+    // component that ends below the page is drawn where the area reaches.
     CQtDrawContext dc(painter, DeviceKind::Screen);
-    const PageRenderResult drawn = RenderPage(dc, m_page, 0, DrawRect{0, 0, size.cx, size.cy}, 1, DrawPoint{});
-    if (drawn.runningBottom > 1.0) {
-        // Components that end below the page make the page longer (on the screen only);
-        // the size changes after this drawing.
-        DrawSize grown = ComputePageSize(false);
-        grown.cy = static_cast<int>(grown.cy * drawn.runningBottom);
-        if (!(grown == size))
-            QMetaObject::invokeMethod(this, [this, grown] { SetScrollSize(grown); }, Qt::QueuedConnection);
-    }
+    const PageRenderResult drawn =
+        RenderPage(dc, m_page, 0, DrawRect{0, 0, m_pageSize.cx, m_pageSize.cy}, 1, DrawPoint{});
+    // Components that end below the page make the scroll area longer (on the screen
+    // only); the size changes after this drawing.
+    DrawSize area = m_pageSize;
+    if (drawn.runningBottom > 1.0)
+        area.cy = static_cast<int>(m_pageSize.cy * drawn.runningBottom);
+    if (!(area == GetScrollSize()))
+        QMetaObject::invokeMethod(this, [this, area] { SetScrollSize(area); }, Qt::QueuedConnection);
     return true;
 }
 

@@ -57,8 +57,11 @@ public:
     // orientation; 800 x 1000 without a default printer. initial: the zoom is first set
     // from the ZoomScreen setting (only when there is a printer).
     DrawSize ComputePageSize(bool initial);
-    // The current scroll size (the page widget's size).
+    // The current scroll size (the page widget's size): the page, and below it what the
+    // components that end below the page need.
     DrawSize GetScrollSize() const;
+    // The page the components are placed on: the paper at the zoom.
+    DrawSize GetPageSize() const { return m_pageSize; }
     int GetZoom() const { return m_zoom; }
     // Sets the zoom percent without recomputing the page (OnUpdate does).
     void SetZoom(int percent) { m_zoom = percent; }
@@ -147,6 +150,8 @@ private:
     // The views of the document in the frame's order (this view alone without a frame).
     std::vector<CSorviView*> DocumentViews() const;
     CSorviView* NextView() const;
+    // A new page size; the scroll area is the page until a drawing finds more below it.
+    void SetPageSize(DrawSize size);
     void SetScrollSize(DrawSize size);
     // The analysis's AUTOPLOT option; -1 without an analysis.
     int AutoPlotOption() const;
@@ -166,6 +171,7 @@ private:
     CPageCanvas* m_canvas;  // owned by the scroll area
     PageComponents m_page;
     PageOutputState m_output;
+    DrawSize m_pageSize{800, 1000};
     int m_labelMode = 0;
     int m_plotMode = 0;
     int m_currentPrintPage = 1;
