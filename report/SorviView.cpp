@@ -106,8 +106,10 @@ CSorviView::CSorviView(std::shared_ptr<CSorviDoc> doc, IViewFrame* frame, QWidge
     SetPageSize(ComputePageSize(true));
     // The report's last page is taken: its automatic output follows once this view is in
     // its window, whether or not any page is ever shown.
-    if (taken.lastPage && !taken.emptyDocument && !m_doc->m_autoOutputTaken)
+    if (taken.lastPage && !taken.emptyDocument && !m_doc->m_autoOutputTaken) {
+        m_takesAutoOutput = true;
         QMetaObject::invokeMethod(this, [this] { StartReportAutoOutput(); }, Qt::QueuedConnection);
+    }
 }
 
 CSorviView::~CSorviView()
@@ -116,11 +118,20 @@ CSorviView::~CSorviView()
     // report PDF keeps the pages already printed rather than being left open.
     CPdfJob& job = GetPdfJob();
     const std::optional<std::string> name = PdfName();
-    if (m_output.pdfPending != 0 && name && job.IsOpen() && job.GetTarget() == *name) {
+    if (m_output.pdfPending != 0 && !m_pdfAppend && name && job.IsOpen() && job.GetTarget() == *name) {
         std::string reason;
         if (!job.Commit(reason))
             ShowPdfNotWritten(*name, reason);
     }
+    // A PDF output this view still had to make ends with it; so does a report PDF that
+    // was still to come from it.
+    bool ended = m_output.pdfPending != 0 && (m_pdfAppend || m_output.pdfChain);
+    if (m_takesAutoOutput && !m_doc->m_autoOutputTaken) {
+        m_doc->m_autoOutputTaken = true;
+        ended = true;
+    }
+    if (ended)
+        EndPdfOutput(this);
 }
 
 std::unique_ptr<CSorviView> OpenReportView(std::shared_ptr<CSorviDoc> doc, IViewFrame* frame)
@@ -276,8 +287,15 @@ void CSorviView::StartReportAutoOutput()
     // A file named at start or handed over has its flags cleared by now; its notices still
     // go where the run's other messages went.
     const CUnattendedMessages unattended(m_doc->IsUnattended());
-    for (size_t i : TakeReportAutoOutput(pages, m_doc.get()).posted)
+    for (size_t i : TakeReportAutoOutput(pages, m_doc.get()).posted) {
+        // The report PDF runs from here until its last page: PDF requests wait for it.
+        if (views[i]->m_output.pdfPending != 0)
+            ++m_doc->m_pdfOutputs;
         views[i]->PostToSelf(ViewCommand::kFilePrintDirect);
+    }
+    // Requests that waited for a report PDF that does not come start now.
+    if (!PdfOutputBusy())
+        StartWaitingPdfs();
 }
 
 int CSorviView::BeginPrinting(CDrawContext& dc)
@@ -364,10 +382,18 @@ std::optional<std::string> CSorviView::GetTitleName() const
     return std::nullopt;
 }
 
-void CSorviView::RequestPdfChain()
+bool CSorviView::RequestPdfChain()
 {
+    // While a PDF of the document is under way the new one waits for its end, so that
+    // neither cuts the other short.
+    if (PdfOutputBusy()) {
+        m_documentWaits = true;
+        return false;
+    }
+    ++m_doc->m_pdfOutputs;
     m_output.pdfPending = 1;
     m_output.pdfChain = true;
+    return true;
 }
 
 // --- Helpers ----------------------------------------------------------------------------------
@@ -405,6 +431,49 @@ void CSorviView::ForEachComponent(const std::function<void(CViewComponent&)>& ac
     for (const std::unique_ptr<CViewComponent>& c : m_page)
         if (c)
             action(*c);
+}
+
+bool CSorviView::PdfOutputBusy() const
+{
+    return m_doc->m_pdfOutputs > 0 || (!m_doc->m_autoOutputTaken && GetSettingInt("Sorvi", "AutoPDF", 0) != 0);
+}
+
+void CSorviView::StartPagePdf()
+{
+    ++m_doc->m_pdfOutputs;
+    m_output.pdfPending = 1;
+    m_pdfAppend = true;
+    PostToSelf(ViewCommand::kFilePrintDirect);
+}
+
+void CSorviView::StartDocumentPdf()
+{
+    ++m_doc->m_pdfOutputs;
+    m_output.pdfPending = 1;
+    m_output.pdfChain = true;
+    PostToSelf(ViewCommand::kFilePrintDirect);
+}
+
+void CSorviView::EndPdfOutput(const CSorviView* gone)
+{
+    if (m_doc->m_pdfOutputs > 0)
+        --m_doc->m_pdfOutputs;
+    if (!PdfOutputBusy())
+        StartWaitingPdfs(gone);
+}
+
+void CSorviView::StartWaitingPdfs(const CSorviView* gone)
+{
+    std::vector<CSorviView*> views = DocumentViews();
+    std::erase(views, gone);
+    for (CSorviView* view : views)
+        if (std::exchange(view->m_documentWaits, false)) {
+            view->StartDocumentPdf();
+            return;
+        }
+    for (CSorviView* view : views)
+        if (std::exchange(view->m_pageWaits, false))
+            view->StartPagePdf();
 }
 
 std::optional<std::string> CSorviView::PdfName() const

@@ -129,7 +129,7 @@ public:
     bool IsCommandEnabled(int id) const override;
     bool IsCommandChecked(int id) const override;
     void RunCommand(int id) override;
-    void RequestPdfChain() override;
+    bool RequestPdfChain() override;
     void OnActivateView(bool active) override;
 
     // Mouse events of the page widget: point in window client coordinates.
@@ -147,6 +147,9 @@ private:
 
     // Runs id on this view after the current event (through the frame when there is one).
     void PostToSelf(int id);
+    // The direct print's work (append: PDF of this page); true when the report PDF was
+    // handed on to the next view.
+    bool PrintDirect(bool append);
     // The views of the document in the frame's order (this view alone without a frame).
     std::vector<CSorviView*> DocumentViews() const;
     CSorviView* NextView() const;
@@ -159,6 +162,18 @@ private:
     void ForEachComponent(const std::function<void(CViewComponent&)>& action);
     // The report PDF of this document, when it has one.
     std::optional<std::string> PdfName() const;
+    // A PDF of the document is under way, or its report PDF is still to come (AutoPDF
+    // while its pages open): a PDF request now would cut it short or be replaced by it.
+    bool PdfOutputBusy() const;
+    // PDF of this page, and of the whole document from this (its first) view, now.
+    void StartPagePdf();
+    void StartDocumentPdf();
+    // One PDF output of the document has ended (gone: a view going away, left out);
+    // when none is under way any more, what waited for it starts.
+    void EndPdfOutput(const CSorviView* gone = nullptr);
+    // Starts what waited: the PDF of the whole document first, when one waits (the pages
+    // wait on for its end), else every waiting page's own PDF, in the views' order.
+    void StartWaitingPdfs(const CSorviView* gone = nullptr);
     // The commands' own work.
     void Zoom(bool in);
     void EditPlotParameters();
@@ -183,6 +198,9 @@ private:
     bool m_sheetsCounted = false;
     bool m_redraw = false;       // the next screen drawing is made whatever the paint rule
     bool m_pdfAppend = false;    // the next PDF output adds to an existing file (PDF of this page)
+    bool m_pageWaits = false;    // PDF of this page waits for the document's PDF under way
+    bool m_documentWaits = false;  // the PDF of the whole document waits likewise
+    bool m_takesAutoOutput = false;  // the report's automatic output is to follow from this view
     std::optional<DrawRect> m_rubberBand;  // client coordinates
 };
 
