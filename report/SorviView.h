@@ -14,9 +14,14 @@
 // to itself and has no other views.
 //
 // Screen geometry: the page is a widget inside the scroll area, one pixel per page
-// pixel; the area around a page smaller than the window is grey (0x777777). Mouse
-// points given to the components are window client coordinates with the scroll
-// position beside them (their sum is the page position).
+// pixel; the components are placed on the paper-sized page, and the widget grows below
+// it for components that end below the paper. The area around a page smaller than the
+// window is grey (0x777777). Mouse points given to the components are window client
+// coordinates with the scroll position beside them (their sum is the page position).
+//
+// PDF output: a PDF of the document going from view to view, or one page's own PDF, is
+// under way until it is written; PDF requests of the document's views made meanwhile, or
+// while the report still opens with AutoPDF on, wait for it and start after it.
 //
 // Opening a report: OpenReportView makes the document's first view; the frame puts it
 // into a child window. That view posts ID_WINDOW_NEW (IViewFrame::PostNewWindow) when

@@ -174,8 +174,9 @@ std::vector<std::string> PageTexts(const std::string& file)
 
 TEST_F(ReportViewsDesktop, AZoneFormTableLongerThanThePageScrollsToTheLastSectionsLastPoint)
 {
-    // Three sections of the sample list more points than a page holds: the zone-form page
-    // grows below the page, and at its end the window shows the last section's last point.
+    // Four sections of the sample, each with a band at every point, list more points than
+    // a page holds: the zone-form page grows below the page, and at its end the window
+    // shows the last section's last point.
     const std::vector<std::string> sections = {"HUB", "S20", "S70", "TIP"};
     CopySampleForReport(folder, KeepSections(ReadTestFile(SampleFile("BLADE.RPT")), sections), "ZONEFORM NOMINAL\n",
                         false);
