@@ -118,6 +118,10 @@ public:
     // The automatic output of the report has been decided (once, when its views had
     // taken all its pages).
     bool m_autoOutputTaken = false;
+    // PDF outputs of the document's views under way: the report PDF going from view to
+    // view counts once until its last page, a page's own PDF until it is written. Further
+    // PDF requests wait until none is (the views keep them).
+    int m_pdfOutputs = 0;
 
     // Loaded while the write-outputs flag was set: a file named at start or handed over,
     // whose messages never wait for a click.

@@ -94,7 +94,7 @@ CSorviView::CSorviView(std::shared_ptr<CSorviDoc> doc, IViewFrame* frame, QWidge
     setWidget(m_canvas);
 
     // The scroll view's own initial size, then the page.
-    SetScrollSize(ComputePageSize(false));
+    SetPageSize(ComputePageSize(false));
     const TakenPage taken = TakePageComponents(*m_doc, m_page, this);
     if (taken.emptyDocument && m_frame)
         m_frame->PostCloseDocument(*this);
@@ -103,11 +103,13 @@ CSorviView::CSorviView(std::shared_ptr<CSorviDoc> doc, IViewFrame* frame, QWidge
         m_frame->PostNewWindow(*this);
     if (taken.lastPage)
         m_firstPaint = true;
-    SetScrollSize(ComputePageSize(true));
+    SetPageSize(ComputePageSize(true));
     // The report's last page is taken: its automatic output follows once this view is in
     // its window, whether or not any page is ever shown.
-    if (taken.lastPage && !taken.emptyDocument && !m_doc->m_autoOutputTaken)
+    if (taken.lastPage && !taken.emptyDocument && !m_doc->m_autoOutputTaken) {
+        m_takesAutoOutput = true;
         QMetaObject::invokeMethod(this, [this] { StartReportAutoOutput(); }, Qt::QueuedConnection);
+    }
 }
 
 CSorviView::~CSorviView()
@@ -116,11 +118,20 @@ CSorviView::~CSorviView()
     // report PDF keeps the pages already printed rather than being left open.
     CPdfJob& job = GetPdfJob();
     const std::optional<std::string> name = PdfName();
-    if (m_output.pdfPending != 0 && name && job.IsOpen() && job.GetTarget() == *name) {
+    if (m_output.pdfPending != 0 && !m_pdfAppend && name && job.IsOpen() && job.GetTarget() == *name) {
         std::string reason;
         if (!job.Commit(reason))
             ShowPdfNotWritten(*name, reason);
     }
+    // A PDF output this view still had to make ends with it; so does a report PDF that
+    // was still to come from it.
+    bool ended = m_output.pdfPending != 0 && (m_pdfAppend || m_output.pdfChain);
+    if (m_takesAutoOutput && !m_doc->m_autoOutputTaken) {
+        m_doc->m_autoOutputTaken = true;
+        ended = true;
+    }
+    if (ended)
+        EndPdfOutput(this);
 }
 
 std::unique_ptr<CSorviView> OpenReportView(std::shared_ptr<CSorviDoc> doc, IViewFrame* frame)
@@ -161,12 +172,18 @@ DrawSize CSorviView::ComputePageSize(bool initial)
 
 void CSorviView::OnUpdate()
 {
-    SetScrollSize(ComputePageSize(false));
+    SetPageSize(ComputePageSize(false));
     // What the page is drawn with (colours, decimals) may have changed: the whole page is
     // drawn again at once, a form-plot page not in front too (the scroll area's own
     // update does not reach the page inside it).
     m_redraw = true;
     m_canvas->update();
+}
+
+void CSorviView::SetPageSize(DrawSize size)
+{
+    m_pageSize = size;
+    SetScrollSize(size);
 }
 
 void CSorviView::SetScrollSize(DrawSize size)
@@ -236,17 +253,19 @@ bool CSorviView::DrawScreen(QPainter& painter)
         if (autoPlot != 3 && autoPlot != 4 && (m_output.autoOutputDone || !AnyComponentReady()))
             return false;
     }
-    const DrawSize size = GetScrollSize();
+    // The components are placed on the paper-sized page whatever the scroll area holds
+    // below it: their fractions keep their meaning once the area has grown, so a
+    // component that ends below the page is drawn where the area reaches.
     CQtDrawContext dc(painter, DeviceKind::Screen);
-    const PageRenderResult drawn = RenderPage(dc, m_page, 0, DrawRect{0, 0, size.cx, size.cy}, 1, DrawPoint{});
-    if (drawn.runningBottom > 1.0) {
-        // Components that end below the page make the page longer (on the screen only);
-        // the size changes after this drawing.
-        DrawSize grown = ComputePageSize(false);
-        grown.cy = static_cast<int>(grown.cy * drawn.runningBottom);
-        if (!(grown == size))
-            QMetaObject::invokeMethod(this, [this, grown] { SetScrollSize(grown); }, Qt::QueuedConnection);
-    }
+    const PageRenderResult drawn =
+        RenderPage(dc, m_page, 0, DrawRect{0, 0, m_pageSize.cx, m_pageSize.cy}, 1, DrawPoint{});
+    // Components that end below the page make the scroll area longer (on the screen
+    // only); the size changes after this drawing.
+    DrawSize area = m_pageSize;
+    if (drawn.runningBottom > 1.0)
+        area.cy = static_cast<int>(m_pageSize.cy * drawn.runningBottom);
+    if (!(area == GetScrollSize()))
+        QMetaObject::invokeMethod(this, [this, area] { SetScrollSize(area); }, Qt::QueuedConnection);
     return true;
 }
 
@@ -268,8 +287,15 @@ void CSorviView::StartReportAutoOutput()
     // A file named at start or handed over has its flags cleared by now; its notices still
     // go where the run's other messages went.
     const CUnattendedMessages unattended(m_doc->IsUnattended());
-    for (size_t i : TakeReportAutoOutput(pages, m_doc.get()).posted)
+    for (size_t i : TakeReportAutoOutput(pages, m_doc.get()).posted) {
+        // The report PDF runs from here until its last page: PDF requests wait for it.
+        if (views[i]->m_output.pdfPending != 0)
+            ++m_doc->m_pdfOutputs;
         views[i]->PostToSelf(ViewCommand::kFilePrintDirect);
+    }
+    // Requests that waited for a report PDF that does not come start now.
+    if (!PdfOutputBusy())
+        StartWaitingPdfs();
 }
 
 int CSorviView::BeginPrinting(CDrawContext& dc)
@@ -356,10 +382,18 @@ std::optional<std::string> CSorviView::GetTitleName() const
     return std::nullopt;
 }
 
-void CSorviView::RequestPdfChain()
+bool CSorviView::RequestPdfChain()
 {
+    // While a PDF of the document is under way the new one waits for its end, so that
+    // neither cuts the other short.
+    if (PdfOutputBusy()) {
+        m_documentWaits = true;
+        return false;
+    }
+    ++m_doc->m_pdfOutputs;
     m_output.pdfPending = 1;
     m_output.pdfChain = true;
+    return true;
 }
 
 // --- Helpers ----------------------------------------------------------------------------------
@@ -397,6 +431,49 @@ void CSorviView::ForEachComponent(const std::function<void(CViewComponent&)>& ac
     for (const std::unique_ptr<CViewComponent>& c : m_page)
         if (c)
             action(*c);
+}
+
+bool CSorviView::PdfOutputBusy() const
+{
+    return m_doc->m_pdfOutputs > 0 || (!m_doc->m_autoOutputTaken && GetSettingInt("Sorvi", "AutoPDF", 0) != 0);
+}
+
+void CSorviView::StartPagePdf()
+{
+    ++m_doc->m_pdfOutputs;
+    m_output.pdfPending = 1;
+    m_pdfAppend = true;
+    PostToSelf(ViewCommand::kFilePrintDirect);
+}
+
+void CSorviView::StartDocumentPdf()
+{
+    ++m_doc->m_pdfOutputs;
+    m_output.pdfPending = 1;
+    m_output.pdfChain = true;
+    PostToSelf(ViewCommand::kFilePrintDirect);
+}
+
+void CSorviView::EndPdfOutput(const CSorviView* gone)
+{
+    if (m_doc->m_pdfOutputs > 0)
+        --m_doc->m_pdfOutputs;
+    if (!PdfOutputBusy())
+        StartWaitingPdfs(gone);
+}
+
+void CSorviView::StartWaitingPdfs(const CSorviView* gone)
+{
+    std::vector<CSorviView*> views = DocumentViews();
+    std::erase(views, gone);
+    for (CSorviView* view : views)
+        if (std::exchange(view->m_documentWaits, false)) {
+            view->StartDocumentPdf();
+            return;
+        }
+    for (CSorviView* view : views)
+        if (std::exchange(view->m_pageWaits, false))
+            view->StartPagePdf();
 }
 
 std::optional<std::string> CSorviView::PdfName() const

@@ -14,9 +14,14 @@
 // to itself and has no other views.
 //
 // Screen geometry: the page is a widget inside the scroll area, one pixel per page
-// pixel; the area around a page smaller than the window is grey (0x777777). Mouse
-// points given to the components are window client coordinates with the scroll
-// position beside them (their sum is the page position).
+// pixel; the components are placed on the paper-sized page, and the widget grows below
+// it for components that end below the paper. The area around a page smaller than the
+// window is grey (0x777777). Mouse points given to the components are window client
+// coordinates with the scroll position beside them (their sum is the page position).
+//
+// PDF output: a PDF of the document going from view to view, or one page's own PDF, is
+// under way until it is written; PDF requests of the document's views made meanwhile, or
+// while the report still opens with AutoPDF on, wait for it and start after it.
 //
 // Opening a report: OpenReportView makes the document's first view; the frame puts it
 // into a child window. That view posts ID_WINDOW_NEW (IViewFrame::PostNewWindow) when
@@ -57,8 +62,11 @@ public:
     // orientation; 800 x 1000 without a default printer. initial: the zoom is first set
     // from the ZoomScreen setting (only when there is a printer).
     DrawSize ComputePageSize(bool initial);
-    // The current scroll size (the page widget's size).
+    // The current scroll size (the page widget's size): the page, and below it what the
+    // components that end below the page need.
     DrawSize GetScrollSize() const;
+    // The page the components are placed on: the paper at the zoom.
+    DrawSize GetPageSize() const { return m_pageSize; }
     int GetZoom() const { return m_zoom; }
     // Sets the zoom percent without recomputing the page (OnUpdate does).
     void SetZoom(int percent) { m_zoom = percent; }
@@ -126,7 +134,7 @@ public:
     bool IsCommandEnabled(int id) const override;
     bool IsCommandChecked(int id) const override;
     void RunCommand(int id) override;
-    void RequestPdfChain() override;
+    bool RequestPdfChain() override;
     void OnActivateView(bool active) override;
 
     // Mouse events of the page widget: point in window client coordinates.
@@ -144,9 +152,14 @@ private:
 
     // Runs id on this view after the current event (through the frame when there is one).
     void PostToSelf(int id);
+    // The direct print's work (append: PDF of this page); true when the report PDF was
+    // handed on to the next view.
+    bool PrintDirect(bool append);
     // The views of the document in the frame's order (this view alone without a frame).
     std::vector<CSorviView*> DocumentViews() const;
     CSorviView* NextView() const;
+    // A new page size; the scroll area is the page until a drawing finds more below it.
+    void SetPageSize(DrawSize size);
     void SetScrollSize(DrawSize size);
     // The analysis's AUTOPLOT option; -1 without an analysis.
     int AutoPlotOption() const;
@@ -154,6 +167,18 @@ private:
     void ForEachComponent(const std::function<void(CViewComponent&)>& action);
     // The report PDF of this document, when it has one.
     std::optional<std::string> PdfName() const;
+    // A PDF of the document is under way, or its report PDF is still to come (AutoPDF
+    // while its pages open): a PDF request now would cut it short or be replaced by it.
+    bool PdfOutputBusy() const;
+    // PDF of this page, and of the whole document from this (its first) view, now.
+    void StartPagePdf();
+    void StartDocumentPdf();
+    // One PDF output of the document has ended (gone: a view going away, left out);
+    // when none is under way any more, what waited for it starts.
+    void EndPdfOutput(const CSorviView* gone = nullptr);
+    // Starts what waited: the PDF of the whole document first, when one waits (the pages
+    // wait on for its end), else every waiting page's own PDF, in the views' order.
+    void StartWaitingPdfs(const CSorviView* gone = nullptr);
     // The commands' own work.
     void Zoom(bool in);
     void EditPlotParameters();
@@ -166,6 +191,7 @@ private:
     CPageCanvas* m_canvas;  // owned by the scroll area
     PageComponents m_page;
     PageOutputState m_output;
+    DrawSize m_pageSize{800, 1000};
     int m_labelMode = 0;
     int m_plotMode = 0;
     int m_currentPrintPage = 1;
@@ -177,6 +203,9 @@ private:
     bool m_sheetsCounted = false;
     bool m_redraw = false;       // the next screen drawing is made whatever the paint rule
     bool m_pdfAppend = false;    // the next PDF output adds to an existing file (PDF of this page)
+    bool m_pageWaits = false;    // PDF of this page waits for the document's PDF under way
+    bool m_documentWaits = false;  // the PDF of the whole document waits likewise
+    bool m_takesAutoOutput = false;  // the report's automatic output is to follow from this view
     std::optional<DrawRect> m_rubberBand;  // client coordinates
 };
 

@@ -79,29 +79,43 @@ void CSorviView::OnFilePrintPreview()
 
 void CSorviView::OnPrintToPdf()
 {
-    m_output.pdfPending = 1;
-    m_pdfAppend = true;
-    PostToSelf(ViewCommand::kFilePrintDirect);
+    // While the document's report PDF is written, or still to come as the report opens,
+    // this page waits for its end and is then added after its last page: never printed
+    // into it, nor written before it only to be replaced by it.
+    if (PdfOutputBusy()) {
+        m_pageWaits = true;
+        return;
+    }
+    StartPagePdf();
 }
 
 void CSorviView::OnFilePrintDirect()
 {
-    const bool append = m_pdfAppend;
-    m_pdfAppend = false;
+    const bool append = std::exchange(m_pdfAppend, false);
+    // A PDF output of the document that ends with this print: PDF of this page, or the
+    // report PDF unless this page hands it on.
+    const bool pagePdf = m_output.pdfPending != 0 && append;
+    const bool documentPdf = m_output.pdfPending != 0 && !append && m_output.pdfChain;
+    const bool handedOn = PrintDirect(append);
+    if (pagePdf || (documentPdf && !handedOn))
+        EndPdfOutput();
+}
+
+bool CSorviView::PrintDirect(bool append)
+{
     CPdfJob& job = GetPdfJob();
     const std::optional<std::string> name = PdfName();
-    // PDF of this page: its pages (and those of a chain it hands on to) are added to the
-    // report PDF of an earlier output; a chain already writing that file takes it in.
-    if (m_output.pdfPending != 0 && append && name && !(job.IsOpen() && job.GetTarget() == *name)) {
+    // PDF of this page: its pages are added to the report PDF of an earlier output.
+    if (m_output.pdfPending != 0 && append && name) {
         std::string reason;
         if (ReportPdfReplacesInput(m_doc.get(), *name)) {
             m_output.pdfPending = 0;
-            return;
+            return false;
         }
         if (!job.Begin(*name, reason, true, ReportPdfDocument(m_doc.get()))) {
             m_output.pdfPending = 0;
             ShowPdfNotWritten(*name, reason);
-            return;
+            return false;
         }
     }
     // The automatic output of a file named at start or handed over reports as the rest
@@ -115,5 +129,7 @@ void CSorviView::OnFilePrintDirect()
         HandOnPdfChain(next->m_output);
         next->m_output.automatic = automatic;
         next->PostToSelf(ViewCommand::kFilePrintDirect);
+        return true;
     }
+    return false;
 }

@@ -45,9 +45,10 @@ public:
     virtual void RunCommand(int id) = 0;
 
     // PDF of the whole document (the frame's PDF command, sent to the document's first
-    // view): sets the view's PDF pending and chain flags. The frame then posts the
-    // direct print command (57608) to the view.
-    virtual void RequestPdfChain() = 0;
+    // view): sets the view's PDF pending and chain flags, and true: the frame then posts
+    // the direct print command (57608) to the view. False: the request waits for a PDF of
+    // the document under way, and the view starts it itself once that has ended.
+    virtual bool RequestPdfChain() = 0;
 
     // The frame's active child window changed: true for the view that became active,
     // false for the one that was. A report page skipped while covered is drawn when it

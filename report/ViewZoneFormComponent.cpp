@@ -237,11 +237,7 @@ double CViewZoneFormComponent::GetHeight(int index, double, CDrawContext& dc, co
     case Mode::AllSections: {
         if (!HasDeviations())
             return 0.0;
-        const std::vector<RowInfo> rows = TakingRows();
-        const int cells = std::max(1, 10 * kCell / CellChars(mode));
-        lines = 3 + static_cast<int>(rows.size()) / 2;
-        for (const RowInfo& r : rows)
-            lines += CeilDiv(r.points, cells);
+        lines = AllSectionsLines(TakingRows());
         break;
     }
     case Mode::Summary: {
@@ -257,7 +253,62 @@ double CViewZoneFormComponent::GetHeight(int index, double, CDrawContext& dc, co
         return 0.0;
     DrawSize cell;
     dc.SelectFont(SelectReportFont(dc, cw0 * 3 / 2, cw0, cell));
-    return static_cast<double>(lines) * (cell.cy + extra) / page.Height();
+    const int height = lines * (cell.cy + extra);
+    if (mode == Mode::AllSections && !printing) {
+        // On the screen the whole table is shown, in the cell it has in that height: the
+        // page grows below it where it needs more.
+        DrawRect rect = GetRect(index, page);
+        rect.top = page.top + static_cast<int>(page.Height() * GetTop(index));
+        rect.bottom = rect.top + height;
+        return std::max(height, ScreenTableHeight(dc, rect)) / static_cast<double>(page.Height());
+    }
+    return static_cast<double>(height) / page.Height();
+}
+
+int CViewZoneFormComponent::AllSectionsLines(const std::vector<RowInfo>& rows) const
+{
+    const int cells = std::max(1, 10 * kCell / CellChars(Mode::AllSections));
+    int lines = 3 + static_cast<int>(rows.size()) / 2;
+    for (const RowInfo& r : rows)
+        lines += CeilDiv(r.points, cells);
+    return lines;
+}
+
+int CViewZoneFormComponent::ScreenTableHeight(CDrawContext& dc, const DrawRect& fitRect) const
+{
+    const std::vector<RowInfo> rows = TakingRows();
+    int w = 0, h = 0, cells = 0;
+    if (rows.empty() || !FitAllSections(dc, fitRect, rows, CellChars(Mode::AllSections), w, h, cells))
+        return 0;
+    DrawSize cell;
+    dc.SelectFont(SelectFittingFont(dc, h, w, cell));
+    // As DrawAllSections lays it out: the title and a blank line, each row's lines and half
+    // a line after them (after the last row, between its closing line and the frame).
+    const int lh = cell.cy + 1;
+    int height = 2 * lh;
+    for (const RowInfo& r : rows)
+        height += CeilDiv(r.points, cells) * lh + lh / 2;
+    return height;
+}
+
+DrawRect CViewZoneFormComponent::ScreenFitRect(CDrawContext& dc, const DrawRect& page, const DrawRect& rect) const
+{
+    // A table that fits its rectangle takes its cell from it, as ever.
+    int needed = ScreenTableHeight(dc, rect);
+    if (needed <= rect.Height())
+        return rect;
+    // A longer one was given the height it needs in the cell of the height the layout
+    // first gives it (GetHeight), at this page's width: it keeps that cell, made smaller
+    // while the table would still end below its rectangle (at another zoom a cell does
+    // not scale exactly).
+    const int cw0 = page.Width() / Budget(false);
+    DrawSize cell;
+    dc.SelectFont(SelectReportFont(dc, cw0 * 3 / 2, cw0, cell));
+    DrawRect fit = rect;
+    fit.bottom = std::min(rect.bottom, rect.top + AllSectionsLines(TakingRows()) * cell.cy);
+    for (int pass = 0; pass < 8 && (needed = ScreenTableHeight(dc, fit)) > rect.Height() && fit.Height() > 1; ++pass)
+        fit.bottom = fit.top + static_cast<int>(static_cast<long long>(fit.Height()) * rect.Height() / needed) - 1;
+    return fit;
 }
 
 void CViewZoneFormComponent::Draw(int index, int printPage, CDrawContext& dc, const DrawRect& page)
@@ -283,7 +334,8 @@ void CViewZoneFormComponent::Draw(int index, int printPage, CDrawContext& dc, co
         DrawOneSection(dc, rect, Colors{});
         break;
     case Mode::AllSections:
-        DrawAllSections(dc, rect, Colors{}, sheet, page.Height());
+        DrawAllSections(dc, rect, sheet == 0 && !dc.IsPrinting() ? ScreenFitRect(dc, page, rect) : rect, Colors{},
+                        sheet, page.Height());
         break;
     case Mode::Summary:
         DrawSummary(dc, rect);
@@ -408,8 +460,8 @@ bool CViewZoneFormComponent::FitAllSections(CDrawContext& dc, const DrawRect& re
     return true;
 }
 
-void CViewZoneFormComponent::DrawAllSections(CDrawContext& dc, const DrawRect& rect, const Colors& colors, int sheet,
-                                             int pageHeight)
+void CViewZoneFormComponent::DrawAllSections(CDrawContext& dc, const DrawRect& rect, const DrawRect& fitRect,
+                                             const Colors& colors, int sheet, int pageHeight)
 {
     if (!HasDeviations())
         return;
@@ -423,7 +475,7 @@ void CViewZoneFormComponent::DrawAllSections(CDrawContext& dc, const DrawRect& r
         h = std::max(1, static_cast<int>(m_run.cell * pageHeight + 1e-6));
         w = h * 2 / 3;
         cells = m_run.cells;
-    } else if (!FitAllSections(dc, rect, rows, cellChars, w, h, cells)) {
+    } else if (!FitAllSections(dc, fitRect, rows, cellChars, w, h, cells)) {
         return;
     }
     DrawSize cell;

@@ -11,7 +11,8 @@
 // Every column is as wide as the widest value it shows at the analysis's decimals (three
 // decimals keep the classic cells). On paper the all-sections table runs over several
 // sheets, each under the repeated page header, when one sheet would print it below 5
-// points (PlaceOverSheets).
+// points (PlaceOverSheets); on the screen it is as long as all its lines, and the page
+// grows below it.
 //
 // The analysis and the section are not owned. Missing data draws nothing but the frame;
 // a rectangle too narrow for one cell draws only the frame. The tolerance colours are
@@ -89,8 +90,20 @@ private:
     bool HasDeviations() const;
 
     void DrawOneSection(CDrawContext& dc, const DrawRect& rect, const Colors& colors);
-    // sheet: the sheet of a table placed over sheets (from 1), 0 the whole table at once.
-    void DrawAllSections(CDrawContext& dc, const DrawRect& rect, const Colors& colors, int sheet, int pageHeight);
+    // sheet: the sheet of a table placed over sheets (from 1), 0 the whole table at once,
+    // in the cell that fits it into fitRect.
+    void DrawAllSections(CDrawContext& dc, const DrawRect& rect, const DrawRect& fitRect, const Colors& colors,
+                         int sheet, int pageHeight);
+    // Lines the all-sections table is given at first: the classic cells, ten a line, with
+    // room for the title and the gaps between rows.
+    int AllSectionsLines(const std::vector<RowInfo>& rows) const;
+    // Screen: the height the whole all-sections table takes in the cell that fits it into
+    // fitRect (0 when nothing is listed).
+    int ScreenTableHeight(CDrawContext& dc, const DrawRect& fitRect) const;
+    // Screen: the rectangle the all-sections table takes its cell from. The table that
+    // fits the height the layout first gives it takes its cell from its rectangle; a
+    // longer one keeps the cell of that height, its rectangle being as long as the table.
+    DrawRect ScreenFitRect(CDrawContext& dc, const DrawRect& page, const DrawRect& rect) const;
     void DrawSummary(CDrawContext& dc, const DrawRect& rect);
 
     const CAnalysisFile* m_analysis;

@@ -307,10 +307,11 @@ void CNominalView::RunCommand(int id)
     }
 }
 
-void CNominalView::RequestPdfChain()
+bool CNominalView::RequestPdfChain()
 {
     m_pdfPending = 1;
     m_pdfChain = true;
+    return true;
 }
 
 void CNominalView::PostCommandToView(CNominalView& view, int id)

@@ -73,7 +73,7 @@ public:
     bool HandlesCommand(int id) const override;
     bool IsCommandEnabled(int id) const override;
     void RunCommand(int id) override;
-    void RequestPdfChain() override;
+    bool RequestPdfChain() override;
 
     // Page size again (settings or printer changed) and the frame shrunk to it.
     void OnUpdate() override;

@@ -666,9 +666,11 @@ void CMainFrame::OnPrintToPdf()
     if (views.empty())
         return;
     IHostedView* first = views.front();
+    bool now = true;
     if (first->GetKind() == IHostedView::Kind::Report || first->GetKind() == IHostedView::Kind::MathFile)
-        first->RequestPdfChain();
-    PostCommand(*first, cmd::FilePrintDirect);
+        now = first->RequestPdfChain();
+    if (now)
+        PostCommand(*first, cmd::FilePrintDirect);
 }
 
 void CMainFrame::OnApplicationLook(int id)

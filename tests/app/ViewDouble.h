@@ -38,7 +38,11 @@ public:
         if (log)
             log->push_back({this, id});
     }
-    void RequestPdfChain() override { ++pdfRequests; }
+    bool RequestPdfChain() override
+    {
+        ++pdfRequests;
+        return true;
+    }
 
     std::optional<std::string> part;
     std::optional<std::string> name;

@@ -179,6 +179,58 @@ TEST_F(ViewPrinting, PdfOfThisPageAddsThatPageAloneBeforeAndAfterAPdfOfTheDocume
     EXPECT_FALSE(GetPdfJob().IsOpen());
 }
 
+TEST_F(ViewPrinting, PdfRequestsWhileTheReportPdfIsToComeOrRunsWaitForItsEnd)
+{
+    // AutoPDF 1. PDF of this page, and the PDF of the whole document, asked for while the
+    // report opens or while its PDF goes from view to view, wait for that PDF's end: it
+    // holds every page in order, and what waited follows (the whole document first).
+    SetSettingInt("Sorvi", "AutoPDF", 1);
+    const std::vector<std::string> names = {"ALPHA", "BRAVO", "CHARLIE"};
+    struct Case {
+        const char* what;
+        bool ready;              // the pages ask for output: a report PDF comes
+        bool afterFirstPage;     // asked once the report PDF has printed ALPHA, else at once
+        int page;                // the view asked for its page (-1 none)
+        bool document;           // the whole document asked for
+        std::vector<std::string> pdf;
+    };
+    const Case cases[] = {
+        {"a page while the report opens, no report PDF coming", false, false, 0, false, {"ALPHA"}},
+        {"a page while the report PDF runs", true, true, 2, false, {"ALPHA", "BRAVO", "CHARLIE", "CHARLIE"}},
+        {"the document and a page while it runs", true, true, 1, true, {"ALPHA", "BRAVO", "CHARLIE", "BRAVO"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_pages.clear();
+        const std::string pdf = TestPath("viewpdf/wait.PDF");
+        std::filesystem::remove(pdf);
+        auto doc = MakeViewDoc(TestPath("viewpdf/wait.dat"));
+        for (size_t i = 0; i < names.size(); ++i) {
+            if (i > 0)
+                Place(*doc, std::make_unique<CViewTerminatorComponent>());
+            m_pages.push_back(Place(*doc, std::make_unique<CNamedPage>(names[i], c.ready)));
+        }
+        CStubViewFrame frame;
+        frame.Add(OpenReportView(doc, &frame));
+        for (int step = 0; c.afterFirstPage && m_pages[0]->printed == 0 && step < 50; ++step)
+            frame.Run(1);
+        if (c.afterFirstPage) {
+            ASSERT_EQ(frame.views.size(), 3u);
+            ASSERT_TRUE(GetPdfJob().IsOpen());
+        }
+        if (c.document) {
+            EXPECT_FALSE(frame.views[0]->RequestPdfChain()) << "the frame posts nothing: the view starts it";
+        }
+        if (c.page >= 0)
+            frame.views[static_cast<size_t>(c.page)]->RunCommand(kPdfOfPage);
+        frame.Run();
+        EXPECT_EQ(PdfNames(pdf, names), c.pdf);
+        EXPECT_FALSE(GetPdfJob().IsOpen());
+        EXPECT_EQ(doc->m_pdfOutputs, 0);
+    }
+    EXPECT_TRUE(m_messages.ids.empty());
+}
+
 TEST_F(ViewPrinting, TheReportPdfNeverReplacesTheAnalysisFileItIsNamedAfter)
 {
     // An analysis file named like its report PDF: neither the PDF of the document nor

@@ -218,6 +218,10 @@ TEST_F(SorviView, ARunningBottomBelowThePageGrowsTheScreenPageOnly)
     PaintView(view);  // the grown page keeps its size
     QCoreApplication::processEvents();
     EXPECT_EQ(view.GetScrollSize(), grown);
+    // The component is placed on the page, not on the grown area: it ends where the area does.
+    ASSERT_FALSE(tall->drawn.empty());
+    EXPECT_EQ(tall->drawn.back().page, (DrawRect{0, 0, page.cx, page.cy}));
+    EXPECT_EQ(view.GetPageSize(), page);
 
     // The same page printed keeps the printed page and does not touch the screen page;
     // there the component that ends below the page goes whole onto a second sheet.

@@ -5,6 +5,7 @@
 // does. The status text and the frame commands are recorded.
 #include <QCoreApplication>
 #include <QPointer>
+#include <algorithm>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -16,7 +17,11 @@
 
 class CStubViewFrame : public IViewFrame {
 public:
-    ~CStubViewFrame() override { views.clear(); }
+    ~CStubViewFrame() override
+    {
+        while (!views.empty())
+            Close(views.back().get());
+    }
 
     void PostNewWindow(IHostedView& view) override
     {
@@ -76,9 +81,15 @@ public:
         }
         QCoreApplication::processEvents();
     }
+    // As a child window that closes, the view leaves the frame's windows before it goes.
     void Close(CSorviView* view)
     {
-        std::erase_if(views, [view](const auto& v) { return v.get() == view; });
+        const auto it = std::find_if(views.begin(), views.end(), [view](const auto& v) { return v.get() == view; });
+        if (it == views.end())
+            return;
+        std::unique_ptr<CSorviView> closing = std::move(*it);
+        views.erase(it);
+        closing.reset();
     }
 
     std::vector<std::unique_ptr<CSorviView>> views;

@@ -62,6 +62,15 @@ std::vector<DrawCall> ValueTexts(const CRecordingDrawContext& dc)
     return out;
 }
 
+// The cell of the first font measured: the one the height is counted in.
+DrawSize FirstFontCell(const CRecordingDrawContext& dc)
+{
+    for (const DrawCall& c : dc.Of(DrawCall::Measure))
+        if (c.text == "M")
+            return c.extent;
+    return {};
+}
+
 std::vector<DrawCall> NumberTexts(const CRecordingDrawContext& dc)
 {
     std::vector<DrawCall> out;
@@ -220,9 +229,45 @@ TEST(ZoneFormComponent, AllSectionsListsEveryPointOfTheTakingPartRows)
 
     CRecordingDrawContext heightDc;
     const double height = zone->GetHeight(0, 0.0, heightDc, Page);
-    const int ch = fixture::FontCell(heightDc).cy;
+    const int ch = FirstFontCell(heightDc).cy;
     // 3 + ceil(25 / 10) + ceil(3 / 10) + 2 rows / 2.
     EXPECT_DOUBLE_EQ(height, (3.0 + 3 + 1 + 1) * ch / Page.Height());
+}
+
+TEST(ZoneFormComponent, OnTheScreenAnAllSectionsTableIsGivenTheHeightOfAllItsLines)
+{
+    // On the screen every point of the table is listed inside its frame, which a long
+    // table makes end below the page (where the screen page grows). A table that fits the
+    // height of ten classic cells a line keeps that height (AllSectionsListsEveryPoint...).
+    struct Case {
+        int sections, points;
+        bool belowThePage;
+    };
+    for (const Case c : {Case{10, 300, true}, Case{2, 40, false}}) {
+        SCOPED_TRACE(std::to_string(c.sections) + " sections of " + std::to_string(c.points) + " points");
+        std::vector<fixture::SectionSpec> specs;
+        for (int s = 0; s < c.sections; ++s)
+            specs.push_back({"S" + std::to_string(s + 1), fixture::Bands(c.points, -0.01, 0.01)});
+        auto analysis = fixture::MakeAnalysis(specs, 2);
+        auto zone = MakeZoneForm(*analysis, nullptr, 0.1, 0.0);
+        CRecordingDrawContext dc;
+        // A screen font's cell is taller than the height asked for, as the fonts on the
+        // screen are: a cell fitted to a height does not end where the height does.
+        dc.adjustExtent = [](const CDrawFont& font, DrawSize size) { return DrawSize{size.cx, font.height * 4 / 3}; };
+        const double height = zone->GetHeight(0, 0.0, dc, Page);
+        EXPECT_EQ(0.1 + height > 1.0, c.belowThePage);
+        zone->SetBottom(0, 0.1 + height);
+        dc.calls.clear();
+        zone->Draw(0, 1, dc, Page);
+        const DrawRect rect = zone->GetRect(0, Page);
+        EXPECT_EQ(NumberTexts(dc).size(), static_cast<size_t>(c.sections * c.points));
+        int below = 0;
+        for (const DrawCall& t : dc.Of(DrawCall::Text)) {
+            EXPECT_GE(t.from.y, rect.top) << t.text;
+            below += t.from.y + t.extent.cy > rect.bottom;
+        }
+        EXPECT_EQ(below, 0) << "texts below the frame";
+    }
 }
 
 TEST(ZoneFormComponent, DeviationsAreReadOnlyWithinTheSectionAndTheRowsTable)

@@ -1,0 +1,277 @@
+// The report's page views in the desktop program, as a user meets them: a page whose
+// table runs below the page scrolls down to its last line, and "PDF of This Page" chosen
+// while the report PDF is still to come or being written is added after every page of
+// it. Small runs of the sample blade.
+#include <gtest/gtest.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QMdiArea>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QScrollBar>
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "PdfTools.h"
+#include "ServeUntil.h"
+#include "TestFiles.h"
+#include "app/dialogs/NoticeWindow.h"
+#include "app/dialogs/ScriptedModalSeam.h"
+#include "app/shell/ChildFrame.h"
+#include "app/shell/CommandIds.h"
+#include "app/shell/GuiMessageSink.h"
+#include "app/shell/MainFrame.h"
+#include "app/shell/SorviApp.h"
+#include "analysis/AnalysisFile.h"
+#include "datafiles/NominalFile.h"
+#include "airfoil/Section.h"
+#include "airfoil/Sorvi.h"
+#include "geometry/Settings.h"
+#include "geometry/TextRoutines.h"
+#include "platform/Messages.h"
+#include "report/PdfJob.h"
+#include "report/PrinterDefaults.h"
+#include "report/SampleCopy.h"
+#include "report/SorviDoc.h"
+#include "report/SorviView.h"
+#include "report/ViewCommands.h"
+
+namespace report_views_desktop_test {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class ReportViewsDesktop : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        setenv("XDG_RUNTIME_DIR", std::getenv("TMPDIR"), 1);
+        folder = TestPath("reportviews/");
+        fs::remove_all(folder);
+        fs::create_directories(folder);
+        rpt = folder + "BLADE.RPT";
+        pdf = folder + "BLADE.PDF";
+        m_previous = SetMessageSink(&m_sink);
+    }
+    void TearDown() override
+    {
+        if (app)
+            app->ExitInstance(0);
+        app.reset();
+        SetMessageSink(m_previous);
+        SetSettingInt("Sorvi", "AutoPDF", 0);
+        SetPrinterOrientation(kPrinterNoOrientation);
+        if (CNoticeWindow* n = CNoticeWindow::Current())
+            delete n;
+        GetPdfJob().Abandon();
+    }
+    // The report views of the frame, in window order.
+    std::vector<CSorviView*> Views() const
+    {
+        std::vector<CSorviView*> views;
+        for (CChildFrame* child : app->GetMainFrame()->GetChildren())
+            if (auto* view = dynamic_cast<CSorviView*>(child->GetView()))
+                views.push_back(view);
+        return views;
+    }
+    // The report is open: all its pages are in their windows and its output decided.
+    bool ReportOpen() const
+    {
+        const std::vector<CSorviView*> views = Views();
+        return !views.empty() && views.front()->GetDocument()->m_autoOutputTaken;
+    }
+    void Activate(CSorviView* view)
+    {
+        for (CChildFrame* child : app->GetMainFrame()->GetChildren())
+            if (child->GetView() == view)
+                app->GetMainFrame()->GetMdiArea()->setActiveSubWindow(child);
+    }
+
+    std::string folder, rpt, pdf;
+    CGuiMessageSink m_sink;
+    IMessageSink* m_previous = nullptr;
+    CScriptedModalSeam seam;
+    std::unique_ptr<CSorviApp> app;
+};
+
+// The sample's nominal file with a tolerance band of +-0.05 at every point of the named
+// sections (the zone-form table lists the points that have one).
+std::string NominalWithBands(const std::vector<std::string>& named)
+{
+    const std::string nom = ReadTestFile(SampleFile("BLADE.NOM"));
+    std::string out, z;
+    bool banded = false;
+    size_t pos = 0;
+    while (pos < nom.size()) {
+        const size_t end = std::min(nom.find('\n', pos), nom.size());
+        std::string line = nom.substr(pos, end - pos);
+        pos = end + 1;
+        if (line.rfind("SECTION ", 0) == 0) {
+            char name[32] = {}, depth[32] = {};
+            int points = 0;
+            std::sscanf(line.c_str(), "SECTION %31s %d %31s", name, &points, depth);
+            banded = std::find(named.begin(), named.end(), name) != named.end();
+            z = depth;
+        } else if (banded && !line.empty() && (std::isdigit(static_cast<unsigned char>(line[0])) || line[0] == '-')) {
+            std::istringstream values(line);
+            int fields = 0;
+            for (std::string v; values >> v;)
+                ++fields;
+            if (fields == 2 || fields == 3)
+                line += (fields == 2 ? " " + z : std::string()) + " -0.05 0.05";
+        }
+        out += line + "\n";
+    }
+    return out;
+}
+
+// The words the window shows: what its viewport paints, written into a PDF and read back.
+std::vector<PdfWord> ShownWords(QWidget& viewport, const std::string& file)
+{
+    {
+        QPdfWriter writer(QString::fromStdString(file));
+        // One pixel of the window a point of the page.
+        writer.setResolution(72);
+        writer.setPageSize(QPageSize(QSizeF(viewport.width(), viewport.height()), QPageSize::Point));
+        writer.setPageMargins(QMarginsF(0, 0, 0, 0));
+        QPainter painter(&writer);
+        viewport.render(&painter, QPoint(), QRegion(viewport.rect()));
+    }
+    return PdfWords(file);
+}
+
+// Serves the event loop one round of posted events at a time until done() (at most 30 s).
+template <class F>
+bool StepUntil(F done)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < 30000)
+        QCoreApplication::processEvents();
+    return done();
+}
+
+// The text of each page of a PDF.
+std::vector<std::string> PageTexts(const std::string& file)
+{
+    std::vector<std::string> pages;
+    const std::string text = RunTool("pdftotext '" + file + "' - 2>/dev/null");
+    size_t from = 0;
+    for (size_t end; (end = text.find('\f', from)) != std::string::npos; from = end + 1)
+        pages.push_back(text.substr(from, end - from));
+    return pages;
+}
+
+}  // namespace
+
+TEST_F(ReportViewsDesktop, AZoneFormTableLongerThanThePageScrollsToTheLastSectionsLastPoint)
+{
+    // Four sections of the sample, each with a band at every point, list more points than
+    // a page holds: the zone-form page grows below the page, and at its end the window
+    // shows the last section's last point.
+    const std::vector<std::string> sections = {"HUB", "S20", "S70", "TIP"};
+    CopySampleForReport(folder, KeepSections(ReadTestFile(SampleFile("BLADE.RPT")), sections), "ZONEFORM NOMINAL\n",
+                        false);
+    WriteFileAtomic(folder + "BLADE.NOM", NominalWithBands(sections));
+    std::string math = folder + "BLADE.MTH";
+    CNominalFile nominal(folder + "BLADE.NOM", nullptr, "", math);
+    ASSERT_TRUE(nominal.IsOK()) << nominal.GetErrorText();
+    app = std::make_unique<CSorviApp>();
+    CMainFrame* frame = app->CreateMainFrame();
+    frame->resize(1200, 900);
+    frame->show();
+    ASSERT_TRUE(app->OpenDocumentFile(rpt));
+    ASSERT_TRUE(ServeUntil([this] { return ReportOpen(); }, 30000));
+    CSorviView* zone = nullptr;
+    for (CSorviView* view : Views())
+        if (view->GetTitleName() == FormatMessage(10305))
+            zone = view;
+    ASSERT_NE(zone, nullptr);
+    Activate(zone);
+    ServeUntil([] { return false; }, 200);  // drawn, and the page grown below it
+    ASSERT_GT(zone->GetScrollSize().cy, zone->GetPageSize().cy);
+
+    const CAnalysisFile& analysis = *zone->GetDocument()->GetAnalysis();
+    const std::string last = analysis.m_rowTitles.back();
+    const int points = std::min(analysis.m_model->GetSection(analysis.m_rowModelIndex.back())->GetNominalPointCount(),
+                                static_cast<int>(analysis.m_nomPointDev.back().size()));
+    const std::string lastPoint = FormatText("%03d", points);
+    QScrollBar* bar = zone->verticalScrollBar();
+    bar->setValue(bar->maximum());
+    QCoreApplication::processEvents();
+    ASSERT_EQ(bar->value(), bar->maximum());
+    const std::vector<PdfWord> words = ShownWords(*zone->viewport(), folder + "shown.pdf");
+    // The last line of the table: the last section's name and its last point, side by side.
+    bool found = false;
+    for (const PdfWord& name : words)
+        for (const PdfWord& point : words)
+            found = found || (name.text == last && point.text == lastPoint && std::abs(name.y0 - point.y0) < 2.0);
+    EXPECT_TRUE(found) << "the window's end shows no " << last << " " << lastPoint;
+}
+
+TEST_F(ReportViewsDesktop, PdfOfThisPageWhileTheReportPdfIsToComeOrRunsIsAddedAfterEveryPage)
+{
+    // The report PDF of a file named at start (AutoPDF 1) begins once all pages are open
+    // and goes from view to view; PDF of This Page is chosen while the pages still open,
+    // and while the report PDF is being written.
+    CopySampleForReport(folder, KeepSections(ReadTestFile(SampleFile("BLADE.RPT")), {"HUB", "TIP"}), "", false);
+    SetSettingInt("Sorvi", "AutoPDF", 1);
+    enum class When { Opening, Writing };
+    for (When when : {When::Opening, When::Writing}) {
+        SCOPED_TRACE(when == When::Opening ? "while the pages open" : "while the report PDF is written");
+        fs::remove(pdf);
+        app = std::make_unique<CSorviApp>();
+        ASSERT_EQ(app->InitInstance({rpt}), CSorviApp::kRunLoop);
+        CMainFrame* frame = app->GetMainFrame();
+        // Step by step: the report PDF goes from view to view within a few posted events.
+        if (when == When::Opening)
+            ASSERT_TRUE(StepUntil([this] { return Views().size() >= 2 && !ReportOpen(); }));
+        else
+            ASSERT_TRUE(StepUntil([] { return GetPdfJob().IsOpen(); }));
+        CSorviView* clicked = Views().back();
+        Activate(clicked);
+        ASSERT_TRUE(frame->RunCommand(ViewCommand::kPdfOfPage));
+        ASSERT_TRUE(ServeUntil(
+            [&] { return ReportOpen() && fs::exists(pdf) && !GetPdfJob().IsOpen() && clicked->GetOutputState().pdfPending == 0; },
+            30000));
+        ServeUntil([] { return false; }, 300);  // anything still to come
+        const std::vector<CSorviView*> views = Views();
+        int sheets = 0;
+        for (CSorviView* view : views)
+            sheets += view->GetOutputState().printPageCount;
+        const int clickedSheets = clicked->GetOutputState().printPageCount;
+        const std::vector<std::string> written = PageTexts(pdf);
+        ASSERT_EQ(static_cast<int>(written.size()), sheets + clickedSheets);
+
+        // The same document's PDF alone, from the frame's command: every page in order.
+        fs::rename(pdf, folder + "written.pdf");
+        Activate(views.front());
+        ASSERT_TRUE(frame->RunCommand(cmd::PrintToPdf));
+        ASSERT_TRUE(ServeUntil([&] { return fs::exists(pdf) && !GetPdfJob().IsOpen(); }, 30000));
+        const std::vector<std::string> whole = PageTexts(pdf);
+        ASSERT_EQ(static_cast<int>(whole.size()), sheets);
+        int clickedFirst = 0;
+        for (CSorviView* view : views) {
+            if (view == clicked)
+                break;
+            clickedFirst += view->GetOutputState().printPageCount;
+        }
+        for (int i = 0; i < sheets; ++i)
+            EXPECT_EQ(written[i], whole[i]) << "page " << i + 1;
+        for (int i = 0; i < clickedSheets; ++i)
+            EXPECT_EQ(written[sheets + i], whole[clickedFirst + i]) << "the clicked page's sheet " << i + 1;
+        EXPECT_TRUE(seam.messages.empty());
+        app->ExitInstance(0);
+        app.reset();
+    }
+}
+
+}  // namespace report_views_desktop_test
