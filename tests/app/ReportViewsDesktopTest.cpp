@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "DesktopRun.h"
 #include "PdfTools.h"
 #include "ServeUntil.h"
 #include "TestFiles.h"
@@ -49,30 +50,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-class ReportViewsDesktop : public ::testing::Test {
+class ReportViewsDesktop : public DesktopRunTest {
 protected:
-    void SetUp() override
-    {
-        setenv("XDG_RUNTIME_DIR", std::getenv("TMPDIR"), 1);
-        folder = TestPath("reportviews/");
-        fs::remove_all(folder);
-        fs::create_directories(folder);
-        rpt = folder + "BLADE.RPT";
-        pdf = folder + "BLADE.PDF";
-        m_previous = SetMessageSink(&m_sink);
-    }
-    void TearDown() override
-    {
-        if (app)
-            app->ExitInstance(0);
-        app.reset();
-        SetMessageSink(m_previous);
-        SetSettingInt("Sorvi", "AutoPDF", 0);
-        SetPrinterOrientation(kPrinterNoOrientation);
-        if (CNoticeWindow* n = CNoticeWindow::Current())
-            delete n;
-        GetPdfJob().Abandon();
-    }
+    ReportViewsDesktop() : DesktopRunTest("reportviews/") {}
+
     // The report views of the frame, in window order.
     std::vector<CSorviView*> Views() const
     {
@@ -94,12 +75,6 @@ protected:
             if (child->GetView() == view)
                 app->GetMainFrame()->GetMdiArea()->setActiveSubWindow(child);
     }
-
-    std::string folder, rpt, pdf;
-    CGuiMessageSink m_sink;
-    IMessageSink* m_previous = nullptr;
-    CScriptedModalSeam seam;
-    std::unique_ptr<CSorviApp> app;
 };
 
 // The sample's nominal file with a tolerance band of +-0.05 at every point of the named

@@ -17,6 +17,7 @@
 #include <string>
 #include <thread>
 
+#include "DesktopRun.h"
 #include "PdfTools.h"
 #include "ServeUntil.h"
 #include "TestFiles.h"
@@ -63,30 +64,13 @@ public:
     bool eventFilter(QObject*, QEvent* event) override { return event->type() == QEvent::Paint; }
 };
 
-class UnattendedOutput : public ::testing::Test {
+class UnattendedOutput : public DesktopRunTest {
 protected:
+    UnattendedOutput() : DesktopRunTest("unattended/") {}
     void SetUp() override
     {
-        setenv("XDG_RUNTIME_DIR", std::getenv("TMPDIR"), 1);
-        folder = TestPath("unattended/");
-        fs::remove_all(folder);
-        fs::create_directories(folder);
+        DesktopRunTest::SetUp();
         CopySampleForReport(folder, KeepSections(ReadTestFile(SampleFile("BLADE.RPT")), {"HUB", "TIP"}), "", true);
-        rpt = folder + "BLADE.RPT";
-        pdf = folder + "BLADE.PDF";
-        m_previous = SetMessageSink(&m_sink);
-    }
-    void TearDown() override
-    {
-        if (app)
-            app->ExitInstance(0);
-        app.reset();
-        SetMessageSink(m_previous);
-        SetSettingInt("Sorvi", "AutoPDF", 0);
-        SetPrinterOrientation(kPrinterNoOrientation);
-        if (CNoticeWindow* n = CNoticeWindow::Current())
-            delete n;
-        GetPdfJob().Abandon();
     }
     // The notice window's lines; empty without one.
     static std::string Notices()
@@ -96,12 +80,6 @@ protected:
     }
     // The report's output is done: its PDF is in place and no job is left open.
     bool PdfDone() const { return fs::exists(pdf) && !GetPdfJob().IsOpen(); }
-
-    std::string folder, rpt, pdf;
-    CGuiMessageSink m_sink;
-    IMessageSink* m_previous = nullptr;
-    CScriptedModalSeam seam;
-    std::unique_ptr<CSorviApp> app;
 };
 
 }  // namespace
