@@ -2,6 +2,7 @@
 // the bytes, reading fills nine cells, and the cells written back in the encoding
 // they were read in read back the same (a line break in a cell turned to a blank).
 #include "FuzzSupport.h"
+#include "platform/TextFile.h"
 #include "report/HeaderFile.h"
 
 namespace {
@@ -25,6 +26,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     const std::string path = fuzz::PutFile("PAGE.HDR", data, size);
     HeaderCells cells;
     HeaderEncoding encoding = HeaderEncoding::Latin1;
+    if (LooksUtf16(std::string_view(reinterpret_cast<const char*>(data), size))) {
+        fuzz::Require(!ReadHeaderFile(path, cells, &encoding), "UTF-16 text is not read");
+        return 0;
+    }
     fuzz::Require(ReadHeaderFile(path, cells, &encoding), "a header file that exists reads");
     fuzz::Require(encoding == DetectHeaderEncoding(cells), "the encoding is that of the cells");
     const HeaderCells text = HeaderCellsToUtf8(cells, encoding);

@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "FuzzSupport.h"
+#include "platform/TextFile.h"
 #include "analysis/AnalysisFile.h"
 #include "geometry/Settings.h"
 #include "report/SorviDoc.h"
@@ -54,9 +55,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     CSorviDoc& doc = Document();
     fuzz::PutFile("BLADE.TPL", data, size);
+    // UTF-16 text is said and read as no template at all.
+    const bool utf16 = LooksUtf16(std::string_view(reinterpret_cast<const char*>(data), size));
     for (int row = 0; row < doc.GetAnalysis()->m_sectionCount; ++row) {
         doc.m_components.clear();
-        fuzz::Require(doc.ReadTemplate(row, 0), "a row with a tolerance section reads the template");
+        fuzz::Require(doc.ReadTemplate(row, 0) != utf16, "a row with a tolerance section reads the template");
         bool previousBreak = true;
         for (const auto& c : doc.m_components) {
             const bool pageBreak = c->IsPageBreak();

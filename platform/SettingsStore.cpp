@@ -55,7 +55,7 @@ bool Load(const std::string& path, std::vector<Section>& sections)
     sections.clear();
     CTextFile file;
     if (!file.Open(path, CTextFile::Mode::Read))
-        return errno == ENOENT;
+        return !file.IsUtf16() && errno == ENOENT;
     std::string line;
     while (file.ReadString(line)) {
         std::string t = Trim(line);
@@ -204,6 +204,9 @@ bool CSettingsStore::Write(const std::string& section, const std::string& key, c
         for (const Entry& e : s.entries)
             text += e.key + "=" + Escape(e.value) + "\n";
     }
+    // Names read from the file may begin with bytes that would not read back.
+    if (NeedsLeadingMark(text))
+        text.insert(0, "\xEF\xBB\xBF");
     MakeParentFolders(m_path);
     // Only the user may read the file: it holds password hashes.
     CTextFile file;

@@ -462,6 +462,8 @@ bool LooksUtf16(std::string_view head)
                                 (b(0) == 0 && b(1) != 0 && b(2) == 0 && b(3) != 0));
 }
 
+bool NeedsLeadingMark(std::string_view text) { return ByteOrderMarkSize(text) != 0 || LooksUtf16(text); }
+
 bool ReadFileBytes(const std::string& path, std::string& bytes)
 {
     bytes.clear();

@@ -86,6 +86,10 @@ size_t ByteOrderMarkSize(std::string_view bytes);
 // True when a file's first bytes (four are enough) show UTF-16 text: a UTF-16
 // byte-order mark, or a zero in every other byte.
 bool LooksUtf16(std::string_view head);
+// True when text written as a file's first bytes would not read back as written: a
+// UTF-8 mark (readers skip it) or bytes that look like UTF-16 text (readers refuse
+// them). A writer of text read from elsewhere puts one mark in front of such text.
+bool NeedsLeadingMark(std::string_view text);
 // Whole-file helpers for binary data. ReadFileBytes reads regular files only.
 bool ReadFileBytes(const std::string& path, std::string& bytes);
 // Writes through CTextFile (temporary file, then rename). reason, when given,

@@ -175,9 +175,10 @@ bool WriteHeaderFile(const std::string& path, const HeaderCells& cells, HeaderEn
         }
     }
     // A first cell that begins with the bytes of a byte-order mark (a file read with two)
-    // gets a mark in front: readers skip one, so the cell reads back as it was written.
+    // or with bytes that look like UTF-16 gets a mark in front, so that it reads back as
+    // it was written.
     std::string& bytes = fitsLatin1 ? latin1 : utf8;
-    if (ByteOrderMarkSize(bytes) != 0)
+    if (NeedsLeadingMark(bytes))
         bytes.insert(0, "\xEF\xBB\xBF");
     return WriteFileAtomic(path, bytes, reason);
 }

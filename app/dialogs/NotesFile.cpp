@@ -22,6 +22,31 @@ std::string NoteAsLine(const std::string& note)
     return line;
 }
 
+namespace {
+
+// The lines of the notes file as its bytes hold them: LF or CR LF ends a line, CRs ending
+// a line are line-end bytes (also at the end of the file, or a last note would change
+// once another followed it), and a byte-order mark is no part of the first. The file is
+// read byte for byte, as it always was, whatever other program wrote it.
+std::vector<std::string_view> NoteLines(std::string_view bytes)
+{
+    std::vector<std::string_view> lines;
+    size_t start = ByteOrderMarkSize(bytes);
+    while (start < bytes.size()) {
+        size_t end = bytes.find('\n', start);
+        if (end == std::string_view::npos)
+            end = bytes.size();
+        std::string_view line = bytes.substr(start, end - start);
+        while (!line.empty() && line.back() == '\r')
+            line.remove_suffix(1);
+        lines.push_back(line);
+        start = end + 1;
+    }
+    return lines;
+}
+
+}  // namespace
+
 bool AddNote(const std::string& note, const std::string& path)
 {
     const std::string line = NoteAsLine(note);
@@ -31,19 +56,9 @@ bool AddNote(const std::string& note, const std::string& path)
     std::string bytes;
     if (!ReadFileBytes(path, bytes))
         bytes.clear();
-    // The notes compared as ReadNotes reads them: a byte-order mark is no part of the first.
-    size_t start = ByteOrderMarkSize(bytes);
-    while (start < bytes.size()) {
-        size_t end = bytes.find('\n', start);
-        if (end == std::string::npos)
-            end = bytes.size();
-        std::string_view existing(bytes.data() + start, end - start);
-        while (!existing.empty() && existing.back() == '\r')
-            existing.remove_suffix(1);
+    for (std::string_view existing : NoteLines(bytes))
         if (existing == line)
             return false;
-        start = end + 1;
-    }
     // A file ending inside a line (edited by hand) must not have the note joined to it.
     const bool openLine = !bytes.empty() && bytes.back() != '\n';
     CTextFile out;
@@ -56,18 +71,11 @@ bool AddNote(const std::string& note, const std::string& path)
 std::vector<std::string> ReadNotes(const std::string& path)
 {
     std::vector<std::string> notes;
-    CTextFile in;
-    if (!in.Open(path, CTextFile::Mode::Read))
+    std::string bytes;
+    if (!ReadFileBytes(path, bytes))
         return notes;
-    std::string line;
-    while (in.ReadString(line)) {
-        // CRs ending a line are line-end bytes, also at the end of the file, where
-        // the text reader keeps them: otherwise a last note would change once
-        // another followed it. AddNote compares lines the same way.
-        while (!line.empty() && line.back() == '\r')
-            line.pop_back();
+    for (std::string_view line : NoteLines(bytes))
         if (!line.empty())
-            notes.push_back(line);
-    }
+            notes.emplace_back(line);
     return notes;
 }

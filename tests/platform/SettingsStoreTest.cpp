@@ -33,6 +33,26 @@ TEST(SettingsStore, WriteNeverDropsSettingsItCouldNotRead)
     EXPECT_EQ(rc, 0);
 }
 
+TEST(SettingsStore, AUtf16FileIsNeverReplacedAndNamesThatWouldNotReadBackAreKept)
+{
+    using namespace std::string_literals;
+    // Saved as UTF-16 by an editor: its values cannot be read, so it is left alone.
+    const std::string wide = "\xFF\xFE" "[\0S\0]\0\n\0"s;
+    const std::string path = WriteTestFile("wide.ini", wide);
+    CSettingsStore store(path);
+    EXPECT_FALSE(store.Write("Sorvi", "New", "2"));
+    EXPECT_EQ(ReadTestFile(path), wide);
+
+    // A section name that would begin the rewritten file with bytes read as UTF-16.
+    const std::string odd = "; comment\n[\0X\0]\nKey=1\n"s;
+    const std::string oddPath = WriteTestFile("odd.ini", odd);
+    CSettingsStore oddStore(oddPath);
+    ASSERT_TRUE(oddStore.Write("Sorvi", "New", "2"));
+    CSettingsStore again(oddPath);
+    EXPECT_EQ(again.Read("\0X\0"s, "Key"), "1");
+    EXPECT_EQ(again.Read("Sorvi", "New"), "2");
+}
+
 TEST(SettingsStore, MissingFileStartsEmptyAndKeepsOtherValues)
 {
     std::string path = TestPath("store-new.ini");

@@ -55,6 +55,8 @@ TEST(HeaderFileEncoding, ReadThenWrittenBackKeepsTheFilesEncoding)
         {"\xEF\xBB\xBFPart\n", HeaderEncoding::Utf8, "Part", "Part\n" + eight, "a byte-order mark is read past"},
         {"\xEF\xBB\xBF\xEF\xBB\xBF\x10\n", HeaderEncoding::Utf8, "\xEF\xBB\xBF\x10",
          "\xEF\xBB\xBF\xEF\xBB\xBF\x10\n" + eight, "a second mark is the cell's text and is kept"},
+        {std::string("\xEF\xBB\xBF" "A\0B\0\n", 8), HeaderEncoding::Utf8, std::string("A\0B\0", 4),
+         std::string("\xEF\xBB\xBF" "A\0B\0\n", 8) + eight, "a first cell that would read as UTF-16 is kept behind a mark"},
     };
     const std::string folder = Folder("encoding");
     for (const Case& c : cases) {
