@@ -591,15 +591,19 @@ bool CViewMatrixComponent::PlaceOverSheets(int index, CDrawContext& dc, const Dr
     const int firstTop = static_cast<int>(pageH * top);
     const int nextTop = static_cast<int>(pageH * continuedTop);
     const int rows = DownRows();
+    // With the calculations across the tolerance lines stand under the title band on
+    // every sheet, as the tolerance columns beside the row titles do.
+    const int repeatedRows = !m_sectionsAcross && FlavorOption(CFlavorFile::OPT_SHOWTOLS) && rows > 2 ? 2 : 0;
     struct Plan {
         bool nextSheet = false;
         std::vector<RunSheet> sheets;
     };
     auto plan = [&](int Y) {
         Plan p;
+        // The rows after the repeated ones a sheet with that much room takes.
         auto fit = [&](int room) {
             int n = 0;
-            while (n < rows && LinesFor(n + 1) * Y <= room)
+            while (repeatedRows + n < rows && LinesFor(repeatedRows + n + 1) * Y <= room)
                 ++n;
             return n;
         };
@@ -610,12 +614,13 @@ bool CViewMatrixComponent::PlaceOverSheets(int index, CDrawContext& dc, const Dr
                 p.nextSheet = true;
                 room = pageH - nextTop;
             }
-            int row = 0;
+            int row = repeatedRows;
             do {
                 const int n = std::max(1, fit(room));
                 const int sheetTop = pageH - room;
+                const int lines = LinesFor(repeatedRows + std::min(n, rows - row));
                 p.sheets.push_back({parts[part].first, parts[part].second, row, std::min(rows, row + n),
-                                    static_cast<double>(sheetTop + LinesFor(std::min(n, rows - row)) * Y + 1) / pageH});
+                                    static_cast<double>(sheetTop + lines * Y + 1) / pageH});
                 row += n;
                 room = pageH - nextTop;
             } while (row < rows);
@@ -643,6 +648,7 @@ bool CViewMatrixComponent::PlaceOverSheets(int index, CDrawContext& dc, const Dr
     m_run.active = true;
     m_run.cell = static_cast<double>(h) / pageH;
     m_run.repeated = repeated;
+    m_run.repeatedRows = repeatedRows;
     m_run.lead = lead;
     m_run.widths = widths;
     m_run.sheets = chosen.sheets;
@@ -745,13 +751,20 @@ void CViewMatrixComponent::Draw(int index, int printPage, CDrawContext& dc, cons
     const int e0 = FlavorOption(CFlavorFile::OPT_SHOWTOLS) ? -2 : 0;
     // The first across column is entry e0 when the sections run across, else calculation 0.
     const int across0 = m_sectionsAcross ? e0 : 0;
-    // The down rows of this sheet: calculations or entries.
+    // The down rows of this sheet: calculations or entries; placed over sheets, the rows
+    // every sheet repeats, then the sheet's own.
     const int down0 = m_sectionsAcross ? 0 : e0;
-    int first = down0, last = down0 + DownRows();
+    std::vector<int> downs;
     if (run) {
-        first = down0 + part.rowFirst;
-        last = down0 + part.rowEnd;
+        for (int i = 0; i < m_run.repeatedRows; ++i)
+            downs.push_back(down0 + i);
+        for (int i = part.rowFirst; i < part.rowEnd; ++i)
+            downs.push_back(down0 + i);
+    } else {
+        for (int i = 0; i < DownRows(); ++i)
+            downs.push_back(down0 + i);
     }
+    const int rowCount = static_cast<int>(downs.size());
     // Printed, the table is centred; its row titles never leave the frame.
     const int x0 = printing ? std::max(rect.left, rect.left + (rect.Width() - table * X) / 2) : rect.left + X / 2;
     const int y0 = rect.top + Y / 2;
@@ -791,7 +804,7 @@ void CViewMatrixComponent::Draw(int index, int printPage, CDrawContext& dc, cons
     const size_t leadChars = static_cast<size_t>(lead - 1);
 
     if (m_sectionsAcross) {
-        const int B = y0 + (((last - first) * 3 + 3) * Y) / 2;
+        const int B = y0 + ((rowCount * 3 + 3) * Y) / 2;
         Line(dc, x0, y0 + (3 * Y) / 2, x0, B);
         for (size_t k = 0; k <= columns.size(); ++k) {
             Line(dc, edges[k], y0, edges[k], B);
@@ -800,17 +813,17 @@ void CViewMatrixComponent::Draw(int index, int printPage, CDrawContext& dc, cons
         }
         dc.SetTextColor(kBlack);
         Line(dc, x0 + lead * X, y0, R, y0);
-        for (int j = first; j <= last; ++j) {
-            const int y = y0 + (((j - first) * 3 + 3) * Y) / 2;
+        for (int i = 0; i <= rowCount; ++i) {
+            const int y = y0 + ((i * 3 + 3) * Y) / 2;
             Line(dc, x0, y, R, y);
-            if (j < last) {
-                std::string text = columnTitle(j);
+            if (i < rowCount) {
+                std::string text = columnTitle(downs[static_cast<size_t>(i)]);
                 std::replace(text.begin(), text.end(), '\n', ' ');
                 title(x0, y, text, kBlack, leadChars);
             }
         }
     } else {
-        const int B = y0 + ((last - first + band) * 3 * Y) / 2;
+        const int B = y0 + ((rowCount + band) * 3 * Y) / 2;
         Line(dc, x0, y0 + (band * 3 * Y) / 2, x0, B);
         for (size_t k = 0; k <= columns.size(); ++k) {
             Line(dc, edges[k], y0, edges[k], B);
@@ -825,22 +838,22 @@ void CViewMatrixComponent::Draw(int index, int printPage, CDrawContext& dc, cons
         }
         dc.SetTextColor(kBlack);
         Line(dc, x0 + lead * X, y0, R, y0);
-        for (int entry = first; entry <= last; ++entry) {
-            const int y = y0 + ((entry - first + band) * 3 * Y) / 2;
+        for (int i = 0; i <= rowCount; ++i) {
+            const int y = y0 + ((i + band) * 3 * Y) / 2;
             Line(dc, x0, y, R, y);
-            if (entry < last)
-                entryTitle(entry, x0, y, leadChars);
+            if (i < rowCount)
+                entryTitle(downs[static_cast<size_t>(i)], x0, y, leadChars);
         }
     }
 
     // Each cell of the sheet, entry by entry; a value stands at the right of a column
     // widened for its heading, as in one of 10 characters.
-    auto drawCell = [&](int row, size_t k) {
+    auto drawCell = [&](int i, size_t k) {
+        const int row = downs[static_cast<size_t>(i)];
         const int entry = m_sectionsAcross ? across0 + columns[k] : row;
         const int j = m_sectionsAcross ? row : columns[k];
         const int x = edges[k];
-        const int y =
-            m_sectionsAcross ? y0 + (((row - first) * 3 + 3) * Y) / 2 : y0 + ((row - first + band) * 3 * Y) / 2;
+        const int y = m_sectionsAcross ? y0 + ((i * 3 + 3) * Y) / 2 : y0 + ((i + band) * 3 * Y) / 2;
         std::string text;
         DrawColor color = kBlack;
         if (entry < 0) {
@@ -862,12 +875,12 @@ void CViewMatrixComponent::Draw(int index, int printPage, CDrawContext& dc, cons
     };
     if (m_sectionsAcross) {
         for (size_t k = 0; k < columns.size(); ++k)
-            for (int row = first; row < last; ++row)
-                drawCell(row, k);
+            for (int i = 0; i < rowCount; ++i)
+                drawCell(i, k);
     } else {
-        for (int row = first; row < last; ++row)
+        for (int i = 0; i < rowCount; ++i)
             for (size_t k = 0; k < columns.size(); ++k)
-                drawCell(row, k);
+                drawCell(i, k);
     }
     dc.SelectFont(previous);
 }

@@ -56,7 +56,8 @@ public:
     // column is as wide as its longest heading word, so that no heading is narrowed. A
     // table wider than the sheet at that size is cut into parts of its columns, each part
     // on sheets of its own with the row titles again, and with the sections across the
-    // Upper Tol and Lower Tol columns again.
+    // Upper Tol and Lower Tol columns again. With the calculations across every sheet
+    // shows the Upper Tol and Lower Tol lines under its title band.
     bool PlaceOverSheets(int index, CDrawContext& dc, const DrawRect& page, double top, double continuedTop,
                          SheetRun& run) override;
     void Draw(int index, int printPage, CDrawContext& dc, const DrawRect& page) override;
@@ -156,13 +157,14 @@ private:
     // across columns, each running down its rows over sheets of its own.
     struct RunSheet {
         int acrossFirst = 0, acrossEnd = 0; // across columns after the repeated ones, counted from 0
-        int rowFirst = 0, rowEnd = 0;       // down rows, counted from 0
+        int rowFirst = 0, rowEnd = 0;       // down rows after the repeated ones, counted from 0
         double bottom = -1.0;               // where its part ends (negative: the sheet's bottom)
     };
     struct PaperRun {
         bool active = false;
         double cell = 0.0;            // character cell height, page height parts (any device)
         int repeated = 0;             // first across columns on every part: the tolerance entries
+        int repeatedRows = 0;         // first down rows on every sheet: the tolerance entries
         int lead = 0;                 // characters of the row-title column
         std::vector<int> widths;      // characters of each across column
         std::vector<RunSheet> sheets; // the part of each sheet

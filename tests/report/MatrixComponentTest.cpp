@@ -749,23 +749,30 @@ TEST(MatrixComponentPage, ATallMatrixRunsOverSheetsEachUnderTheHeader)
 {
     // 150 rows down a Letter sheet (calculations, or sections when the calculations run
     // across): not readable on one, so the table starts below the header and runs on over
-    // further sheets, each headed again with the table's title band; what follows the
-    // matrix stands below its end.
+    // further sheets, each headed again with the table's title band and, with SHOWTOLS ON,
+    // the Upper Tol and Lower Tol lines with their values; what follows the matrix stands
+    // below its end. Then 80 sections with the five statistic lines (COLUMNS CALCS,
+    // SUMMARY 31): the statistics close the last sheet.
     SetSettingInt("Sorvi", "Orientation", 1);
     struct Case {
         int sections, calcs;
+        int columns;      // COLUMNS: 0 by size, 2 CALCS
+        unsigned summary; // SUMMARY
         const char* row;  // the word that names each down row, with its number
         const char* band; // a title of the band across
         const char* pdf;
     };
     const Case cases[] = {
-        {5, 150, "Q", "SEC5", "tall-matrix.pdf"},
-        {150, 5, "SEC", "Q5", "tall-matrix-across.pdf"},
+        {5, 150, 0, 0, "Q", "SEC5", "tall-matrix.pdf"},
+        {150, 5, 0, 0, "SEC", "Q5", "tall-matrix-across.pdf"},
+        {80, 6, 2, 31, "SEC", "Q6", "tall-matrix-statistics.pdf"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.pdf);
         auto a = MakeMatrixAnalysis(c.sections, c.calcs);
         SetOption(*a, CFlavorFile::OPT_SHOWTOLS, 1);
+        SetOption(*a, CFlavorFile::OPT_COLUMNS, c.columns);
+        a->m_flavor->m_summary = c.summary;
         for (int j = 0; j < c.calcs; ++j)
             a->m_columnTitles[static_cast<size_t>(j)] = "Calc\nQ" + std::to_string(j + 1);
         PageComponents page;
@@ -789,11 +796,12 @@ TEST(MatrixComponentPage, ATallMatrixRunsOverSheetsEachUnderTheHeader)
         EXPECT_EQ(m->GetRunSheets(), m->GetLastSheet(1) + 1);
         EXPECT_GE(below->GetSheet(1), m->GetLastSheet(1));
         EXPECT_EQ(sheets, below->GetSheet(1) + 1);
+        const int matrixSheets = m->GetLastSheet(1) + 1;
 
         // pdftotext ends every page with a form feed.
         const std::string all = RunTool("pdftotext '" + pdf + "' - 2>/dev/null");
         size_t from = 0;
-        for (int sheet = 1; sheet <= m->GetLastSheet(1) + 1; ++sheet) {
+        for (int sheet = 1; sheet <= matrixSheets; ++sheet) {
             SCOPED_TRACE(sheet);
             const size_t end = std::min(all.find('\f', from), all.size());
             const std::string text = all.substr(from, end - from);
@@ -803,20 +811,53 @@ TEST(MatrixComponentPage, ATallMatrixRunsOverSheetsEachUnderTheHeader)
             EXPECT_NE(text.find(c.band), std::string::npos) << "the title band on every sheet";
         }
         EXPECT_NE(all.find("Below the matrix"), std::string::npos);
-        // Every down row listed once, no word printed below 5 points.
+        // Every down row listed once, no word printed below 5 points; the tolerance
+        // headings on every sheet of the matrix, with the calculations across each with
+        // the tolerances of every calculation.
         const std::string prefix = c.row;
-        std::vector<int> seen(151, 0);
+        const int rows = c.row == std::string("Q") ? c.calcs : c.sections;
+        std::vector<int> seen(static_cast<size_t>(rows) + 1, 0);
+        struct SheetWords {
+            int upper = 0, lower = 0, upperValues = 0, lowerValues = 0, ranges = 0;
+        };
+        std::vector<SheetWords> perSheet(static_cast<size_t>(matrixSheets));
         double smallest = 1e9;
         for (const PdfWord& word : PdfWords(pdf)) {
             smallest = std::min(smallest, word.y1 - word.y0);
             const std::string& w = word.text;
             if (w.size() > prefix.size() && w.rfind(prefix, 0) == 0 &&
                 std::isdigit(static_cast<unsigned char>(w[prefix.size()])))
-                ++seen[std::min<size_t>(150, static_cast<size_t>(std::stoi(w.substr(prefix.size()))))];
+                ++seen[std::min<size_t>(static_cast<size_t>(rows), static_cast<size_t>(std::stoi(w.substr(prefix.size()))))];
+            if (word.sheet >= matrixSheets)
+                continue;
+            SheetWords& sheet = perSheet[static_cast<size_t>(word.sheet)];
+            sheet.upper += w == "Upper";
+            sheet.lower += w == "Lower";
+            sheet.upperValues += w == "0.0100";
+            sheet.lowerValues += w == "-0.0100";
+            sheet.ranges += w == "Range";
         }
         EXPECT_GE(smallest, CViewMatrixComponent::kMinTextPoints);
-        for (int r = 1; r <= 150; ++r)
+        for (int r = 1; r <= rows; ++r)
             EXPECT_EQ(seen[static_cast<size_t>(r)], 1) << prefix << r;
+        int upperValues = 0;
+        for (int sheet = 0; sheet < matrixSheets; ++sheet) {
+            SCOPED_TRACE(sheet + 1);
+            const SheetWords& words = perSheet[static_cast<size_t>(sheet)];
+            EXPECT_EQ(words.upper, 1) << "Upper Tol";
+            EXPECT_EQ(words.lower, 1) << "Lower Tol";
+            upperValues += words.upperValues;
+            if (prefix == "SEC") {
+                EXPECT_EQ(words.upperValues, c.calcs);
+                EXPECT_EQ(words.lowerValues, c.calcs);
+            } else {
+                EXPECT_EQ(words.lowerValues, words.upperValues) << "on the rows of the sheet";
+            }
+            EXPECT_EQ(words.ranges, c.summary != 0 && sheet == matrixSheets - 1 ? 1 : 0);
+        }
+        if (prefix == "Q") {
+            EXPECT_EQ(upperValues, c.calcs);
+        }
     }
 }
 
