@@ -107,18 +107,24 @@ bool ToLatin1(std::string_view text, std::string& out)
 
 }  // namespace
 
-bool ReadHeaderFile(const std::string& path, HeaderCells& cells, HeaderEncoding* encoding, bool* utf16)
+bool ReadHeaderFile(const std::string& path, HeaderCells& cells, HeaderEncoding* encoding, bool* utf16,
+                    std::string* reason)
 {
     for (std::string& cell : cells)
         cell.clear();
     if (encoding)
         *encoding = HeaderEncoding::Utf8;
+    if (reason)
+        reason->clear();
     CTextFile file;
     const bool opened = file.Open(path, CTextFile::Mode::Read);
     if (utf16)
         *utf16 = file.IsUtf16();
-    if (!opened)
+    if (!opened) {
+        if (reason)
+            *reason = file.GetErrorReason();
         return false;
+    }
     std::string line;
     for (std::string& cell : cells) {
         if (!file.ReadString(line))
@@ -129,6 +135,8 @@ bool ReadHeaderFile(const std::string& path, HeaderCells& cells, HeaderEncoding*
     if (file.Failed()) {
         for (std::string& cell : cells)
             cell.clear();
+        if (reason)
+            *reason = file.GetErrorReason();
         return false;
     }
     file.Close();

@@ -25,8 +25,9 @@ enum class HeaderEncoding { Utf8, Latin1 };
 // file's encoding (Utf8 when it cannot be read: a new file). utf16, when given, is set
 // when the file is UTF-16 text: it is then not read (its bytes would show as stray
 // characters), and it is no new file either: the callers say so (message 10887).
+// reason, when given, receives why the file could not be read, as the system says it.
 bool ReadHeaderFile(const std::string& path, HeaderCells& cells, HeaderEncoding* encoding = nullptr,
-                    bool* utf16 = nullptr);
+                    bool* utf16 = nullptr, std::string* reason = nullptr);
 
 // The encoding of the cells' bytes taken together.
 HeaderEncoding DetectHeaderEncoding(const HeaderCells& cells);

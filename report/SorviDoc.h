@@ -170,8 +170,8 @@ private:
     // Says message id with args unless this composition said it already (key names what
     // it is about): the header file and a common template are read for many pages.
     void SayOnce(const std::string& key, int id, std::initializer_list<std::string_view> args);
-    // The header file the recipe names, when it is UTF-16 text: said once (every page
-    // header then shows empty cells, as for a file that cannot be read).
+    // The header file the recipe names, when it cannot be read: said once, naming the file
+    // and the reason (10887 for UTF-16 text); every page header then takes the plain form.
     void CheckHeaderFile();
     // The row's four zone-form entries (x, y, direction x, direction y); false when the
     // analysis holds no zone-form results for it.

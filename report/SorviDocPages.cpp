@@ -26,6 +26,7 @@ namespace {
 constexpr int kTemplateMode = 4;
 constexpr int kZoneFormNominal = 2;
 constexpr int kMsgUtf16Text = 10887;
+constexpr int kMsgHeaderUnread = 11180;
 
 // A main column's characteristic: the side contours, forms and extremes.
 bool IsMainCode(int code)
@@ -116,10 +117,16 @@ void CSorviDoc::CheckHeaderFile()
     const std::string& path = m_analysis->m_flavor->m_headerText;
     if (path.empty())
         return;
+    // The page headers then name the part as without a header file; the user learns why.
     HeaderCells cells;
     bool utf16 = false;
-    if (!ReadHeaderFile(path, cells, nullptr, &utf16) && utf16)
+    std::string reason;
+    if (ReadHeaderFile(path, cells, nullptr, &utf16, &reason))
+        return;
+    if (utf16)
         SayOnce(path, kMsgUtf16Text, {path});
+    else
+        SayOnce(path, kMsgHeaderUnread, {path, reason});
 }
 
 // --- Section pages ---------------------------------------------------------------------

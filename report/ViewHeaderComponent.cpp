@@ -38,9 +38,7 @@ CViewHeaderComponent::CViewHeaderComponent(const std::string& headerFile, const 
     : CViewComponent(0), m_headerFile(headerFile), m_title(title), m_note(note)
 {
     m_legend = legend && GetSettingInt("Sorvi", "Legend", 1) != 0;
-    m_plainForm = m_headerFile.empty();
-    if (!m_plainForm)
-        ReadHeaderFile(m_headerFile, m_cells);
+    m_plainForm = m_headerFile.empty() || !ReadHeaderFile(m_headerFile, m_cells);
 }
 
 void CViewHeaderComponent::SetVariables(const std::vector<std::string>& names, const std::vector<std::string>& values,

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -118,13 +120,30 @@ TEST(HeaderComponent, AFourLineFileFillsRowZeroAndTheLeftCellOfRowOne)
     EXPECT_EQ(dc.Of(DrawCall::Rectangle).size(), 1u);
 }
 
-TEST(HeaderComponent, AFileThatCannotBeOpenedKeepsTheCellFormWithEmptyCells)
+// A page with blank header lines could not be told from another part's: a header file
+// that cannot be read gives the plain form, which names the part.
+TEST(HeaderComponent, AFileThatCannotBeReadGivesThePlainFormNamingThePart)
 {
-    auto header = MakeHeader("/nonexistent/missing.hdr");
-    header->SetVariables({}, {}, "P1", 0);
-    EXPECT_FALSE(header->IsPlainForm());
-    for (int k = 0; k < 9; ++k)
-        EXPECT_EQ(header->GetCell(k / 3, k % 3), "");
+    using namespace std::string_literals;
+    const std::string folder = (std::filesystem::path(std::getenv("TMPDIR")) / "folder.hdr").string();
+    std::filesystem::create_directories(folder);
+    const std::string paths[] = {
+        "/nonexistent/missing.hdr",
+        fixture::WriteTempFile("wide.hdr", "\xFF\xFE" "<\0P\0A\0R\0T\0>\0\n\0"s),
+        folder,
+    };
+    for (const std::string& path : paths) {
+        auto header = MakeHeader(path);
+        header->SetVariables({}, {}, "P1", 0);
+        header->SetAnalysisPath("/data/BLADE.ANA");
+        EXPECT_TRUE(header->IsPlainForm()) << path;
+        CRecordingDrawContext dc;
+        header->Draw(0, 1, dc, Page);
+        const std::vector<std::string> texts = Texts(dc);
+        ASSERT_FALSE(texts.empty()) << path;
+        EXPECT_EQ(texts[0].rfind(FormatMessage(10112) + "=P1  " + FormatMessage(10113) + "=BLADE.ANA", 0), 0u)
+            << path << ": " << texts[0];
+    }
 }
 
 TEST(HeaderComponent, FieldsAreReplacedByVariablesThenByTheBuiltInNames)

@@ -381,7 +381,7 @@ TEST(SorviDocTemplate, TemplateModeReadsEveryRowThenTheSummaryPage)
 }
 
 // UTF-16 text in the header file or a template is named once per composition and handled
-// as a file that cannot be read: empty header cells; a row's own template passed over for
+// as a file that cannot be read: the plain header; a row's own template passed over for
 // the common one; no pages from it. A statement behind a byte-order mark (files joined
 // together) is left out with its file and line named; a mark before prose says nothing.
 TEST(SorviDocTemplate, Utf16TextAndStatementsBehindAMarkAreSaid)
@@ -414,8 +414,7 @@ TEST(SorviDocTemplate, Utf16TextAndStatementsBehindAMarkAreSaid)
                                                    {"Header", 0, 0, 0, 1}, {"Matrix", 0, 0, 0, 1}}));
     auto* header = First<CViewHeaderComponent>(*doc);
     ASSERT_NE(header, nullptr);
-    for (int cell = 0; cell < 9; ++cell)
-        EXPECT_EQ(header->GetCell(cell / 3, cell % 3), "") << cell;
+    EXPECT_TRUE(header->IsPlainForm());
 }
 
 // --- The sample blade --------------------------------------------------------------------

@@ -2,13 +2,16 @@
 // composed component lists, each list described as (class, top, left, bottom, right).
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "ComponentFixtures.h"
+#include "datafiles/CaptureSink.h"
 #include "DocComposition.h"
 #include "TestFiles.h"
 #include "datafiles/NominalFile.h"
@@ -456,6 +459,60 @@ TEST(SorviDocSummaryPages, TitleByReportAndZoneFormPlacement)
         auto doc = an.Compose();
         EXPECT_EQ(Describe(*doc), (std::vector<Placed>{kHeader, kSummaryMatrix, {"ZoneForm", 0, 0, 0, 1}}));
         EXPECT_FALSE(First<CViewZoneFormComponent>(*doc)->HasName());
+    }
+}
+
+// A header file that cannot be read is said once per composition, naming the file and
+// why, and every page header takes the plain form, which names the part: a page with
+// blank header lines could not be told from another part's. A readable file keeps its
+// cells and says nothing.
+TEST(SorviDocHeader, AHeaderFileThatCannotBeReadIsSaidOnceAndEveryPageNamesThePart)
+{
+    using namespace std::string_literals;
+    const std::string folder = TestPath("unread-header/");
+    std::filesystem::create_directories(folder + "FOLDER.HDR");
+    WriteFileAtomic(folder + "WIDE.HDR", "\xFF\xFE" "<\0P\0A\0R\0T\0>\0\n\0"s);
+    WriteFileAtomic(folder + "GOOD.HDR", "<PART>\nCentre\n");
+    struct Case {
+        std::string file;
+        std::vector<std::pair<int, std::string>> said;
+    };
+    const Case cases[] = {
+        {folder + "MISSING.HDR", {{11180, FormatMessage(11180, {folder + "MISSING.HDR", std::strerror(ENOENT)})}}},
+        {folder + "WIDE.HDR", {{10887, FormatMessage(10887, {folder + "WIDE.HDR"})}}},
+        {folder + "FOLDER.HDR", {{11180, FormatMessage(11180, {folder + "FOLDER.HDR", FormatMessage(10902)})}}},
+        {folder + "GOOD.HDR", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        // Two section pages, the zone-form page and the summary page, each under a header.
+        Analysis an(2, {kCvCont});
+        an.Option(CFlavorFile::OPT_AUTOPLOT) = 1;
+        an.Option(CFlavorFile::OPT_ZONEFORM) = 2;
+        an.a->m_partName = "BLADE-9";
+        an.a->m_flavor->m_headerText = c.file;
+        CaptureSink sink;
+        auto doc = an.Compose();
+        std::vector<std::pair<int, std::string>> shown;
+        for (const CaptureSink::Shown& s : sink.shown)
+            shown.emplace_back(s.id, s.text);
+        EXPECT_EQ(shown, c.said);
+        const bool readable = c.said.empty();
+        int headers = 0;
+        for (const auto& component : doc->m_components) {
+            auto* header = dynamic_cast<CViewHeaderComponent*>(component.get());
+            if (!header)
+                continue;
+            ++headers;
+            EXPECT_EQ(header->IsPlainForm(), !readable);
+            CRecordingDrawContext dc;
+            header->Draw(0, 1, dc, {0, 0, 1000, 800});
+            const std::vector<DrawCall> texts = dc.Of(DrawCall::Text);
+            ASSERT_FALSE(texts.empty());
+            EXPECT_EQ(texts[0].text.rfind(readable ? "BLADE-9" : FormatMessage(10112) + "=BLADE-9", 0), 0u)
+                << texts[0].text;
+        }
+        EXPECT_EQ(headers, 4);
     }
 }
 
