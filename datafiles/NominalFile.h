@@ -54,7 +54,7 @@ public:
     // not marked SKEWED that lie off its height), which the editor reads as they stand
     // so that they can be mended there. The count of them all and the texts the
     // conversion would give for the first kRefusedLinesKept.
-    static constexpr size_t kRefusedLinesKept = 10;
+    static constexpr size_t kRefusedLinesKept = 5;
     int GetRefusedLineCount() const { return m_refusedLineCount; }
     const std::vector<std::string>& GetRefusedLines() const { return m_refusedLines; }
 

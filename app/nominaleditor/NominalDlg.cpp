@@ -133,7 +133,7 @@ CNominalDlg::CNominalDlg(const CNominalFile& nominal, QWidget* parent)
         if (const int refused = nominal.GetRefusedLineCount(); refused > 0) {
             std::string named;
             for (const std::string& text : nominal.GetRefusedLines())
-                named += (named.empty() ? "" : "\n") + text;
+                named += (named.empty() ? "" : "\n\n") + text;
             SorviMessageBox(parent, FormatMessage(kMsgRefusedLines, {FormatText("%d", refused), named}),
                             MessageKind::Warning);
         }

@@ -255,7 +255,7 @@ TEST_F(NominalFileTest, NumbersWithATailAndPointsOffThePlaneAreRefusedNamingFile
     EXPECT_TRUE(editor.IsOK()) << editor.GetErrorText();
     EXPECT_EQ(editor.GetRefusedLineCount(), 1);
     EXPECT_EQ(editor.GetRefusedLines(), std::vector<std::string>{inchFile.GetErrorText()});
-    // So does a UA input: every point of the section is named by its UA line, ten of them kept.
+    // So does a UA input: every point of the section is named by its UA line, the first ones kept.
     std::string offUa = ua;
     offUa.replace(offUa.find("A - DIMENSION: 2.0000"), 21, "A - DIMENSION: 14.5000");
     const std::string uaPath = WriteTestFile("tails/O.UA", offUa);
