@@ -233,9 +233,9 @@ bool ConvertRevFile(const std::string& revPath, std::string& nomPath, std::strin
         // Commas separate numbers here, as blanks do; any other tail makes a value no
         // number, never its leading digits.
         auto tail = [&](const CTextScanner& at) {
-            std::string value;
-            CTextScanner(at.Rest()).NextWord(value);
-            return fail(11141, {revPath, here(), value, reader.GetLineAsWritten()});
+            std::string word;
+            CTextScanner(at.Rest()).NextWord(word);
+            return fail(11141, {revPath, here(), word, reader.GetLineAsWritten()});
         };
         if (!scan.NextWord(first) || !scan.NextWord(name) || name.size() > 79)
             return fail(10076, {revPath, here()});
@@ -262,8 +262,8 @@ bool ConvertRevFile(const std::string& revPath, std::string& nomPath, std::strin
                 return fail(10056, {revPath, name});
             double v[3];
             CTextScanner values(line);
-            for (double& value : v) {
-                const NumberScan read = values.NextWholeDouble(value);
+            for (double& coordinate : v) {
+                const NumberScan read = values.NextWholeDouble(coordinate);
                 if (read == NumberScan::kTail)
                     return tail(values);
                 if (read == NumberScan::kNone)
