@@ -29,8 +29,11 @@ constexpr std::uintmax_t kMinPointLineBytes = 4;
 
 std::string Num(int value) { return FormatText("%d", value); }
 
-// Values of one point line (commas count as blanks): up to eight reals.
-int ReadPointValues(const std::string& line, double values[8])
+// Values of one point line (commas count as blanks): up to eight reals in `count`,
+// each written whole; the values end at a word that is no number, and those beyond
+// the eighth are not read. kTail, with `tail` the value as it stands, for a number
+// with any other tail ("-10.412;440", "0.5mm"), whose leading digits are no value.
+NumberScan ReadPointValues(const std::string& line, double values[8], int& count, std::string& tail)
 {
     // Only a line with a comma is copied to blank them.
     std::string blanked;
@@ -43,10 +46,18 @@ int ReadPointValues(const std::string& line, double values[8])
         text = blanked;
     }
     CTextScanner scan(text);
-    int count = 0;
-    while (count < 8 && scan.NextDouble(values[count]))
+    count = 0;
+    while (count < 8) {
+        const NumberScan read = scan.NextWholeDouble(values[count]);
+        if (read == NumberScan::kTail) {
+            CTextScanner(scan.Rest()).NextWord(tail);
+            return read;
+        }
+        if (read == NumberScan::kNone)
+            break;
         ++count;
-    return count;
+    }
+    return NumberScan::kWhole;
 }
 
 // True when the points lie on one straight line as far as the file's printed
@@ -114,6 +125,18 @@ struct CNominalFile::SectionWork {
     CBinaryWriter record, pointBytes;
 };
 
+double AsNominalText(double value)
+{
+    double read = value;
+    ScanDouble(FormatText("%f", value), read);
+    return read;
+}
+
+std::string SectionHeightWindowText(bool inch)
+{
+    return FormatText("%g %s", SectionHeightWindow(inch), inch ? "in" : "mm");
+}
+
 std::string GetUpperExtension(const std::string& path)
 {
     std::string name = GetFileNamePart(path);
@@ -139,6 +162,7 @@ CNominalFile::CNominalFile(const std::string& path, CToleranceFile* tolerances,
     if (!IsOK())
         return;
     m_readPath = m_path;
+    m_readOnly = outputPath == kNominalReadOnly ? 1 : 0;
     if (!ConvertUaFile())
         return;
 
@@ -192,11 +216,14 @@ bool CNominalFile::ConvertUaFile()
     if (RefusesOutput(nomPath))
         return false;
     {
-        CUAFile ua(m_path, m_tolerances, nomPath, m_defaultDir);
+        // A conversion refuses in the UA file what its nominal file's reader would
+        // refuse; the editor takes the file as it stands, to mend it.
+        CUAFile ua(m_path, m_tolerances, nomPath, m_defaultDir, m_readOnly == 0);
         if (!ua.IsOK()) {
             m_errorText = ua.GetErrorText();
             return false;
         }
+        m_uaLines = ua.GetSectionLines();
     }
     if (!m_file.Open(nomPath, CTextFile::Mode::Read)) {
         m_errorText = m_file.IsUtf16() ? FormatMessage(10887, {nomPath}) : FormatMessage(10081, {nomPath});
@@ -236,6 +263,18 @@ std::string CNominalFile::FailText(int id, std::initializer_list<std::string_vie
     case 6: return FormatMessage(id, {all[0], all[1], all[2], all[3], all[4], all[5]});
     default: return FormatMessage(id, {all[0], all[1], all[2], all[3], all[4], all[5], all[6]});
     }
+}
+
+std::string CNominalFile::OffHeightText(int index, int p, const std::string& line, const std::string& name,
+                                        double pointZ, double z) const
+{
+    const std::string window = SectionHeightWindowText(m_unit != 0);
+    // A NOM file the UA conversion wrote has its sections and points in the UA file's
+    // order, one point a line: the UA file is the one to mend, not a file nobody typed.
+    if (index >= 1 && static_cast<size_t>(index) <= m_uaLines.size())
+        return CUAFile::OffHeightText(m_path, m_uaLines[static_cast<size_t>(index - 1)], p, pointZ, z, m_unit != 0);
+    return FailText(11102, {TrimRight(line), name, FormatText("%g", pointZ), FormatText("%g", z), window},
+                    m_lineCount);
 }
 
 bool CNominalFile::FailTail(bool wholeNumber, std::string_view rest, std::string_view keyword)
@@ -449,9 +488,7 @@ bool CNominalFile::ReadSection(int index, SectionWork& work)
     // A section not marked SKEWED lies in the plane at its height: a point line
     // whose own z lies beyond the window is a misread line (a decimal comma in y
     // makes x y z of x y), not a point of this section. The editor reads such a
-    // file all the same, to mend it.
-    const double window = SectionHeightWindow(m_unit != 0);
-    const bool plane = skewed == 0 && !m_readOnly;
+    // file all the same, to mend it, and is told which lines these are.
 
     // The point lines; the list grows as lines come, so a count the file
     // cannot hold ends at the end of the file, not in a huge allocation.
@@ -463,7 +500,10 @@ bool CNominalFile::ReadSection(int index, SectionWork& work)
             return Fail(10066, {Num(p), Num(index)});
         haveLine = false;
         double v[8] = {};
-        int count = ReadPointValues(line, v);
+        int count = 0;
+        std::string tail;
+        if (ReadPointValues(line, v, count, tail) == NumberScan::kTail)
+            return Fail(11147, {tail, TrimRight(line)});
         std::array<double, 8> row = {v[0], v[1], z, 0, 0, 0, 0, 0};
         switch (count) {
         case 2: break;
@@ -473,9 +513,16 @@ bool CNominalFile::ReadSection(int index, SectionWork& work)
         case 8: row = {v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7]}; break;
         default: return Fail(10078, {Num(p), Num(index)});
         }
-        if (plane && !(std::fabs(row[2] - z) <= window))
-            return Fail(11102, {TrimRight(line), section.m_name, FormatText("%g", row[2]), FormatText("%g", z),
-                                FormatText("%g %s", window, m_unit != 0 ? "in" : "mm")});
+        if (skewed == 0 && LiesOffSectionHeight(row[2], z, m_unit != 0)) {
+            std::string refusal = OffHeightText(index, p, line, section.m_name, row[2], z);
+            if (!m_readOnly) {
+                m_errorText = std::move(refusal);
+                return false;
+            }
+            if (m_refusedLines.size() < kRefusedLinesKept)
+                m_refusedLines.push_back(std::move(refusal));
+            ++m_refusedLineCount;
+        }
         rows.push_back(row);
     }
 

@@ -8,6 +8,7 @@
 // The math file is written to a temporary file beside the target and renamed
 // over it only when everything was read, modelled and written, so a failed
 // conversion leaves a previous math file as it was.
+#include <cmath>
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
@@ -17,6 +18,7 @@
 
 #include "datafiles/NominalSection.h"
 #include "datafiles/ParserFile.h"
+#include "datafiles/UAFile.h"
 #include "platform/TextFile.h"
 
 class CMatrix;
@@ -48,6 +50,13 @@ public:
     // The file actually read: the NOM file made beside a UA or UAF input, otherwise the
     // input itself; empty when the input could not be opened.
     const std::string& GetReadPath() const { return m_readPath; }
+    // Read-only mode: the point lines a conversion would refuse (points of a section
+    // not marked SKEWED that lie off its height), which the editor reads as they stand
+    // so that they can be mended there. The count of them all and the texts the
+    // conversion would give for the first kRefusedLinesKept.
+    static constexpr size_t kRefusedLinesKept = 5;
+    int GetRefusedLineCount() const { return m_refusedLineCount; }
+    const std::vector<std::string>& GetRefusedLines() const { return m_refusedLines; }
 
     // A UA or UAF input is converted into a NOM file beside it, which is then
     // read instead. False with the error text set when that fails.
@@ -86,12 +95,20 @@ private:
     bool Fail(int id, std::initializer_list<std::string_view> args);
     // That text for a given line, leaving the error text alone.
     std::string FailText(int id, std::initializer_list<std::string_view> args, int line) const;
+    // The refusal of point p (0-based) of section `index` (1-based), the point line
+    // just read, at height pointZ off its section's height z: message 11102, or for a
+    // NOM file made from a UA input 11145 naming the UA file and its lines.
+    std::string OffHeightText(int index, int p, const std::string& line, const std::string& name, double pointZ,
+                              double z) const;
 
     CTextFile m_outputFile;
     CToleranceFile* m_tolerances = nullptr;
     OutputGuard m_refuseOutput;  // asked while the constructor runs
     std::string m_outputPath;
     std::string m_readPath;  // the file actually read (the NOM file made from a UA input)
+    std::vector<CUAFile::SectionLines> m_uaLines;  // of a UA input, per section
+    int m_refusedLineCount = 0;
+    std::vector<std::string> m_refusedLines;
     std::uintmax_t m_fileSize = 0;  // bounds the room made for counts the file gives
     uint8_t m_readOnly = 0;
     int16_t m_sectionCount = 0;
@@ -103,6 +120,16 @@ private:
 // 0.5 in. A measured point farther off belongs to no section of the analysis; a
 // nominal point farther off a section not marked SKEWED is a misread line.
 constexpr double SectionHeightWindow(bool inch) { return inch ? 0.5 : 12.0; }
+// The window as messages give it: "12 mm", "0.5 in".
+std::string SectionHeightWindowText(bool inch);
+// A value as the writers of nominal files print it (six decimals) and its reader
+// reads it back: what the window is tested on.
+double AsNominalText(double value);
+// True when a point at pointZ lies beyond that window of its section's height z.
+inline bool LiesOffSectionHeight(double pointZ, double z, bool inch)
+{
+    return !(std::fabs(pointZ - z) <= SectionHeightWindow(inch));
+}
 
 // The literal output path that selects read-only mode.
 inline constexpr const char* kNominalReadOnly = "READONLY";

@@ -1,8 +1,10 @@
 #include "datafiles/RevFile.h"
 
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
+#include "datafiles/NominalFile.h"
 #include "datafiles/ParserFile.h"
 #include "geometry/NurbCurve.h"
 #include "geometry/PlaneGeometry.h"
@@ -44,6 +46,28 @@ private:
     int m_lineNumber = 0;
     std::string m_asWritten;
 };
+
+// Why a RADIUS line as written (its commas kept) gives no probe radius: no number
+// written whole (11142), a comma after the number (11105: "0,5" reads as the two
+// numbers 0 and 5), or something after it, a unit or a second number (11143, with
+// that text in `follows`).
+int RadiusFault(const std::string& lineAsWritten, std::string& follows)
+{
+    std::string line = lineAsWritten, keyword, value;
+    CParserFile::SplitKeyword(line, keyword, value);
+    CTextScanner scan(value);
+    double radius = 0;
+    const NumberScan read = scan.NextWholeDouble(radius);
+    if (read == NumberScan::kNone)
+        return 11142;
+    if (read == NumberScan::kTail) {
+        CTextScanner leading(value);
+        leading.NextDouble(radius);
+        return leading.Rest().starts_with(',') ? 11105 : 11142;
+    }
+    follows = Trim(scan.Rest());
+    return 11143;
+}
 
 double Dist2(const double* x, const double* y, int i, double px, double py)
 {
@@ -175,8 +199,12 @@ bool ConvertRevFile(const std::string& revPath, std::string& nomPath, std::strin
             continue;
         // One number written whole: commas separate numbers here, so "0,5" is two.
         CTextScanner scan(value);
-        if (scan.NextWholeDouble(radius) != NumberScan::kWhole || !scan.AtEnd())
-            return fail(11105, {revPath, here(), reader.GetLineAsWritten()});
+        if (scan.NextWholeDouble(radius) != NumberScan::kWhole || !scan.AtEnd()) {
+            // Named for what is wrong with the line as written.
+            std::string follows;
+            const int id = RadiusFault(reader.GetLineAsWritten(), follows);
+            return fail(id, {revPath, here(), reader.GetLineAsWritten(), follows});
+        }
         break;
     }
     int sectionCount = 0;
@@ -202,11 +230,29 @@ bool ConvertRevFile(const std::string& revPath, std::string& nomPath, std::strin
         CTextScanner scan(line);
         std::string first, name;
         int npts = 0, n1 = 0, n2 = 0;
-        if (!scan.NextWord(first) || !scan.NextWord(name) || name.size() > 79 || !scan.NextInt(npts) ||
-            npts < 0)
+        // Commas separate numbers here, as blanks do; any other tail makes a value no
+        // number, never its leading digits.
+        auto tail = [&](const CTextScanner& at) {
+            std::string word;
+            CTextScanner(at.Rest()).NextWord(word);
+            return fail(11141, {revPath, here(), word, reader.GetLineAsWritten()});
+        };
+        if (!scan.NextWord(first) || !scan.NextWord(name) || name.size() > 79)
             return fail(10076, {revPath, here()});
-        if (scan.NextInt(n1))
-            scan.NextInt(n2);
+        const NumberScan count = scan.NextWholeInt(npts);
+        if (count == NumberScan::kTail)
+            return tail(scan);
+        if (count == NumberScan::kNone || npts < 0)
+            return fail(10076, {revPath, here()});
+        // Run counts not given leave the section's runs unknown (it is left out).
+        for (int* run : {&n1, &n2}) {
+            const NumberScan read = scan.NextWholeInt(*run);
+            if (read == NumberScan::kTail)
+                return tail(scan);
+            if (read == NumberScan::kNone)
+                break;
+        }
+        const int sectionLine = reader.GetLineNumber();
 
         // The lists grow as lines come: a point count the file cannot hold ends
         // at the end of the file, not in a huge allocation.
@@ -216,8 +262,13 @@ bool ConvertRevFile(const std::string& revPath, std::string& nomPath, std::strin
                 return fail(10056, {revPath, name});
             double v[3];
             CTextScanner values(line);
-            if (!values.NextDouble(v[0]) || !values.NextDouble(v[1]) || !values.NextDouble(v[2]))
-                return fail(10071, {name, FormatText("%d", p + 1), FormatText("%d", npts), revPath, here()});
+            for (double& coordinate : v) {
+                const NumberScan read = values.NextWholeDouble(coordinate);
+                if (read == NumberScan::kTail)
+                    return tail(values);
+                if (read == NumberScan::kNone)
+                    return fail(10071, {name, FormatText("%d", p + 1), FormatText("%d", npts), revPath, here()});
+            }
             x.push_back(v[0]);
             y.push_back(v[1]);
             z.push_back(v[2]);
@@ -235,6 +286,20 @@ bool ConvertRevFile(const std::string& revPath, std::string& nomPath, std::strin
         double zSum = 0;
         for (int i = 0; i < m; ++i)
             zSum += z[static_cast<size_t>(i)];
+        // The nominal reader refuses a section whose points lie off its height, the
+        // mean z written here: the runs are refused here, where they can be named.
+        const double height = AsNominalText(zSum / m);
+        double lowest = height, highest = height;
+        bool off = false;
+        for (int i = 0; i < m; ++i) {
+            const double zi = AsNominalText(z[static_cast<size_t>(i)]);
+            lowest = std::min(lowest, zi);
+            highest = std::max(highest, zi);
+            off = off || LiesOffSectionHeight(zi, height, true);
+        }
+        if (off)
+            return fail(11146, {revPath, FormatText("%d", sectionLine), name, FormatText("%g", height),
+                                FormatText("%g", lowest), FormatText("%g", highest), SectionHeightWindowText(true)});
         body += FormatText("SECTION %s %d %f\n", name.c_str(), m, zSum / m);
         for (size_t i = 0; i < static_cast<size_t>(m); ++i)
             body += FormatText("%f %f %f\n", ox[i], oy[i], z[i]);

@@ -7,7 +7,9 @@
 //
 // The conversion dialog calls ConvertRevFile; errors come back as the error
 // text for the caller to show. A section whose runs cannot be joined is
-// reported through the message sink (information only) and left out.
+// reported through the message sink (information only) and left out; one whose
+// joined points lie off its height (the nominal reader's window) is refused.
+// Numbers are read whole: commas separate them, any other tail is refused.
 #include <string>
 
 // The nominal file named after a REV file: the path up to the last '.' of its

@@ -43,9 +43,12 @@ bool CTEFile::ReadRecord(std::string& record)
     return true;
 }
 
-// A number field of a card: a field beyond the record's end or one that does not
-// parse takes the default when the default is not negative; otherwise it is an
+// A number field of a card: a field beyond the record's end or one that holds no
+// number takes the default when the default is not negative; otherwise it is an
 // error with the message for a missing (missingId) or unreadable (badId) field.
+// A field is one number: a number with anything but blanks after it in its columns
+// ("12,5000", "0.5mm", "12 5") is refused whatever the default, never taken as its
+// leading digits nor passed over for the default.
 template <typename T, typename Scan>
 bool CTEFile::GetNumberField(const std::string& record, int first, int last, T& value, T defaultValue,
                              Scan scan, int missingId, int badId)
@@ -60,10 +63,17 @@ bool CTEFile::GetNumberField(const std::string& record, int first, int last, T& 
         return false;
     }
     std::string text = FieldText(record, first, last);
+    CTextScanner field(text);
     T number = 0;
-    if (scan(text, number)) {
+    const NumberScan read = scan(field, number);
+    if (read == NumberScan::kWhole && field.AtEnd()) {
         value = number;
         return true;
+    }
+    if (read != NumberScan::kNone) {
+        m_errorText =
+            FormatMessage(11140, {std::to_string(m_lineCount), ColumnText(first), ColumnText(last), Trim(text)});
+        return false;
     }
     if (defaultValue >= 0)
         return true;
@@ -74,14 +84,14 @@ bool CTEFile::GetNumberField(const std::string& record, int first, int last, T& 
 bool CTEFile::GetIntField(const std::string& record, int first, int last, int& value, int defaultValue)
 {
     return GetNumberField(record, first, last, value, defaultValue,
-                          [](std::string_view t, int& v) { return ScanInt(t, v); }, 10153, 10154);
+                          [](CTextScanner& t, int& v) { return t.NextWholeInt(v); }, 10153, 10154);
 }
 
 bool CTEFile::GetRealField(const std::string& record, int first, int last, double& value,
                            double defaultValue)
 {
     return GetNumberField(record, first, last, value, defaultValue,
-                          [](std::string_view t, double& v) { return ScanDouble(t, v); }, 10151, 10152);
+                          [](CTextScanner& t, double& v) { return t.NextWholeDouble(v); }, 10151, 10152);
 }
 
 bool CTEFile::GetTextField(const std::string& record, int first, int last, std::string& value,
@@ -139,7 +149,8 @@ bool CTEFile::ReadHeader()
         !GetIntField(record, 50, 54, m_header2Ints[0], 1) || !GetIntField(record, 55, 59, m_header2Ints[1], 1))
         return false;
     GetTextField(record, 60, 69, m_header2Text, "");
-    GetRealField(record, 70, 79, m_header2Reals[1], 0.0);
+    if (!GetRealField(record, 70, 79, m_header2Reals[1], 0.0))
+        return false;
     // The names become REFSECT, ROOTSECT, TIPSECT and ROOTANGSECT lines, which need a value.
     if (!CheckName(m_name1, "REFSECT") || !CheckName(m_name2, "TIPSECT") ||
         (m_name3 != "BRCP" && !CheckName(m_name3, "ROOTANGSECT")))
@@ -173,7 +184,8 @@ bool CTEFile::ReadHeader()
     if (!GetIntField(record, 5, 9, m_header4Int, -1) || !GetRealField(record, 10, 19, m_bowWidth1, -1.0) ||
         !GetRealField(record, 20, 29, m_bowWidth2, -1.0))
         return false;
-    GetRealField(record, 30, 39, m_header4Real, 0.0);
+    if (!GetRealField(record, 30, 39, m_header4Real, 0.0))
+        return false;
     GetTextField(record, 40, 47, m_header4Texts[1], "");
     GetTextField(record, 50, 57, m_header4Texts[0], "");
     return true;
@@ -213,8 +225,9 @@ bool CTEFile::ReadSection(CTESection& section)
         !GetRealField(record, 20, 29, section.m_lePosition[0], -1.0) ||
         !GetRealField(record, 30, 39, section.m_lePosition[1], -1.0))
         return false;
-    GetRealField(record, 40, 49, section.m_leOffset, 0.0);
-    GetRealField(record, 50, 59, section.m_teOffset, 0.0);
+    if (!GetRealField(record, 40, 49, section.m_leOffset, 0.0) ||
+        !GetRealField(record, 50, 59, section.m_teOffset, 0.0))
+        return false;
     // "-0" degrees with minutes is a negative angle below one degree: the sign of
     // the degree field goes to the minutes.
     for (int k = 0; k < 2; ++k) {

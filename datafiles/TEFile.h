@@ -48,7 +48,9 @@ public:
     // Next raw record, counted in the line counter; false at the end of the file.
     bool ReadRecord(std::string& record);
     // Fields of columns first..last, counted from 0. A negative default makes the
-    // field required: missing or unreadable is then an error (error text set).
+    // field required: missing or unreadable is then an error (error text set). A
+    // field whose number has anything but blanks after it in its columns is an
+    // error whatever the default (message 11140).
     bool GetIntField(const std::string& record, int first, int last, int& value, int defaultValue);
     bool GetRealField(const std::string& record, int first, int last, double& value, double defaultValue);
     template <typename T, typename Scan>

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <sys/stat.h>
 
+#include "datafiles/NominalFile.h"
 #include "datafiles/ToleranceFile.h"
 #include "geometry/Matrix.h"
 #include "geometry/PlaneGeometry.h"
@@ -36,8 +37,9 @@ int PointCapacity(const std::string& path)
 }  // namespace
 
 CUAFile::CUAFile(const std::string& uaPath, const CToleranceFile* toleranceFile, const std::string& nomPath,
-                 const std::string& defaultDir)
-    : CParserFile(uaPath, defaultDir, ""), m_nomPath(nomPath), m_toleranceFile(toleranceFile)
+                 const std::string& defaultDir, bool refuseOffHeight)
+    : CParserFile(uaPath, defaultDir, ""), m_nomPath(nomPath), m_toleranceFile(toleranceFile),
+      m_refuseOffHeight(refuseOffHeight)
 {
     if (!IsOK())
         return;
@@ -52,6 +54,14 @@ CUAFile::CUAFile(const std::string& uaPath, const std::string& defaultDir) : CPa
 }
 
 std::string CUAFile::MakeNomPath(const std::string& uaPath) { return StripExtension(uaPath) + ".NOM"; }
+
+std::string CUAFile::OffHeightText(const std::string& uaPath, const SectionLines& lines, int p, double pointZ,
+                                   double z, bool inch)
+{
+    return FormatMessage(11145, {FormatText("%g", z), lines.name, FormatText("%g", pointZ),
+                                 SectionHeightWindowText(inch), std::to_string(lines.firstPoint + p), uaPath,
+                                 std::to_string(lines.height)});
+}
 
 bool CUAFile::ReadField(std::string& field, std::string_view label, bool afterColon)
 {
@@ -242,6 +252,9 @@ bool CUAFile::Convert()
             SetLineError(FormatText("Missing: A - DIMENSION for Section %d", k));
             return false;
         }
+        SectionLines lines;
+        lines.name = name;
+        lines.height = m_lineCount;
         double angles[2];
         if (!ReadReals(true, angles)) {
             SetLineError(FormatText("Missing: SECTION PROFILE ANGLES for Section %d", k));
@@ -261,6 +274,8 @@ bool CUAFile::Convert()
             SetLineError(FormatText("Missing: SECTION COORDINATES for Section %d", k));
             return false;
         }
+        lines.firstPoint = m_lineCount + 1;
+        m_sectionLines.push_back(lines);
 
         // A section never has more point lines than the file holds, so the
         // capacity bound on the rows never cuts a section short.
@@ -282,6 +297,17 @@ bool CUAFile::Convert()
             SetLineError(FormatText("Could Not Determine Point %d of %d for Section %d", count + 1,
                                     m_pointsPerSection, k));
             return false;
+        }
+
+        // The nominal file's reader refuses a point of a planar section off its height:
+        // the UA lines are named here, where they can be mended.
+        if (m_refuseOffHeight && !skewed) {
+            const double height = AsNominalText(z[0]);
+            for (int i = 0; i < count; ++i)
+                if (const double pointZ = AsNominalText(points[i][2]); LiesOffSectionHeight(pointZ, height, m_inch)) {
+                    m_errorText = OffHeightText(m_path, lines, i, pointZ, height, m_inch);
+                    return false;
+                }
         }
 
         double leChange = 0;

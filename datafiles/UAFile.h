@@ -7,6 +7,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "datafiles/ParserFile.h"
 
@@ -22,8 +23,11 @@ public:
     // Converter: reads the UA file and writes the NOM file. The tolerance file,
     // when given, supplies each section's change distances; it is not owned.
     // The NOM file replaces an earlier one only when it was written completely.
+    // With refuseOffHeight, a planar section whose points lie off its height (the
+    // window of the nominal file's reader) is refused here, naming the UA lines,
+    // before the NOM file replaces an earlier one.
     CUAFile(const std::string& uaPath, const CToleranceFile* toleranceFile, const std::string& nomPath,
-            const std::string& defaultDir);
+            const std::string& defaultDir, bool refuseOffHeight = false);
     // Header reader: title, unit and airfoil type only; nothing is written.
     CUAFile(const std::string& uaPath, const std::string& defaultDir);
 
@@ -43,6 +47,20 @@ public:
     // Each is taken only when written whole: one with a tail ("20,5", "20.5mm")
     // is named in the error text.
     bool ReadReals(bool afterColon, std::span<double> values);
+
+    // Where a converted section stands in the UA file: the line of its A - DIMENSION
+    // (its height) and the line of its first point; its points follow one a line.
+    struct SectionLines {
+        std::string name;  // as the NOM file gives it, the title's first ten characters
+        int height = 0;
+        int firstPoint = 0;
+    };
+    // One entry per section converted, in file (and NOM) order.
+    const std::vector<SectionLines>& GetSectionLines() const { return m_sectionLines; }
+    // Message 11145: point p (0-based) of a planar section at pointZ lies off the
+    // section's height z, its A - DIMENSION.
+    static std::string OffHeightText(const std::string& uaPath, const SectionLines& lines, int p, double pointZ,
+                                     double z, bool inch);
 
     bool IsInch() const { return m_inch; }
     int GetAirfoilType() const { return m_airfoilType; }
@@ -70,4 +88,6 @@ private:
     int m_airfoilType = -1;
     // True when the last line asked for was beyond the end of the file.
     bool m_atEnd = false;
+    std::vector<SectionLines> m_sectionLines;
+    bool m_refuseOffHeight = false;
 };

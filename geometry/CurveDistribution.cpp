@@ -54,8 +54,10 @@ bool CCurveDistribution::ReadFile(const std::string& path)
     // Line 1 is a title; line 2 the count of fractions.
     file.ReadString(line);
     ++lineNumber;
+    // The file is written by a person (the program writes none): each number is taken
+    // only when written whole, never by its leading digits ("20,5", "3.5 0.25").
     int count = 0;
-    if (!file.ReadString(line) || !ScanInt(line, count) || count < kMinFileCount) {
+    if (!file.ReadString(line) || ScanWholeInt(line, count) != NumberScan::kWhole || count < kMinFileCount) {
         ShowMessage(kMessageBadContent, {path, std::to_string(lineNumber)});
         return false;
     }
@@ -74,8 +76,8 @@ bool CCurveDistribution::ReadFile(const std::string& path)
         CTextScanner scan(line);
         int number = 0;
         double fraction = 0.0;
-        if (!scan.NextInt(number) || !scan.NextDouble(fraction) || fraction < 0.0 ||
-            fraction > 1.0) {
+        if (scan.NextWholeInt(number) != NumberScan::kWhole || scan.NextWholeDouble(fraction) != NumberScan::kWhole ||
+            fraction < 0.0 || fraction > 1.0) {
             badLine = lineNumber;
             break;
         }

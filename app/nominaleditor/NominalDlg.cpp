@@ -44,6 +44,8 @@ enum {
     kMsgNormalsReverse = 10267,
     kMsgOffPlane = 10283,
     kMsgTooFewPoints = 10905,
+    kMsgRefusedLines = 11148,
+    kMsgPastedTail = 11144,
 };
 
 // The nominal file's reader takes no section of fewer points.
@@ -127,6 +129,14 @@ CNominalDlg::CNominalDlg(const CNominalFile& nominal, QWidget* parent)
             m_sections.push_back(std::move(record));
         }
         m_shown = 0;
+        // The conversion's own refusals, so that each line can be mended before it runs.
+        if (const int refused = nominal.GetRefusedLineCount(); refused > 0) {
+            std::string named;
+            for (const std::string& text : nominal.GetRefusedLines())
+                named += (named.empty() ? "" : "\n\n") + text;
+            SorviMessageBox(parent, FormatMessage(kMsgRefusedLines, {FormatText("%d", refused), named}),
+                            MessageKind::Warning);
+        }
     } else {
         SorviMessageBox(parent, nominal.GetErrorText());
     }
@@ -473,6 +483,12 @@ void CNominalDlg::OnReadPoints()
     for (QTextBlock b = m_points->document()->begin(); b.isValid(); b = b.next())
         lines.push_back(b.text().toStdString());
     const PastedPoints pasted = ReadPastedPoints(lines, columns.m_columns, columns.m_separator, *s);
+    // A misread line reads nothing: the text stays as it is, to be mended.
+    if (pasted.refusedLine >= 0) {
+        SorviMessageBox(this, kMsgPastedTail, {FormatText("%d", pasted.refusedLine + 1), pasted.refusedText},
+                        MessageKind::Warning);
+        return;
+    }
     if (pasted.reversal >= 0)
         SorviMessageBox(this, kMsgNormalsReverse,
                         {FormatText("%d", pasted.reversal), FormatText("%d", pasted.reversal + 1)},

@@ -77,6 +77,22 @@ bool NextToken(std::string_view& rest, bool& ended, int separator, std::string_v
     return true;
 }
 
+// The number of one token: kWhole when the token holds one number and nothing else
+// (blanks aside; in blank mode also a comma right after it, the separator of
+// "1.0, 2.0, 3.0"), kTail for a number with anything else ("2,5", "0.5mm", "1 2"),
+// whose leading digits are no value.
+NumberScan ReadToken(std::string_view token, int separator, double& value)
+{
+    CTextScanner scan(token);
+    NumberScan read = scan.NextWholeDouble(value);
+    if (read == NumberScan::kTail && separator == kSeparatorBlanks && token.ends_with(',')) {
+        token.remove_suffix(1);
+        scan = CTextScanner(token);
+        read = scan.NextWholeDouble(value);
+    }
+    return read == NumberScan::kWhole && !scan.AtEnd() ? NumberScan::kTail : read;
+}
+
 // End point numbers of one end as the file writes them.
 std::string EndLine(const char* keyword, int p1, int p2, int type, int force, bool partialForSquare)
 {
@@ -154,8 +170,11 @@ std::string PointLinesText(const CNomDlgSect& section)
 
 // --- Pasted points -----------------------------------------------------------------------
 
-bool ReadPastedLine(const std::string& line, const ColumnLayout& columns, int separator, PointRow& row)
+bool ReadPastedLine(const std::string& line, const ColumnLayout& columns, int separator, PointRow& row,
+                    std::string* tail)
 {
+    if (tail)
+        tail->clear();
     if (line.size() <= 4 || line.size() >= 1000)
         return false;
     std::string_view rest(line);
@@ -167,19 +186,32 @@ bool ReadPastedLine(const std::string& line, const ColumnLayout& columns, int se
     row.fill(0.0);
     bool ended = false;
     std::string_view token;
+    std::string_view firstTail;
+    bool tailed = false;
     for (int t = 0; t < columns.count && NextToken(rest, ended, separator, token); ++t) {
         double value = 0.0;
-        if (!ScanDouble(token, value))
+        const NumberScan read = ReadToken(token, separator, value);
+        if (read == NumberScan::kNone)
             continue;
         for (int c = 0; c < CNomDlgSect::kColumns; ++c)
             if (targets[c] == t) {
                 row[static_cast<size_t>(c)] = value;
                 got[c] = true;
+                if (read == NumberScan::kTail && !tailed) {
+                    firstTail = token;
+                    tailed = true;
+                }
             }
     }
     for (int c = 0; c < CNomDlgSect::kColumns; ++c)
         if (targets[c] >= 0 && !got[c])
             return false;
+    // Every column has a number, but one written with a tail: a misread line.
+    if (tailed) {
+        if (tail)
+            *tail = Trim(firstTail);
+        return false;
+    }
     return true;
 }
 
@@ -229,9 +261,15 @@ PastedPoints ReadPastedPoints(const std::vector<std::string>& lines, const Colum
     out.hasNormals = columns.i >= 0 && columns.j >= 0 && columns.k >= 0 ? 1 : 0;
     out.hasTolerancePair = columns.minus >= 0 && columns.plus >= 0 ? 1 : 0;
     PointRow row{};
-    for (const std::string& line : lines)
-        if (ReadPastedLine(line, columns, separator, row))
+    std::string tail;
+    for (size_t k = 0; k < lines.size(); ++k) {
+        if (ReadPastedLine(lines[k], columns, separator, row, &tail))
             out.rows.push_back(row);
+        else if (!tail.empty() && out.refusedLine < 0) {
+            out.refusedLine = static_cast<int>(k);
+            out.refusedText = tail;
+        }
+    }
     if (out.hasNormals)
         out.reversal = FindNormalReversal(out.rows, before, static_cast<int>(lines.size()));
     return out;

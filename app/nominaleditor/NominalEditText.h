@@ -44,14 +44,21 @@ using PointRow = std::array<double, CNomDlgSect::kColumns>;
 
 // One pasted line read with the column layout: true with row filled when the line is
 // 5 to 999 characters long (a last control character dropped) and every column the
-// layout names received a number. "nan" and "inf" are no numbers.
-bool ReadPastedLine(const std::string& line, const ColumnLayout& columns, int separator, PointRow& row);
+// layout names received a number written whole. "nan" and "inf" are no numbers. A
+// line whose columns all hold a number but one of them with a tail ("2,5" in blank
+// mode, "0.5mm") is refused, that token in *tail; otherwise *tail is emptied.
+bool ReadPastedLine(const std::string& line, const ColumnLayout& columns, int separator, PointRow& row,
+                    std::string* tail = nullptr);
 
 struct PastedPoints {
     std::vector<PointRow> rows;  // accepted lines, in order
     int hasNormals = 0;          // the layout names I, J and K
     int hasTolerancePair = 0;    // the layout names minus and plus
     int reversal = -1;           // first point whose normal turns over (-1: none)
+    // The first line (0-based) refused for a number with a tail, and that number as
+    // written; -1 when none. The editor then stores none of the points.
+    int refusedLine = -1;
+    std::string refusedText;
 };
 // Every line read; the reversal check against the ends of `before` (the section as it
 // was) with n the number of lines.

@@ -318,6 +318,34 @@ TEST(NominalDlg, ReadingPastedPointsAndColouringTheEnds)
     EXPECT_EQ(seam.dialogs.at(1).title, FormatMessage(10176, {"11"}));
 }
 
+// A pasted line whose numbers are not written whole reads no point at all: the text
+// stays to be mended, and the line is named.
+TEST(NominalDlg, AMisreadPastedLineReadsNoPoint)
+{
+    const std::string path = Nominal("misread-paste.nom");
+    std::string readOnly = kNominalReadOnly;
+    const CNominalFile nominal(path, nullptr, "", readOnly);
+    CScriptedModalSeam seam;
+    const std::string pasted = "1.0 2.0 3.0\n4.0 2,5 3.0\n5.0 6.0 7.0";
+    std::string after;
+    seam.dialogScripts.push_back([&](QDialog& d) {
+        Points(d)->setPlainText(QString::fromStdString(pasted));
+        Click(d, CNominalDlg::kReadPointsId);
+        after = Points(d)->toPlainText().toStdString();
+        Click(d, kIdCancel);
+    });
+    seam.dialogScripts.push_back([](QDialog& d) {
+        FindControl<QLineEdit>(&d, CColumnDef::kPatternId)->setText("X*Y*Z");
+        Click(d, kIdOk);
+    });
+    CNominalDlg dlg(nominal);
+    dlg.DoModal();
+    EXPECT_EQ(seam.messages, (std::vector<std::string>{FormatMessage(11144, {"2", "2,5"})}));
+    EXPECT_EQ(after, pasted);
+    EXPECT_EQ(dlg.GetSections()[size_t(dlg.GetShownIndex())]->m_pointCount,
+              nominal.GetSection(dlg.GetShownIndex()).m_pointCount);
+}
+
 TEST(NominalDlg, SquareOffTakesThePaneSelection)
 {
     const std::string path = Nominal("square.nom");
@@ -551,6 +579,37 @@ TEST(NominalCommands, UnreadableFileOpensNoEditorAndUaInputWritesItsNomFile)
         EXPECT_EQ(back.GetSectionCount(), 2);
     }
     SetPasswordGateForTest(previous);
+}
+
+// A point line the conversion refuses (a decimal comma in y makes z 528027 in a section
+// at its height) opens in the editor all the same, which names it with the
+// conversion's own words, so that it can be mended; nothing is written.
+TEST(NominalCommands, OpeningNamesTheLinesTheConversionWouldRefuse)
+{
+    std::string text = SampleText();
+    const size_t first = text.find('\n', text.find("SECTION R1")) + 1;
+    const size_t end = text.find('\n', first);
+    std::string line = text.substr(first, end - first);  // "x y z"
+    line = line.substr(0, line.rfind(' '));
+    line[line.rfind('.')] = ',';
+    text.replace(first, end - first, line);
+    const std::string path = WriteTestFile("misread.nom", text);
+    std::string math = TestPath("misread.MTH");
+    const CNominalFile conversion(path, nullptr, "", math);
+    ASSERT_FALSE(conversion.IsOK());
+    ASSERT_NE(conversion.GetErrorText().find(line), std::string::npos) << conversion.GetErrorText();
+
+    CMainFrame frame(nullptr);
+    auto previous = SetPasswordGateForTest([](QWidget*) { return true; });
+    CScriptedModalSeam seam;
+    seam.fileAnswers.push_back({path});
+    seam.dialogScripts.push_back([](QDialog& d) { Click(d, kIdCancel); });
+    ASSERT_TRUE(frame.RunCommand(cmd::EditNominal));
+    SetPasswordGateForTest(previous);
+    ASSERT_EQ(seam.dialogs.size(), 1u);
+    EXPECT_EQ(seam.dialogs[0].title, "Nominal Data - " + path);
+    EXPECT_EQ(seam.messages, (std::vector<std::string>{FormatMessage(11148, {"1", conversion.GetErrorText()})}));
+    EXPECT_EQ(ReadTestFile(path), text);
 }
 
 // A look at the editor as a user sees it.

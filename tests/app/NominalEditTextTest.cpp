@@ -192,6 +192,39 @@ TEST(PastedLines, SeparatorModesTokensAndLengths)
             EXPECT_EQ(row, c.row);
         }
     }
+
+    // Numbers are read whole: a line whose columns all hold numbers, one of them with a
+    // tail, is refused naming it (never read as its leading digits); the forms numbers
+    // are written in, and a comma behind each number in blank mode, read as before.
+    struct Whole {
+        const char* why;
+        std::string line;
+        int separator;
+        const char* tail;  // empty: read, as x 1, y 2, z 3
+    };
+    const Whole whole[] = {
+        {"a decimal comma in blank mode", "1.0 2,5 3.0", kSeparatorBlanks, "2,5"},
+        {"a unit", "1.0,2.0mm,3.0", kSeparatorComma, "2.0mm"},
+        {"two numbers in one tab column", "1.0\t2.0 5\t3.0", kSeparatorTab, "2.0 5"},
+        {"a semicolon", "1.0 2.0 3.0;4", kSeparatorBlanks, "3.0;4"},
+        {"commas behind numbers in blank mode", "1.0, 2.0, 3.0", kSeparatorBlanks, ""},
+        {"exponent, signs, dots, blanks in comma mode", " +1. , .2e1 ,3", kSeparatorComma, ""},
+    };
+    for (const Whole& c : whole) {
+        SCOPED_TRACE(c.why);
+        PointRow row{};
+        std::string tail = "(not set)";
+        EXPECT_EQ(ReadPastedLine(c.line, xyz, c.separator, row, &tail), std::string(c.tail).empty());
+        EXPECT_EQ(tail, c.tail);
+        if (tail.empty()) {
+            EXPECT_EQ(row, (PointRow{1, 2, 3}));
+        }
+    }
+    // A line that lacks a column stays skipped without a word, tail or not.
+    std::string tail = "(not set)";
+    PointRow row{};
+    EXPECT_FALSE(ReadPastedLine("3D points 2,5", xyz, kSeparatorBlanks, row, &tail));
+    EXPECT_EQ(tail, "");
 }
 
 // Pasted rows with normals (i, j) at the given angles in degrees.

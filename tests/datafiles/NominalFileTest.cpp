@@ -159,6 +159,10 @@ TEST_F(NominalFileTest, NumbersWithATailAndPointsOffThePlaneAreRefusedNamingFile
     words >> x >> y;
     std::getline(words, rest);
     const std::string uaRunTogether = x + (y.front() == '-' ? y : "+" + y) + rest;
+    // The line of U2's first coordinate: with its A - DIMENSION 12.5 mm above its
+    // points, the UA file is the one named, not the NOM file made from it.
+    const size_t u2Points = ua.find("SECTION COORDINATES:\n", ua.find("SECTION TITLE: U2")) + 21;
+    const std::string u2FirstLine = std::to_string(std::count(ua.begin(), ua.begin() + static_cast<long>(u2Points), '\n') + 1);
 
     struct Case {
         const char* what;
@@ -181,11 +185,17 @@ TEST_F(NominalFileTest, NumbersWithATailAndPointsOffThePlaneAreRefusedNamingFile
         {"point beyond the height window", false, bPoint, bXy + " 32.1", 11102,
          {bXy + " 32.1", "B", "32.1", "20", "12 mm"}},
         {"point within the height window", false, bPoint, bXy + " 31.9", 0, {}},
+        // Commas separate numbers on point lines; any other tail is a tail.
+        {"point y with a tail", false, aPoint, "16.000437 -10.412;440", 11147,
+         {"-10.412;440", "16.000437 -10.412;440"}},
+        {"point z with a unit after a comma", false, bPoint, bXy + ",20.0mm", 11147, {"20.0mm", bXy + ",20.0mm"}},
         {"UA field", true, "A - DIMENSION: 2.0000", "A - DIMENSION: 2,5", 11103, {"2,5", "A - DIMENSION"}},
         {"UA coordinate", true, uaPoint, uaComma, 11103, {uaComma.substr(0, uaComma.find(' ')), "coordinate"}},
         {"UA coordinates run together behind a sign", true, uaPoint, uaRunTogether, 0, {}},
         {"UA count", true, "TOTAL NUMBER OF SECTIONS: 2", "TOTAL NUMBER OF SECTIONS: 2.0", 11104,
          {"2.0", "TOTAL NUMBER OF SECTIONS"}},
+        {"UA height off its points", true, "A - DIMENSION: 2.0000", "A - DIMENSION: 14.5000", 11145,
+         {"14.5", "U2", "2", "12 mm", u2FirstLine}},
     };
     const std::string previousMath = "previous math file", previousNom = "previous nominal file";
     const fs::path folder = TestPath("tails");
@@ -238,10 +248,26 @@ TEST_F(NominalFileTest, NumbersWithATailAndPointsOffThePlaneAreRefusedNamingFile
     CNominalFile inchFile(inchPath, nullptr, "", inchOut);
     EXPECT_EQ(inchFile.GetErrorText(), Expected(11102, {iLine, "I", "1.6", "1", "0.5 in"}, inchPath, 4));
     EXPECT_FALSE(fs::exists(inchOut));
-    // The editor reads such a file all the same, so that the line can be mended there.
+    // The editor reads such a file all the same, so that the line can be mended there,
+    // and learns the conversion's own refusal of it.
     std::string readOnly = kNominalReadOnly;
     CNominalFile editor(inchPath, nullptr, "", readOnly);
     EXPECT_TRUE(editor.IsOK()) << editor.GetErrorText();
+    EXPECT_EQ(editor.GetRefusedLineCount(), 1);
+    EXPECT_EQ(editor.GetRefusedLines(), std::vector<std::string>{inchFile.GetErrorText()});
+    // So does a UA input: every point of the section is named by its UA line, the first ones kept.
+    std::string offUa = ua;
+    offUa.replace(offUa.find("A - DIMENSION: 2.0000"), 21, "A - DIMENSION: 14.5000");
+    const std::string uaPath = WriteTestFile("tails/O.UA", offUa);
+    std::string uaOut;
+    CNominalFile uaConversion(uaPath, nullptr, "", uaOut);
+    ASSERT_FALSE(uaConversion.IsOK());
+    readOnly = kNominalReadOnly;
+    CNominalFile uaEditor(uaPath, nullptr, "", readOnly);
+    EXPECT_TRUE(uaEditor.IsOK()) << uaEditor.GetErrorText();
+    EXPECT_EQ(uaEditor.GetRefusedLineCount(), kPoints);
+    ASSERT_EQ(uaEditor.GetRefusedLines().size(), CNominalFile::kRefusedLinesKept);
+    EXPECT_EQ(uaEditor.GetRefusedLines()[0], uaConversion.GetErrorText());
 }
 
 TEST_F(NominalFileTest, MissingFileIsReportedWithItsPath)

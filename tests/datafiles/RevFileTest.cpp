@@ -291,13 +291,35 @@ TEST_F(RevFileTest, ErrorsNameTheirMessageAndLeaveAnEarlierFile)
         int id;
         std::vector<std::string> args;  // "REV" stands for the REV path
     };
+    // A section whose first run lies at z 1 and second at 2.2; the height the message
+    // gives is the mean z of the points the join keeps.
+    struct Apart {
+        std::string text;
+        std::vector<std::string> args;
+    };
+    const Apart apart = [] {
+        Runs runs = MeasureRuns(TestProfile(), 0.01, 0.0, false, false);
+        for (int i = 0; i < runs.n1 + runs.n2; ++i)
+            runs.z[static_cast<size_t>(i)] = i < runs.n1 ? 1.0 : 2.2;
+        const std::string text = RevText(0.01, {{"S7", runs}});
+        Runs joined = runs;
+        const int m = JoinRuns(joined.n1, joined.n2, joined.x.data(), joined.y.data(), joined.z.data());
+        double sum = 0;
+        for (int i = 0; i < m; ++i)
+            sum += joined.z[static_cast<size_t>(i)];
+        return Apart{text, {"REV", "4", "S7", FormatText("%g", sum / m), "1", "2.2", "0.5 in"}};
+    }();
     const std::vector<Case> cases = {
         {"no RADIUS", "NUM_SECT 1\n", 10088, {"REV"}},
-        // The REV file's own message, quoting the line as written.
-        {"RADIUS not a number", "! probe\nRADIUS abc\n", 11105, {"REV", "2", "RADIUS abc"}},
-        {"RADIUS with a comma", "RADIUS r,5\n", 11105, {"REV", "1", "RADIUS r,5"}},
+        // The REV file's own messages, quoting the line as written and naming what is
+        // wrong with it: no number as written, a comma, or a word or number after it.
+        {"RADIUS not a number", "! probe\nRADIUS abc\n", 11142, {"REV", "2", "RADIUS abc"}},
+        {"RADIUS without a value", "RADIUS\n", 11142, {"REV", "1", "RADIUS"}},
+        {"RADIUS with a comma", "RADIUS r,5\n", 11142, {"REV", "1", "RADIUS r,5"}},
         {"RADIUS with a decimal comma", "RADIUS 0,5\n", 11105, {"REV", "1", "RADIUS 0,5"}},
-        {"RADIUS with a tail", "RADIUS 0.5mm\n", 11105, {"REV", "1", "RADIUS 0.5mm"}},
+        {"RADIUS with a tail", "RADIUS 0.5mm\n", 11142, {"REV", "1", "RADIUS 0.5mm"}},
+        {"RADIUS with a unit", "RADIUS 0.01 INCH\n", 11143, {"REV", "1", "RADIUS 0.01 INCH", "INCH"}},
+        {"RADIUS with two numbers", "RADIUS 0.01 0.02\n", 11143, {"REV", "1", "RADIUS 0.01 0.02", "0.02"}},
         {"NUM_SECT with a decimal comma", "RADIUS 0.1\nNUM_SECT 2,5\n", 10048, {"REV", "2"}},
         {"no NUM_SECT", "RADIUS 0.1\nSECTION X A 10\n", 10048, {"REV", "2"}},
         {"NUM_SECT not a number", "RADIUS 0.1\nNUM_SECT x\n", 10048, {"REV", "2"}},
@@ -310,6 +332,18 @@ TEST_F(RevFileTest, ErrorsNameTheirMessageAndLeaveAnEarlierFile)
          10056, {"REV", "A"}},
         {"two numbers on a point line", "RADIUS 0.1\nNUM_SECT 1\nSECTION A 10\n1 2 3\n1 2\n", 10071,
          {"A", "2", "10", "REV", "5"}},
+        // Commas separate numbers on REV lines; any other tail makes a value no number.
+        {"point y with a tail", "RADIUS 0.1\nNUM_SECT 1\nSECTION A 10\n1 2 3\n16.000437 -10.412;440 1\n", 11141,
+         {"REV", "5", "-10.412;440", "16.000437 -10.412;440 1"}},
+        {"point z with a unit after commas", "RADIUS 0.1\nNUM_SECT 1\nSECTION A 10\n1,2,3in\n", 11141,
+         {"REV", "4", "3in", "1,2,3in"}},
+        {"point count with a tail", "RADIUS 0.1\nNUM_SECT 1\nSECTION A 40;20 20\n", 11141,
+         {"REV", "3", "40;20", "SECTION A 40;20 20"}},
+        {"run count with a decimal point", "RADIUS 0.1\nNUM_SECT 1\nSECTION A 40 20.0 20\n", 11141,
+         {"REV", "3", "20.0", "SECTION A 40 20.0 20"}},
+        // The two runs 1.2 in apart: the nominal file's reader would find every point
+        // 0.6 in off the section's height, the mean z.
+        {"runs at two heights", apart.text, 11146, apart.args},
     };
     fs::create_directories(TestPath("errors"));
     const std::string nomPath = TestPath("errors/OLD.NOM");
@@ -321,10 +355,8 @@ TEST_F(RevFileTest, ErrorsNameTheirMessageAndLeaveAnEarlierFile)
         for (const std::string& a : c.args)
             args.push_back(a == "REV" ? rev : a);
         std::vector<std::string_view> v(args.begin(), args.end());
-        std::string expected = v.size() == 1   ? FormatMessage(c.id, {v[0]})
-                               : v.size() == 2 ? FormatMessage(c.id, {v[0], v[1]})
-                               : v.size() == 3 ? FormatMessage(c.id, {v[0], v[1], v[2]})
-                                               : FormatMessage(c.id, {v[0], v[1], v[2], v[3], v[4]});
+        v.resize(7);
+        std::string expected = FormatMessage(c.id, {v[0], v[1], v[2], v[3], v[4], v[5], v[6]});
         std::string nom = nomPath, error;
         EXPECT_FALSE(ConvertRevFile(rev, nom, error));
         EXPECT_EQ(error, expected);

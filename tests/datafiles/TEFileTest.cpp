@@ -268,7 +268,6 @@ TEST(TEFile, TwistSign)
         double angle;
     };
     const Case cases[] = {{"  -5", " 30", -5.5}, {"  -0", " 30", -0.5}, {"   5", "-30", 4.5},
-                          {"  5-", " 30", 4.5},  // a "-" anywhere in the degree columns
                           {"   5", " 30", 5.5},  {"  -5", "  0", -5.0}};
     for (const Case& c : cases) {
         std::vector<std::string> cards = SampleCards(false);
@@ -315,6 +314,14 @@ TEST(TEFile, FieldReading)
     EXPECT_EQ(te.GetErrorText(), FormatMessage(10151, {"21", "30"}));
     EXPECT_FALSE(te.GetIntField(record, 5, 4, i, 0));  // an empty range
 
+    // The forms a field is written in: exponents, a leading sign or dot, a trailing dot, tabs.
+    const std::pair<const char*, double> forms[] = {
+        {" 1.25E+01 ", 12.5}, {"  +12.  ", 12}, {"   .5", 0.5}, {"\t-3\t", -3}, {"1e-3", 0.001}};
+    for (const auto& [text, value] : forms) {
+        EXPECT_TRUE(te.GetRealField(text, 0, 9, d, -1.0)) << text;
+        EXPECT_EQ(d, value) << text;
+    }
+
     EXPECT_TRUE(te.GetTextField(record, 4, 7, t, "dflt"));
     EXPECT_EQ(t, "x");
     EXPECT_TRUE(te.GetTextField(record, 16, 20, t, "dflt"));
@@ -351,13 +358,19 @@ TEST(TEFile, ReadingErrors)
     EXPECT_TRUE(out.empty());  // nothing written
 }
 
-// Cards that would give a tolerance file its own reader refuses are refused here.
+// Cards that would give a tolerance file its own reader refuses are refused here, and
+// so is every field, required or not, that holds a number with a tail: it is never
+// taken as its leading digits nor passed over for its default.
 TEST(TEFile, RefusesWhatTheToleranceReaderWouldRefuse)
 {
     const std::string te = TestPath("card.te");
     auto refused = [&](int line, const char* keyword, const char* value, int records) {
         return FormatMessage(10000, {te, std::to_string(line)}) + " " + keyword + " (" + value + ")\n" +
                FormatMessage(10070, {std::to_string(records), te});
+    };
+    auto tail = [&](int line, int first, int last, const char* value) {
+        return FormatMessage(11140, {std::to_string(line), std::to_string(first), std::to_string(last), value}) +
+               "\n" + FormatMessage(10070, {std::to_string(line), te});
     };
     struct Case {
         int card, column;
@@ -372,6 +385,18 @@ TEST(TEFile, RefusesWhatTheToleranceReaderWouldRefuse)
         {3, 1, "   -2", refused(4, "NUM_SECT", "-2", 4)},
         {3, 1, "99999", refused(4, "NUM_SECT", "99999", 4)},
         {7, 1, "        ", refused(8, "SECTION", "", 8)},
+        // The root angle in the S1 S3 S2 row with a decimal comma, once written as 12.00000.
+        {1, 31, "   12,5000", tail(2, 31, 40, "12,5000")},
+        {1, 56, "   1x", tail(2, 56, 60, "1x")},              // the plot-data flag, default 1
+        {1, 71, "    7.0 IN", tail(2, 71, 80, "7.0 IN")},     // read only, default 0
+        {2, 61, "  0.03mm  ", tail(3, 61, 70, "0.03mm")},    // the leading-edge offset
+        {3, 1, "  2.0", tail(4, 1, 5, "2.0")},               // the section count
+        {3, 11, "0.04;0.05 ", tail(4, 11, 20, "0.04;0.05")},  // a bow width
+        {4, 41, "   -0,001 ", tail(5, 41, 50, "-0,001")},    // a radius tolerance
+        {5, 71, "  1.49 1.5", tail(6, 71, 80, "1.49 1.5")},  // two numbers in one field
+        {6, 1, "  5-", tail(7, 1, 4, "5-")},                 // twist degrees, once read as 5
+        {6, 5, "3.5", tail(7, 5, 7, "3.5")},                 // twist minutes
+        {6, 41, "  0,031   ", tail(7, 41, 50, "0,031")},     // a section offset, default 0
     };
     for (const Case& c : cases) {
         std::vector<std::string> cards = SampleCards(false);

@@ -158,6 +158,11 @@ TEST_F(DistributionTest, UnusableFilesLeaveAnEmptyDistribution)
     beyond[4] = "5 1.0001";
     std::vector<std::string> oneValue = Even(12, 0.5);
     oneValue[6] = "7";
+    // Numbers are read whole: "5.5 0.25" was number 5 and fraction .5.
+    std::vector<std::string> pointNumber = Even(12, 0.5);
+    pointNumber[4] = "5.5 0.25";
+    std::vector<std::string> fractionTail = Even(12, 0.5);
+    fractionTail[5] = "6, 0.25;0.3";
     const std::vector<Case> cases = {
         {"count 9", File("9", Even(9, 1.0)), 2},
         {"count not a number", File("ten", Even(10, 1.0)), 2},
@@ -166,6 +171,9 @@ TEST_F(DistributionTest, UnusableFilesLeaveAnEmptyDistribution)
         {"19 of 20 lines", File("20", short19), 22},
         {"fraction above 1", File("12", beyond), 7},
         {"line without a fraction", File("12", oneValue), 9},
+        {"count with a decimal comma", File("12,5", Even(12, 1.0)), 2},
+        {"point number with a decimal point", File("12", pointNumber), 7},
+        {"fraction with a tail", File("12", fractionTail), 8},
     };
     CLengthCircle circle(1.0);
     for (const Case& c : cases) {
