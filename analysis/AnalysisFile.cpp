@@ -61,6 +61,7 @@ void CAnalysisFile::Init(int writeOutputs)
     m_statFile.clear();
     m_textKeys.clear();
     m_textValues.clear();
+    m_textSources.clear();
     m_rowTitles.clear();
     m_columnTitles.clear();
     m_writeOutputs = static_cast<uint8_t>(writeOutputs);
@@ -169,6 +170,30 @@ std::vector<std::string> CAnalysisFile::GetTemplateNames(int row) const
     return names;
 }
 
+std::string LotStatFilePath(const std::string& folder, const std::string& partName, const std::string& lotId)
+{
+    return FormatText("%s/%s_%s.STAT", folder.c_str(), partName.c_str(), lotId.c_str());
+}
+
+std::string CAnalysisFile::GetLotFolder() const
+{
+    size_t cut = m_nominalFile.rfind('\\');
+    if (cut == std::string::npos)
+        cut = m_nominalFile.rfind('/');
+    return cut == std::string::npos ? std::string() : m_nominalFile.substr(0, cut);
+}
+
+std::string CAnalysisFile::GetLotStatPath() const
+{
+    // The last LOTID with a value names the lot, as the calculation finds it.
+    const std::string* lotId = nullptr;
+    for (size_t i = 0; i < m_textKeys.size() && i < m_textValues.size(); ++i)
+        if (m_textKeys[i] == "LOTID" && !m_textValues[i].empty())
+            lotId = &m_textValues[i];
+    const std::string folder = GetLotFolder();
+    return lotId && !folder.empty() ? LotStatFilePath(folder, m_partName, *lotId) : std::string();
+}
+
 std::string CAnalysisFile::FindReplacedInput(const std::string& path) const
 {
     if (SamePathOrFile(path, GetPathName()))
@@ -199,7 +224,17 @@ std::string CAnalysisFile::FindReplacedInput(const std::string& path) const
             if (SamePathOrFile(path, found))
                 return "the page template " + found;
     }
+    if (m_tolerances && SamePathOrFile(path, m_tolerances->GetCardPath()))
+        return "the TE card " + m_tolerances->GetCardPath();
+    if (const std::string lot = GetLotStatPath(); path != lot && SamePathOrFile(path, lot))
+        return "the lot statistics file " + lot;
     return {};
+}
+
+std::string CAnalysisFile::RefuseConversionOutput(const std::string& path) const
+{
+    const std::string input = FindReplacedInput(path);
+    return input.empty() ? std::string() : FormatMessage(10981, {path, input});
 }
 
 bool CAnalysisFile::RefuseReplacingInput(const std::string& path)

@@ -38,6 +38,7 @@
 #include "datafiles/ParserFile.h"
 #include "datafiles/ToleranceFile.h"
 #include "geometry/Matrix.h"
+#include "platform/NumberText.h"
 #include "platform/Progress.h"
 
 class CASSection;  // a section of the nominal file as the airfoil section data file sees it
@@ -73,6 +74,9 @@ extern uint8_t WriteOutputsFlag;
 // only when both lists were read whole; otherwise n1 = n2 = 0 and the lists are empty.
 void ReadVtlFile(const std::string& path, const std::string& name, int& n1, std::vector<double>& x1,
                  std::vector<double>& y1, int& n2, std::vector<double>& x2, std::vector<double>& y2);
+
+// The lot statistics file of a part and lot in folder ("folder/PART_LOT.STAT").
+std::string LotStatFilePath(const std::string& folder, const std::string& partName, const std::string& lotId);
 
 // The trace line of a computed cell: section, keyword, actual, nominal, tolerances and
 // limits, then the share of the zone below the nominal ("P 50 %") or "Bad Zone" when
@@ -147,8 +151,16 @@ public:
     // analysis file PATH", the recipe, the math, nominal or tolerance file, the header
     // file, a page template), by identity once links are resolved; empty when it is none
     // of them. Every file a run writes asks first: the result files, the lot statistics,
-    // the report PDF and the math file a NOMINAL line converts.
+    // the report PDF and the math file a NOMINAL line or the tolerance file a TE card
+    // converts into. The lot's statistics file (GetLotStatPath) is an input too: the run
+    // reads it and adds to it, so no file but itself (written at its own path by the lot
+    // statistics step) may replace it.
     std::string FindReplacedInput(const std::string& path) const;
+    // The folder of the lot statistics file: the nominal file's, "" when its path has none.
+    std::string GetLotFolder() const;
+    // The lot statistics file the analysis's last LOTID text names beside the nominal
+    // file; "" without a LOTID text or a nominal folder.
+    std::string GetLotStatPath() const;
     // The page templates the report mode TEMPLATE (AUTOPLOT 4) tries for a row, in order:
     // the row's own (BASE_SECTION.TPL) and the common one (BASE.TPL), BASE named after the
     // math file the analysis found for a NOMINAL line naming one, else after the nominal
@@ -160,6 +172,9 @@ public:
     // True when path is such an input: the file is then kept among m_outputFailures and
     // message 10981 said; the writer writes nothing.
     bool RefuseReplacingInput(const std::string& path);
+    // FindReplacedInput and its message 10981 as the text a refused conversion gives
+    // (empty when path replaces no input).
+    std::string RefuseConversionOutput(const std::string& path) const;
 
     // === Fit groups, fit chaining, titles (AnalysisFitGroups.cpp, AnalysisFitChain.cpp,
     //     AnalysisTitles.cpp) =============================================================
@@ -439,6 +454,13 @@ public:
     std::string m_statFile;
     std::vector<std::string> m_textKeys;
     std::vector<std::string> m_textValues;
+    // Where each TEXT pair stands in the analysis file: its line and the line as
+    // written, for a message about a value (empty for pairs not read from a file).
+    struct TextSource {
+        int line = 0;
+        std::string asWritten;
+    };
+    std::vector<TextSource> m_textSources;
     std::vector<std::string> m_rowTitles;
     std::vector<std::string> m_columnTitles;
     uint8_t m_writeOutputs = 0;
@@ -522,6 +544,7 @@ private:
     // the failed sections.
     struct ReadState {
         std::vector<std::pair<std::string, std::string>> texts;
+        std::vector<TextSource> textSources;
         bool override = false;
         bool sectionsSeen = false;  // a NUM_SECT line was read
         int numSectLine = 0;        // its line and the section count it gave
@@ -541,6 +564,10 @@ private:
     std::string LineNumber() const;
     // The current line as written (its commas kept), for a message about its numbers.
     std::string LineAsWritten() const;
+    // The count of a CALCS, PLATFORM or NUM_SECT line: one whole number; kTail also
+    // when another number follows it, which is what a decimal comma makes ("2,5" reads
+    // as 2 and 5). Words after the count are not looked at.
+    static NumberScan ScanCount(std::string_view text, int& count);
     bool ReadRadius();
     // Bytes of the file not yet read: what any count read from the file must fit in.
     long long RemainingBytes() const;

@@ -122,6 +122,7 @@ bool CAnalysisFile::ReadBody(ReadState& state)
                 return Fail(10077, {m_line, GetPathName(), LineNumber()});
             state.texts.emplace_back(Trim(std::string_view(m_rest).substr(0, eq)),
                                      Trim(std::string_view(m_rest).substr(eq + 1)));
+            state.textSources.push_back({m_lineCount, LineAsWritten()});
         } else if (m_keyword == "OVERRIDE") {
             std::string copy = m_rest, keyword, rest;
             if (!SplitKeyword(copy, keyword, rest) || keyword != "CALCS")
@@ -271,10 +272,29 @@ void CAnalysisFile::ReadDimension()
     ++m_dimensionCount;
 }
 
+NumberScan CAnalysisFile::ScanCount(std::string_view text, int& count)
+{
+    CTextScanner scan(text);
+    int value = 0;
+    const NumberScan read = scan.NextWholeInt(value);
+    if (read != NumberScan::kWhole)
+        return read;
+    double next = 0.0;
+    if (scan.NextDouble(next))
+        return NumberScan::kTail;
+    count = value;
+    return NumberScan::kWhole;
+}
+
 bool CAnalysisFile::ReadCalcs(const std::string& rest, ReadState& state)
 {
+    // A count that is no number counts as 0; one written with a tail ("3.5", "3x") or
+    // a decimal comma would give a list of another length than meant: refused.
     int count = 0;
-    if (!ScanInt(rest, count))
+    const NumberScan read = ScanCount(rest, count);
+    if (read == NumberScan::kTail)
+        return Fail(11150, {GetPathName(), LineNumber(), "CALCS", LineAsWritten()});
+    if (read == NumberScan::kNone)
         count = 0;
     if (count < 1) {
         state.override = false;
@@ -305,7 +325,10 @@ bool CAnalysisFile::ReadCalcs(const std::string& rest, ReadState& state)
 bool CAnalysisFile::ReadPlatform()
 {
     int count = 0;
-    if (!ScanInt(m_rest, count) || count < 1) {
+    const NumberScan read = ScanCount(m_rest, count);
+    if (read == NumberScan::kTail)
+        return Fail(11150, {GetPathName(), LineNumber(), "PLATFORM", LineAsWritten()});
+    if (read == NumberScan::kNone || count < 1) {
         m_platformCount = 0;
         return true;
     }

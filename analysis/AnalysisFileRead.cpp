@@ -143,7 +143,11 @@ bool CAnalysisFile::ReadHeader()
         return Fail(10091, {path, LineNumber()});
     m_toleranceFile = m_rest;
     const std::string toleranceLine = LineNumber();
-    m_tolerances = std::make_unique<CToleranceFile>(m_toleranceFile, m_flavorName, m_folder);
+    // A TE card is converted into a tolerance file beside it, which never replaces an
+    // input of this analysis (the analysis file, the recipe, its header file ...).
+    m_tolerances = std::make_unique<CToleranceFile>(
+        m_toleranceFile, m_flavorName, m_folder,
+        [this](const std::string& output) { return RefuseConversionOutput(output); });
     if (!m_tolerances->IsOK())
         return Fail(10145, {m_tolerances->GetErrorText(), path, toleranceLine});
     m_toleranceFile = m_tolerances->GetPathName();
@@ -248,12 +252,9 @@ bool CAnalysisFile::LoadModel(const std::string& folder, const std::string& nomi
     } else {
         // The conversion never writes over an input of this analysis (an analysis file
         // named like the math file), as no result file of it does.
-        auto refuse = [this](const std::string& output) {
-            const std::string input = FindReplacedInput(output);
-            return input.empty() ? std::string() : FormatMessage(10981, {output, input});
-        };
-        m_nominalFileObj =
-            std::make_unique<CNominalFile>(m_nominalFile, m_tolerances.get(), folder, m_mathFile, refuse);
+        m_nominalFileObj = std::make_unique<CNominalFile>(
+            m_nominalFile, m_tolerances.get(), folder, m_mathFile,
+            [this](const std::string& output) { return RefuseConversionOutput(output); });
         const bool converted = m_nominalFileObj->IsOK();
         const std::string error = m_nominalFileObj->GetErrorText();
         const int nominalCount = m_nominalFileObj->GetSectionCount();
@@ -318,6 +319,7 @@ bool CAnalysisFile::FinishRead(ReadState& state)
         m_textKeys.push_back(key);
         m_textValues.push_back(value);
     }
+    m_textSources = std::move(state.textSources);
     // A failed section left its text behind; the read as a whole succeeded.
     m_errorText.clear();
     m_file.Close();

@@ -134,7 +134,10 @@ bool CAnalysisFile::ReadSections(ReadState& state)
     state.sectionsSeen = true;
     state.numSectLine = m_lineCount;
     int count = 0;
-    if (!ScanInt(m_rest, count) || count < 0)
+    const NumberScan read = ScanCount(m_rest, count);
+    if (read == NumberScan::kTail)
+        return Fail(11150, {path, LineNumber(), "NUM_SECT", LineAsWritten()});
+    if (read == NumberScan::kNone || count < 0)
         return Fail(10048, {path, LineNumber()});
     state.numSectCount = count;
     if (count == 0) {
@@ -172,18 +175,40 @@ bool CAnalysisFile::ReadSectionBlock(int i, ReadState& state)
     CTextScanner header(m_line);
     std::string word, name;
     int n = 0, n1 = 0, n2 = 0;
-    // "%s %s %d %d %d": the fields read up to the first that is missing.
+    // "%s %s %d %d %d": the fields read up to the first that is missing. A count is
+    // written whole: "159.0" or "80x" is refused, never read as its leading digits.
+    std::string badCount;
+    auto nextCount = [&header, &badCount](int& value) {
+        const std::string_view at = header.Rest();
+        const NumberScan read = header.NextWholeInt(value);
+        if (read == NumberScan::kTail)
+            badCount.assign(at.substr(0, at.find_first_of(" \t")));
+        return read == NumberScan::kWhole;
+    };
     int fields = 0;
     if (header.NextWord(word))
         fields = 1;
     if (fields == 1 && header.NextWord(name))
         fields = 2;
-    if (fields == 2 && header.NextInt(n))
+    if (fields == 2 && nextCount(n))
         fields = 3;
-    if (fields == 3 && header.NextInt(n1))
+    if (fields == 3 && nextCount(n1))
         fields = 4;
-    if (fields == 4 && header.NextInt(n2))
+    if (fields == 4 && nextCount(n2))
         fields = 5;
+    // A point line read as a section line: the block before gave too few points.
+    auto pointLine = [&](const CSection* section) {
+        if (section || i == 0 || !IsNumber(word))
+            return false;
+        Fail(10885, {path, LineNumber(), m_measRecords[static_cast<size_t>(i) - 1].m_name,
+                     FormatText("%d", state.lastDeclared)});
+        return true;
+    };
+    if (!badCount.empty()) {
+        if (pointLine(FindModelSection(ToUpper(name))))
+            return false;
+        return Fail(11151, {path, LineNumber(), LineAsWritten(), badCount});
+    }
     const bool twoRuns = fields == 5;
     if (fields < 3 || word.size() > kMaxNameLength || name.size() > kMaxNameLength || n < 0 ||
         (twoRuns && (n1 < 0 || n2 < 0 || static_cast<long long>(n1) + n2 > n)))
@@ -198,10 +223,8 @@ bool CAnalysisFile::ReadSectionBlock(int i, ReadState& state)
     const std::string sectionText = FormatMessage(10159) + " " + record.m_name;
 
     CSection* section = FindModelSection(record.m_name);
-    // A point line read as a section line: the block before gave too few points.
-    if (!section && i > 0 && IsNumber(word))
-        return Fail(10885, {path, LineNumber(), m_measRecords[static_cast<size_t>(i) - 1].m_name,
-                            FormatText("%d", state.lastDeclared)});
+    if (pointLine(section))
+        return false;
     if (!section)
         return Fail(10131, {record.m_name, path});
     for (const auto& [seen, line] : state.sectionLines)

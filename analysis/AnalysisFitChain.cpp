@@ -6,6 +6,7 @@
 #include <system_error>
 
 #include "analysis/AnalysisFile.h"
+#include "platform/Messages.h"
 #include "platform/NumberText.h"
 #include "platform/TextFile.h"
 
@@ -77,25 +78,52 @@ constexpr size_t kMaxVtlName = 79;
 // The shortest point line ("0 0" and its line end).
 constexpr long long kMinPointLineBytes = 4;
 
-// x and y of a point line; false when the line does not start with two numbers.
-bool ReadPointLine(std::string line, double& x, double& y)
+// x and y of a point line, each written whole: kNone when the line does not start
+// with two numbers, kTail when one of them has a tail ("1.5mm", "2;5").
+NumberScan ReadPointLine(std::string line, double& x, double& y)
 {
     std::replace(line.begin(), line.end(), ',', ' ');
     CTextScanner scan(line);
-    return scan.NextDouble(x) && scan.NextDouble(y);
+    const NumberScan first = scan.NextWholeDouble(x);
+    return first == NumberScan::kWhole ? scan.NextWholeDouble(y) : first;
 }
 
+// The side file as it is read: its path and the number of the line last read.
+struct VtlInput {
+    explicit VtlInput(const std::string& name) : path(name) {}
+    CTextFile file;
+    const std::string& path;
+    int lineNumber = 0;
+    bool Next(std::string& line)
+    {
+        if (!file.ReadString(line))
+            return false;
+        ++lineNumber;
+        return true;
+    }
+    // A line the reading leaves out, said with the file, the line and its text.
+    void LeaveOut(int id, const std::string& line, std::string_view section = {}) const
+    {
+        ShowMessage(id, {path, FormatText("%d", lineNumber), Trim(line), section}, MessageKind::Warning);
+    }
+};
+
 // Reads lines into x and y until count points are stored; false at the end of the file.
-bool ReadPointList(CTextFile& file, int count, std::vector<double>& x, std::vector<double>& y)
+// A line without two numbers is passed over; one whose numbers have a tail too, and
+// said, as its leading digits are no point of the list.
+bool ReadPointList(VtlInput& in, int count, std::vector<double>& x, std::vector<double>& y)
 {
     x.assign(static_cast<size_t>(count), 0.0);
     y.assign(static_cast<size_t>(count), 0.0);
     std::string line;
     for (int stored = 0; stored < count;) {
-        if (!file.ReadString(line))
+        if (!in.Next(line))
             return false;
         double px, py;
-        if (!ReadPointLine(line, px, py))
+        const NumberScan read = ReadPointLine(line, px, py);
+        if (read == NumberScan::kTail)
+            in.LeaveOut(11154, line);
+        if (read != NumberScan::kWhole)
             continue;
         x[static_cast<size_t>(stored)] = px;
         y[static_cast<size_t>(stored)] = py;
@@ -114,8 +142,8 @@ void ReadVtlFile(const std::string& path, const std::string& name, int& n1, std:
     y1.clear();
     x2.clear();
     y2.clear();
-    CTextFile file;
-    if (!file.Open(path, CTextFile::Mode::Read))
+    VtlInput in(path);
+    if (!in.file.Open(path, CTextFile::Mode::Read))
         return;
     std::error_code ec;
     const auto size = std::filesystem::file_size(path, ec);
@@ -125,7 +153,7 @@ void ReadVtlFile(const std::string& path, const std::string& name, int& n1, std:
     std::string line;
     int count1 = 0, count2 = 0;
     bool found = false;
-    while (!found && file.ReadString(line)) {
+    while (!found && in.Next(line)) {
         bytesRead += static_cast<long long>(line.size()) + 1;
         const std::string upper = ToUpper(line);
         if (upper.size() < 7 || upper.compare(0, 7, "SECTION") != 0)
@@ -134,9 +162,16 @@ void ReadVtlFile(const std::string& path, const std::string& name, int& n1, std:
         CTextScanner scan(rest);
         std::string word;
         int c1 = 0, c2 = 0;
-        if (!scan.NextWord(word) || word.size() > kMaxVtlName || !scan.NextInt(c1) || !scan.NextInt(c2))
-            continue;  // not a whole header: not the section asked for
-        if (word != name)
+        if (!scan.NextWord(word) || word.size() > kMaxVtlName)
+            continue;
+        const NumberScan first = scan.NextWholeInt(c1);
+        const NumberScan second = first == NumberScan::kWhole ? scan.NextWholeInt(c2) : first;
+        // Not a whole header: not the section asked for. Counts with a tail are no counts
+        // (their leading digits would take other lines into the lists): said for the
+        // section asked for, whose own data then stands unless a later header is whole.
+        if (second == NumberScan::kTail && word == name)
+            in.LeaveOut(11153, line, name);
+        if (second != NumberScan::kWhole || word != name)
             continue;
         count1 = c1;
         count2 = c2;
@@ -149,7 +184,7 @@ void ReadVtlFile(const std::string& path, const std::string& name, int& n1, std:
     if (count1 <= 0 || count2 <= 0 || static_cast<long long>(count1) + count2 > room)
         return;
     std::vector<double> ax1, ay1, ax2, ay2;
-    if (!ReadPointList(file, count1, ax1, ay1) || !ReadPointList(file, count2, ax2, ay2))
+    if (!ReadPointList(in, count1, ax1, ay1) || !ReadPointList(in, count2, ax2, ay2))
         return;
     n1 = count1;
     n2 = count2;

@@ -140,8 +140,9 @@ const char* Name0(int index) { return GetKeywordName(index, KEYWORD_SECTION_PARA
 
 }  // namespace
 
-CToleranceFile::CToleranceFile(const std::string& path, const std::string& options, const std::string& defaultDir)
-    : CParserFile(path, defaultDir, ""), m_options(options)
+CToleranceFile::CToleranceFile(const std::string& path, const std::string& options, const std::string& defaultDir,
+                               const OutputGuard& refuseOutput)
+    : CParserFile(path, defaultDir, ""), m_options(options), m_refuseOutput(refuseOutput)
 {
     if (IsOK())
         PrepareInput();
@@ -170,11 +171,23 @@ void CToleranceFile::PrepareInput()
 bool CToleranceFile::ConvertTEFile(const std::string& tePath, const std::string& options)
 {
     std::string tolPath = StripExtension(tePath) + ".TOL";
+    // The tolerance file replaces whatever bears its name: never the card itself, nor
+    // a file the caller still needs (the analysis file, its recipe ...).
+    if (IsSameFile(tolPath, tePath)) {
+        m_errorText = FormatMessage(11155, {tePath, tolPath});
+        return false;
+    }
+    if (m_refuseOutput) {
+        m_errorText = m_refuseOutput(tolPath);
+        if (!m_errorText.empty())
+            return false;
+    }
     CTEFile te(tePath, tolPath, options, m_defaultDir);
     if (!te.IsOK()) {
         m_errorText = te.GetErrorText();
         return false;
     }
+    m_cardPath = tePath;
     m_path = tolPath;
     return true;
 }

@@ -4,6 +4,7 @@
 // The constructor reads the whole file (a TE or TEF card file is converted into
 // a TOL file first); IsOK() and GetErrorText() tell how it went. Write() writes
 // the object back to its path.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,13 +13,22 @@
 
 class CToleranceFile : public CParserFile {
 public:
+    // Asked about the tolerance file a TE card converts into before anything is written:
+    // a text that is not empty refuses the conversion and becomes the error text.
+    using OutputGuard = std::function<std::string(const std::string& outputPath)>;
+
     // options: passed to the TE conversion only, where it chooses the variant
     // (the analysis passes the flavor file's name, the editors an empty text).
-    CToleranceFile(const std::string& path, const std::string& options, const std::string& defaultDir);
+    CToleranceFile(const std::string& path, const std::string& options, const std::string& defaultDir,
+                   const OutputGuard& refuseOutput = {});
 
-    // Converts a TE or TEF input into a TOL file and reopens that instead.
+    // Converts a TE or TEF input into a TOL file and reopens that instead. The TOL file
+    // beside the card is replaced, unless it is the card itself (a link to it, another
+    // name of it) or the guard refuses it.
     void PrepareInput();
     bool ConvertTEFile(const std::string& tePath, const std::string& options);
+    // The TE card this file was converted from; empty when it was read as written.
+    const std::string& GetCardPath() const { return m_cardPath; }
     // Reads the whole file; false with the error text set at the first error.
     bool Read();
     // Error text for a value that does not parse, naming file, line, keyword and value.
@@ -50,5 +60,7 @@ public:
     std::vector<CToleranceSection> m_sections;
 
 private:
+    OutputGuard m_refuseOutput;  // asked while the constructor runs
+    std::string m_cardPath;
     void SetLineError(int id);
 };

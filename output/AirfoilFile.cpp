@@ -29,6 +29,9 @@ constexpr int kSectionsLeftOut = 10161;
 constexpr int kNoStructure = 10988;
 constexpr int kNoExtension = 10989;
 constexpr int kNoVectors = 11030;
+// The nominal reader's own messages for a number (11100) or whole number (11101) with a tail.
+constexpr int kNotANumber = 11100;
+constexpr int kNotWholeNumber = 11101;
 
 constexpr int kMaPointCounts[2] = {112, 124};
 constexpr size_t kMaxNomName = 79;
@@ -139,8 +142,18 @@ bool CAnalysisFile::ReadNomFile(int& count, std::vector<CASSection>& sections, s
 
     if (!GetNextLine(true) || m_keyword != "UNITS")
         return fail(at("a UNITS line is expected"));
+    // A number of the nominal's structure is written whole: "6.5" or "128x" is refused,
+    // never read as its leading digits (a comma separates numbers in this reading).
+    auto notWhole = [&](int id, const std::string& text) {
+        return fail(FormatMessage(id, {text, m_keyword, path, FormatText("%d", m_lineCount)}));
+    };
     int sectionCount = 0;
-    if (!GetNextLine(true) || m_keyword != "NUM_SECT" || !ScanInt(m_rest, sectionCount) || sectionCount < 1)
+    if (!GetNextLine(true) || m_keyword != "NUM_SECT")
+        return fail(at("a NUM_SECT line with a section count of at least 1 is expected"));
+    const NumberScan countRead = ScanCount(m_rest, sectionCount);
+    if (countRead == NumberScan::kTail)
+        return notWhole(kNotWholeNumber, Trim(LineAsWritten().substr(m_keyword.size())));
+    if (countRead != NumberScan::kWhole || sectionCount < 1)
         return fail(at("a NUM_SECT line with a section count of at least 1 is expected"));
     if (static_cast<long long>(sectionCount) * (kMinSectionLineBytes + kMinPointLineBytes) > RemainingBytes() + 1)
         return fail(at("the section count is more than the file can hold"));
@@ -154,7 +167,17 @@ bool CAnalysisFile::ReadNomFile(int& count, std::vector<CASSection>& sections, s
         std::string name;
         int n = 0;
         double z = 0.0;
-        if (!scan.NextWord(name) || name.size() > kMaxNomName || !scan.NextInt(n) || n < 1 || !scan.NextDouble(z))
+        const bool named = scan.NextWord(name) && name.size() <= kMaxNomName;
+        const std::string_view countText = scan.Rest();
+        const NumberScan points = named ? scan.NextWholeInt(n) : NumberScan::kNone;
+        const std::string_view heightText = scan.Rest();
+        const NumberScan height = points == NumberScan::kWhole ? scan.NextWholeDouble(z) : NumberScan::kNone;
+        auto word = [](std::string_view text) { return std::string(text.substr(0, text.find_first_of(" \t"))); };
+        if (points == NumberScan::kTail)
+            return notWhole(kNotWholeNumber, word(countText));
+        if (height == NumberScan::kTail)
+            return notWhole(kNotANumber, word(heightText));
+        if (points != NumberScan::kWhole || n < 1 || height != NumberScan::kWhole)
             return fail(at("the SECTION line gives no name, point count and height"));
         if (static_cast<long long>(n) * kMinPointLineBytes > RemainingBytes() + 1)
             return fail(at("the point count is more than the file can hold"));

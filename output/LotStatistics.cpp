@@ -20,6 +20,7 @@
 namespace {
 
 constexpr int kCannotWrite = 10980;
+constexpr int kLotNumberNotWhole = 11152;
 constexpr int kUnsafeLotName = 10990;
 constexpr int kStatFileKept = 10992;
 constexpr int kChartNotStarted = 10993;
@@ -60,10 +61,35 @@ bool IsSafeLotName(const std::string& value, bool lotId)
     return true;
 }
 
-int TextInt(const std::string& text, int fallback)
+// A lot number as written: one whole number and nothing else ("7", "+7", "007");
+// "7.5", "7,5" (two numbers once commas are blanks) or "7a" is kTail.
+NumberScan ReadLotNumber(const std::string& text, int& value)
+{
+    CTextScanner scan(text);
+    int read = 0;
+    const NumberScan result = scan.NextWholeInt(read);
+    if (result != NumberScan::kWhole)
+        return result;
+    if (!scan.AtEnd())
+        return NumberScan::kTail;
+    value = read;
+    return NumberScan::kWhole;
+}
+
+// The value of a lot number, fallback when the text holds no number.
+int LotNumber(const std::string& text, int fallback)
 {
     int value = 0;
-    return ScanInt(text, value) ? value : fallback;
+    return ReadLotNumber(text, value) == NumberScan::kWhole ? value : fallback;
+}
+
+// The first TEXT pair named key (the one the hand-over reads); -1 when there is none.
+int FindText(const std::vector<std::string>& keys, const char* key)
+{
+    for (size_t i = 0; i < keys.size(); ++i)
+        if (keys[i] == key)
+            return static_cast<int>(i);
+    return -1;
 }
 
 }  // namespace
@@ -74,28 +100,51 @@ void CAnalysisFile::WriteLotStatistics()
     for (int index : {m_lotIdIndex, m_lotSeqIndex, m_lotTotalIndex, m_lotSizeIndex})
         if (index < 0 || index >= texts)
             return;
-    size_t cut = m_nominalFile.rfind('\\');
-    if (cut == std::string::npos)
-        cut = m_nominalFile.rfind('/');
-    if (cut == std::string::npos)
+    const std::string folder = GetLotFolder();
+    if (folder.empty())
         return;
-    const std::string folder = m_nominalFile.substr(0, cut);
     const std::string& lotId = m_textValues[static_cast<size_t>(m_lotIdIndex)];
     if (!IsSafeLotName(m_partName, false)) {
         ShowMessage(kUnsafeLotName, {GetPathName(), "PART", m_partName}, MessageKind::Warning);
         return;
     }
-    const int seq = TextInt(m_textValues[static_cast<size_t>(m_lotSeqIndex)], 0);
+    int seq = 0;
+    ReadLotNumber(m_textValues[static_cast<size_t>(m_lotSeqIndex)], seq);
     const std::string serial = FormatText("%s.%03d", lotId.c_str(), seq);
     if (!IsSafeLotName(lotId, true) || serial.size() > kMaxSerialLabel) {
         ShowMessage(kUnsafeLotName, {GetPathName(), "LOTID", lotId}, MessageKind::Warning);
+        return;
+    }
+    const std::string statPath = CStatFile::PathFor(folder, m_partName, lotId);
+
+    // LOTSEQ names this serial's column: "3.7", "3,7" or "3a" read as 3 would replace
+    // the stored values of serial 3. A LOTSEQ, or a LOTTOTAL or LOTSIZE with a tail, that
+    // is not a whole number leaves the lot's file as it is: said, and kept among the
+    // failures. A LOTTOTAL or LOTSIZE that is no number at all keeps its default.
+    const int totalIndex = FindText(m_textKeys, "LOTTOTAL");
+    const std::pair<int, bool> numbers[] = {{m_lotSeqIndex, true}, {totalIndex, false}, {m_lotSizeIndex, false}};
+    for (const auto& [index, required] : numbers) {
+        int value = 0;
+        if (index < 0 || index >= texts)
+            continue;
+        const NumberScan read = ReadLotNumber(m_textValues[static_cast<size_t>(index)], value);
+        if (read == NumberScan::kWhole || (read == NumberScan::kNone && !required))
+            continue;
+        const auto at = static_cast<size_t>(index);
+        const TextSource source = at < m_textSources.size() ? m_textSources[at] : TextSource();
+        const std::string asWritten =
+            source.asWritten.empty() ? m_textKeys[at] + " = " + m_textValues[at] : source.asWritten;
+        const std::string text = ShowMessage(kLotNumberNotWhole,
+                                             {GetPathName(), FormatText("%d", source.line), statPath,
+                                              m_textKeys[at], asWritten},
+                                             MessageKind::Warning);
+        m_outputFailures.push_back({statPath, text});
         return;
     }
 
     // A file named like the lot's file, or its lock (removed after the run), that is an
     // input of this analysis is refused before it is read or locked: as every other
     // refused result, said (10981) and kept among the failures.
-    const std::string statPath = CStatFile::PathFor(folder, m_partName, lotId);
     for (const std::string& path : {statPath, statPath + ".lock"})
         if (RefuseReplacingInput(path))
             return;
@@ -134,7 +183,7 @@ void CAnalysisFile::WriteLotStatistics()
             ShowMessage(kStatFileKept, {m_statFile, stat.GetError()}, MessageKind::Warning);
     }
 
-    m_lotSize = TextInt(m_textValues[static_cast<size_t>(m_lotSizeIndex)], kNoLotSize);
+    m_lotSize = LotNumber(m_textValues[static_cast<size_t>(m_lotSizeIndex)], kNoLotSize);
     // Nothing written is nothing to hand over, whatever LOTSIZE says.
     if (m_writeOutputs && count > 0 && count == m_lotSize)
         LaunchMirvane();
@@ -142,12 +191,10 @@ void CAnalysisFile::WriteLotStatistics()
 
 void CAnalysisFile::LaunchMirvane()
 {
-    int total = kNoLotTotal;
-    for (size_t i = 0; i < m_textKeys.size() && i < m_textValues.size(); ++i)
-        if (m_textKeys[i] == "LOTTOTAL") {
-            total = TextInt(m_textValues[i], kNoLotTotal);
-            break;
-        }
+    const int totalIndex = FindText(m_textKeys, "LOTTOTAL");
+    const int total = totalIndex >= 0 && static_cast<size_t>(totalIndex) < m_textValues.size()
+                          ? LotNumber(m_textValues[static_cast<size_t>(totalIndex)], kNoLotTotal)
+                          : kNoLotTotal;
 
     // The hand-over file is made new (never through a name planted before), named
     // after this process and a number of its own for each hand-over.

@@ -11,6 +11,7 @@
 #include <unistd.h>
 
 #include "airfoil/Sorvi.h"
+#include "analysis/AnalysisFile.h"
 #include "output/OutputFiles.h"
 #include "platform/Messages.h"
 #include "platform/NumberText.h"
@@ -107,7 +108,7 @@ CStatFile::CStatFile(const std::string& folder, const std::string& partName, con
 
 std::string CStatFile::PathFor(const std::string& folder, const std::string& partName, const std::string& lotId)
 {
-    return FormatText("%s/%s_%s.STAT", folder.c_str(), partName.c_str(), lotId.c_str());
+    return LotStatFilePath(folder, partName, lotId);
 }
 
 CStatFile::~CStatFile()

@@ -1,7 +1,8 @@
 # The sample's analysis as a serial of a lot: the four LOT texts added, the
 # tolerance file allowing lot statistics (MIRVANE) and the nominal file named with
 # its folder, so sorvi-batch keeps the lot's statistics beside it. The same serial
-# run again replaces its column; the next serial adds one.
+# run again replaces its column; the next serial adds one; a serial number not written
+# whole is refused.
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 execute_process(COMMAND ${BATCH} ${SAMPLES}/BLADE.NOM ${WORK}/BLADE.MTH RESULT_VARIABLE rc)
@@ -47,4 +48,20 @@ file(READ ${WORK}/SAMPLE-BLADE_L001.STAT stat)
 string(FIND "${stat}" "\n   1  L001.003\n   2  L001.004\n" at)
 if(at EQUAL -1)
   message(FATAL_ERROR "the lot statistics do not list serials L001.003 and L001.004")
+endif()
+
+# A LOTSEQ not written as a whole number ("3,7" would read as serial 3 and replace its
+# column): the lot's file stays as it was, the line is named as written, exit status 1.
+file(READ ${WORK}/SAMPLE-BLADE_L001.STAT before)
+string(REPLACE "TEXT LOTID = L001\n"
+  "TEXT LOTID = L001\nTEXT LOTSEQ = 3,7\nTEXT LOTTOTAL = 40\nTEXT LOTSIZE = 5\n" lot "${rpt}")
+file(WRITE ${WORK}/LOT.RPT "${lot}")
+execute_process(COMMAND ${BATCH} ${WORK}/LOT.RPT WORKING_DIRECTORY ${WORK}
+  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+message("${out}${err}")
+file(READ ${WORK}/SAMPLE-BLADE_L001.STAT after)
+string(FIND "${err}" "\"${WORK}/LOT.RPT\", line 11: the lot statistics are not kept" at1)
+string(FIND "${err}" "the LOTSEQ value of the line \"TEXT LOTSEQ = 3,7\" is not a whole number" at2)
+if(NOT rc EQUAL 1 OR at1 EQUAL -1 OR at2 EQUAL -1 OR NOT before STREQUAL after)
+  message(FATAL_ERROR "a LOTSEQ of 3,7 was not refused with the lot's file kept (${rc})")
 endif()

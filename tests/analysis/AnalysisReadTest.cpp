@@ -466,6 +466,11 @@ TEST_F(AnalysisReadTest, NumbersAreReadWholeOrNotAtAll)
         return a.m_platform ? FormatText("%g", (*a.m_platform)[0][7]) : std::string("none");
     };
     const auto maxIters = [](const CAnalysisFile& a) { return FormatText("%d", a.m_flavor->m_bestFits[0].maxIters); };
+    const auto calcs = [](const CAnalysisFile& a) { return FormatText("%d", a.m_calcCount); };
+    const auto sections = [](const CAnalysisFile& a) { return FormatText("%d", a.m_sectionCount); };
+    const auto points = [](const CAnalysisFile& a) {
+        return a.m_measRecords.empty() ? std::string("none") : FormatText("%d", a.m_measRecords[0].m_pointCount);
+    };
     const std::string rpt = Path(), tol = Path("NUM.TOL"), flv = Path("NUM.FLV");
     const Case cases[] = {
         {"RPT", "RADIUS 0,5", 11001, false, {rpt, "line 6:", "\"RADIUS 0,5\"", "more than one number"}, radius, "-1"},
@@ -495,6 +500,16 @@ TEST_F(AnalysisReadTest, NumbersAreReadWholeOrNotAtAll)
         {"RPT", "MAGNIFY 2.5 3x", 11110, true, {rpt, "line 7:", "\"MAGNIFY 2.5 3x\""}, magnify, "3 4", "MAGNIFY 3 4\n"},
         {"RPT", "SCALE 0,5", 11111, true, {rpt, "line 7:", "\"SCALE 0,5\" is left out"}, scale, "2", "SCALE 2\n"},
         {"RPT", "SCALE 0;5", 11111, true, {rpt, "line 7:", "\"SCALE 0;5\""}, scale, "2", "SCALE 2\n"},
+        // Counts of the body: a tail, or a decimal comma (two numbers), is refused, never
+        // taken as a list, rows or sections of its leading digits.
+        {"RPT", "CALCS 1.5\nTWIST", 11150, false, {rpt, "line 7:", "the CALCS line \"CALCS 1.5\""}, calcs, "0"},
+        {"RPT", "OVERRIDE CALCS 1,0\nTWIST", 11150, false, {rpt, "line 7:", "\"OVERRIDE CALCS 1,0\""}, calcs, "0"},
+        {"RPT", "PLATFORM 1x\n1 2 3 4 5 6 7 8", 11150, false, {rpt, "line 7:", "the PLATFORM line \"PLATFORM 1x\""},
+         platform, "none"},
+        {"RPT", "NUM_SECT 1;5", 11150, false, {rpt, "line 7:", "the NUM_SECT line \"NUM_SECT 1;5\""}, sections, "0"},
+        {"RPT", "NUM_SECT 1\nSECTION S1 1e2", 11151, false, {rpt, "line 8:", "\"SECTION S1 1e2\" gives \"1e2\""},
+         points, "0"},
+        {"RPT", "NUM_SECT 1\nSECTION S1 9 4 5.0", 11151, false, {rpt, "line 8:", "gives \"5.0\""}, points, "0"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "tests/analysis/FitGroupFixtures.h"
+#include "tests/datafiles/CaptureSink.h"
 
 namespace fit_chain_test {
 
@@ -140,6 +141,34 @@ TEST(FitChainTest, SideFileListsOfTheWantedSection)
     EXPECT_EQ(commas.x1[0], 1.5);
     EXPECT_EQ(commas.y1[1], 4.0);
     EXPECT_EQ(commas.y2[0], 6.0);
+}
+
+// A count or a coordinate with a tail is no number: its leading digits would shift the
+// lists. The line is left out and said (file, line, the line as written); the Part's
+// reading of what is left stands (a later whole header, the next point line).
+TEST(FitChainTest, SideFileNumbersWithATailAreLeftOutAndSaid)
+{
+    CaptureSink sink;
+    const std::string path = WriteTestFile("TAIL.VTL", "SECTION S1 3x 2\n9 9\nSECTION S2 1.5 1\n"
+                                                       "SECTION S1 3 2\n1 -1\n2.0mm -2\n2 -2\n3;0 -3\n3,-3\n"
+                                                       "4 -4\n5 -5e0\n");
+    const Lists l = Read(path, "S1");
+    ASSERT_EQ(l.n1, 3);
+    ASSERT_EQ(l.n2, 2);
+    EXPECT_EQ(l.x1, (std::vector<double> {1, 2, 3}));
+    EXPECT_EQ(l.y1, (std::vector<double> {-1, -2, -3}));
+    EXPECT_EQ(l.x2, (std::vector<double> {4, 5}));
+    EXPECT_EQ(l.y2, (std::vector<double> {-4, -5}));
+    // The header of another section is not looked at.
+    ASSERT_EQ(sink.Ids(), (std::vector<int> {11153, 11154, 11154}));
+    for (const auto& [k, names] : std::vector<std::pair<size_t, std::vector<std::string>>> {
+             {0, {path, "line 1:", "\"SECTION S1 3x 2\" of section S1"}},
+             {1, {path, "line 6:", "\"2.0mm -2\""}},
+             {2, {"line 8:", "\"3;0 -3\""}}}) {
+        EXPECT_EQ(sink.shown[k].kind, MessageKind::Warning);
+        for (const std::string& name : names)
+            EXPECT_NE(sink.shown[k].text.find(name), std::string::npos) << sink.shown[k].text << "\nlacks: " << name;
+    }
 }
 
 TEST(FitChainTest, SideFileFailuresHandBackNothing)

@@ -208,12 +208,26 @@ TEST(AirfoilFile, NomFileThatCannotGiveTheStructureWritesNothing)
         const char* why;
     };
     const std::string points = good.substr(good.find("SECTION D1"));
+    // The nominal's numbers of its structure are read whole, never by their leading digits.
+    auto edited = [&good](const std::string& from, const std::string& to) {
+        std::string text = good;
+        return text.replace(text.find(from), from.size(), to);
+    };
+    const std::string d1 = good.substr(good.find("SECTION D1"), good.find('\n', good.find("SECTION D1")) -
+                                                                    good.find("SECTION D1"));
+    std::string d1Count = d1, d1Height = d1;
+    d1Count.insert(d1Count.find(' ', 11), ".0");
+    d1Height += "mm";
     const Case cases[] = {
         {"UNITS MM\nNUM_SECT 2000000000\n" + points, "section count is more than the file can hold"},
         {"UNITS MM\nNUM_SECT 1\nSECTION D1 99999999 0.0\n1 2 3 4 5 6\n", "point count is more than the file can hold"},
         {good.substr(0, good.find("SECTION D2") + 30), "point count is more than the file can hold"},
         {good.substr(0, good.find("SECTION D2") + 2000), "a point line of six numbers is expected"},
         {"NUM_SECT 2\n" + points, "UNITS line is expected"},
+        {edited("NUM_SECT 2", "NUM_SECT 2,0"), "line 2: \"2,0\" in the NUM_SECT line is not a whole number"},
+        {edited("NUM_SECT 2", "NUM_SECT 2.5"), "line 2: \"2.5\" in the NUM_SECT line is not a whole number"},
+        {edited(d1, d1Count), "in the SECTION line is not a whole number"},
+        {edited(d1, d1Height), "mm\" in the SECTION line is not a number as written"},
         {"UNITS MM\nNUM_SECT 1\n" + good.substr(good.find("SECTION D1"), good.find("SECTION D2") - good.find("SECTION D1")),
          "holds 1 sections, the model 2"},
     };

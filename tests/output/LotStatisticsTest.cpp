@@ -34,6 +34,10 @@ std::unique_ptr<CAnalysisFile> LotAnalysis(const std::string& nominal, const Lot
     a->m_textKeys = {"OPERATOR", "LOTID", "LOTSEQ", "LOTTOTAL", "LOTSIZE"};
     a->m_textValues = {"SAMPLE", lot.id, lot.seq, lot.total, lot.size};
     a->m_textCount = 5;
+    // As the analysis file gives them: lines 7 to 11.
+    for (size_t k = 0; k < a->m_textKeys.size(); ++k)
+        a->m_textSources.push_back(
+            {7 + static_cast<int>(k), "TEXT " + a->m_textKeys[k] + " = " + a->m_textValues[k]});
     int* index[] = {&a->m_lotIdIndex, &a->m_lotSeqIndex, &a->m_lotTotalIndex, &a->m_lotSizeIndex};
     const std::string* value[] = {&lot.id, &lot.seq, &lot.total, &lot.size};
     for (int k = 0; k < 4; ++k)
@@ -184,6 +188,47 @@ TEST(LotStatistics, RefusalsAreReportedAndTheStoredSerialsStay)
         ASSERT_EQ(sink.Ids(), std::vector<int> {10992});
         EXPECT_NE(sink.shown[0].text.find("Number of Sections Changed!"), std::string::npos);
         EXPECT_EQ(ReadTestFile(path), stored);
+    }
+    // A lot number not written whole: LOTSEQ "3.7" read as 3 would replace serial 3's
+    // column. The lot's file stays as it is, the line is named as written, and the
+    // refusal is kept among the failures (exit status 1). A LOTTOTAL or LOTSIZE that is
+    // no number at all keeps its default (below); one with a tail is refused too.
+    {
+        const std::string kept = ReadTestFile(path);
+        struct Case {
+            Lot lot;
+            std::string asWritten;  // the line as written, when a comma became a blank
+            const char* names;
+        } const cases[] = {
+            {{"A12", "1.7"}, "", "line 9: the lot statistics are not kept"},
+            {{"A12", "1 7"}, "TEXT LOTSEQ = 1,7", "the LOTSEQ value of the line \"TEXT LOTSEQ = 1,7\""},
+            {{"A12", "1a"}, "", "\"TEXT LOTSEQ = 1a\" is not a whole number"},
+            {{"A12", "one"}, "", "\"TEXT LOTSEQ = one\""},
+            {{"A12", "2", "40x"}, "", "line 10: the lot statistics are not kept"},
+            {{"A12", "2", "40", "5.0"}, "", "line 11: the lot statistics are not kept"},
+        };
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.names);
+            CaptureSink sink;
+            auto a = LotAnalysis(folder + "/P-100.MTH", c.lot);
+            if (!c.asWritten.empty())
+                a->m_textSources[2].asWritten = c.asWritten;
+            a->WriteLotStatistics();
+            ASSERT_EQ(sink.Ids(), std::vector<int> {11152});
+            EXPECT_NE(sink.shown[0].text.find(c.names), std::string::npos) << sink.shown[0].text;
+            EXPECT_NE(sink.shown[0].text.find("\"" + path + "\" is left as it was"), std::string::npos);
+            ASSERT_EQ(a->m_outputFailures.size(), 1u);
+            EXPECT_EQ(a->m_outputFailures[0].path, path);
+            EXPECT_EQ(a->m_outputFailures[0].reason, sink.shown[0].text);
+            EXPECT_EQ(ReadTestFile(path), kept);
+        }
+        // The forms a whole number is written in read as before: serial 2 added.
+        CaptureSink sink;
+        auto a = LotAnalysis(folder + "/P-100.MTH", {"A12", "+002", "40", "5"});
+        a->WriteLotStatistics();
+        EXPECT_TRUE(sink.Ids().empty());
+        EXPECT_NE(ReadTestFile(path).find("   2  A12.002\n"), std::string::npos);
+        WriteFileAtomic(path, kept);
     }
     {
         SCOPED_TRACE("a file cut short");
