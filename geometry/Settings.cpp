@@ -2,9 +2,12 @@
 
 #include <cstdarg>
 #include <cstdio>
+#include <mutex>
+#include <set>
 #include <unistd.h>
 
 #include "platform/Folders.h"
+#include "platform/Messages.h"
 #include "platform/NumberText.h"
 #include "platform/ParallelRun.h"
 #include "platform/SettingsStore.h"
@@ -12,13 +15,43 @@
 int DebugLevel = 0;
 std::string CustomerID;
 
+namespace {
+
+// A value written with a tail ("0,05", "1x") is never taken for its leading digits: the
+// read's default stands, and the user is told once per value as written, not at every
+// read (drawing code reads its settings at every pass).
+void SayNotWhole(int id, const std::string& key, const std::string& text, int line, const std::string& used)
+{
+    static std::mutex mutex;
+    static std::set<std::string> said;
+    const std::string& path = CSettingsStore::Instance().GetPath();
+    {
+        std::lock_guard lock(mutex);
+        if (!said.insert(path + '\n' + std::to_string(line) + '\n' + key + '\n' + text).second)
+            return;
+    }
+    ShowMessage(id, {path, std::to_string(line), key, text, used}, MessageKind::Warning);
+}
+
+}  // namespace
+
 int GetSettingInt(const std::string& section, const std::string& key, int defaultValue)
 {
-    auto stored = CSettingsStore::Instance().Read(section, key);
-    int value = 0;
-    if (!stored || !ScanInt(*stored, value))
+    int line = 0;
+    auto stored = CSettingsStore::Instance().Read(section, key, &line);
+    if (!stored)
         return defaultValue;
-    return value;
+    int value = 0;
+    switch (ScanFieldInt(*stored, value)) {
+    case NumberScan::kWhole:
+        return value;
+    case NumberScan::kTail:
+        SayNotWhole(kMsgSettingNotWholeInt, key, *stored, line, FormatText("%d", defaultValue));
+        return defaultValue;
+    case NumberScan::kNone:
+        break;
+    }
+    return defaultValue;
 }
 
 int ChooseWorkerThreads() { return ChooseThreadCount(GetSettingInt("Sorvi", "Threads", 0)); }
@@ -42,11 +75,24 @@ bool SetSettingString(const std::string& section, const std::string& key, const 
 
 double GetSettingDouble(const std::string& section, const std::string& key, double defaultValue)
 {
-    // Reals are texts written with "%g": a missing value gives the default
-    // reduced to six significant digits; a text that is no number gives 0.
-    std::string text = GetSettingString(section, key, FormatText("%g", defaultValue));
+    // Reals are texts written with "%g": a missing value, and one written with a tail,
+    // give the default reduced to six significant digits; a text that is no number gives 0.
+    const std::string defaultText = FormatText("%g", defaultValue);
+    int line = 0;
+    const auto stored = CSettingsStore::Instance().Read(section, key, &line);
     double value = 0.0;
-    if (!ScanDouble(text, value))
+    if (stored) {
+        switch (ScanFieldDouble(*stored, value)) {
+        case NumberScan::kWhole:
+            return value;
+        case NumberScan::kTail:
+            SayNotWhole(kMsgSettingNotWholeReal, key, *stored, line, defaultText);
+            break;
+        case NumberScan::kNone:
+            return 0.0;
+        }
+    }
+    if (!ScanDouble(defaultText, value))
         return 0.0;
     return value;
 }

@@ -6,6 +6,13 @@
 extern int DebugLevel;
 extern std::string CustomerID;
 
+// Numbers are read whole: a value written with a tail ("0,05", "1x") is never taken for
+// its leading digits; the read's default stands, and a warning (file, line, key, text)
+// is said once per value. Reads happen anywhere, also while a window paints: a window
+// shows these warnings afterwards, never inside the read.
+inline constexpr int kMsgSettingNotWholeInt = 11160;
+inline constexpr int kMsgSettingNotWholeReal = 11161;
+
 int GetSettingInt(const std::string& section, const std::string& key, int defaultValue);
 bool SetSettingInt(const std::string& section, const std::string& key, int value);
 std::string GetSettingString(const std::string& section, const std::string& key,

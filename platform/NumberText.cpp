@@ -252,6 +252,28 @@ NumberScan ScanWholeDouble(std::string_view text, double& value)
     return WholeAt(text, pos, value, DoubleAt);
 }
 
+namespace {
+
+template <class T, class Reader>
+NumberScan FieldAt(std::string_view text, T& value, Reader read)
+{
+    size_t pos = 0;
+    T v{};
+    const NumberScan scan = WholeAt(text, pos, v, read);
+    if (scan != NumberScan::kWhole)
+        return scan;
+    if (SkipSpaceAt(text, pos) < text.size())
+        return NumberScan::kTail;
+    value = v;
+    return NumberScan::kWhole;
+}
+
+}  // namespace
+
+NumberScan ScanFieldInt(std::string_view text, int& value) { return FieldAt(text, value, IntAt); }
+
+NumberScan ScanFieldDouble(std::string_view text, double& value) { return FieldAt(text, value, DoubleAt); }
+
 bool ScanInt(std::string_view text, int& value)
 {
     size_t pos = 0;

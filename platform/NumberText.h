@@ -26,6 +26,11 @@ enum class NumberScan { kWhole, kNone, kTail };
 // ScanInt and ScanDouble for a value written whole; value is set only for kWhole.
 NumberScan ScanWholeInt(std::string_view text, int& value);
 NumberScan ScanWholeDouble(std::string_view text, double& value);
+// A value that fills its field alone (a settings value, a template token, a dialog
+// field): ScanWholeInt and ScanWholeDouble, and kTail also when anything but white
+// space follows the number ("0.05 mm", "1 2").
+NumberScan ScanFieldInt(std::string_view text, int& value);
+NumberScan ScanFieldDouble(std::string_view text, double& value);
 
 // Successive values of one text, each read like one conversion of a scanf format
 // ("%lf %lf %d"): white space before each value is skipped.

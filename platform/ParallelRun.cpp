@@ -13,6 +13,7 @@
 namespace {
 
 thread_local CMessageLog* t_log = nullptr;
+constexpr int kMsgThreadsNotWhole = 11169;
 
 }  // namespace
 
@@ -20,8 +21,21 @@ int ChooseThreadCount(int setting)
 {
     if (const char* text = std::getenv("SORVI_THREADS"); text && *text) {
         int n = 0;
-        if (ScanInt(text, n) && n > 0)
+        const NumberScan scan = ScanFieldInt(text, n);
+        if (scan == NumberScan::kWhole && n > 0)
             return n;
+        // "4x" is no four: the count is chosen as without the variable, and that is said
+        // once, not at every run of the process.
+        static std::mutex mutex;
+        static std::string said;
+        if (scan == NumberScan::kTail) {
+            std::unique_lock lock(mutex);
+            if (said != text) {
+                said = text;
+                lock.unlock();
+                ShowMessage(kMsgThreadsNotWhole, {text}, MessageKind::Warning);
+            }
+        }
     }
     if (setting > 0)
         return setting;

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <vector>
 
+#include "platform/Messages.h"
 #include "platform/NumberText.h"
 #include "platform/TextFile.h"
 
@@ -42,22 +43,38 @@ bool SameName(std::string_view a, std::string_view b) { return ToUpper(a) == ToU
 struct Entry {
     std::string key;
     std::string value;
+    int line = 0;  // in the file read; 0 for a value this store adds
 };
 struct Section {
     std::string name;
     std::vector<Entry> entries;
 };
 
+constexpr int kMsgUtf16Text = 10887;
+constexpr int kMsgSettingsUnreadable = 11164;
+
 // False when the file exists but could not be read whole: a writer must then leave it
 // alone, or the values it could not read would be lost. No file yet is no settings.
-bool Load(const std::string& path, std::vector<Section>& sections)
+// error, when given, receives why such a file could not be read.
+bool Load(const std::string& path, std::vector<Section>& sections, std::string* error = nullptr)
 {
     sections.clear();
     CTextFile file;
-    if (!file.Open(path, CTextFile::Mode::Read))
-        return !file.IsUtf16() && errno == ENOENT;
+    auto refuse = [&] {
+        if (error)
+            *error = file.IsUtf16() ? FormatMessage(kMsgUtf16Text, {path})
+                                    : FormatMessage(kMsgSettingsUnreadable, {path, file.GetErrorReason()});
+        return false;
+    };
+    if (!file.Open(path, CTextFile::Mode::Read)) {
+        if (!file.IsUtf16() && errno == ENOENT)
+            return true;
+        return refuse();
+    }
     std::string line;
+    int number = 0;
     while (file.ReadString(line)) {
+        ++number;
         std::string t = Trim(line);
         if (t.empty() || t[0] == ';' || t[0] == '#')
             continue;
@@ -69,9 +86,9 @@ bool Load(const std::string& path, std::vector<Section>& sections)
         if (eq == std::string::npos || sections.empty())
             continue;
         sections.back().entries.push_back(
-            {Trim(std::string_view(line).substr(0, eq)), Unescape(std::string_view(line).substr(eq + 1))});
+            {Trim(std::string_view(line).substr(0, eq)), Unescape(std::string_view(line).substr(eq + 1)), number});
     }
-    return !file.Failed();
+    return !file.Failed() || refuse();
 }
 
 void MakeParentFolders(const std::string& path)
@@ -149,7 +166,7 @@ std::shared_ptr<const CSettingsStore::Loaded> CSettingsStore::CurrentLoad()
     return loaded;
 }
 
-std::optional<std::string> CSettingsStore::Read(const std::string& section, const std::string& key)
+std::optional<std::string> CSettingsStore::Read(const std::string& section, const std::string& key, int* line)
 {
     std::shared_ptr<const Loaded> loaded;
     {
@@ -160,10 +177,21 @@ std::optional<std::string> CSettingsStore::Read(const std::string& section, cons
         if (!SameName(s.name, section))
             continue;
         for (const Entry& e : s.entries)
-            if (SameName(e.key, key))
+            if (SameName(e.key, key)) {
+                if (line)
+                    *line = e.line;
                 return e.value;
+            }
     }
     return std::nullopt;
+}
+
+std::string CSettingsStore::GetReadError()
+{
+    std::vector<Section> sections;
+    std::string error;
+    Load(m_path, sections, &error);
+    return error;
 }
 
 bool CSettingsStore::Write(const std::string& section, const std::string& key, const std::string& value)

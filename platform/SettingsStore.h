@@ -22,9 +22,14 @@ public:
     static CSettingsStore& Instance();
     static std::string DefaultPath();
 
-    std::optional<std::string> Read(const std::string& section, const std::string& key);
+    // The value of key in section; line, when given, receives its line in the file.
+    std::optional<std::string> Read(const std::string& section, const std::string& key, int* line = nullptr);
     bool Write(const std::string& section, const std::string& key, const std::string& value);
     const std::string& GetPath() const { return m_path; }
+    // Empty while the file reads or does not exist. Otherwise why a file that exists
+    // cannot be read (saved as UTF-16, no read permission, a folder in its place): its
+    // values then read as missing, every read takes its default, and no write replaces it.
+    std::string GetReadError();
 
 private:
     struct Loaded;

@@ -2,8 +2,9 @@
 // best-fit boxes, zone forms, CMM reports and free text on report pages in percent of
 // the page. One template is read per section row; every malformed statement is skipped
 // without a word, since a template is hand-written and a report should still come out.
-// What the writer cannot see is said: a template saved as UTF-16, and a statement behind
-// a byte-order mark (files joined together).
+// What the writer cannot see is said: a template saved as UTF-16, a statement behind
+// a byte-order mark (files joined together), and a number written with a tail ("5,5",
+// "20x"), which is never taken for its leading digits: its statement is left out.
 #include <array>
 #include <string>
 #include <string_view>
@@ -30,6 +31,15 @@ constexpr int kZoneFormNominal = 2;
 constexpr int kThicknessAll = -2;
 constexpr int kMsgUtf16Text = 10887;
 constexpr int kMsgTemplateLineMarked = 11120;
+constexpr int kMsgTemplateNumberTail = 11162;
+constexpr int kMsgTemplateWholeTail = 11163;
+
+// A token of a statement that should be a number but carries a tail; the statement is
+// left out and the caller says so.
+struct NumberTail {
+    size_t token = 0;
+    bool whole = false;  // a whole number was asked for
+};
 
 // The settings of one template read; SET lines change them for the PLOT lines after.
 struct TemplateSettings {
@@ -78,8 +88,19 @@ bool OnOff(const std::string& value, bool& setting)
     return true;
 }
 
-void ApplySetting(const std::string& name, const std::string& value, TemplateSettings& s)
+// False, with the token, when the value is a number written with a tail: the setting stays.
+bool ApplySetting(const std::string& name, const std::string& value, TemplateSettings& s, NumberTail& tail)
 {
+    auto real = [&](double& setting) {
+        double v = 0.0;
+        switch (ScanFieldDouble(value, v)) {
+        case NumberScan::kWhole: setting = v; return true;
+        case NumberScan::kNone: setting = 0.0; return true;
+        case NumberScan::kTail: break;
+        }
+        tail = {2, false};
+        return false;
+    };
     if (name == "POINTTOL") {
         OnOff(value, s.pointTol);
     } else if (name == "STOCK") {
@@ -94,29 +115,35 @@ void ApplySetting(const std::string& name, const std::string& value, TemplateSet
         else if (value == "ALL")
             s.whiskers = 2;
     } else if (name == "THICKNESS") {
-        if (value == "ALL")
-            s.thickness = kThicknessAll;
-        else if (!ScanInt(value, s.thickness))
-            s.thickness = 0;
+        int v = 0;
+        const NumberScan scan = value == "ALL" ? NumberScan::kWhole : ScanFieldInt(value, v);
+        if (scan == NumberScan::kTail) {
+            tail = {2, true};
+            return false;
+        }
+        s.thickness = value == "ALL" ? kThicknessAll : v;
     } else if (name == "SIDEMAG") {
-        if (!ScanDouble(value, s.sideMag))
-            s.sideMag = 0.0;
+        return real(s.sideMag);
     } else if (name == "ENDMAG") {
-        if (!ScanDouble(value, s.endMag))
-            s.endMag = 0.0;
+        return real(s.endMag);
     }
+    return true;
 }
 
 // Tokens 1-4 as x0 x1 y0 y1 in percent; false unless 0 <= x0 < x1 <= 100 and likewise y.
 struct Box {
     double top, left, bottom, right;
 };
-bool ReadBox(const std::vector<std::string>& tokens, Box& box)
+bool ReadBox(const std::vector<std::string>& tokens, Box& box, NumberTail& tail)
 {
     double v[4];
-    for (size_t i = 0; i < 4; ++i)
-        if (!ScanDouble(tokens[i + 1], v[i]))
+    for (size_t i = 0; i < 4; ++i) {
+        const NumberScan scan = ScanFieldDouble(tokens[i + 1], v[i]);
+        if (scan == NumberScan::kTail)
+            tail = {i + 1, false};
+        if (scan != NumberScan::kWhole)
             return false;
+    }
     if (!(v[0] >= 0.0 && v[0] < v[1] && v[1] <= 100.0 && v[2] >= 0.0 && v[2] < v[3] && v[3] <= 100.0))
         return false;
     box = {v[2] / 100.0, v[0] / 100.0, v[3] / 100.0, v[1] / 100.0};
@@ -142,6 +169,20 @@ std::array<int, 4> NamedZones(const std::vector<std::string>& tokens)
     return zones;
 }
 
+// The statements placed by x0 x1 y0 y1 in tokens 1-4.
+bool IsPlacedKeyword(const std::string& word)
+{
+    for (const char* keyword : {"HEADER", "PLOT", "ZONEFORM", "CMM", "BESTFIT", "TEXT"})
+        if (word == keyword)
+            return true;
+    return false;
+}
+
+bool IsStatementKeyword(const std::string& word)
+{
+    return word == "SET" || word == "NEWPAGE" || IsPlacedKeyword(word);
+}
+
 // A line (trimmed, upper case) that is a byte-order mark followed by a statement keyword:
 // a statement the mark keeps from being read.
 bool StatementBehindMark(const std::string& line)
@@ -150,12 +191,7 @@ bool StatementBehindMark(const std::string& line)
     if (mark == 0)
         return false;
     const std::vector<std::string> tokens = SplitStatement(Trim(std::string_view(line).substr(mark)));
-    if (tokens.empty())
-        return false;
-    for (const char* keyword : {"SET", "HEADER", "PLOT", "ZONEFORM", "CMM", "BESTFIT", "TEXT", "NEWPAGE"})
-        if (tokens[0] == keyword)
-            return true;
-    return false;
+    return !tokens.empty() && IsStatementKeyword(tokens[0]);
 }
 
 }  // namespace
@@ -217,6 +253,15 @@ bool CSorviDoc::ReadTemplate(int row, int writeOutputs)
     std::string raw;
     bool ended = false;
     int lineNumber = 0;
+    // A statement left out for a number written with a tail: the token as written.
+    auto sayTail = [&](const NumberTail& tail) {
+        const std::string written = Trim(raw);
+        const std::vector<std::string> tokens = SplitStatement(written);
+        const std::string token = tail.token < tokens.size() ? tokens[tail.token] : written;
+        SayOnce(file.GetPath() + "\n" + std::to_string(lineNumber),
+                tail.whole ? kMsgTemplateWholeTail : kMsgTemplateNumberTail,
+                {file.GetPath(), std::to_string(lineNumber), token, written});
+    };
     while (!ended && file.ReadString(raw)) {
         ++lineNumber;
         const std::string line = ToUpper(Trim(raw));
@@ -230,8 +275,11 @@ bool CSorviDoc::ReadTemplate(int row, int writeOutputs)
         }
         const std::vector<std::string> tokens = SplitStatement(line);
         const size_t n = tokens.size();
-        if (n >= 3 && tokens[0] == "SET")
-            ApplySetting(tokens[1], tokens[2], settings);
+        NumberTail tail;
+        if (n >= 3 && tokens[0] == "SET" && !ApplySetting(tokens[1], tokens[2], settings, tail)) {
+            sayTail(tail);
+            continue;
+        }
         if (n >= 1 && n <= 4) {
             if (tokens[0] == "NEWPAGE" && counter >= 1) {
                 m_components.push_back(std::make_unique<CViewTerminatorComponent>());
@@ -242,8 +290,14 @@ bool CSorviDoc::ReadTemplate(int row, int writeOutputs)
             continue;
         }
         Box box;
-        if (n < 5 || !ReadBox(tokens, box))
+        if (n < 5)
             continue;
+        if (!ReadBox(tokens, box, tail)) {
+            // Lines of other words are no statements: they stay unread without a word.
+            if (tail.token > 0 && IsPlacedKeyword(tokens[0]))
+                sayTail(tail);
+            continue;
+        }
         const std::string& keyword = tokens[0];
 
         if (keyword == "HEADER") {
@@ -308,7 +362,10 @@ bool CSorviDoc::ReadTemplate(int row, int writeOutputs)
             place(std::move(cmm), box);
         } else if (keyword == "BESTFIT" && n >= 6) {
             int setup = 0;
-            if (!ScanInt(tokens[5], setup) || setup < 1 || setup > CAnalysisFile::kFitGroupCount)
+            const NumberScan scan = ScanFieldInt(tokens[5], setup);
+            if (scan == NumberScan::kTail)
+                sayTail({5, true});
+            if (scan != NumberScan::kWhole || setup < 1 || setup > CAnalysisFile::kFitGroupCount)
                 continue;
             if (!section || r >= a.m_rowFitIndex.size())
                 continue;
@@ -337,7 +394,12 @@ bool CSorviDoc::ReadTemplate(int row, int writeOutputs)
             else if (tokens[5] == "RIGHT")
                 alignment = 2;
             int count = 0;
-            if (alignment < 0 || !ScanInt(tokens[6], count))
+            if (alignment < 0)
+                continue;
+            const NumberScan scan = ScanFieldInt(tokens[6], count);
+            if (scan == NumberScan::kTail)
+                sayTail({6, true});
+            if (scan != NumberScan::kWhole)
                 continue;
             // A negative count reads no lines; the lines are read one by one, so a huge
             // count reserves nothing and simply meets the end of the file.

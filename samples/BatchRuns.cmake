@@ -47,6 +47,24 @@ run_batch(1 "error 10085: Analysis file \"${WORK}/BAD.RPT\", line 2: the file mu
 run_batch(2 "usage: sorvi-batch" ${BATCH} ${WORK}/BAD.RPT ${WORK}/BAD.MTH)
 run_batch(2 "usage: sorvi-batch" ${BATCH})
 
+# A settings file that exists but cannot be read (here saved as UTF-16, with AutoPDF=1
+# in it) stops every job before it runs, exit status 1; the file is left as it was and
+# the conversion writes nothing.
+string(ASCII 255 254 mark)
+file(WRITE ${WORK}/wide.ini "${mark}[Sorvi]\nAutoPDF=1\n")
+file(READ ${WORK}/wide.ini wide HEX)
+file(REMOVE ${WORK}/WIDE.MTH)
+file(COPY_FILE ${WORK}/BLADE.NOM ${WORK}/WIDE.NOM)
+set(kept_settings $ENV{SORVI_SETTINGS})
+set(ENV{SORVI_SETTINGS} ${WORK}/wide.ini)
+run_batch(1 "The file \"${WORK}/wide.ini\" is UTF-16 text" ${BATCH} ${WORK}/WIDE.NOM)
+run_batch(1 "sorvi-batch stops before it runs anything" ${BATCH} ${WORK}/BAD.RPT)
+set(ENV{SORVI_SETTINGS} ${kept_settings})
+file(READ ${WORK}/wide.ini after HEX)
+if(NOT after STREQUAL wide OR EXISTS ${WORK}/WIDE.MTH)
+  message(FATAL_ERROR "a run on an unreadable settings file changed it or converted")
+endif()
+
 # Without its message table the program stops at once.
 file(MAKE_DIRECTORY ${WORK}/bare)
 file(COPY ${BATCH} DESTINATION ${WORK}/bare)

@@ -14,8 +14,11 @@
 #include "platform/Folders.h"
 #include "platform/Messages.h"
 #include "platform/NumberText.h"
+#include "platform/SettingsStore.h"
 
 namespace {
+
+constexpr int kMsgSettingsUnreadable = 11165;
 
 void PrintUsage()
 {
@@ -62,6 +65,12 @@ bool ParseBatchArguments(int argc, char** argv, BatchArguments& args)
 
 int RunBatchJob(const BatchArguments& args)
 {
+    // A settings file that is there but cannot be read would leave every setting at its
+    // default: an unattended run must not give results of settings nobody chose.
+    if (const std::string error = CSettingsStore::Instance().GetReadError(); !error.empty()) {
+        std::fprintf(stderr, "sorvi-batch: %s\n", FormatMessage(kMsgSettingsUnreadable, {error}).c_str());
+        return kBatchFailed;
+    }
     if (!args.createDatabase.empty())
         return CreateDatabaseJob(args.createDatabase);
     const std::string ext = GetUpperExtension(args.input);

@@ -23,7 +23,8 @@ bool ParseBatchArguments(int argc, char** argv, BatchArguments& args);
 // An empty results database in the folder (made when missing); refuses a folder that
 // holds one already.
 int CreateDatabaseJob(const std::string& folder);
-// Picks the job by the input's extension.
+// Picks the job by the input's extension. A settings file that exists but cannot be
+// read stops every job first (kBatchFailed), its reason on standard error.
 int RunBatchJob(const BatchArguments& args);
 
 // A nominal file (NOM, or UA / UAF converted first) into its math file.

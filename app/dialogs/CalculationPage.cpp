@@ -36,6 +36,12 @@ constexpr int kIdOffset = 1069;
 constexpr int kIdBestFit = 1229;
 constexpr int kIdFromStack = 1249;
 
+constexpr int kMsgNotNumber = 11167;
+
+// The names the form gives the two number fields; a refused field is named by them.
+constexpr const char* kMultiplierName = "Multiplier";
+constexpr const char* kOffsetName = "Offset";
+
 // The characteristics that are never evaluated with a best fit: bow (0-2), thickness
 // and chord family up to the edge radii (27-37), NUMOUTTOL (61), EXTREME to EXTREME4 (63-66).
 bool UsesBestFit(int code)
@@ -58,14 +64,23 @@ QString FourDecimals(double value)
     return QString::fromStdString(FormatText("%.4f", value));
 }
 
-// "%lf" of the text; fallback when no finite number starts it (a NaN or an infinity
-// would spoil every result of the characteristic).
-double ReadReal(const QLineEdit* edit, double fallback)
+// The number of the field; fallback when it holds none (a NaN or an infinity would
+// spoil every result of the characteristic). False for a number written with a tail
+// ("0,5", "2.5x"): it is never taken for its leading digits.
+bool ReadReal(const QLineEdit* edit, double fallback, double& value)
 {
-    double value = 0.0;
-    if (!ScanDouble(edit->text().toStdString(), value) || !std::isfinite(value))
-        return fallback;
-    return value;
+    switch (ScanFieldDouble(edit->text().toStdString(), value)) {
+    case NumberScan::kWhole:
+        if (!std::isfinite(value))
+            value = fallback;
+        return true;
+    case NumberScan::kNone:
+        value = fallback;
+        return true;
+    case NumberScan::kTail:
+        break;
+    }
+    return false;
 }
 
 }  // namespace
@@ -110,8 +125,8 @@ void CCalculationPage::CreateControls()
     methodRow->addWidget(m_method, 1);
     methodRow->addWidget(method);
     form->addRow(tr("Method"), methodRow);
-    form->addRow(tr("Multiplier"), m_multiplier);
-    form->addRow(tr("Offset"), m_offset);
+    form->addRow(tr(kMultiplierName), m_multiplier);
+    form->addRow(tr(kOffsetName), m_offset);
     form->addRow(tr("Best fit"), m_bestFit);
     grid->addLayout(form, 2, 0, 1, 3);
     grid->addWidget(fromStack, 3, 0, 1, 3);
@@ -261,7 +276,11 @@ void CCalculationPage::OnKillFocusMultiplier()
     const int row = SingleSelection();
     if (row < 0)
         return;
-    const double value = ReadReal(m_multiplier, 1.0);
+    double value = 0.0;
+    if (!ReadReal(m_multiplier, 1.0, value)) {
+        RefuseField(m_multiplier);
+        return;
+    }
     m_multiplier->setText(FourDecimals(value));
     m_entries[size_t(row)].multiplier = value;
 }
@@ -271,9 +290,45 @@ void CCalculationPage::OnKillFocusOffset()
     const int row = SingleSelection();
     if (row < 0)
         return;
-    const double value = ReadReal(m_offset, 0.0);
+    double value = 0.0;
+    if (!ReadReal(m_offset, 0.0, value)) {
+        RefuseField(m_offset);
+        return;
+    }
     m_offset->setText(FourDecimals(value));
     m_entries[size_t(row)].offset = value;
+}
+
+void CCalculationPage::RefuseField(QLineEdit* edit)
+{
+    const int row = SingleSelection();
+    const std::string name = row >= 0 && size_t(row) < m_entries.size() ? m_entries[size_t(row)].name : "";
+    m_refused = edit;
+    m_refusedText = edit->text();
+    SorviMessageBox(window(), kMsgNotNumber,
+                    {name, edit == m_multiplier ? kMultiplierName : kOffsetName, edit->text().toStdString()},
+                    MessageKind::Warning);
+}
+
+bool CCalculationPage::OnKillActive()
+{
+    // A field refused when it was left keeps its text: the page is not left, so that OK
+    // never stores the flavor without the value typed. Leaving the field (by the click on
+    // OK or Return) has said it already; otherwise it is said here.
+    if (SingleSelection() >= 0) {
+        for (QLineEdit* edit : {m_multiplier, m_offset}) {
+            double value = 0.0;
+            if (ReadReal(edit, 0.0, value))
+                continue;
+            if (m_refused != edit || m_refusedText != edit->text())
+                RefuseField(edit);
+            m_refused = nullptr;
+            edit->setFocus();
+            edit->selectAll();
+            return false;
+        }
+    }
+    return CSorviPropertyPage::OnKillActive();
 }
 
 void CCalculationPage::OnSelChangeBestFit()

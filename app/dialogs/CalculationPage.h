@@ -15,7 +15,9 @@
 // text (read only), 1068 MULTIPLIER, 1069 OFFSET (both "%.4f"), 1229 USEBESTFIT (item
 // k is best fit k+1), 1249 FROMSTACK. The edits store into the selected entry when
 // they lose the focus (or on Return); they are enabled only while exactly one entry
-// is selected.
+// is selected. A multiplier or offset written with a tail ("0,5") is refused with its
+// text: nothing is stored, and the page is not left (nor OK taken) while it stands.
+#include <QString>
 #include <string>
 #include <vector>
 
@@ -48,6 +50,7 @@ public:
     void CreateControls() override;
     bool OnInitDialog() override;
     void DoDataExchange(CDataExchange& dx) override;
+    bool OnKillActive() override;
     void OnOK() override;
 
     // The command handlers, as the controls call them.
@@ -73,6 +76,8 @@ private:
     int SingleSelection() const;
     // The store of the edit that lost the focus or took Return.
     void OnEditDone(const QObject* edit);
+    // Says that the number field holds a number with a tail, which is not stored.
+    void RefuseField(QLineEdit* edit);
 
     std::vector<Entry> m_entries;  // parallel to list 1059
     int m_fromStack = 0;
@@ -86,4 +91,8 @@ private:
     QLineEdit* m_multiplier = nullptr;    // 1068
     QLineEdit* m_offset = nullptr;        // 1069
     QComboBox* m_bestFit = nullptr;       // 1229
+    // The field last refused and its text then, so that OK right after leaving it says
+    // the refusal once.
+    const QLineEdit* m_refused = nullptr;
+    QString m_refusedText;
 };

@@ -41,6 +41,22 @@ constexpr int kIdIMark = 1126;
 constexpr int kIdMethodText = 1238;
 constexpr int kIdMethodLabel = 1240;
 
+constexpr int kMsgNotNumber = 11167;
+constexpr int kMsgNotWholeNumber = 11168;
+
+// The label of each value edit, which names the field in a message.
+int LabelOf(int edit)
+{
+    switch (edit) {
+    case kIdFirst: return kIdFirstLabel;
+    case kIdSecond: return kIdSecondLabel;
+    case kIdNominal: return kIdNominalLabel;
+    case kIdValue1: return kIdValue1Label;
+    case kIdValue2: return kIdValue2Label;
+    default: return kIdValue3Label;
+    }
+}
+
 }  // namespace
 
 CTolSectionPage::CTolSectionPage(std::string title) : CSorviPropertyPage(std::move(title)) {}
@@ -190,19 +206,41 @@ void CTolSectionPage::RebuildList()
     m_list->setCurrentRow(found < 0 ? 0 : found);
 }
 
-void CTolSectionPage::StoreShown()
+bool CTolSectionPage::StoreShown()
 {
     if (m_shown.empty() || !IsCreated())
-        return;
+        return true;
     UpdateData(true);
-    StoreTolKeyword(m_section, m_shown, m_texts);
+    const TolRefusedEdit refused = StoreTolKeyword(m_section, m_shown, m_texts);
+    if (refused.id == 0)
+        return true;
+    // A number with a tail ("0,05") is never stored as its leading digits: the field is
+    // refused with its text, as the checked fields of every dialog are.
+    auto* edit = FindControl<QLineEdit>(this, refused.id);
+    auto* label = FindControl<QLabel>(this, LabelOf(refused.id));
+    SorviMessageBox(window(), refused.whole ? kMsgNotWholeNumber : kMsgNotNumber,
+                    {m_shown, label ? label->text().toStdString() : std::string(),
+                     edit ? edit->text().toStdString() : std::string()},
+                    MessageKind::Warning);
+    if (edit) {
+        edit->setFocus();
+        edit->selectAll();
+    }
+    return false;
 }
 
 void CTolSectionPage::ShowSelected()
 {
     if (!m_list)
         return;
-    StoreShown();
+    if (!StoreShown()) {
+        // The refused text stays on display with its own keyword selected.
+        const QSignalBlocker block(m_list);
+        for (int i = 0; i < m_list->count(); ++i)
+            if (m_list->item(i)->text().toStdString() == m_shown)
+                m_list->setCurrentRow(i);
+        return;
+    }
     const QList<QListWidgetItem*> selected = m_list->selectedItems();
     m_shown = selected.isEmpty() ? std::string() : selected.front()->text().toStdString();
     const TolKeywordDisplay d = DisplayTolKeyword(m_section, m_shown, IsModelSection());
@@ -279,7 +317,8 @@ void CTolSectionPage::OnMethod()
 
 bool CTolSectionPage::OnKillActive()
 {
-    StoreShown();
+    if (!StoreShown())
+        return false;
     m_shown.clear();
     ShowSelected();
     CopyIntoSheet();

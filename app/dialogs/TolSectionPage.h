@@ -11,7 +11,9 @@
 // it back. The keyword list is rebuilt from the sheet's selection marks when the page is
 // shown with its refresh mark set (set at construction and by MarkForRefresh):
 // parameters first, then characteristics, the selected keyword kept when still there.
-// The steps themselves are the pure functions of TolSectionSteps.h.
+// The steps themselves are the pure functions of TolSectionSteps.h. A number written
+// with a tail ("0,05") is refused with its text: nothing of the keyword is stored, the
+// keyword stays on display, and the tab is not left (nor OK taken) until it is mended.
 //
 // Controls: 1102 keyword list; 1114/1115 tolerances or limits; 1106 lower, 1107 upper,
 // 1020 nominal (labels 1103, 1104, 1105); 1110, 1112, 1113 parameter values (labels
@@ -65,7 +67,9 @@ public:
 private:
     bool IsModelSection() const { return m_index >= 0; }
     void RebuildList();
-    void StoreShown();
+    // Stores the texts of the keyword on display; false (nothing stored, the field named
+    // and focused) when a number is written with a tail.
+    bool StoreShown();
     void ShowSelected();
     void CopyIntoSheet();
 

@@ -156,11 +156,22 @@ bool ReadExcludeBits(std::string_view text, int& bits)
     return words > 0;
 }
 
-// "%lf" of a text; unset for an empty or unreadable text.
+// The edits of the three parameter values.
+constexpr std::array<int, 3> kValueEdits = {1110, 1112, 1113};
+
+// A number of a text; unset for an empty or unreadable text. A text with a tail has
+// been refused before (HasTail).
 double ReadValue(const std::string& text)
 {
     double value = 0;
-    return ScanDouble(text, value) ? value : ToleranceRecord::kUnset;
+    return ScanFieldDouble(text, value) == NumberScan::kWhole ? value : ToleranceRecord::kUnset;
+}
+
+bool HasTail(const std::string& text, bool whole)
+{
+    int i = 0;
+    double d = 0;
+    return (whole ? ScanFieldInt(text, i) : ScanFieldDouble(text, d)) == NumberScan::kTail;
 }
 
 void DisplayParameter(const CToleranceSection& s, int index, TolKeywordDisplay& d)
@@ -215,17 +226,23 @@ void DisplayCharacteristic(const CToleranceSection& s, int code, bool modelSecti
         t.nominal = RealText(r.m_nominal);
 }
 
-void StoreParameter(CToleranceSection& s, int index, const TolEditTexts& t)
+TolRefusedEdit StoreParameter(CToleranceSection& s, int index, const TolEditTexts& t)
 {
     const ParamFields f = FieldsOf(s, index);
+    if (f.shape == ParamFields::kReals || f.shape == ParamFields::kPoints) {
+        const bool whole = f.shape == ParamFields::kPoints;
+        for (int i = 0; i < f.count; ++i)
+            if (HasTail(t.values[size_t(i)], whole))
+                return {kValueEdits[size_t(i)], whole};
+    }
     int read = 0;
     switch (f.shape) {
     case ParamFields::kNone:
-        return;
+        return {};
     case ParamFields::kReals:
         for (int i = 0; i < f.count; ++i) {
             double value = 0;
-            if (ScanDouble(t.values[size_t(i)], value)) {
+            if (ScanFieldDouble(t.values[size_t(i)], value) == NumberScan::kWhole) {
                 *f.reals[size_t(i)] = value;
                 ++read;
             }
@@ -234,7 +251,7 @@ void StoreParameter(CToleranceSection& s, int index, const TolEditTexts& t)
     case ParamFields::kPoints:
         for (int i = 0; i < f.count; ++i) {
             int value = 0;
-            if (ScanInt(t.values[size_t(i)], value)) {
+            if (ScanFieldInt(t.values[size_t(i)], value) == NumberScan::kWhole) {
                 *f.points[size_t(i)] = value;
                 ++read;
             }
@@ -243,19 +260,23 @@ void StoreParameter(CToleranceSection& s, int index, const TolEditTexts& t)
     case ParamFields::kExclude: {
         int bits = 0;
         if (!ReadExcludeBits(t.values[0], bits))
-            return;
+            return {};
         *f.exclude = bits;
         if (bits != 0)
             s.m_paramInherited[size_t(index)] = false;
-        return;
+        return {};
     }
     }
     if (read == f.count)
         s.m_paramInherited[size_t(index)] = false;
+    return {};
 }
 
-void StoreCharacteristic(ToleranceRecord& r, const TolEditTexts& t)
+TolRefusedEdit StoreCharacteristic(ToleranceRecord& r, const TolEditTexts& t)
 {
+    for (const auto& [id, text] : {std::pair{1106, &t.first}, {1107, &t.second}, {1020, &t.nominal}})
+        if (HasTail(*text, false))
+            return {id, false};
     const int type = t.radio == 1 ? 1 : 0;
     const double first = ReadValue(t.first);
     const double second = ReadValue(t.second);
@@ -275,6 +296,7 @@ void StoreCharacteristic(ToleranceRecord& r, const TolEditTexts& t)
         r.m_type = -1;
     }
     r.m_savedType = r.m_type;
+    return {};
 }
 
 }  // namespace
@@ -307,13 +329,14 @@ TolKeywordDisplay DisplayTolKeyword(const CToleranceSection& section, std::strin
     return d;
 }
 
-void StoreTolKeyword(CToleranceSection& section, std::string_view keyword, const TolEditTexts& texts)
+TolRefusedEdit StoreTolKeyword(CToleranceSection& section, std::string_view keyword, const TolEditTexts& texts)
 {
     const TolKeyword k = ResolveTolKeyword(keyword);
     if (k.kind == TolKeyword::kParameter)
-        StoreParameter(section, k.index, texts);
-    else if (k.kind == TolKeyword::kCharacteristic)
-        StoreCharacteristic(section.m_tolerances[size_t(k.index)], texts);
+        return StoreParameter(section, k.index, texts);
+    if (k.kind == TolKeyword::kCharacteristic)
+        return StoreCharacteristic(section.m_tolerances[size_t(k.index)], texts);
+    return {};
 }
 
 void InheritTolKeyword(CToleranceSection& section, std::string_view keyword, const CToleranceSection& defaultSection)

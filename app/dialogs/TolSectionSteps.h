@@ -50,9 +50,18 @@ struct TolKeywordDisplay {
 // the default section's page.
 TolKeywordDisplay DisplayTolKeyword(const CToleranceSection& section, std::string_view keyword, bool modelSection);
 
+// An edit whose text is a number written with a tail ("0,05", "1.5mm", "12.5" for a point
+// number): such a text is never taken for its leading digits, and the keyword's texts are
+// not stored at all, so that the page can refuse the field as typed.
+struct TolRefusedEdit {
+    int id = 0;          // 1106, 1107, 1020, 1110, 1112 or 1113; 0 when nothing was refused
+    bool whole = false;  // the edit asks for a whole number (a point number)
+};
+
 // Stores the edited texts of keyword into the section. Unreadable numbers (also "nan"
-// and "inf", and point numbers that do not fit an int) leave the stored value as it was.
-void StoreTolKeyword(CToleranceSection& section, std::string_view keyword, const TolEditTexts& texts);
+// and "inf", and point numbers that do not fit an int) leave the stored value as it was;
+// a number written with a tail stores nothing and names its edit.
+TolRefusedEdit StoreTolKeyword(CToleranceSection& section, std::string_view keyword, const TolEditTexts& texts);
 
 // Button 1116: a parameter's inherit mark is toggled; a characteristic that inherits or
 // is disabled inherits, with the type of the same characteristic in defaultSection;

@@ -1,7 +1,8 @@
 #pragma once
 // CGuiMessageSink: how the application window shows the core's messages and status
 // text (platform/Messages.h); start-up installs it.
-//   - interactive: a modal message box of the message's kind;
+//   - interactive: a modal message box of the message's kind (a settings value's
+//     warning from the event loop, since settings are read also while views paint);
 //   - while the write-outputs flag is set (a file of the command line or a hand-over,
 //     and again while its report's automatic output runs):
 //     the notice window (app/dialogs/NoticeWindow.h), which nobody has to answer, and

@@ -20,12 +20,14 @@
 #include "geometry/Settings.h"
 #include "platform/Folders.h"
 #include "platform/Messages.h"
+#include "platform/SettingsStore.h"
 #include "report/PdfDriver.h"
 #include "report/PrinterDefaults.h"
 #include "report/SorviDoc.h"
 
 namespace {
 CSorviApp* g_app = nullptr;
+constexpr int kMsgSettingsUnreadable = 11166;
 
 bool SameText(std::string a, std::string b)
 {
@@ -157,6 +159,12 @@ int CSorviApp::InitInstance(const std::vector<std::string>& args)
     // A start that hands its file over never touches the running instance's.
     DeleteTraceLog();
     WriteOutputsFlag = 1;
+    // From here the window says what goes wrong, also what the first settings reads find.
+    SetMessageSink(&g_sink);
+    // A settings file that cannot be read is said once; the program then runs on the
+    // defaults and the store never writes over the file.
+    if (const std::string error = CSettingsStore::Instance().GetReadError(); !error.empty())
+        ShowMessage(kMsgSettingsUnreadable, {error}, MessageKind::Warning);
     InitProcessSettings();
     for (size_t i = 1; i <= kRecentFiles; ++i) {
         std::string f = GetSettingString("Recent File List", "File" + std::to_string(i), "");
@@ -164,7 +172,6 @@ int CSorviApp::InitInstance(const std::vector<std::string>& args)
             m_recent.push_back(f);
     }
     ApplyOrientationSetting();
-    SetMessageSink(&g_sink);
     SetProgressProvider(&g_progress);
     SetViewDialogs(&g_viewDialogs);
     CreateMainFrame();

@@ -196,20 +196,38 @@ TEST_F(CalculationPageTest, MultiplierAndOffsetAreReadAsNumbersOrFallBack)
         const char* typed;
         const char* shown;
         double stored;
+        bool refused = false;  // a number with a tail: said with its text, nothing stored
     } cases[] = {
-        {1068, "x", "1.0000", 1.0},          {1068, "2.5x", "2.5000", 2.5},   // "%lf": the number that starts it
-        {1068, "nan", "1.0000", 1.0},        {1068, "-inf", "1.0000", 1.0},   // never a NaN or infinity
-        {1068, "1e999", "1.0000", 1.0},      {1068, " 0.12345", "0.1235", 0.12345},
-        {1069, "-0.25", "-0.2500", -0.25},   {1069, "x", "0.0000", 0.0},
-        {1069, "NaN", "0.0000", 0.0},        {1069, "", "0.0000", 0.0},
+        {1068, "x", "1.0000", 1.0},          {1068, "nan", "1.0000", 1.0},    // never a NaN or infinity
+        {1068, "-inf", "1.0000", 1.0},       {1068, "1e999", "1.0000", 1.0},
+        {1068, " 0.12345", "0.1235", 0.12345},
+        {1068, "2.5x", "2.5x", 0.12345, true}, {1068, "0,5", "0,5", 0.12345, true},  // was 2.5 and 0
+        {1069, "-0.25", "-0.2500", -0.25},   {1069, "0,5", "0,5", -0.25, true},
+        {1069, "x", "0.0000", 0.0},          {1069, "NaN", "0.0000", 0.0},
+        {1069, "", "0.0000", 0.0},
     };
     SelectRows({2});
     for (const Case& c : cases) {
+        const size_t before = m_seam.messages.size();
         Leave(c.id, c.typed);
         EXPECT_EQ(Text(c.id), c.shown) << c.typed;
         const CCalculationPage::Entry& e = m_page->GetEntries()[2];
         EXPECT_EQ(c.id == 1068 ? e.multiplier : e.offset, c.stored) << c.typed;
+        const std::vector<std::string> said = {
+            FormatMessage(11167, {"AREA", c.id == 1068 ? "Multiplier" : "Offset", c.typed})};
+        EXPECT_EQ(std::vector<std::string>(m_seam.messages.begin() + long(before), m_seam.messages.end()),
+                  c.refused ? said : std::vector<std::string>{})
+            << c.typed;
     }
+    // OK right after a refused field (leaving it said so) keeps the sheet open and the
+    // flavor as it was; the field is said once.
+    Leave(1068, "0,5");
+    const size_t before = m_seam.messages.size();
+    FindControl<QPushButton>(m_sheet.get(), kIdOk)->click();
+    EXPECT_NE(m_sheet->result(), QDialog::Accepted);
+    EXPECT_EQ(m_seam.messages.size(), before);
+    EXPECT_EQ(Stored("AREA").offset, -0.125);
+    Leave(1068, "0.12345");
     PressOk();
     EXPECT_EQ(Stored("AREA").offset, 0.0);
     EXPECT_EQ(Stored("AREA").multiplier, 0.12345);

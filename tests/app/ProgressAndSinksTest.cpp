@@ -251,6 +251,13 @@ TEST_F(GuiSinkTest, InteractiveMessagesGoToTheBoxSeamAndNowhereElse)
     EXPECT_EQ(CNoticeWindow::Current(), nullptr);
     EXPECT_TRUE(err.empty()) << err;
     EXPECT_EQ(ReadTestFile(GetTraceLogPath()).find("message 10156"), std::string::npos);
+
+    // A settings value's warning may come while a view paints: its box waits for the event loop.
+    const std::string setting = ShowMessage(kMsgSettingNotWholeReal, {"S.ini", "3", "MaxHeight", "0,2", "0.2"},
+                                            MessageKind::Warning);
+    EXPECT_EQ(seam.messages.size(), 1u);
+    QApplication::processEvents();
+    EXPECT_EQ(seam.messages, (std::vector<std::string>{shown, setting}));
 }
 
 TEST_F(GuiSinkTest, StatusTextReachesTheFirstPaneOnlyWithAFrame)

@@ -8,6 +8,7 @@
 #include <QEventLoop>
 #include <QLocalServer>
 #include <QLocalSocket>
+#include <QPlainTextEdit>
 #include <QProcess>
 #include <QTimer>
 #include <atomic>
@@ -25,6 +26,7 @@
 
 #include "ServeUntil.h"
 #include "analysis/AnalysisFile.h"
+#include "app/dialogs/NoticeWindow.h"
 #include "app/shell/AboutDlg.h"
 #include "app/shell/HandOver.h"
 #include "app/shell/HostedViews.h"
@@ -32,6 +34,8 @@
 #include "app/shell/SorviApp.h"
 #include "geometry/Settings.h"
 #include "platform/Folders.h"
+#include "platform/Messages.h"
+#include "platform/SettingsStore.h"
 #include "report/PrinterDefaults.h"
 #include "report/SorviDoc.h"
 #include "TestFiles.h"
@@ -426,6 +430,39 @@ TEST(StartUpTest, TraceLogOfTheLastRunIsGoneOnceThisStartIsTheRunningInstance)
     ASSERT_EQ(app.InitInstance({}), CSorviApp::kRunLoop);
     EXPECT_EQ(ReadTestFile(GetTraceLogPath()).find("old"), std::string::npos);
     app.ExitInstance(0);
+    SetPrinterOrientation(kPrinterNoOrientation);
+}
+
+// A settings file that cannot be read is said once at start-up; the program runs on the
+// defaults, and nothing it stores ever writes over the file.
+TEST(StartUpTest, AnUnreadableSettingsFileIsSaidOnceAndNeverWrittenOver)
+{
+    setenv("XDG_RUNTIME_DIR", std::getenv("TMPDIR"), 1);
+    const std::string path = CSettingsStore::Instance().GetPath();
+    const std::string kept = fs::exists(path) ? ReadTestFile(path) : std::string();
+    // Saved as UTF-16 by an editor: portrait (Orientation 0) in it.
+    std::string wide = "\xFF\xFE";
+    for (char c : std::string("[Sorvi]\nOrientation=0\n"))
+        wide += std::string(1, c) + '\0';
+    ASSERT_TRUE(WriteFileAtomic(path, wide));
+    testing::internal::CaptureStderr();
+    {
+        CSorviApp app;
+        ASSERT_EQ(app.InitInstance({}), CSorviApp::kRunLoop);
+        EXPECT_EQ(GetPrinterOrientation(), kPrinterLandscape);  // the default
+        EXPECT_FALSE(SetSettingInt("Sorvi", "Orientation", 1));  // what every store of the program calls
+        app.ExitInstance(0);
+    }
+    const std::string err = testing::internal::GetCapturedStderr();
+    const std::string said = FormatMessage(11166, {FormatMessage(10887, {path})});
+    const size_t at = err.find(said);
+    EXPECT_NE(at, std::string::npos) << err;
+    EXPECT_EQ(err.find(said, at + 1), std::string::npos) << err;
+    ASSERT_NE(CNoticeWindow::Current(), nullptr);
+    EXPECT_NE(CNoticeWindow::Current()->Lines()->toPlainText().toStdString().find(said), std::string::npos);
+    delete CNoticeWindow::Current();
+    EXPECT_EQ(ReadTestFile(path), wide);
+    ASSERT_TRUE(WriteFileAtomic(path, kept));
     SetPrinterOrientation(kPrinterNoOrientation);
 }
 

@@ -10,6 +10,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QRadioButton>
 #include <filesystem>
@@ -274,6 +275,42 @@ TEST_F(TolSectionPageTest, LowerToleranceAlone)
     Select(m_root, "LETHCK");
     EXPECT_EQ(Text(m_root, 1106), "0.002000");
     EXPECT_EQ(Text(m_root, 1107), "");
+}
+
+// A tolerance typed 0,05 was stored as 0. Such a field is refused with its text: nothing
+// is stored, the keyword stays on display, and neither another tab nor OK is taken.
+TEST_F(TolSectionPageTest, ANumberWithATailIsRefusedWithItsTextAndNotStored)
+{
+    CScriptedModalSeam seam;
+    Build();
+    Show(m_root);
+    Select(m_root, "CHORD");
+    Edit(m_root, 1107)->setText("0,05");
+    // A click on another keyword.
+    QListWidget* list = List(m_root);
+    const QRect row = list->visualItemRect(list->findItems("LETHCK", Qt::MatchExactly).front());
+    for (QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent click(type, row.center(), list->viewport()->mapToGlobal(row.center()), Qt::LeftButton,
+                          type == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(list->viewport(), &click);
+    }
+    const std::string said = FormatMessage(11167, {"CHORD", "Upper", "0,05"});
+    EXPECT_EQ(seam.messages, std::vector<std::string>{said});
+    EXPECT_EQ(Selected(m_root), "CHORD");
+    EXPECT_EQ(m_root->GetShownKeyword(), "CHORD");
+    EXPECT_EQ(Text(m_root, 1107), "0,05");
+    EXPECT_EQ(RootRecord("CHORD").m_plusTol, 0.02);
+
+    EXPECT_FALSE(m_sheet->SetActivePage(2));
+    FindControl<QPushButton>(m_sheet.get(), kIdOk)->click();
+    EXPECT_NE(m_sheet->result(), QDialog::Accepted);
+    EXPECT_EQ(seam.messages, std::vector<std::string>(3, said));
+    EXPECT_EQ(m_link.sections[0].m_tolerances[size_t(Index("CHORD"))].m_plusTol, 0.02);
+
+    Edit(m_root, 1107)->setText("0.05");
+    Show(m_tip);
+    EXPECT_EQ(m_link.sections[0].m_tolerances[size_t(Index("CHORD"))].m_plusTol, 0.05);
+    EXPECT_EQ(seam.messages.size(), 3u);
 }
 
 TEST_F(TolSectionPageTest, LimitsWithNominal)

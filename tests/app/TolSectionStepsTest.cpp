@@ -211,6 +211,7 @@ TEST(TolSectionSteps, StoringParameters)
         TolEditTexts texts;
         std::function<void(const CToleranceSection&)> check;
         bool markAfter;  // the keyword's inherit mark, set before the store
+        TolRefusedEdit refused = {};
     } cases[] = {
         {"a typed offset", "LE_OFFSET", Values("0.5"),
          [](const CToleranceSection& s) { EXPECT_EQ(s.m_leOffset[0], 0.5); }, false},
@@ -220,8 +221,19 @@ TEST(TolSectionSteps, StoringParameters)
          [](const CToleranceSection& s) { EXPECT_EQ(s.m_leOffset[0], 7.0); }, true},
         {"inf counts as unreadable", "LE_OFFSET", Values("-inf"),
          [](const CToleranceSection& s) { EXPECT_EQ(s.m_leOffset[0], 7.0); }, true},
-        {"trailing text as %lf reads it", "LE_OFFSET", Values(" 1.5mm"),
-         [](const CToleranceSection& s) { EXPECT_EQ(s.m_leOffset[0], 1.5); }, false},
+        // A number with a tail is refused, never read as its leading digits.
+        {"a unit after the number", "LE_OFFSET", Values(" 1.5mm"),
+         [](const CToleranceSection& s) { EXPECT_EQ(s.m_leOffset[0], 7.0); }, true, {1110, false}},
+        {"a decimal comma", "LE_OFFSET", Values("0,05"),
+         [](const CToleranceSection& s) { EXPECT_EQ(s.m_leOffset[0], 7.0); }, true, {1110, false}},
+        {"a decimal point in a point number", "LE_POINTS", Values("3", "12.5"),
+         [](const CToleranceSection& s) { EXPECT_EQ(s.m_lePoints[0], (CToleranceSection::PointPair{7, 7})); },
+         true, {1112, true}},
+        {"one of three with a tail stores none", "MINSTOCKDIST", Values("0.1", "0.2", "0.3 0.4"),
+         [](const CToleranceSection& s) {
+             EXPECT_EQ(s.m_minStockDist, (std::array<double, 3>{7, 7, 7}));
+         },
+         true, {1113, false}},
         {"one of a pair", "GAGE_OFFSETS", Values("1.5", ""),
          [](const CToleranceSection& s) {
              EXPECT_EQ(s.m_gageOffsets[0], 1.5);
@@ -266,10 +278,12 @@ TEST(TolSectionSteps, StoringParameters)
         s.m_minStockDist = {7, 7, 7};
         s.m_exclude[2] = 7;
         Mark(s, c.keyword) = true;
-        StoreTolKeyword(s, c.keyword, c.texts);
+        const TolRefusedEdit refused = StoreTolKeyword(s, c.keyword, c.texts);
         SCOPED_TRACE(c.why);
         c.check(s);
         EXPECT_EQ(Mark(s, c.keyword), c.markAfter);
+        EXPECT_EQ(refused.id, c.refused.id);
+        EXPECT_EQ(refused.whole, c.refused.whole);
     }
 
     // Shown again: "CV TE".
@@ -288,6 +302,7 @@ TEST(TolSectionSteps, StoringCharacteristics)
         int type;
         bool inheritedAfter;
         double minus, plus, lower, upper, nominal;
+        int refused = 0;  // the edit refused for a number with a tail
     } cases[] = {
         {"lower tolerance alone", false, Tolerance(0, "0.002", ""), 0, false, 0.002, unset, 10, 20, unset},
         {"upper tolerance alone", true, Tolerance(0, "", "0.004"), 0, false, unset, 0.004, 10, 20, unset},
@@ -301,6 +316,9 @@ TEST(TolSectionSteps, StoringCharacteristics)
         {"inheriting and empty: unchanged", true, Tolerance(0, "", ""), 2, true, -1, 1, 10, 20, 5},
         {"inherited texts shown: unchanged", true, Tolerance(0, Inherited(), Inherited(), Inherited()), 2, true, -1, 1,
          10, 20, 5},
+        // A tolerance typed 0,05 was stored as 0: now nothing of the record changes.
+        {"a decimal comma", false, Tolerance(0, "-0.05", "0,05"), 2, false, -1, 1, 10, 20, 5, 1107},
+        {"a nominal with a unit", false, Tolerance(1, "1", "2", "1.5mm"), 2, false, -1, 1, 10, 20, 5, 1020},
     };
     for (const Case& c : cases) {
         CToleranceSection s;
@@ -313,10 +331,12 @@ TEST(TolSectionSteps, StoringCharacteristics)
         r.m_lowerLimit = 10;
         r.m_upperLimit = 20;
         r.m_nominal = 5;
-        StoreTolKeyword(s, "CHORD", c.texts);
+        const TolRefusedEdit refused = StoreTolKeyword(s, "CHORD", c.texts);
         SCOPED_TRACE(c.why);
+        EXPECT_EQ(refused.id, c.refused);
+        EXPECT_FALSE(refused.whole);
         EXPECT_EQ(r.m_type, c.type);
-        EXPECT_EQ(r.m_savedType, c.type);  // the saved type follows the type
+        EXPECT_EQ(r.m_savedType, c.refused ? -1 : c.type);  // the saved type follows a stored type
         EXPECT_EQ(r.m_inherited, c.inheritedAfter);
         EXPECT_EQ(r.m_minusTol, c.minus);
         EXPECT_EQ(r.m_plusTol, c.plus);

@@ -15,6 +15,7 @@
 #include "datafiles/ToleranceFile.h"
 #include "platform/Folders.h"
 #include "platform/Messages.h"
+#include "platform/SettingsStore.h"
 
 namespace readers_utf16_test {
 
@@ -81,6 +82,14 @@ TEST(ReadersUtf16, EachReaderNamesTheFileAsUtf16TextAndWritesNothing)
         // A tolerance file named as a TE file is converted first.
         {"TE through the tolerance file", "F.TEF", "TE CARD FILE\n",
          [](const std::string& path) { return CToleranceFile(path, "", "").GetErrorText(); }},
+        // Its values read as missing, and no write may replace it by the one value written.
+        {"settings", "Sorvi.ini", "[Sorvi]\nAutoPDF=1\n",
+         [](const std::string& path) {
+             CSettingsStore store(path);
+             EXPECT_FALSE(store.Read("Sorvi", "AutoPDF").has_value());
+             EXPECT_FALSE(store.Write("Sorvi", "AutoPDF", "0"));
+             return store.GetReadError();
+         }},
     };
     struct Encoding {
         const char* what;

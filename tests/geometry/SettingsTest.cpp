@@ -1,9 +1,48 @@
 #include <gtest/gtest.h>
 
+#include <sstream>
+
 #include "TestFiles.h"
+#include "datafiles/CaptureSink.h"
 #include "geometry/Settings.h"
+#include "platform/Messages.h"
+#include "platform/SettingsStore.h"
 
 namespace settings_test {
+
+namespace {
+
+// The line of the settings file that holds key.
+std::string LineOf(const std::string& key)
+{
+    std::istringstream in(ReadTestFile(CSettingsStore::Instance().GetPath()));
+    std::string line;
+    for (int number = 1; std::getline(in, line); ++number)
+        if (line.rfind(key + "=", 0) == 0)
+            return std::to_string(number);
+    return "?";
+}
+
+// A value written with a tail: read twice, it gives the default, is said once (file,
+// line, key, text, default) and the settings file is left as it is.
+template <class Read>
+void ExpectTailSaidOnce(const std::string& key, const std::string& stored, int id, const std::string& used, Read read)
+{
+    SCOPED_TRACE(key + "=" + stored);
+    ASSERT_TRUE(SetSettingString("Sorvi", key, stored));
+    const std::string path = CSettingsStore::Instance().GetPath();
+    const std::string before = ReadTestFile(path);
+    CaptureSink sink;
+    read();
+    read();
+    ASSERT_EQ(sink.shown.size(), 1u);
+    EXPECT_EQ(sink.shown[0].id, id);
+    EXPECT_EQ(sink.shown[0].kind, MessageKind::Warning);
+    EXPECT_EQ(sink.shown[0].text, FormatMessage(id, {path, LineOf(key), key, stored, used}));
+    EXPECT_EQ(ReadTestFile(path), before);
+}
+
+}  // namespace
 
 TEST(Settings, RealsAreKeptAsPercentGText)
 {
@@ -11,11 +50,16 @@ TEST(Settings, RealsAreKeptAsPercentGText)
     EXPECT_DOUBLE_EQ(GetSettingDouble("Sorvi", "MissingReal", 0.1234567), 0.123457);
 
     struct Case { const char* stored; double expected; };
-    const Case cases[] = {{"abc", 0.0}, {"", 0.0}, {" 2.5", 2.5}, {"1.5mm", 1.5}, {"nan", 0.0}};
+    const Case cases[] = {{"abc", 0.0}, {"", 0.0}, {" 2.5", 2.5}, {"nan", 0.0}, {"2.5 ", 2.5}};
     for (const Case& c : cases) {
         ASSERT_TRUE(SetSettingString("Sorvi", "Real", c.stored));
         EXPECT_DOUBLE_EQ(GetSettingDouble("Sorvi", "Real", 9.0), c.expected) << c.stored;
     }
+    // Written with a tail, a value is never taken for its leading digits (0,05 was 0):
+    // the read's default stands, reduced to six digits as for a missing value.
+    for (const char* stored : {"1.5mm", "0,05", "0.05 mm", "0.05;"})
+        ExpectTailSaidOnce("Real", stored, 11161, "0.123457",
+                           [] { EXPECT_DOUBLE_EQ(GetSettingDouble("Sorvi", "Real", 0.1234567), 0.123457); });
 
     ASSERT_TRUE(SetSettingDouble("Sorvi", "Real", 1.0));
     EXPECT_EQ(GetSettingString("Sorvi", "Real", ""), "1");
@@ -39,6 +83,9 @@ TEST(Settings, IntsAndTextsPersistInTheSettingsFile)
     EXPECT_EQ(GetSettingInt("Other", "Count", 5), 5);
     ASSERT_TRUE(SetSettingInt("Sorvi", "Count", 4));
     EXPECT_EQ(GetSettingInt("Sorvi", "Count", 0), 4);
+    // A whole number with a tail is said, and its default stands.
+    for (const char* stored : {"1x", "1.0", "1,5", "2 3"})
+        ExpectTailSaidOnce("AutoPDF", stored, 11160, "0", [] { EXPECT_EQ(GetSettingInt("Sorvi", "AutoPDF", 0), 0); });
 }
 
 TEST(Settings, StartUpReadsProcessValues)

@@ -85,6 +85,18 @@ TEST(NumberText, WholeNumbersEndAtWhiteSpace)
     EXPECT_EQ(s.NextWholeInt(i), NumberScan::kTail);
     EXPECT_EQ(i, 7);
     EXPECT_EQ(s.Rest(), "8,5");  // a tail is not read past
+
+    // A field holds its number alone: a second word after a blank is a tail too.
+    double d = -1;
+    EXPECT_EQ(ScanFieldDouble(" 0.05\t", d), NumberScan::kWhole);
+    EXPECT_EQ(d, 0.05);
+    for (const char* text : {"0.05 mm", "1 2", "0,05", "5x"})
+        EXPECT_EQ(ScanFieldDouble(text, d), NumberScan::kTail) << text;
+    EXPECT_EQ(ScanFieldDouble("abc", d), NumberScan::kNone);
+    EXPECT_EQ(ScanFieldInt("1 x", i), NumberScan::kTail);
+    EXPECT_EQ(ScanFieldInt(" 12 ", i), NumberScan::kWhole);
+    EXPECT_EQ(i, 12);
+    EXPECT_EQ(d, 0.05);  // values left alone unless whole
 }
 
 TEST(NumberText, ScannerReadsSuccessiveValues)

@@ -9,6 +9,7 @@
 #include <thread>
 #include <vector>
 
+#include "datafiles/CaptureSink.h"
 #include "platform/ParallelRun.h"
 
 namespace parallel_run_test {
@@ -115,6 +116,14 @@ TEST(ParallelRun, ThreadCountFromTheEnvironmentFirst)
     EXPECT_EQ(ChooseThreadCount(5), 5);
     setenv("SORVI_THREADS", "0", 1);
     EXPECT_EQ(ChooseThreadCount(5), 5);
+    {
+        // Written with a tail: not taken for its leading digits, and said once.
+        CaptureSink sink;
+        setenv("SORVI_THREADS", "4x", 1);
+        EXPECT_EQ(ChooseThreadCount(5), 5);
+        EXPECT_EQ(ChooseThreadCount(5), 5);
+        EXPECT_EQ(sink.Ids(), std::vector<int>{11169});
+    }
     unsetenv("SORVI_THREADS");
     EXPECT_GE(ChooseThreadCount(0), 1);
     if (old)

@@ -6,9 +6,11 @@
 
 #include <cstdio>
 #include <ctime>
+#include <filesystem>
 
 #include "OtherUser.h"
 #include "TestFiles.h"
+#include "platform/Messages.h"
 #include "platform/SettingsStore.h"
 
 namespace settings_store_test {
@@ -23,14 +25,27 @@ TEST(SettingsStore, WriteNeverDropsSettingsItCouldNotRead)
             return 2;
         CSettingsStore store(path);
         bool written = store.Write("Sorvi", "New", "2");
+        // Said with the system's reason; its values read as missing.
+        const bool said = store.GetReadError() == FormatMessage(11164, {path, "Permission denied"}) &&
+                          !store.Read("Sorvi", "Keep").has_value();
         chmod(path.c_str(), 0600);
         std::string bytes;
         ReadFileBytes(path, bytes);
-        return !written && bytes == "[Sorvi]\nKeep=1\n" ? 0 : 1;
+        return !written && said && bytes == "[Sorvi]\nKeep=1\n" ? 0 : 1;
     });
     if (rc < 0)
         GTEST_SKIP() << "no unprivileged user to run as";
     EXPECT_EQ(rc, 0);
+
+    // A folder in its place is no settings file either; a readable or missing file says nothing.
+    const std::string folder = TestPath("folder.ini");
+    std::filesystem::create_directories(folder);
+    CSettingsStore inFolder(folder);
+    EXPECT_EQ(inFolder.GetReadError(), FormatMessage(11164, {folder, FormatMessage(10902)}));
+    EXPECT_FALSE(inFolder.Write("Sorvi", "New", "2"));
+    EXPECT_TRUE(std::filesystem::is_directory(folder) && std::filesystem::is_empty(folder));
+    EXPECT_EQ(CSettingsStore(TestPath("no-such.ini")).GetReadError(), "");
+    EXPECT_EQ(CSettingsStore(WriteTestFile("plain.ini", "[Sorvi]\nA=1\n")).GetReadError(), "");
 }
 
 TEST(SettingsStore, AUtf16FileIsNeverReplacedAndNamesThatWouldNotReadBackAreKept)

@@ -44,6 +44,18 @@ using doclist::Placed;
 
 const Placed kBreak{"Break", 0, 0, 0, 0};
 
+std::vector<std::string> SplitLines(const std::string& text)
+{
+    std::vector<std::string> lines;
+    for (size_t start = 0, end; start < text.size(); start = end + 1) {
+        end = text.find('\n', start);
+        if (end == std::string::npos)
+            end = text.size();
+        lines.push_back(text.substr(start, end - start));
+    }
+    return lines;
+}
+
 // A folder of its own per case, holding the nominal path's folder PARTS.
 std::string CaseFolder(const std::string& name)
 {
@@ -186,12 +198,26 @@ TEST(SorviDocTemplate, ASectionWithoutToleranceSectionGetsNoPages)
 TEST(SorviDocTemplate, StatementsAndPageBreaks)
 {
     const Placed header{"Header", 0, 0, 0.1, 1};
+    // A number written with a tail leaves its statement out, said with the line and the
+    // token as written; a number written as no number at all stays unsaid.
+    struct Said {
+        int id;
+        int line;
+        const char* token;
+    };
     struct Case {
         const char* name;
         std::string text;
         std::vector<Placed> list;
+        std::vector<Said> said = {};
     };
     const Case cases[] = {
+        {"coordinates with a tail: left out, not placed at their leading digits",
+         "plot 0 50,5 10 60 cvcont\nHEADER 0 100 0 10mm\nHEADER 0 100 0 10\nNOTE 0 1,5 0 10\n", {header, kBreak},
+         {{11162, 1, "50,5"}, {11162, 2, "10mm"}}},
+        {"a set-up or a count with a tail",
+         "BESTFIT 50 100 60 100 1x\nTEXT 0 100 90 100 LEFT 1.0\nHEADER 0 100 0 10\n", {header, kBreak},
+         {{11163, 1, "1x"}, {11163, 2, "1.0"}}},
         {"lower case and percent signs", "plot 0 50% 10 60 cvcont cvx\n", {{"Plot", 0.1, 0, 0.6, 0.5}, kBreak}},
         {"x0 equal to x1, y1 above 100, a negative x0",
          "PLOT 50 50 0 100 CVCONT\nPLOT 0 100 0 101 CVCONT\nHEADER -1 100 0 10\n", {}},
@@ -223,10 +249,22 @@ TEST(SorviDocTemplate, StatementsAndPageBreaks)
     };
     int i = 0;
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         bool read = false;
-        auto doc = ReadText("stmt" + std::to_string(i++), c.text, &read);
-        EXPECT_TRUE(read) << c.name;
-        EXPECT_EQ(Describe(*doc), c.list) << c.name;
+        CaptureSink sink;
+        const std::string name = "stmt" + std::to_string(i++);
+        auto doc = ReadText(name, c.text, &read);
+        EXPECT_TRUE(read);
+        EXPECT_EQ(Describe(*doc), c.list);
+        ASSERT_EQ(sink.shown.size(), c.said.size());
+        for (size_t k = 0; k < c.said.size(); ++k) {
+            const Said& said = c.said[k];
+            const std::string& text = sink.shown[k].text;
+            EXPECT_EQ(sink.shown[k].id, said.id);
+            EXPECT_EQ(sink.shown[k].kind, MessageKind::Warning);
+            EXPECT_EQ(text, FormatMessage(said.id, {TestPath("tpl/" + name + "/PARTS/R5.TPL"), std::to_string(said.line),
+                                                    said.token, SplitLines(c.text)[size_t(said.line - 1)]}));
+        }
     }
 }
 
@@ -285,6 +323,7 @@ TEST(SorviDocTemplate, SetLinesGiveThePlotsAfterThemTheirSettings)
         const char* name;
         std::string sets;
         Expected plot;
+        std::vector<int> said = {};  // the lines left out for a number with a tail
     };
     // The analysis: ZONEFORM NOMINAL, STOCKPLOT 3, zone-form results of 30 values a row.
     const double noEdges = 1.0;  // the plot's own default edge distance
@@ -301,6 +340,10 @@ TEST(SorviDocTemplate, SetLinesGiveThePlotsAfterThemTheirSettings)
          "SET ZONE ON\nSET POINTTOL ON\nSET THICKNESS 3\n", {3, 0, 0, 30, 0, 0.0, 0.0, 0.25}},
         {"SET after the PLOT does not reach it", "PLOT 0 100 0 50 CVCONT\nSET THICKNESS 7\n",
          {0, 0, 0, 0, 0, 0.0, 0.0, noEdges}},
+        // ENDMAG 5,5 drew at 5 and SIDEMAG 20x at 20: such a line is left out, the value before it stands.
+        {"values with a tail are left out",
+         "SET SIDEMAG 12\nSET SIDEMAG 20x\nSET ENDMAG 5,5\nSET THICKNESS 2\nSET THICKNESS 3.5\nSET ENDMAG 4 5\n",
+         {2, 0, 0, 0, 0, 12.0, 4.0, noEdges}, {2, 3, 5}},
     };
     int i = 0;
     for (const Case& c : cases) {
@@ -312,7 +355,15 @@ TEST(SorviDocTemplate, SetLinesGiveThePlotsAfterThemTheirSettings)
         for (auto& m : an.a->m_zoneForm)
             m = std::make_unique<CMatrix>(1, 30);
         auto doc = an.Doc();
+        CaptureSink sink;
         ASSERT_TRUE(doc->ReadTemplate(0, 0)) << c.name;
+        std::vector<int> lines;
+        for (const CaptureSink::Shown& shown : sink.shown) {
+            EXPECT_TRUE(shown.id == 11162 || shown.id == 11163) << shown.text;
+            const size_t at = shown.text.find("Line ");
+            lines.push_back(at == std::string::npos ? 0 : std::stoi(shown.text.substr(at + 5)));
+        }
+        EXPECT_EQ(lines, c.said) << c.name;
         const auto* plot = First<CViewFormPlotComponent>(*doc);
         ASSERT_NE(plot, nullptr) << c.name;
         EXPECT_EQ(plot->GetThicknessIndex(), c.plot.thickness) << c.name;
