@@ -204,9 +204,14 @@ std::string CAnalysisFile::FindReplacedInput(const std::string& path) const
         return "the math file " + m_model->GetPathName();
     if (m_tolerances && SamePathOrFile(path, m_tolerances->GetPathName()))
         return "the tolerance file " + m_tolerances->GetPathName();
-    for (const std::string* named : {&m_nominalFile, &m_mathFile, &m_toleranceFile})
-        if (SamePathOrFile(path, *named))
-            return *named;
+    // Until the model is loaded these are the names as written, which the readers look for
+    // beside the analysis file first: a run from another folder must find the same files.
+    const std::pair<const char*, const std::string*> named[] = {
+        {"the nominal file ", &m_nominalFile}, {"the math file ", &m_mathFile}, {"the tolerance file ", &m_toleranceFile}};
+    for (const auto& [what, name] : named)
+        for (const std::string& candidate : CParserFile::CandidatePaths(*name, m_folder))
+            if (SamePathOrFile(path, candidate))
+                return what + candidate;
     // The report's inputs: the header file as the recipe names it (read from the working
     // folder), and the page templates of the report mode TEMPLATE that are there. A
     // template is a file: a path that is none cannot be one.
@@ -235,6 +240,25 @@ std::string CAnalysisFile::RefuseConversionOutput(const std::string& path) const
 {
     const std::string input = FindReplacedInput(path);
     return input.empty() ? std::string() : FormatMessage(10981, {path, input});
+}
+
+std::string CAnalysisFile::RefuseCardOutput(const std::string& path) const
+{
+    if (std::string refusal = RefuseConversionOutput(path); !refusal.empty())
+        return refusal;
+    // The card is converted at the TOLERANCE line, before the HEADER lines of the analysis
+    // file's own options are read: the header files they name are inputs already.
+    CTextFile file;
+    if (!file.Open(GetPathName(), CTextFile::Mode::Read))
+        return {};
+    std::string line, keyword, value;
+    while (CParserFile::ReadRawLine(line, file))
+        if (CParserFile::SplitKeyword(line, keyword, value) && keyword == "HEADER") {
+            const std::string header = value.substr(0, value.find_first_of(" \t"));
+            if (SamePathOrFile(path, header))
+                return FormatMessage(10981, {path, "the header file " + header});
+        }
+    return {};
 }
 
 bool CAnalysisFile::RefuseReplacingInput(const std::string& path)

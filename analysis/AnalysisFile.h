@@ -175,6 +175,9 @@ public:
     // FindReplacedInput and its message 10981 as the text a refused conversion gives
     // (empty when path replaces no input).
     std::string RefuseConversionOutput(const std::string& path) const;
+    // RefuseConversionOutput for the tolerance file a TE card converts into, which is
+    // made before the analysis file's own HEADER lines are read.
+    std::string RefuseCardOutput(const std::string& path) const;
 
     // === Fit groups, fit chaining, titles (AnalysisFitGroups.cpp, AnalysisFitChain.cpp,
     //     AnalysisTitles.cpp) =============================================================

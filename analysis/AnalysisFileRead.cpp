@@ -147,7 +147,7 @@ bool CAnalysisFile::ReadHeader()
     // input of this analysis (the analysis file, the recipe, its header file ...).
     m_tolerances = std::make_unique<CToleranceFile>(
         m_toleranceFile, m_flavorName, m_folder,
-        [this](const std::string& output) { return RefuseConversionOutput(output); });
+        [this](const std::string& output) { return RefuseCardOutput(output); });
     if (!m_tolerances->IsOK())
         return Fail(10145, {m_tolerances->GetErrorText(), path, toleranceLine});
     m_toleranceFile = m_tolerances->GetPathName();

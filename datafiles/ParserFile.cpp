@@ -53,29 +53,32 @@ CParserFile::CParserFile(const std::string& name, const std::string& defaultDir,
 
 CParserFile::~CParserFile() = default;
 
-bool CParserFile::FindFile(const std::string& defaultExt)
+std::vector<std::string> CParserFile::CandidatePaths(const std::string& name, const std::string& defaultDir)
 {
-    auto take = [this](const std::string& found) {
-        if (found.empty())
-            return false;
-        m_path = found;
-        return true;
-    };
     // A relative name belongs to the file that names it: its folder comes before the
     // working folder, so a part read from elsewhere never takes up the working
     // folder's file of the same name (another blade's nominal, say).
-    if (!m_defaultDir.empty() && !m_path.empty() && m_path.front() != '/' &&
-        take(ExistingCandidate(InFolder(m_defaultDir, m_path), defaultExt)))
-        return true;
-    if (take(ExistingCandidate(m_path, defaultExt)))
-        return true;
-    if (m_defaultDir.empty())
-        return false;
-    size_t cut = m_path.rfind('\\');
-    if (cut == std::string::npos)
-        cut = m_path.rfind('/');
-    const std::string bare = cut == std::string::npos ? m_path : m_path.substr(cut + 1);
-    return take(ExistingCandidate(InFolder(m_defaultDir, bare), defaultExt));
+    std::vector<std::string> candidates;
+    if (!defaultDir.empty() && !name.empty() && name.front() != '/')
+        candidates.push_back(InFolder(defaultDir, name));
+    candidates.push_back(name);
+    if (!defaultDir.empty()) {
+        size_t cut = name.rfind('\\');
+        if (cut == std::string::npos)
+            cut = name.rfind('/');
+        candidates.push_back(InFolder(defaultDir, cut == std::string::npos ? name : name.substr(cut + 1)));
+    }
+    return candidates;
+}
+
+bool CParserFile::FindFile(const std::string& defaultExt)
+{
+    for (const std::string& candidate : CandidatePaths(m_path, m_defaultDir))
+        if (std::string found = ExistingCandidate(candidate, defaultExt); !found.empty()) {
+            m_path = std::move(found);
+            return true;
+        }
+    return false;
 }
 
 bool CParserFile::ReadRawLine(std::string& line, CTextFile& file)

@@ -22,6 +22,9 @@ public:
     const std::vector<std::string>& GetCommentLines() const { return m_comments; }
 
     bool FindFile(const std::string& defaultExt);
+    // Where FindFile looks for name, in its order: beside defaultDir first (a relative
+    // name), then as written, then its bare file name in defaultDir.
+    static std::vector<std::string> CandidatePaths(const std::string& name, const std::string& defaultDir);
     static bool ReadRawLine(std::string& line, CTextFile& file);
     bool ReadLine(std::string& line, bool upper);
     static bool SplitKeyword(std::string& line, std::string& keyword, std::string& value);

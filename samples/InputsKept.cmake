@@ -4,7 +4,8 @@
 # name a link to the page template, once with the recipe named like the lot statistics
 # file, with the analysis file, the recipe or the header file named like the tolerance
 # file a TE card converts into (by name, through a link, as another name of the same
-# file, and the card itself), with the lot statistics file a link to the CSV table, and
+# file, and the card itself; a link to the nominal file run from another folder; a
+# header file named by the analysis file's own HEADER line), with the lot statistics file a link to the CSV table, and
 # once with the analysis file named like the math file its NOMINAL line converts into.
 # Each run says which file it would replace, keeps the input byte for byte (the lot's
 # file gets this serial's column, as it should) and exits 1; the other result files are
@@ -34,7 +35,11 @@ function(run_kept run input replaced id)
     set(output ${ARGV4})
   endif()
   file(SHA256 ${input} before)
-  execute_process(COMMAND ${BATCH} ${run} WORKING_DIRECTORY ${WORK}
+  set(cwd ${WORK})
+  if(DEFINED kept_cwd)
+    set(cwd ${kept_cwd})
+  endif()
+  execute_process(COMMAND ${BATCH} ${run} WORKING_DIRECTORY ${cwd}
     RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
   message("${run}: ${rc}\n${out}${err}")
   if(NOT rc EQUAL 1)
@@ -159,6 +164,24 @@ string(FIND "${err}" "The TE card \"${WORK}/CARD.TE\" is not converted: its tole
 if(NOT rc EQUAL 1 OR at1 EQUAL -1 OR at2 EQUAL -1 OR NOT card STREQUAL after)
   message(FATAL_ERROR "the TE card was not kept as its own tolerance file")
 endif()
+# Names as written are looked for beside the analysis file first, whatever the working
+# folder: run from another folder, a CARD.TOL that is a link to the nominal file named
+# there is refused too.
+file(REMOVE ${WORK}/CARD.TOL)
+file(CREATE_LINK BLADE.NOM ${WORK}/CARD.TOL SYMBOLIC)
+string(REPLACE "NOMINAL BLADE.MTH" "NOMINAL BLADE.NOM" relative "${analysis}")
+string(REPLACE "TOLERANCE BLADE.TOL" "TOLERANCE CARD.TE" relative "${relative}")
+file(WRITE ${WORK}/BLADE.RPT "${relative}")
+set(kept_cwd ${WORK}/sub)
+run_kept(${WORK}/BLADE.RPT ${WORK}/BLADE.NOM "the nominal file" "error 10145" ${WORK}/CARD.TOL)
+unset(kept_cwd)
+# The analysis file's own HEADER line comes after its TOLERANCE line: its header file is
+# an input all the same.
+file(REMOVE ${WORK}/CARD.TOL)
+file(WRITE ${WORK}/CARD.TOL "Sorvi blade\n\n<PART>\n")
+string(REPLACE "\nRADIUS 0.5\n" "\nRADIUS 0.5\nHEADER ${WORK}/CARD.TOL\n" headed "${carded}")
+file(WRITE ${WORK}/BLADE.RPT "${headed}")
+run_kept(${WORK}/BLADE.RPT ${WORK}/CARD.TOL "the header file" "error 10145")
 file(REMOVE ${WORK}/CARD.TOL ${WORK}/CARD.TE)
 file(WRITE ${WORK}/BLADE.RPT "${analysis}")
 
