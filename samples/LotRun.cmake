@@ -21,13 +21,21 @@ file(WRITE ${WORK}/BLADE.TOL "${tol}")
 file(READ ${SAMPLES}/BLADE.RPT rpt)
 string(REPLACE "NOMINAL BLADE.MTH\n" "NOMINAL ${WORK}/BLADE.MTH\n" rpt "${rpt}")
 
-function(run_serial seq serials)
+# Runs the lot's analysis as serial seq (the LOTSEQ text as written); rc, out and err.
+function(run_lot seq)
   string(REPLACE "TEXT LOTID = L001\n"
     "TEXT LOTID = L001\nTEXT LOTSEQ = ${seq}\nTEXT LOTTOTAL = 40\nTEXT LOTSIZE = 5\n" lot "${rpt}")
   file(WRITE ${WORK}/LOT.RPT "${lot}")
   execute_process(COMMAND ${BATCH} ${WORK}/LOT.RPT WORKING_DIRECTORY ${WORK}
     RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
   message("${out}${err}")
+  set(rc ${rc} PARENT_SCOPE)
+  set(out "${out}" PARENT_SCOPE)
+  set(err "${err}" PARENT_SCOPE)
+endfunction()
+
+function(run_serial seq serials)
+  run_lot(${seq})
   if(NOT rc EQUAL 0)
     message(FATAL_ERROR "sorvi-batch failed on serial ${seq} of the lot (${rc})")
   endif()
@@ -53,12 +61,7 @@ endif()
 # A LOTSEQ not written as a whole number ("3,7" would read as serial 3 and replace its
 # column): the lot's file stays as it was, the line is named as written, exit status 1.
 file(READ ${WORK}/SAMPLE-BLADE_L001.STAT before)
-string(REPLACE "TEXT LOTID = L001\n"
-  "TEXT LOTID = L001\nTEXT LOTSEQ = 3,7\nTEXT LOTTOTAL = 40\nTEXT LOTSIZE = 5\n" lot "${rpt}")
-file(WRITE ${WORK}/LOT.RPT "${lot}")
-execute_process(COMMAND ${BATCH} ${WORK}/LOT.RPT WORKING_DIRECTORY ${WORK}
-  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
-message("${out}${err}")
+run_lot(3,7)
 file(READ ${WORK}/SAMPLE-BLADE_L001.STAT after)
 string(FIND "${err}" "\"${WORK}/LOT.RPT\", line 11: the lot statistics are not kept" at1)
 string(FIND "${err}" "the LOTSEQ value of the line \"TEXT LOTSEQ = 3,7\" is not a whole number" at2)
