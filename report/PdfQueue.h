@@ -16,7 +16,8 @@
 //
 // Every output that starts ends (Ended), written, failed or dropped with its window, so
 // that the next one always starts. Starts run on the user-interface thread only; a start
-// prepares its output and posts its first command, it never ends the output itself.
+// prepares its output and posts its first command (an output that runs and ends within
+// its start, as a view without a frame runs it, is allowed for).
 #include <deque>
 #include <functional>
 
