@@ -1,7 +1,7 @@
 // Printing from the report page view: the automatic report PDF and its chain over the
-// views, a view closed while the chain waits for it, "PDF of this page" adding to the
-// report PDF with libqpdf, the PDFs of two documents one at a time, the print preview and
-// the print dialog through a double.
+// views, a view closed while the chain waits for it or before the chain reaches it, "PDF
+// of this page" adding to the report PDF with libqpdf, the PDFs of two documents one at a
+// time, the print preview and the print dialog through a double.
 #include <gtest/gtest.h>
 
 #include <QPrinter>
@@ -141,6 +141,34 @@ TEST_F(ViewPrinting, AViewClosedWhileTheChainWaitsForItEndsThePdfWithThePagesPri
     EXPECT_EQ(PdfPages(pdf), 1);
     EXPECT_EQ(PdfNames(pdf, {"ALPHA", "BRAVO", "CHARLIE"}), std::vector<std::string>{"ALPHA"});
     EXPECT_EQ(m_pages[2]->printed, 0);
+}
+
+TEST_F(ViewPrinting, AWindowClosedAheadOfTheChainLeavesThePdfOfTheOthersWhole)
+{
+    // AutoPDF 1, every page ready: the report PDF has printed ALPHA and is handed on to
+    // BRAVO when CHARLIE's window, which the chain has not reached, is closed. The PDF
+    // holds the pages of the windows left, not ALPHA alone nor BRAVO alone.
+    SetSettingInt("Sorvi", "AutoPDF", 1);
+    const std::string pdf = TestPath("viewpdf/ahead.PDF");
+    std::filesystem::remove(pdf);
+    auto doc = MakeViewDoc(TestPath("viewpdf/ahead.dat"));
+    const std::vector<std::string> names = {"ALPHA", "BRAVO", "CHARLIE"};
+    for (size_t i = 0; i < names.size(); ++i) {
+        if (i > 0)
+            Place(*doc, std::make_unique<CViewTerminatorComponent>());
+        m_pages.push_back(Place(*doc, std::make_unique<CNamedPage>(names[i], true)));
+    }
+    CStubViewFrame frame;
+    frame.Add(OpenReportView(doc, &frame));
+    for (int step = 0; m_pages[0]->printed == 0 && step < 50; ++step)
+        frame.Run(1);
+    ASSERT_EQ(frame.views.size(), 3u);
+    ASSERT_TRUE(GetPdfJob().IsOpen());
+    frame.Close(frame.views[2].get());
+    frame.Run();
+    EXPECT_EQ(PdfNames(pdf, names), (std::vector<std::string>{"ALPHA", "BRAVO"}));
+    EXPECT_FALSE(GetPdfJob().IsOpen());
+    EXPECT_TRUE(m_messages.ids.empty());
 }
 
 TEST_F(ViewPrinting, PdfOfThisPageAddsThatPageAloneBeforeAndAfterAPdfOfTheDocument)
