@@ -15,7 +15,8 @@
 // Orientation setting (non-zero landscape).
 //
 // One job serves the whole process (GetPdfJob): the report views and the math-file view
-// hand the same job on from page to page. User-interface thread only.
+// hand the same job on from page to page, one output at a time (report/PdfQueue.h).
+// User-interface thread only.
 #include <QPageLayout>
 #include <memory>
 #include <string>

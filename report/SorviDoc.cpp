@@ -5,6 +5,7 @@
 #include "analysis/AnalysisFile.h"
 #include "output/AnalysisRun.h"
 #include "platform/Folders.h"
+#include "report/PdfQueue.h"
 
 namespace {
 
@@ -66,6 +67,11 @@ CSorviDoc::CSorviDoc() : m_logFolder(GetProgramFolder()) {}
 
 CSorviDoc::~CSorviDoc()
 {
+    // Its windows have gone: a PDF of the document asked for goes with it, and one it
+    // still held (its report PDF to come) lets the next one start.
+    CPdfQueue& pdfs = GetPdfQueue();
+    pdfs.Forget(this);
+    pdfs.Ended(this);
     // Components point into the analysis: they go first.
     m_components.clear();
     m_analysis.reset();

@@ -118,10 +118,14 @@ public:
     // The automatic output of the report has been decided (once, when its views had
     // taken all its pages).
     bool m_autoOutputTaken = false;
-    // PDF outputs of the document's views under way: the report PDF going from view to
-    // view counts once until its last page, a page's own PDF until it is written. Further
-    // PDF requests wait until none is (the views keep them).
+    // PDF outputs of the document's views under way (the program writes one PDF at a time,
+    // report/PdfQueue.h): the report PDF going from view to view counts until its last
+    // page, a page's own PDF until it is written.
     int m_pdfOutputs = 0;
+    // The turn of the report PDF that AutoPDF asks for as the report opens: none asked
+    // (or decided), waiting in the program's PDF queue, or come while the pages still open.
+    enum class ReportPdfTurn { None, Waiting, Held };
+    ReportPdfTurn m_reportPdfTurn = ReportPdfTurn::None;
 
     // Loaded while the write-outputs flag was set: a file named at start or handed over,
     // whose messages never wait for a click.

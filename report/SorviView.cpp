@@ -15,6 +15,7 @@
 #include "platform/Messages.h"
 #include "report/PageRender.h"
 #include "report/PdfJob.h"
+#include "report/PdfQueue.h"
 #include "report/PrinterDefaults.h"
 #include "report/QtDrawContext.h"
 #include "report/SorviDoc.h"
@@ -99,11 +100,18 @@ CSorviView::CSorviView(std::shared_ptr<CSorviDoc> doc, IViewFrame* frame, QWidge
     if (taken.emptyDocument && m_frame)
         m_frame->PostCloseDocument(*this);
     m_formPlot = taken.formPlot;
-    if (taken.moreFollow && m_frame)
+    if (taken.moreFollow && m_frame) {
+        m_opensNext = true;
         m_frame->PostNewWindow(*this);
+    }
     if (taken.lastPage)
         m_firstPaint = true;
     SetPageSize(ComputePageSize(true));
+    // With AutoPDF on, the report PDF asks for its turn as the report opens: what is asked
+    // for after it follows it.
+    if (!taken.emptyDocument && !m_doc->m_autoOutputTaken &&
+        m_doc->m_reportPdfTurn == CSorviDoc::ReportPdfTurn::None && GetSettingInt("Sorvi", "AutoPDF", 0) != 0)
+        AskReportPdfTurn();
     // The report's last page is taken: its automatic output follows once this view is in
     // its window, whether or not any page is ever shown.
     if (taken.lastPage && !taken.emptyDocument && !m_doc->m_autoOutputTaken) {
@@ -114,24 +122,26 @@ CSorviView::CSorviView(std::shared_ptr<CSorviDoc> doc, IViewFrame* frame, QWidge
 
 CSorviView::~CSorviView()
 {
-    // A chain handed on to this view ends here when the view goes before printing: the
-    // report PDF keeps the pages already printed rather than being left open.
-    CPdfJob& job = GetPdfJob();
-    const std::optional<std::string> name = PdfName();
-    if (m_output.pdfPending != 0 && !m_pdfAppend && name && job.IsOpen() && job.GetTarget() == *name) {
-        std::string reason;
-        if (!job.Commit(reason))
-            ShowPdfNotWritten(*name, reason);
+    GetPdfQueue().Forget(this);
+    // A PDF output handed to this view ends with it. A chain handed on to this view ends
+    // here when the view goes before printing: the report PDF keeps the pages already
+    // printed rather than being left open.
+    if (m_carriesPdf) {
+        CPdfJob& job = GetPdfJob();
+        const std::optional<std::string> name = PdfName();
+        if (!m_pdfAppend && name && job.IsOpen() && job.GetTarget() == *name) {
+            std::string reason;
+            if (!job.Commit(reason))
+                ShowPdfNotWritten(*name, reason);
+        }
+        EndPdfOutput();
     }
-    // A PDF output this view still had to make ends with it; so does a report PDF that
-    // was still to come from it.
-    bool ended = m_output.pdfPending != 0 && (m_pdfAppend || m_output.pdfChain);
-    if (m_takesAutoOutput && !m_doc->m_autoOutputTaken) {
+    // The report's automatic output was to follow from this view, or its further pages to
+    // open from it: a report PDF still to come does not come.
+    if ((m_takesAutoOutput || m_opensNext) && !m_doc->m_autoOutputTaken) {
         m_doc->m_autoOutputTaken = true;
-        ended = true;
+        DropReportPdfTurn();
     }
-    if (ended)
-        EndPdfOutput(this);
 }
 
 std::unique_ptr<CSorviView> OpenReportView(std::shared_ptr<CSorviDoc> doc, IViewFrame* frame)
@@ -141,6 +151,7 @@ std::unique_ptr<CSorviView> OpenReportView(std::shared_ptr<CSorviDoc> doc, IView
 
 IHostedView* CSorviView::CreateNextView()
 {
+    m_opensNext = false;
     if (m_doc->m_components.empty())
         return nullptr;
     return new CSorviView(m_doc, m_frame);
@@ -287,15 +298,26 @@ void CSorviView::StartReportAutoOutput()
     // A file named at start or handed over has its flags cleared by now; its notices still
     // go where the run's other messages went.
     const CUnattendedMessages unattended(m_doc->IsUnattended());
+    bool reportPdf = false;
     for (size_t i : TakeReportAutoOutput(pages, m_doc.get()).posted) {
-        // The report PDF runs from here until its last page: PDF requests wait for it.
+        // The report PDF starts at the first view once its turn has come; pages to paper
+        // print at once.
         if (views[i]->m_output.pdfPending != 0)
-            ++m_doc->m_pdfOutputs;
-        views[i]->PostToSelf(ViewCommand::kFilePrintDirect);
+            reportPdf = true;
+        else
+            views[i]->PostToSelf(ViewCommand::kFilePrintDirect);
     }
-    // Requests that waited for a report PDF that does not come start now.
-    if (!PdfOutputBusy())
-        StartWaitingPdfs();
+    CSorviDoc::ReportPdfTurn& turn = m_doc->m_reportPdfTurn;
+    if (!reportPdf) {
+        // What waited for a report PDF that does not come goes on.
+        DropReportPdfTurn();
+    } else if (turn == CSorviDoc::ReportPdfTurn::Held) {
+        turn = CSorviDoc::ReportPdfTurn::None;
+        views.front()->RunReportPdf();
+    } else if (turn == CSorviDoc::ReportPdfTurn::None) {
+        // AutoPDF was off as the report opened: the report PDF asks for its turn now.
+        AskReportPdfTurn();
+    }
 }
 
 int CSorviView::BeginPrinting(CDrawContext& dc)
@@ -384,15 +406,24 @@ std::optional<std::string> CSorviView::GetTitleName() const
 
 bool CSorviView::RequestPdfChain()
 {
-    // While a PDF of the document is under way the new one waits for its end, so that
-    // neither cuts the other short.
-    if (PdfOutputBusy()) {
-        m_documentWaits = true;
+    // While a PDF is under way, or others wait, this one waits its turn, so that none cuts
+    // another short; at its turn it starts at the document's first view then.
+    CPdfQueue& queue = GetPdfQueue();
+    if (!queue.Take(m_doc.get())) {
+        IViewFrame* frame = m_frame;
+        CSorviDoc* doc = m_doc.get();
+        queue.Ask(doc, DocumentRequester(), PdfRequestKind::Document, [frame, doc, self = this] {
+            CSorviView* first = FirstView(frame, doc, self);
+            if (first)
+                first->StartDocumentPdf();
+            return first != nullptr;
+        });
         return false;
     }
     ++m_doc->m_pdfOutputs;
     m_output.pdfPending = 1;
     m_output.pdfChain = true;
+    m_carriesPdf = true;
     return true;
 }
 
@@ -433,9 +464,60 @@ void CSorviView::ForEachComponent(const std::function<void(CViewComponent&)>& ac
             action(*c);
 }
 
-bool CSorviView::PdfOutputBusy() const
+const void* CSorviView::DocumentRequester() const
 {
-    return m_doc->m_pdfOutputs > 0 || (!m_doc->m_autoOutputTaken && GetSettingInt("Sorvi", "AutoPDF", 0) != 0);
+    return m_frame ? static_cast<const void*>(m_doc.get()) : this;
+}
+
+CSorviView* CSorviView::FirstView(IViewFrame* frame, const CSorviDoc* doc, CSorviView* self)
+{
+    if (!frame)
+        return self;
+    for (IHostedView* v : frame->GetDocumentViews(doc))
+        if (auto* view = dynamic_cast<CSorviView*>(v))
+            return view;
+    return nullptr;
+}
+
+void CSorviView::AskReportPdfTurn()
+{
+    m_doc->m_reportPdfTurn = CSorviDoc::ReportPdfTurn::Waiting;
+    IViewFrame* frame = m_frame;
+    CSorviDoc* doc = m_doc.get();
+    GetPdfQueue().Ask(doc, DocumentRequester(), PdfRequestKind::ReportToCome,
+                      [frame, doc, self = this] { return TakeReportPdfTurn(frame, doc, self); });
+}
+
+bool CSorviView::TakeReportPdfTurn(IViewFrame* frame, CSorviDoc* doc, CSorviView* self)
+{
+    // Come while the pages still open: the report PDF is decided once they are.
+    if (!doc->m_autoOutputTaken) {
+        doc->m_reportPdfTurn = CSorviDoc::ReportPdfTurn::Held;
+        return true;
+    }
+    doc->m_reportPdfTurn = CSorviDoc::ReportPdfTurn::None;
+    CSorviView* first = FirstView(frame, doc, self);
+    if (!first || first->m_output.pdfPending == 0 || !first->m_output.pdfChain)
+        return false;
+    first->RunReportPdf();
+    return true;
+}
+
+void CSorviView::DropReportPdfTurn()
+{
+    CPdfQueue& queue = GetPdfQueue();
+    if (m_doc->m_reportPdfTurn == CSorviDoc::ReportPdfTurn::Held)
+        queue.Ended(m_doc.get());
+    else if (m_doc->m_reportPdfTurn == CSorviDoc::ReportPdfTurn::Waiting)
+        queue.Forget(DocumentRequester(), PdfRequestKind::ReportToCome);
+    m_doc->m_reportPdfTurn = CSorviDoc::ReportPdfTurn::None;
+}
+
+void CSorviView::RunReportPdf()
+{
+    ++m_doc->m_pdfOutputs;
+    m_carriesPdf = true;
+    PostToSelf(ViewCommand::kFilePrintDirect);
 }
 
 void CSorviView::StartPagePdf()
@@ -443,6 +525,7 @@ void CSorviView::StartPagePdf()
     ++m_doc->m_pdfOutputs;
     m_output.pdfPending = 1;
     m_pdfAppend = true;
+    m_carriesPdf = true;
     PostToSelf(ViewCommand::kFilePrintDirect);
 }
 
@@ -451,29 +534,15 @@ void CSorviView::StartDocumentPdf()
     ++m_doc->m_pdfOutputs;
     m_output.pdfPending = 1;
     m_output.pdfChain = true;
+    m_carriesPdf = true;
     PostToSelf(ViewCommand::kFilePrintDirect);
 }
 
-void CSorviView::EndPdfOutput(const CSorviView* gone)
+void CSorviView::EndPdfOutput()
 {
     if (m_doc->m_pdfOutputs > 0)
         --m_doc->m_pdfOutputs;
-    if (!PdfOutputBusy())
-        StartWaitingPdfs(gone);
-}
-
-void CSorviView::StartWaitingPdfs(const CSorviView* gone)
-{
-    std::vector<CSorviView*> views = DocumentViews();
-    std::erase(views, gone);
-    for (CSorviView* view : views)
-        if (std::exchange(view->m_documentWaits, false)) {
-            view->StartDocumentPdf();
-            return;
-        }
-    for (CSorviView* view : views)
-        if (std::exchange(view->m_pageWaits, false))
-            view->StartPagePdf();
+    GetPdfQueue().Ended(m_doc.get());
 }
 
 std::optional<std::string> CSorviView::PdfName() const

@@ -19,9 +19,12 @@
 // window is grey (0x777777). Mouse points given to the components are window client
 // coordinates with the scroll position beside them (their sum is the page position).
 //
-// PDF output: a PDF of the document going from view to view, or one page's own PDF, is
-// under way until it is written; PDF requests of the document's views made meanwhile, or
-// while the report still opens with AutoPDF on, wait for it and start after it.
+// PDF output: the program writes one PDF at a time (report/PdfQueue.h). A PDF of the
+// document going from view to view, or one page's own PDF, holds the program's PDF job
+// until it is written; PDF requests made meanwhile, of any document or math file, and
+// those made after a report opening with AutoPDF on asked for its report PDF, wait and
+// start in the order they came. The view a PDF output is handed to carries it: a carrier
+// that goes before it prints ends that output (a report PDF keeps the pages printed).
 //
 // Opening a report: OpenReportView makes the document's first view; the frame puts it
 // into a child window. That view posts ID_WINDOW_NEW (IViewFrame::PostNewWindow) when
@@ -152,9 +155,10 @@ private:
 
     // Runs id on this view after the current event (through the frame when there is one).
     void PostToSelf(int id);
-    // The direct print's work (append: PDF of this page); true when the report PDF was
-    // handed on to the next view.
-    bool PrintDirect(bool append);
+    // The direct print's work (append: PDF of this page; carried: the output was handed to
+    // this view, and goes on with the next); true when the report PDF was handed on to the
+    // next view.
+    bool PrintDirect(bool append, bool carried);
     // The views of the document in the frame's order (this view alone without a frame).
     std::vector<CSorviView*> DocumentViews() const;
     CSorviView* NextView() const;
@@ -167,18 +171,25 @@ private:
     void ForEachComponent(const std::function<void(CViewComponent&)>& action);
     // The report PDF of this document, when it has one.
     std::optional<std::string> PdfName() const;
-    // A PDF of the document is under way, or its report PDF is still to come (AutoPDF
-    // while its pages open): a PDF request now would cut it short or be replaced by it.
-    bool PdfOutputBusy() const;
-    // PDF of this page, and of the whole document from this (its first) view, now.
+    // Who asks for the PDFs of the whole document in the program's PDF queue: the
+    // document (this view alone without a frame).
+    const void* DocumentRequester() const;
+    // The document's first view (this view without a frame); null when it has none.
+    static CSorviView* FirstView(IViewFrame* frame, const CSorviDoc* doc, CSorviView* self);
+    // The turn of the report PDF that AutoPDF asks for as the report opens (or once it is
+    // decided, AutoPDF having been off as it opened): asked; come (the start in the
+    // queue): held while the pages still open, else the report PDF decided for the first
+    // view starts (false: none was); dropped when it will not come.
+    void AskReportPdfTurn();
+    static bool TakeReportPdfTurn(IViewFrame* frame, CSorviDoc* doc, CSorviView* self);
+    void DropReportPdfTurn();
+    // Starts this view's PDF output now that its turn has come: the report PDF decided for
+    // it, its page's own PDF, the PDF of the whole document from this (its first) view.
+    void RunReportPdf();
     void StartPagePdf();
     void StartDocumentPdf();
-    // One PDF output of the document has ended (gone: a view going away, left out);
-    // when none is under way any more, what waited for it starts.
-    void EndPdfOutput(const CSorviView* gone = nullptr);
-    // Starts what waited: the PDF of the whole document first, when one waits (the pages
-    // wait on for its end), else every waiting page's own PDF, in the views' order.
-    void StartWaitingPdfs(const CSorviView* gone = nullptr);
+    // The PDF output this view carried has ended: the next one in the queue starts.
+    void EndPdfOutput();
     // The commands' own work.
     void Zoom(bool in);
     void EditPlotParameters();
@@ -203,9 +214,9 @@ private:
     bool m_sheetsCounted = false;
     bool m_redraw = false;       // the next screen drawing is made whatever the paint rule
     bool m_pdfAppend = false;    // the next PDF output adds to an existing file (PDF of this page)
-    bool m_pageWaits = false;    // PDF of this page waits for the document's PDF under way
-    bool m_documentWaits = false;  // the PDF of the whole document waits likewise
+    bool m_carriesPdf = false;   // a PDF output under way was handed to this view's next print
     bool m_takesAutoOutput = false;  // the report's automatic output is to follow from this view
+    bool m_opensNext = false;    // the report's next page is to open from this view
     std::optional<DrawRect> m_rubberBand;  // client coordinates
 };
 

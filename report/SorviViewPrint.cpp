@@ -11,6 +11,7 @@
 #include "geometry/Settings.h"
 #include "platform/Messages.h"
 #include "report/PdfJob.h"
+#include "report/PdfQueue.h"
 #include "report/PrinterDefaults.h"
 #include "report/QtDrawContext.h"
 #include "report/SorviDoc.h"
@@ -79,29 +80,28 @@ void CSorviView::OnFilePrintPreview()
 
 void CSorviView::OnPrintToPdf()
 {
-    // While the document's report PDF is written, or still to come as the report opens,
-    // this page waits for its end and is then added after its last page: never printed
-    // into it, nor written before it only to be replaced by it.
-    if (PdfOutputBusy()) {
-        m_pageWaits = true;
-        return;
-    }
-    StartPagePdf();
+    // While a PDF is written (the document's report PDF, one still to come as the report
+    // opens, another document's or a math file's), or others wait, this page waits its
+    // turn: so it is added after the report PDF's last page, never printed into a PDF
+    // under way, nor written before the report PDF only to be replaced by it.
+    GetPdfQueue().Ask(m_doc.get(), this, PdfRequestKind::Page, [this] {
+        StartPagePdf();
+        return true;
+    });
 }
 
 void CSorviView::OnFilePrintDirect()
 {
     const bool append = std::exchange(m_pdfAppend, false);
-    // A PDF output of the document that ends with this print: PDF of this page, or the
-    // report PDF unless this page hands it on.
-    const bool pagePdf = m_output.pdfPending != 0 && append;
-    const bool documentPdf = m_output.pdfPending != 0 && !append && m_output.pdfChain;
-    const bool handedOn = PrintDirect(append);
-    if (pagePdf || (documentPdf && !handedOn))
+    // The PDF output handed to this view ends with this print (PDF of this page; the
+    // report PDF unless this page hands it on).
+    const bool carried = std::exchange(m_carriesPdf, false);
+    const bool handedOn = PrintDirect(append, carried);
+    if (carried && !handedOn)
         EndPdfOutput();
 }
 
-bool CSorviView::PrintDirect(bool append)
+bool CSorviView::PrintDirect(bool append, bool carried)
 {
     CPdfJob& job = GetPdfJob();
     const std::optional<std::string> name = PdfName();
@@ -128,6 +128,7 @@ bool CSorviView::PrintDirect(bool append)
     if (outcome.handOn && next) {
         HandOnPdfChain(next->m_output);
         next->m_output.automatic = automatic;
+        next->m_carriesPdf = carried;
         next->PostToSelf(ViewCommand::kFilePrintDirect);
         return true;
     }

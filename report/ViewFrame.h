@@ -46,8 +46,9 @@ public:
 
     // PDF of the whole document (the frame's PDF command, sent to the document's first
     // view): sets the view's PDF pending and chain flags, and true: the frame then posts
-    // the direct print command (57608) to the view. False: the request waits for a PDF of
-    // the document under way, and the view starts it itself once that has ended.
+    // the direct print command (57608) to the view. False: the request waits for the PDF
+    // under way (the program writes one at a time, report/PdfQueue.h) and those asked for
+    // before it, and the document's first view starts it itself at its turn.
     virtual bool RequestPdfChain() = 0;
 
     // The frame's active child window changed: true for the view that became active,

@@ -6,10 +6,18 @@
 #include "platform/BinaryArchive.h"
 #include "platform/Folders.h"
 #include "platform/TextFile.h"
+#include "report/PdfQueue.h"
 
 CNominalDoc::CNominalDoc() = default;
 
-CNominalDoc::~CNominalDoc() = default;
+CNominalDoc::~CNominalDoc()
+{
+    // Its windows have gone: a PDF of the document asked for goes with it, and one it
+    // still held lets the next one start.
+    CPdfQueue& pdfs = GetPdfQueue();
+    pdfs.Forget(this);
+    pdfs.Ended(this);
+}
 
 bool CNominalDoc::Load(const std::string& path)
 {

@@ -13,6 +13,7 @@
 #include "geometry/Settings.h"
 #include "platform/Messages.h"
 #include "platform/NumberText.h"
+#include "report/PdfQueue.h"
 #include "report/PrinterDefaults.h"
 #include "report/QtDrawContext.h"
 
@@ -132,7 +133,12 @@ CNominalView::CNominalView(std::shared_ptr<CNominalDoc> doc, IViewFrame* frame, 
     resize(m_pageSize.cx + 2 * frameWidth(), m_pageSize.cy + 2 * frameWidth());
 }
 
-CNominalView::~CNominalView() = default;
+CNominalView::~CNominalView()
+{
+    GetPdfQueue().Forget(this);
+    if (m_carriesPdf)
+        EndCarriedPdf();
+}
 
 const CSection* CNominalView::GetSection() const
 {
@@ -289,8 +295,11 @@ void CNominalView::RunCommand(int id)
             m_frame->PostPreviousWindow();
         break;
     case kCmdPrintPdf:
-        m_pdfPending = 1;
-        PostCommandToView(*this, kCmdFilePrintDirect);
+        // While another PDF is written, or others wait, this one waits its turn.
+        GetPdfQueue().Ask(m_doc.get(), this, PdfRequestKind::Page, [this] {
+            StartPdf(false);
+            return true;
+        });
         break;
     case kCmdFilePrint:
         m_pdfPending = 0;
@@ -309,9 +318,46 @@ void CNominalView::RunCommand(int id)
 
 bool CNominalView::RequestPdfChain()
 {
+    CPdfQueue& queue = GetPdfQueue();
+    if (!queue.Take(m_doc.get())) {
+        IViewFrame* frame = m_frame;
+        const CNominalDoc* doc = m_doc.get();
+        queue.Ask(doc, DocumentRequester(), PdfRequestKind::Document, [frame, doc, self = this] {
+            CNominalView* first = FirstView(frame, doc, self);
+            if (first)
+                first->StartPdf(true);
+            return first != nullptr;
+        });
+        return false;
+    }
     m_pdfPending = 1;
     m_pdfChain = true;
+    m_carriesPdf = true;
     return true;
+}
+
+void CNominalView::StartPdf(bool chain)
+{
+    m_pdfPending = 1;
+    if (chain)
+        m_pdfChain = true;
+    m_carriesPdf = true;
+    PostCommandToView(*this, kCmdFilePrintDirect);
+}
+
+const void* CNominalView::DocumentRequester() const
+{
+    return m_frame ? static_cast<const void*>(m_doc.get()) : this;
+}
+
+CNominalView* CNominalView::FirstView(IViewFrame* frame, const CNominalDoc* doc, CNominalView* self)
+{
+    if (!frame)
+        return self;
+    for (IHostedView* v : frame->GetDocumentViews(doc))
+        if (auto* view = dynamic_cast<CNominalView*>(v))
+            return view;
+    return nullptr;
 }
 
 void CNominalView::PostCommandToView(CNominalView& view, int id)

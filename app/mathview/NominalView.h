@@ -126,9 +126,21 @@ private:
     // Printing (NominalViewPrint.cpp).
     void Print(bool preview);
     void PrintDirect();
+    // The PDF of the direct print (carried: the output was handed to this view and goes
+    // on with the next); true when the chain was handed on to the next view.
+    bool PrintPdf(bool carried);
     void PrintOnDefaultPrinter();
     CNominalView* NextViewOfDocument() const;
     void PostCommandToView(CNominalView& view, int id);
+    // The program writes one PDF at a time (report/PdfQueue.h): the PDF of this view, or of
+    // the document from its first view, once its turn has come. The document asks for
+    // the document's PDF (this view alone without a frame).
+    void StartPdf(bool chain);
+    const void* DocumentRequester() const;
+    static CNominalView* FirstView(IViewFrame* frame, const CNominalDoc* doc, CNominalView* self);
+    // The PDF output this view carried ends with the view: a chain keeps the sections
+    // printed.
+    void EndCarriedPdf();
 
     std::shared_ptr<CNominalDoc> m_doc;
     IViewFrame* m_frame;
@@ -148,6 +160,8 @@ private:
     int m_pdfPending = 0;
     // The PDF goes on to the next view; ends with the chain (handed on, or ended here).
     bool m_pdfChain = false;
+    // A PDF output under way was handed to this view's next print.
+    bool m_carriesPdf = false;
     int m_sectionIndex = -1;
     bool m_laidOut = false;  // the first show has shrunk the frame and scrolled
 };

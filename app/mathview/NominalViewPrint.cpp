@@ -19,6 +19,7 @@
 #include "platform/Messages.h"
 #include "report/PageOutput.h"
 #include "report/PdfJob.h"
+#include "report/PdfQueue.h"
 #include "report/QtDrawContext.h"
 
 namespace {
@@ -121,6 +122,29 @@ void CNominalView::PrintDirect()
         PrintOnDefaultPrinter();
         return;
     }
+    // The PDF output handed to this view ends with this print, unless the view hands it on.
+    const bool carried = std::exchange(m_carriesPdf, false);
+    if (!PrintPdf(carried) && carried)
+        GetPdfQueue().Ended(m_doc.get());
+}
+
+void CNominalView::EndCarriedPdf()
+{
+    m_carriesPdf = false;
+    // A chain handed on to this view ends here when the view goes before printing: the
+    // PDF keeps the sections already printed rather than being left open.
+    CPdfJob& job = GetPdfJob();
+    const CSorvi* model = m_doc->GetModel();
+    std::string name, reason;
+    if (m_pdfPending == 2 && MakePdfName(model ? model->GetPathName() : m_doc->GetPathName(), name) &&
+        job.IsOpen() && job.GetTarget() == name && !job.Commit(reason))
+        ShowMathPdfNotWritten(name, reason);
+    m_pdfPending = 0;
+    GetPdfQueue().Ended(m_doc.get());
+}
+
+bool CNominalView::PrintPdf(bool carried)
+{
     const bool continueChain = m_pdfPending == 2;
     m_pdfPending = 0;
     // This view either hands the chain on or ends it: a later PDF of this view alone
@@ -134,7 +158,7 @@ void CNominalView::PrintDirect()
         if (continueChain)
             job.Abandon();
         ShowMessage(11633, {path});
-        return;
+        return false;
     }
     // A math file named X.PDF (or a PDF name leading to it) would be written over by its
     // own PDF: the math file is kept, and the chain ends here.
@@ -142,30 +166,32 @@ void CNominalView::PrintDirect()
         if (continueChain)
             job.Abandon();
         ShowMessage(11121, {name, path});
-        return;
+        return false;
     }
     // A chain's later views draw into the PDF its first view began; anything else
     // starts a new file, which replaces an old one only when complete.
     if (!(continueChain && job.IsOpen() && job.GetTarget() == name) &&
         !job.Begin(name, reason, false, PdfDocument{11635, path})) {
         ShowMathPdfNotWritten(name, reason);
-        return;
+        return false;
     }
     QPainter* painter = job.NextSheet();
     if (!painter) {
         job.Abandon();
         ShowMathPdfNotWritten(name, "the PDF writer cannot start a new page");
-        return;
+        return false;
     }
     PrintSection(*painter);
     if (chain) {
         if (CNominalView* next = NextViewOfDocument()) {
             next->m_pdfPending = 2;
             next->m_pdfChain = true;
+            next->m_carriesPdf = carried;
             PostCommandToView(*next, kCmdFilePrintDirect);
-            return;
+            return true;
         }
     }
     if (!job.Commit(reason))
         ShowMathPdfNotWritten(name, reason);
+    return false;
 }

@@ -771,11 +771,15 @@ void CMainFrame::Queue(std::function<void()> work)
     QMetaObject::invokeMethod(this, std::move(work), Qt::QueuedConnection);
 }
 
+// A posted call is for the window it was posted to: once that window has gone, another
+// may stand at its address (a hand-over closes every document and opens the next at
+// once), and the call is dropped rather than run on the newcomer.
 void CMainFrame::PostNewWindow(IHostedView& view)
 {
     IHostedView* source = &view;
-    Queue([this, source] {
-        if (!FindChild(source))
+    QPointer<QWidget> alive(view.GetWidget());
+    Queue([this, source, alive] {
+        if (!alive || !FindChild(source))
             return;
         AddView(std::unique_ptr<IHostedView>(source->CreateNextView()));
     });
@@ -784,7 +788,11 @@ void CMainFrame::PostNewWindow(IHostedView& view)
 void CMainFrame::PostCloseDocument(IHostedView& view)
 {
     const void* key = view.GetDocumentKey();
-    Queue([this, key] { CloseDocument(key); });
+    QPointer<QWidget> alive(view.GetWidget());
+    Queue([this, key, alive] {
+        if (alive)
+            CloseDocument(key);
+    });
 }
 
 void CMainFrame::PostNextWindow()
@@ -800,8 +808,9 @@ void CMainFrame::PostPreviousWindow()
 void CMainFrame::PostCommand(IHostedView& view, int id)
 {
     IHostedView* target = &view;
-    Queue([this, target, id] {
-        if (FindChild(target))
+    QPointer<QWidget> alive(view.GetWidget());
+    Queue([this, target, alive, id] {
+        if (alive && FindChild(target))
             target->RunCommand(id);
     });
 }

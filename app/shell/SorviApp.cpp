@@ -22,6 +22,7 @@
 #include "platform/Messages.h"
 #include "platform/SettingsStore.h"
 #include "report/PdfDriver.h"
+#include "report/PdfQueue.h"
 #include "report/PrinterDefaults.h"
 #include "report/SorviDoc.h"
 
@@ -242,7 +243,10 @@ CMainFrame* CSorviApp::CreateMainFrame()
 
 bool CSorviApp::IsIdle() const
 {
-    return m_busy == 0 && QApplication::activeModalWidget() == nullptr;
+    // With CloseAll on, a hand-over closes every document first: it also waits until no
+    // PDF is written or waits to be, so that none is cut short or lost with its document.
+    return m_busy == 0 && QApplication::activeModalWidget() == nullptr &&
+           (GetSettingInt("Sorvi", "CloseAll", 1) == 0 || GetPdfQueue().IsIdle());
 }
 
 bool CSorviApp::OpenDocumentFile(const std::string& path)

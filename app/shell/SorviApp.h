@@ -62,7 +62,8 @@ public:
     // document, any other an analysis document. False, reported, when it fails.
     bool OpenDocumentFile(const std::string& path);
     void CloseAllDocuments();
-    // False while a modal dialog or a document load runs; a hand-over waits until then.
+    // False while a modal dialog or a document load runs, and (CloseAll on) while a PDF is
+    // written or waits to be; a hand-over waits until then.
     bool IsIdle() const;
     // Tests put their own document opening in place of the real one.
     void SetOpenHook(std::function<bool(const std::string&)> hook) { m_openHook = std::move(hook); }

@@ -39,6 +39,21 @@ namespace fs = std::filesystem;
 namespace {
 
 
+// A view double that always takes the same memory: a new one stands where the last one
+// stood.
+class CReusedViewDouble : public CViewDouble {
+public:
+    using CViewDouble::CViewDouble;
+    static void* operator new(size_t size);
+    static void operator delete(void*) {}
+};
+
+void* CReusedViewDouble::operator new(size_t size)
+{
+    alignas(std::max_align_t) static unsigned char slot[sizeof(CReusedViewDouble)];
+    return size <= sizeof slot ? slot : nullptr;
+}
+
 void Drain()
 {
     for (int i = 0; i < 5; ++i)
@@ -292,6 +307,30 @@ TEST_F(MainFrameTest, ViewCallsOfTheFrameAreQueued)
     EXPECT_EQ(frame->GetDocumentCount(), 1);
     EXPECT_TRUE(frame->GetDocumentViews(&docA).empty());
     EXPECT_TRUE(runs.empty());
+}
+
+TEST_F(MainFrameTest, ACallPostedToAWindowThatHasGoneNeverReachesTheWindowInItsPlace)
+{
+    // As a hand-over closes every document and opens the next at once: the new window
+    // takes the closed one's memory before the calls posted to the closed one are run.
+    auto closing = std::unique_ptr<CViewDouble>(new CReusedViewDouble(IHostedView::Kind::Report, &docA, "A.RPT"));
+    CViewDouble* a = closing.get();
+    a->log = &runs;
+    a->pagesLeft = 1;
+    frame->AddView(std::move(closing));
+    frame->PostCommand(*a, 57608);
+    frame->PostNewWindow(*a);
+    frame->PostCloseDocument(*a);
+    frame->CloseAllDocuments();
+    auto opening = std::unique_ptr<CViewDouble>(new CReusedViewDouble(IHostedView::Kind::Report, &docA, "A2.RPT"));
+    ASSERT_EQ(opening.get(), a);
+    opening->log = &runs;
+    opening->pagesLeft = 1;
+    frame->AddView(std::move(opening));
+    Drain();
+    EXPECT_TRUE(runs.empty());
+    EXPECT_EQ(frame->GetChildren().size(), 1u);
+    frame->CloseAllDocuments();
 }
 
 TEST_F(MainFrameTest, NextAndPreviousWindow)

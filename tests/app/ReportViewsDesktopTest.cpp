@@ -1,7 +1,8 @@
 // The report's page views in the desktop program, as a user meets them: a page whose
-// table runs below the page scrolls down to its last line, and "PDF of This Page" chosen
+// table runs below the page scrolls down to its last line, "PDF of This Page" chosen
 // while the report PDF is still to come or being written is added after every page of
-// it. Small runs of the sample blade.
+// it, and a job handed over, or a math file's PDF asked for, while a report PDF is to
+// come or written leaves every PDF whole. Small runs of the sample blade.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -28,6 +29,7 @@
 #include "app/shell/ChildFrame.h"
 #include "app/shell/CommandIds.h"
 #include "app/shell/GuiMessageSink.h"
+#include "app/shell/HandOver.h"
 #include "app/shell/MainFrame.h"
 #include "app/shell/SorviApp.h"
 #include "analysis/AnalysisFile.h"
@@ -38,6 +40,7 @@
 #include "geometry/TextRoutines.h"
 #include "platform/Messages.h"
 #include "report/PdfJob.h"
+#include "report/PdfQueue.h"
 #include "report/PrinterDefaults.h"
 #include "report/SampleCopy.h"
 #include "report/SorviDoc.h"
@@ -145,6 +148,20 @@ std::vector<std::string> PageTexts(const std::string& file)
     return pages;
 }
 
+// The text of each page of the report PDF that sorvi-batch writes for the analysis file
+// at rpt (AutoPDF 1); the PDF it wrote is renamed to keep, out of the desktop run's way.
+std::vector<std::string> BatchPdfTexts(const std::string& rpt, const std::string& keep)
+{
+    const fs::path file(rpt);
+    const std::string settings = file.parent_path().string() + "/batch.ini";
+    WriteFileAtomic(settings, "[Sorvi]\nAutoPDF=1\n");
+    const std::string pdf = (file.parent_path() / "BLADE.PDF").string();
+    fs::remove(pdf);
+    RunTool("SORVI_SETTINGS='" + settings + "' '" SORVI_BATCH_PATH "' '" + rpt + "' >/dev/null 2>&1");
+    fs::rename(pdf, keep);
+    return PageTexts(keep);
+}
+
 }  // namespace
 
 TEST_F(ReportViewsDesktop, AZoneFormTableLongerThanThePageScrollsToTheLastSectionsLastPoint)
@@ -244,6 +261,91 @@ TEST_F(ReportViewsDesktop, PdfOfThisPageWhileTheReportPdfIsToComeOrRunsIsAddedAf
         for (int i = 0; i < clickedSheets; ++i)
             EXPECT_EQ(written[sheets + i], whole[clickedFirst + i]) << "the clicked page's sheet " << i + 1;
         EXPECT_TRUE(seam.messages.empty());
+        app->ExitInstance(0);
+        app.reset();
+    }
+}
+
+TEST_F(ReportViewsDesktop, AJobHandedOverOrAMathFilePdfWhileAReportPdfIsToComeOrWrittenLeavesEveryPdfWhole)
+{
+    // The measuring machine's jobs come by hand-over (AutoPDF 1). A second job handed over
+    // while the first report's pages still open, or while its PDF is being written (its
+    // document closed first with CloseAll 1, or opened beside it), and a math file's PDF
+    // asked for while a report PDF is written: each PDF holds every page of its own, a
+    // report's the same text page for page as the one sorvi-batch writes for that job, the
+    // math file's as the one it writes alone.
+    const std::string second = folder + "second/";
+    const std::string mathFolder = folder + "math/";
+    fs::create_directories(second);
+    fs::create_directories(mathFolder);
+    CopySampleForReport(folder, KeepSections(ReadTestFile(SampleFile("BLADE.RPT")), {"HUB", "TIP"}), "", true);
+    CopySampleForReport(second, KeepSections(ReadTestFile(SampleFile("BLADE.RPT")), {"S20", "S70"}), "", false);
+    // A math file of two sections of the sample.
+    WriteFileAtomic(mathFolder + "BLADE.NOM", KeepSections(ReadTestFile(SampleFile("BLADE.NOM")), {"HUB", "TIP"}));
+    std::string math = mathFolder + "BLADE.MTH";
+    CNominalFile nominal(mathFolder + "BLADE.NOM", nullptr, "", math);
+    ASSERT_TRUE(nominal.IsOK()) << nominal.GetErrorText();
+    const std::string secondRpt = second + "BLADE.RPT", secondPdf = second + "BLADE.PDF";
+    const std::string mathPdf = mathFolder + "BLADE.PDF";
+    const std::vector<std::string> firstBatch = BatchPdfTexts(rpt, folder + "batch.pdf");
+    const std::vector<std::string> secondBatch = BatchPdfTexts(secondRpt, second + "batch.pdf");
+    ASSERT_GT(firstBatch.size(), 2u);
+    ASSERT_GT(secondBatch.size(), 2u);
+    SetSettingInt("Sorvi", "AutoPDF", 1);
+
+    struct Case {
+        const char* what;
+        bool pagesOpen;  // the second comes while the first report's pages open, else while its PDF is written
+        bool math;       // a math file opened and its PDF asked for at once, else a second job handed over
+        int closeAll;
+    };
+    const Case cases[] = {
+        {"a job handed over while the first report's pages open", true, false, 1},
+        {"a job handed over while the first report's PDF is written", false, false, 1},
+        {"a math file's PDF asked for while the report PDF is written", false, true, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetSettingInt("Sorvi", "CloseAll", c.closeAll);
+        for (const std::string& f : {pdf, secondPdf, mathPdf})
+            fs::remove(f);
+        app = std::make_unique<CSorviApp>();
+        CMainFrame* frame = app->CreateMainFrame();
+        ASSERT_TRUE(app->StartHandOverListener());
+        ASSERT_EQ(HandOver(rpt), HandOverResult::Accepted);
+        // Step by step: the report's pages open and its PDF goes from view to view within a
+        // few posted events.
+        if (c.pagesOpen)
+            ASSERT_TRUE(StepUntil([this] { return !Views().empty() && !ReportOpen(); }));
+        else
+            ASSERT_TRUE(StepUntil([] { return GetPdfJob().IsOpen(); }));
+        if (c.math) {
+            ASSERT_TRUE(app->OpenDocumentFile(math));
+            ASSERT_TRUE(frame->RunCommand(cmd::PrintToPdf));
+        } else {
+            // Taken within a few rounds of the event loop, each a step of the report's opening
+            // or of its PDF.
+            CHandOverMessage handOver(secondRpt);
+            ASSERT_TRUE(StepUntil([&] { return handOver.Answer() >= 0; }));
+            ASSERT_EQ(handOver.Answer(), 1);
+        }
+        // Every PDF is written once none is under way or waits.
+        const std::string& later = c.math ? mathPdf : secondPdf;
+        ASSERT_TRUE(ServeUntil([&] { return fs::exists(later) && GetPdfQueue().IsIdle(); }, 30000));
+
+        EXPECT_EQ(PageTexts(pdf), firstBatch);
+        if (c.math) {
+            // The math file's PDF alone, from the frame's command: one page per section.
+            const std::vector<std::string> during = PageTexts(mathPdf);
+            fs::rename(mathPdf, mathFolder + "during.pdf");
+            ASSERT_TRUE(frame->RunCommand(cmd::PrintToPdf));
+            ASSERT_TRUE(ServeUntil([&] { return fs::exists(mathPdf) && GetPdfQueue().IsIdle(); }, 30000));
+            EXPECT_EQ(during, PageTexts(mathPdf));
+            EXPECT_EQ(during.size(), 2u);
+        } else {
+            EXPECT_EQ(PageTexts(secondPdf), secondBatch);
+        }
+        EXPECT_TRUE(seam.messages.empty()) << seam.messages.front();
         app->ExitInstance(0);
         app.reset();
     }

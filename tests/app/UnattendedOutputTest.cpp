@@ -10,12 +10,10 @@
 #include <QMdiArea>
 #include <QPlainTextEdit>
 #include <QPrinterInfo>
-#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-#include <thread>
 
 #include "DesktopRun.h"
 #include "PdfTools.h"
@@ -40,21 +38,6 @@ namespace unattended_output_test {
 namespace fs = std::filesystem;
 
 namespace {
-
-// Sends on a thread (the sender blocks) while this thread serves the event loop.
-HandOverResult HandOver(const std::string& file)
-{
-    HandOverResult result = HandOverResult::NoAnswer;
-    std::atomic<bool> done{false};
-    std::thread t([&] {
-        result = SendHandOver(HandOverSocketPath(), file);
-        done = true;
-    });
-    while (!done)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    t.join();
-    return result;
-}
 
 // While it lives, no widget of the application is painted: no page is ever shown.
 class CNoPainting : public QObject {

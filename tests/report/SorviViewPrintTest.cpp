@@ -1,6 +1,7 @@
 // Printing from the report page view: the automatic report PDF and its chain over the
-// views, a view closed while the chain waits for it, "PDF of this page" adding to the
-// report PDF with libqpdf, the print preview and the print dialog through a double.
+// views, a view closed while the chain waits for it or before the chain reaches it, "PDF
+// of this page" adding to the report PDF with libqpdf, the PDFs of two documents one at a
+// time, the print preview and the print dialog through a double.
 #include <gtest/gtest.h>
 
 #include <QPrinter>
@@ -14,6 +15,7 @@
 #include "geometry/Settings.h"
 #include "platform/TextFile.h"
 #include "report/PdfJob.h"
+#include "report/PdfQueue.h"
 #include "report/ViewCommands.h"
 #include "report/ViewDialogs.h"
 #include "PdfTools.h"
@@ -141,6 +143,34 @@ TEST_F(ViewPrinting, AViewClosedWhileTheChainWaitsForItEndsThePdfWithThePagesPri
     EXPECT_EQ(m_pages[2]->printed, 0);
 }
 
+TEST_F(ViewPrinting, AWindowClosedAheadOfTheChainLeavesThePdfOfTheOthersWhole)
+{
+    // AutoPDF 1, every page ready: the report PDF has printed ALPHA and is handed on to
+    // BRAVO when CHARLIE's window, which the chain has not reached, is closed. The PDF
+    // holds the pages of the windows left, not ALPHA alone nor BRAVO alone.
+    SetSettingInt("Sorvi", "AutoPDF", 1);
+    const std::string pdf = TestPath("viewpdf/ahead.PDF");
+    std::filesystem::remove(pdf);
+    auto doc = MakeViewDoc(TestPath("viewpdf/ahead.dat"));
+    const std::vector<std::string> names = {"ALPHA", "BRAVO", "CHARLIE"};
+    for (size_t i = 0; i < names.size(); ++i) {
+        if (i > 0)
+            Place(*doc, std::make_unique<CViewTerminatorComponent>());
+        m_pages.push_back(Place(*doc, std::make_unique<CNamedPage>(names[i], true)));
+    }
+    CStubViewFrame frame;
+    frame.Add(OpenReportView(doc, &frame));
+    for (int step = 0; m_pages[0]->printed == 0 && step < 50; ++step)
+        frame.Run(1);
+    ASSERT_EQ(frame.views.size(), 3u);
+    ASSERT_TRUE(GetPdfJob().IsOpen());
+    frame.Close(frame.views[2].get());
+    frame.Run();
+    EXPECT_EQ(PdfNames(pdf, names), (std::vector<std::string>{"ALPHA", "BRAVO"}));
+    EXPECT_FALSE(GetPdfJob().IsOpen());
+    EXPECT_TRUE(m_messages.ids.empty());
+}
+
 TEST_F(ViewPrinting, PdfOfThisPageAddsThatPageAloneBeforeAndAfterAPdfOfTheDocument)
 {
     const std::string pdf = TestPath("viewpdf/page.PDF");
@@ -229,6 +259,57 @@ TEST_F(ViewPrinting, PdfRequestsWhileTheReportPdfIsToComeOrRunsWaitForItsEnd)
         EXPECT_EQ(doc->m_pdfOutputs, 0);
     }
     EXPECT_TRUE(m_messages.ids.empty());
+}
+
+TEST_F(ViewPrinting, ThePdfsOfTwoDocumentsAreWrittenOneAtATimeAndAnEndedOneLetsTheNextStart)
+{
+    // The program has one PDF job (AutoPDF 1). While the PDF of document A goes from view
+    // to view, document B opens: its report PDF, and PDF of its first page asked for at
+    // once, wait and then follow. A's PDF may also fail (its name is a folder) or lose its
+    // window before its end: either way it ends, and B's PDFs are written all the same.
+    SetSettingInt("Sorvi", "AutoPDF", 1);
+    enum class End { Written, Fails, WindowClosed };
+    struct Case {
+        const char* what;
+        End end;
+        std::vector<std::string> first;  // A's PDF (nothing: not written)
+        std::vector<int> messages;
+    };
+    const Case cases[] = {
+        {"A written", End::Written, {"ALPHA", "BRAVO", "CHARLIE"}, {}},
+        {"A cannot be written", End::Fails, {}, {10973}},
+        {"A's next window closed before it printed", End::WindowClosed, {"ALPHA"}, {}},
+    };
+    const std::vector<std::string> names = {"ALPHA", "BRAVO", "CHARLIE", "XRAY", "YANKEE"};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        m_messages.ids.clear();
+        const std::string pdfA = TestPath("viewpdf/twoA.PDF"), pdfB = TestPath("viewpdf/twoB.PDF");
+        std::filesystem::remove_all(pdfA);
+        std::filesystem::remove(pdfB);
+        if (c.end == End::Fails)
+            std::filesystem::create_directories(pdfA);
+        CStubViewFrame frame;
+        // A's pages ask for no output: its PDF comes from the frame's command.
+        OpenReport(frame, TestPath("viewpdf/twoA.dat"), {"ALPHA", "BRAVO", "CHARLIE"}, false);
+        ASSERT_TRUE(frame.views[0]->RequestPdfChain());
+        frame.views[0]->RunCommand(kFilePrintDirect);
+        if (c.end == End::WindowClosed)
+            frame.Close(frame.views[1].get());
+        auto docB = MakeViewDoc(TestPath("viewpdf/twoB.dat"));
+        m_pages.push_back(Place(*docB, std::make_unique<CNamedPage>("XRAY", true)));
+        Place(*docB, std::make_unique<CViewTerminatorComponent>());
+        m_pages.push_back(Place(*docB, std::make_unique<CNamedPage>("YANKEE", true)));
+        CSorviView* firstOfB = frame.Add(OpenReportView(docB, &frame));
+        firstOfB->RunCommand(kPdfOfPage);
+        frame.Run();
+        EXPECT_EQ(PdfNames(pdfA, names), c.first);
+        EXPECT_EQ(PdfNames(pdfB, names), (std::vector<std::string>{"XRAY", "YANKEE", "XRAY"}));
+        EXPECT_EQ(m_messages.ids, c.messages);
+        EXPECT_FALSE(GetPdfJob().IsOpen());
+        EXPECT_TRUE(GetPdfQueue().IsIdle());
+        std::filesystem::remove_all(pdfA);
+    }
 }
 
 TEST_F(ViewPrinting, TheReportPdfNeverReplacesTheAnalysisFileItIsNamedAfter)

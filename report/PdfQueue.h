@@ -1,0 +1,70 @@
+#pragma once
+// CPdfQueue: the PDF outputs of the whole program, one at a time. There is one PDF job
+// (GetPdfJob) for the process, and an output holds it from its start to its end across
+// the posted commands between its pages: a report's PDF going from page view to page
+// view, one page's own PDF, a math file's PDF over its section views. A request made
+// while an output is under way, or while earlier requests wait, waits its turn; the
+// requests start in the order they came, each once the output before it has ended.
+// A report opened with AutoPDF on asks for the turn of its report PDF as it opens, since
+// that PDF is decided only once all its pages are open: what is asked after it follows it.
+//
+// Owners and requesters: an output belongs to a document (the owner: a report or a math
+// file), which holds the queue while the output runs; the requester is who asked (a page
+// window, or the document itself), whose waiting requests go when it goes (Forget). A
+// second request of the same kind from one requester while the first waits is the same
+// request.
+//
+// Every output that starts ends (Ended), written, failed or dropped with its window, so
+// that the next one always starts. Starts run on the user-interface thread only; a start
+// prepares its output and posts its first command (an output that runs and ends within
+// its start, as a view without a frame runs it, is allowed for).
+#include <deque>
+#include <functional>
+
+enum class PdfRequestKind {
+    Page,          // a page's own PDF (PDF of This Page)
+    Document,      // the PDF of a whole document (the frame's PDF command)
+    ReportToCome,  // the report PDF of a report opening with AutoPDF on
+};
+
+class CPdfQueue {
+public:
+    // Starts a request's output once its turn has come: true when the output is under
+    // way from then on (it calls Ended at its end), false when there turned out to be
+    // nothing to write (the next request's turn follows at once).
+    using Start = std::function<bool()>;
+
+    // When no output is under way and no request waits, owner holds the queue from now
+    // on (its output runs: true); otherwise false and nothing changes.
+    bool Take(const void* owner);
+    // A request: it starts at once when no output is under way and none waits, else it
+    // waits for its turn.
+    void Ask(const void* owner, const void* requester, PdfRequestKind kind, Start start);
+    // The output of owner under way has ended: the next waiting request starts. Nothing
+    // when owner holds nothing.
+    void Ended(const void* owner);
+    // The waiting requests of requester (of that kind only, when given) are dropped.
+    void Forget(const void* requester);
+    void Forget(const void* requester, PdfRequestKind kind);
+
+    bool Holds(const void* owner) const { return owner && m_holder == owner; }
+    bool Waits(const void* requester, PdfRequestKind kind) const;
+    // No output under way and none waiting.
+    bool IsIdle() const { return !m_holder && m_waiting.empty(); }
+
+private:
+    struct Request {
+        const void* owner;
+        const void* requester;
+        PdfRequestKind kind;
+        Start start;
+    };
+    void StartNext();
+
+    std::deque<Request> m_waiting;
+    const void* m_holder = nullptr;
+    unsigned m_starts = 0;  // starts so far: tells a start's own end from a later one's
+};
+
+// The queue of the process.
+CPdfQueue& GetPdfQueue();
