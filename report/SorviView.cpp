@@ -413,7 +413,7 @@ bool CSorviView::RequestPdfChain()
         IViewFrame* frame = m_frame;
         CSorviDoc* doc = m_doc.get();
         queue.Ask(doc, DocumentRequester(), PdfRequestKind::Document, [frame, doc, self = this] {
-            CSorviView* first = FirstView(frame, doc, self);
+            CSorviView* first = FirstDocumentView(frame, doc, self);
             if (first)
                 first->StartDocumentPdf();
             return first != nullptr;
@@ -469,16 +469,6 @@ const void* CSorviView::DocumentRequester() const
     return m_frame ? static_cast<const void*>(m_doc.get()) : this;
 }
 
-CSorviView* CSorviView::FirstView(IViewFrame* frame, const CSorviDoc* doc, CSorviView* self)
-{
-    if (!frame)
-        return self;
-    for (IHostedView* v : frame->GetDocumentViews(doc))
-        if (auto* view = dynamic_cast<CSorviView*>(v))
-            return view;
-    return nullptr;
-}
-
 void CSorviView::AskReportPdfTurn()
 {
     m_doc->m_reportPdfTurn = CSorviDoc::ReportPdfTurn::Waiting;
@@ -496,7 +486,7 @@ bool CSorviView::TakeReportPdfTurn(IViewFrame* frame, CSorviDoc* doc, CSorviView
         return true;
     }
     doc->m_reportPdfTurn = CSorviDoc::ReportPdfTurn::None;
-    CSorviView* first = FirstView(frame, doc, self);
+    CSorviView* first = FirstDocumentView(frame, doc, self);
     if (!first || first->m_output.pdfPending == 0 || !first->m_output.pdfChain)
         return false;
     first->RunReportPdf();

@@ -174,8 +174,6 @@ private:
     // Who asks for the PDFs of the whole document in the program's PDF queue: the
     // document (this view alone without a frame).
     const void* DocumentRequester() const;
-    // The document's first view (this view without a frame); null when it has none.
-    static CSorviView* FirstView(IViewFrame* frame, const CSorviDoc* doc, CSorviView* self);
     // The turn of the report PDF that AutoPDF asks for as the report opens (or once it is
     // decided, AutoPDF having been off as it opened): asked; come (the start in the
     // queue): held while the pages still open, else the report PDF decided for the first

@@ -86,3 +86,16 @@ public:
     // views and for the frame's PDF command, which goes to the first one).
     virtual std::vector<IHostedView*> GetDocumentViews(const void* documentKey) const = 0;
 };
+
+// The first window of a document's in the frame's order that is a View; self when there
+// is no frame (a view on its own), null when the document has no such window.
+template <class View>
+View* FirstDocumentView(IViewFrame* frame, const void* documentKey, View* self)
+{
+    if (!frame)
+        return self;
+    for (IHostedView* v : frame->GetDocumentViews(documentKey))
+        if (auto* view = dynamic_cast<View*>(v))
+            return view;
+    return nullptr;
+}

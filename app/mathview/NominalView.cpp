@@ -323,7 +323,7 @@ bool CNominalView::RequestPdfChain()
         IViewFrame* frame = m_frame;
         const CNominalDoc* doc = m_doc.get();
         queue.Ask(doc, DocumentRequester(), PdfRequestKind::Document, [frame, doc, self = this] {
-            CNominalView* first = FirstView(frame, doc, self);
+            CNominalView* first = FirstDocumentView(frame, doc, self);
             if (first)
                 first->StartPdf(true);
             return first != nullptr;
@@ -348,16 +348,6 @@ void CNominalView::StartPdf(bool chain)
 const void* CNominalView::DocumentRequester() const
 {
     return m_frame ? static_cast<const void*>(m_doc.get()) : this;
-}
-
-CNominalView* CNominalView::FirstView(IViewFrame* frame, const CNominalDoc* doc, CNominalView* self)
-{
-    if (!frame)
-        return self;
-    for (IHostedView* v : frame->GetDocumentViews(doc))
-        if (auto* view = dynamic_cast<CNominalView*>(v))
-            return view;
-    return nullptr;
 }
 
 void CNominalView::PostCommandToView(CNominalView& view, int id)

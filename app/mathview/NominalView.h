@@ -137,7 +137,6 @@ private:
     // the document's PDF (this view alone without a frame).
     void StartPdf(bool chain);
     const void* DocumentRequester() const;
-    static CNominalView* FirstView(IViewFrame* frame, const CNominalDoc* doc, CNominalView* self);
     // The PDF output this view carried ends with the view: a chain keeps the sections
     // printed.
     void EndCarriedPdf();
