@@ -144,8 +144,8 @@ TEST(FitChainTest, SideFileListsOfTheWantedSection)
 }
 
 // A count or a coordinate with a tail is no number: its leading digits would shift the
-// lists. The line is left out and said (file, line, the line as written); the Part's
-// reading of what is left stands (a later whole header, the next point line).
+// lists. The line is left out and said (file, line, the line as written); the
+// side file's usual reading of what is left stands (a later whole header, the next point line).
 TEST(FitChainTest, SideFileNumbersWithATailAreLeftOutAndSaid)
 {
     CaptureSink sink;
