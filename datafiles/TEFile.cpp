@@ -63,10 +63,9 @@ bool CTEFile::GetNumberField(const std::string& record, int first, int last, T& 
         return false;
     }
     std::string text = FieldText(record, first, last);
-    CTextScanner field(text);
     T number = 0;
-    const NumberScan read = scan(field, number);
-    if (read == NumberScan::kWhole && field.AtEnd()) {
+    const NumberScan read = scan(text, number);
+    if (read == NumberScan::kWhole) {
         value = number;
         return true;
     }
@@ -83,15 +82,13 @@ bool CTEFile::GetNumberField(const std::string& record, int first, int last, T& 
 
 bool CTEFile::GetIntField(const std::string& record, int first, int last, int& value, int defaultValue)
 {
-    return GetNumberField(record, first, last, value, defaultValue,
-                          [](CTextScanner& t, int& v) { return t.NextWholeInt(v); }, 10153, 10154);
+    return GetNumberField(record, first, last, value, defaultValue, ScanFieldInt, 10153, 10154);
 }
 
 bool CTEFile::GetRealField(const std::string& record, int first, int last, double& value,
                            double defaultValue)
 {
-    return GetNumberField(record, first, last, value, defaultValue,
-                          [](CTextScanner& t, double& v) { return t.NextWholeDouble(v); }, 10151, 10152);
+    return GetNumberField(record, first, last, value, defaultValue, ScanFieldDouble, 10151, 10152);
 }
 
 bool CTEFile::GetTextField(const std::string& record, int first, int last, std::string& value,

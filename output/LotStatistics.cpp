@@ -62,19 +62,8 @@ bool IsSafeLotName(const std::string& value, bool lotId)
 }
 
 // A lot number as written: one whole number and nothing else ("7", "+7", "007");
-// "7.5", "7,5" (two numbers once commas are blanks) or "7a" is kTail.
-NumberScan ReadLotNumber(const std::string& text, int& value)
-{
-    CTextScanner scan(text);
-    int read = 0;
-    const NumberScan result = scan.NextWholeInt(read);
-    if (result != NumberScan::kWhole)
-        return result;
-    if (!scan.AtEnd())
-        return NumberScan::kTail;
-    value = read;
-    return NumberScan::kWhole;
-}
+// "7.5", "7,5" or "7a" is kTail.
+NumberScan ReadLotNumber(const std::string& text, int& value) { return ScanFieldInt(text, value); }
 
 // The value of a lot number, fallback when the text holds no number.
 int LotNumber(const std::string& text, int fallback)
