@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "platform/NumberText.h"
 #include "platform/TextFile.h"
 
 namespace {
@@ -142,6 +143,15 @@ bool ReadHeaderFile(const std::string& path, HeaderCells& cells, HeaderEncoding*
     file.Close();
     if (encoding)
         *encoding = DetectHeaderEncoding(cells);
+    return true;
+}
+
+bool HeaderCellsBlank(const HeaderCells& cells)
+{
+    for (const std::string& cell : cells)
+        for (char c : cell)
+            if (!IsSpaceChar(c))
+                return false;
     return true;
 }
 

@@ -29,6 +29,11 @@ enum class HeaderEncoding { Utf8, Latin1 };
 bool ReadHeaderFile(const std::string& path, HeaderCells& cells, HeaderEncoding* encoding = nullptr,
                     bool* utf16 = nullptr, std::string* reason = nullptr);
 
+// True when no cell holds anything but white space: the file is empty, or its first nine
+// lines (those the cells are read from) are blank. Such a header shows nothing, so the page
+// header takes the plain form, as for a file that cannot be read; the editor opens it as it is.
+bool HeaderCellsBlank(const HeaderCells& cells);
+
 // The encoding of the cells' bytes taken together.
 HeaderEncoding DetectHeaderEncoding(const HeaderCells& cells);
 // The cells as UTF-8 text: Latin-1 bytes converted, UTF-8 kept as it is.

@@ -175,7 +175,8 @@ private:
     // it is about): the header file and a common template are read for many pages.
     void SayOnce(const std::string& key, int id, std::initializer_list<std::string_view> args);
     // The header file the recipe names, when it cannot be read: said once, naming the file
-    // and the reason (10887 for UTF-16 text); every page header then takes the plain form.
+    // and the reason (10887 for UTF-16 text), or when it is empty or blank (11210); every
+    // page header then takes the plain form.
     void CheckHeaderFile();
     // The row's four zone-form entries (x, y, direction x, direction y); false when the
     // analysis holds no zone-form results for it.

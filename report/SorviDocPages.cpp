@@ -27,6 +27,7 @@ constexpr int kTemplateMode = 4;
 constexpr int kZoneFormNominal = 2;
 constexpr int kMsgUtf16Text = 10887;
 constexpr int kMsgHeaderUnread = 11180;
+constexpr int kMsgHeaderBlank = 11210;
 
 // A main column's characteristic: the side contours, forms and extremes.
 bool IsMainCode(int code)
@@ -121,8 +122,11 @@ void CSorviDoc::CheckHeaderFile()
     HeaderCells cells;
     bool utf16 = false;
     std::string reason;
-    if (ReadHeaderFile(path, cells, nullptr, &utf16, &reason))
+    if (ReadHeaderFile(path, cells, nullptr, &utf16, &reason)) {
+        if (HeaderCellsBlank(cells))
+            SayOnce(path, kMsgHeaderBlank, {path});
         return;
+    }
     if (utf16)
         SayOnce(path, kMsgUtf16Text, {path});
     else

@@ -38,7 +38,9 @@ CViewHeaderComponent::CViewHeaderComponent(const std::string& headerFile, const 
     : CViewComponent(0), m_headerFile(headerFile), m_title(title), m_note(note)
 {
     m_legend = legend && GetSettingInt("Sorvi", "Legend", 1) != 0;
-    m_plainForm = m_headerFile.empty() || !ReadHeaderFile(m_headerFile, m_cells);
+    // A file that gives no cell any text would leave the header lines blank, as one that
+    // cannot be read would: either takes the plain form.
+    m_plainForm = m_headerFile.empty() || !ReadHeaderFile(m_headerFile, m_cells) || HeaderCellsBlank(m_cells);
 }
 
 void CViewHeaderComponent::SetVariables(const std::vector<std::string>& names, const std::vector<std::string>& values,

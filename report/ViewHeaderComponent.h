@@ -3,11 +3,11 @@
 //
 // Cell form (a report header file is named): the file's nine cells as three lines of
 // left, centred and right text, their fields ("<NAME>") replaced by the analysis's values.
-// Plain form (no header file, or one that cannot be read): a line with the part name, the
-// analysis file name, the measurement date and time and the section name, then the
-// analysis's TEXT pairs. A page with blank header lines could not be told from another
-// part's, so a header file that cannot be read gives the plain form, never empty cells
-// (the document says once why the file was not read).
+// Plain form (no header file, or one that cannot be read or gives no text): a line with the
+// part name, the analysis file name, the measurement date and time and the section name,
+// then the analysis's TEXT pairs. A page with blank header lines could not be told from
+// another part's, so a header file that cannot be read, or that is empty or blank, gives
+// the plain form, never empty cells (the document says once why the file was not used).
 // Under either form come the title, the note and the colour legend, each when present.
 //
 // The cells are read from the file by the constructor and substituted once, by
@@ -23,8 +23,8 @@
 
 class CViewHeaderComponent : public CViewComponent {
 public:
-    // headerFile empty, or a file that cannot be read (missing, UTF-16, no permission, a
-    // folder): the plain form. The legend is drawn when asked for and the setting
+    // headerFile empty, a file that cannot be read (missing, UTF-16, no permission, a
+    // folder) or one whose cells are all blank (an empty file, blank lines): the plain form. The legend is drawn when asked for and the setting
     // "Legend" (default 1) is not 0.
     CViewHeaderComponent(const std::string& headerFile, const std::string& title, const std::string& note,
                          bool legend);

@@ -121,7 +121,8 @@ TEST(HeaderComponent, AFourLineFileFillsRowZeroAndTheLeftCellOfRowOne)
 }
 
 // A page with blank header lines could not be told from another part's: a header file
-// that cannot be read gives the plain form, which names the part.
+// that cannot be read, or whose nine cells would all be blank, gives the plain form, which
+// names the part.
 TEST(HeaderComponent, AFileThatCannotBeReadGivesThePlainFormNamingThePart)
 {
     using namespace std::string_literals;
@@ -131,6 +132,10 @@ TEST(HeaderComponent, AFileThatCannotBeReadGivesThePlainFormNamingThePart)
         "/nonexistent/missing.hdr",
         fixture::WriteTempFile("wide.hdr", "\xFF\xFE" "<\0P\0A\0R\0T\0>\0\n\0"s),
         folder,
+        fixture::WriteTempFile("empty.hdr", ""),
+        fixture::WriteTempFile("blank.hdr", "\n  \n\t\r\n\n"),
+        // Only the first nine lines are cells: text after nine blank lines shows nowhere.
+        fixture::WriteTempFile("late.hdr", "\n\n\n\n\n\n\n\n \n<PART>\n"),
     };
     for (const std::string& path : paths) {
         auto header = MakeHeader(path);
@@ -144,6 +149,15 @@ TEST(HeaderComponent, AFileThatCannotBeReadGivesThePlainFormNamingThePart)
         EXPECT_EQ(texts[0].rfind(FormatMessage(10112) + "=P1  " + FormatMessage(10113) + "=BLADE.ANA", 0), 0u)
             << path << ": " << texts[0];
     }
+}
+
+// One cell with text is a header: the cell form, the other cells blank.
+TEST(HeaderComponent, TextInTheLastCellAloneKeepsTheCellForm)
+{
+    auto header = MakeHeader(fixture::WriteTempFile("last.hdr", "\n\n\n\n\n\n\n\n<PART>\n"));
+    header->SetVariables({}, {}, "P1", 0);
+    EXPECT_FALSE(header->IsPlainForm());
+    EXPECT_EQ(header->GetCell(2, 2), "P1");
 }
 
 TEST(HeaderComponent, FieldsAreReplacedByVariablesThenByTheBuiltInNames)

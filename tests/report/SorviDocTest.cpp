@@ -462,10 +462,10 @@ TEST(SorviDocSummaryPages, TitleByReportAndZoneFormPlacement)
     }
 }
 
-// A header file that cannot be read is said once per composition, naming the file and
-// why, and every page header takes the plain form, which names the part: a page with
-// blank header lines could not be told from another part's. A readable file keeps its
-// cells and says nothing.
+// A header file that cannot be read, or that is empty or blank, is said once per
+// composition, naming the file and why, and every page header takes the plain form, which
+// names the part: a page with blank header lines could not be told from another part's.
+// A readable file with text keeps its cells and says nothing.
 TEST(SorviDocHeader, AHeaderFileThatCannotBeReadIsSaidOnceAndEveryPageNamesThePart)
 {
     using namespace std::string_literals;
@@ -473,6 +473,8 @@ TEST(SorviDocHeader, AHeaderFileThatCannotBeReadIsSaidOnceAndEveryPageNamesThePa
     std::filesystem::create_directories(folder + "FOLDER.HDR");
     WriteFileAtomic(folder + "WIDE.HDR", "\xFF\xFE" "<\0P\0A\0R\0T\0>\0\n\0"s);
     WriteFileAtomic(folder + "GOOD.HDR", "<PART>\nCentre\n");
+    WriteFileAtomic(folder + "EMPTY.HDR", "");
+    WriteFileAtomic(folder + "BLANK.HDR", "\r\n   \n\t\n");
     struct Case {
         std::string file;
         std::vector<std::pair<int, std::string>> said;
@@ -481,6 +483,9 @@ TEST(SorviDocHeader, AHeaderFileThatCannotBeReadIsSaidOnceAndEveryPageNamesThePa
         {folder + "MISSING.HDR", {{11180, FormatMessage(11180, {folder + "MISSING.HDR", std::strerror(ENOENT)})}}},
         {folder + "WIDE.HDR", {{10887, FormatMessage(10887, {folder + "WIDE.HDR"})}}},
         {folder + "FOLDER.HDR", {{11180, FormatMessage(11180, {folder + "FOLDER.HDR", FormatMessage(10902)})}}},
+        // Empty, or blank lines only: read, but it would leave every header line blank.
+        {folder + "EMPTY.HDR", {{11210, FormatMessage(11210, {folder + "EMPTY.HDR"})}}},
+        {folder + "BLANK.HDR", {{11210, FormatMessage(11210, {folder + "BLANK.HDR"})}}},
         {folder + "GOOD.HDR", {}},
     };
     for (const Case& c : cases) {
