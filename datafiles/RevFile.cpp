@@ -47,26 +47,45 @@ private:
     std::string m_asWritten;
 };
 
-// Why a RADIUS line as written (its commas kept) gives no probe radius: no number
-// written whole (11142), a comma after the number (11105: "0,5" reads as the two
-// numbers 0 and 5), or something after it, a unit or a second number (11143, with
-// that text in `follows`).
+// Why a RADIUS line as written (its commas kept) gives no probe radius. The line is
+// classified as it is read, commas counting as blanks, so "RADIUS,0,5" is told like
+// "RADIUS 0,5": no number written whole (11142: "abc", "0.5mm"); a comma that stands for
+// a decimal point (11105: "0,5" reads as the two numbers 0 and 5); or something after the
+// radius, a unit or a second number (11143, with that text, as written, in `follows`).
 int RadiusFault(const std::string& lineAsWritten, std::string& follows)
 {
-    std::string line = lineAsWritten, keyword, value;
-    CParserFile::SplitKeyword(line, keyword, value);
-    CTextScanner scan(value);
+    std::string blanked = lineAsWritten;
+    std::replace(blanked.begin(), blanked.end(), ',', ' ');
+    const std::string_view line(blanked), written(lineAsWritten);
+    // Positions in both texts are the same: a comma became one blank.
+    const auto skip = [&](size_t at, bool space) {
+        while (at < line.size() && IsSpaceChar(line[at]) == space)
+            ++at;
+        return at;
+    };
+    // The value starts after the keyword's word and the separators behind it.
+    const size_t valueAt = skip(skip(0, false), true);
+    CTextScanner scan(line.substr(valueAt));
     double radius = 0;
-    const NumberScan read = scan.NextWholeDouble(radius);
-    if (read == NumberScan::kNone)
+    if (scan.NextWholeDouble(radius) != NumberScan::kWhole)
         return 11142;
-    if (read == NumberScan::kTail) {
-        CTextScanner leading(value);
-        leading.NextDouble(radius);
-        return leading.Rest().starts_with(',') ? 11105 : 11142;
+    // A whole number ends at white space, or at a comma as written.
+    const size_t numberEnd = skip(valueAt, false);
+    std::string_view digits = written.substr(valueAt, numberEnd - valueAt);
+    if (digits.starts_with('+') || digits.starts_with('-'))
+        digits.remove_prefix(1);
+    const std::string_view after = written.substr(numberEnd);
+    // Digits, a comma and digits without a point of their own: a decimal comma. A number
+    // with its own point, or a comma before a word, a blank or a decimal, is a radius with
+    // something after it.
+    const auto isDigit = [](char c) { return c >= '0' && c <= '9'; };
+    if (after.size() > 1 && after[0] == ',' && isDigit(after[1]) && std::ranges::all_of(digits, isDigit)) {
+        const size_t nextEnd = skip(numberEnd + 1, false);
+        if (written.substr(numberEnd + 1, nextEnd - numberEnd - 1).find('.') == std::string_view::npos)
+            return 11105;
     }
-    follows = Trim(scan.Rest());
-    return 11143;
+    follows = Trim(written.substr(skip(numberEnd, true)));
+    return follows.empty() ? 11142 : 11143;
 }
 
 double Dist2(const double* x, const double* y, int i, double px, double py)

@@ -320,6 +320,17 @@ TEST_F(RevFileTest, ErrorsNameTheirMessageAndLeaveAnEarlierFile)
         {"RADIUS with a tail", "RADIUS 0.5mm\n", 11142, {"REV", "1", "RADIUS 0.5mm"}},
         {"RADIUS with a unit", "RADIUS 0.01 INCH\n", 11143, {"REV", "1", "RADIUS 0.01 INCH", "INCH"}},
         {"RADIUS with two numbers", "RADIUS 0.01 0.02\n", 11143, {"REV", "1", "RADIUS 0.01 0.02", "0.02"}},
+        // A comma separates as a blank does, after the keyword too: each form is told as
+        // its blank form is. A comma is taken for a decimal point only between digits.
+        {"RADIUS, decimal comma", "RADIUS,0,5\n", 11105, {"REV", "1", "RADIUS,0,5"}},
+        {"RADIUS, signed decimal comma", "RADIUS\t-1,25\n", 11105, {"REV", "1", "RADIUS\t-1,25"}},
+        {"RADIUS, unit", "RADIUS,0.01,INCH\n", 11143, {"REV", "1", "RADIUS,0.01,INCH", "INCH"}},
+        {"RADIUS, two numbers", "RADIUS,0.5,0.6\n", 11143, {"REV", "1", "RADIUS,0.5,0.6", "0.6"}},
+        {"RADIUS two numbers by a comma", "RADIUS 0.5,0.6\n", 11143, {"REV", "1", "RADIUS 0.5,0.6", "0.6"}},
+        {"RADIUS whole then a decimal", "RADIUS 5,0.01\n", 11143, {"REV", "1", "RADIUS 5,0.01", "0.01"}},
+        {"RADIUS comma then a blank", "RADIUS 1, 25\n", 11143, {"REV", "1", "RADIUS 1, 25", "25"}},
+        {"RADIUS, not a number", "RADIUS,abc\n", 11142, {"REV", "1", "RADIUS,abc"}},
+        {"RADIUS, a tail", "RADIUS,0.5mm\n", 11142, {"REV", "1", "RADIUS,0.5mm"}},
         {"NUM_SECT with a decimal comma", "RADIUS 0.1\nNUM_SECT 2,5\n", 10048, {"REV", "2"}},
         {"no NUM_SECT", "RADIUS 0.1\nSECTION X A 10\n", 10048, {"REV", "2"}},
         {"NUM_SECT not a number", "RADIUS 0.1\nNUM_SECT x\n", 10048, {"REV", "2"}},
