@@ -1,6 +1,7 @@
 // The body of the analysis file: option lines that change the recipe's report
 // options, DIMENSION and TEXT lines, the calculation list (CALCS, OVERRIDE) and
 // the PLATFORM rows. The section blocks follow in AnalysisFileSections.cpp.
+#include <algorithm>
 #include <array>
 #include <utility>
 
@@ -222,8 +223,15 @@ void CAnalysisFile::ReadAhead(NamedAhead& ahead) const
                 ahead.lotIds.push_back(value);
             continue;
         }
+        // Only the options that name a file or ask for one: the point lines of the
+        // sections (most of the file) are passed over without a look in the dictionary.
+        static const std::array<int, 4> kNaming = {CFlavorFile::OPT_HEADER, CFlavorFile::OPT_SAVEAVG,
+                                                   CFlavorFile::OPT_AUTOPLOT, CFlavorFile::OPT_SAVEAS};
+        const bool naming = std::any_of(kNaming.begin(), kNaming.end(), [&keyword](int option) {
+            return keyword == GetKeywordName(option, KEYWORD_OUTPUT_OPTION);
+        });
         int option = 0, group = 0;
-        if (!FindKeyword(keyword, option, group) || group != KEYWORD_OUTPUT_OPTION ||
+        if (!naming || !FindKeyword(keyword, option, group) || group != KEYWORD_OUTPUT_OPTION ||
             !SplitOptionWord(rest, word, asWritten, after))
             continue;
         int value = 0;

@@ -22,8 +22,9 @@ std::string MakeRevNomPath(const std::string& revPath);
 // path written). The nominal file is written whole or not at all: a failed
 // conversion leaves an existing file unchanged; a nominal path naming the REV
 // file itself is refused. inputs: the files of the run the conversion belongs to (not
-// owned; none: a conversion of its own), where the REV file and the nominal file are
-// made known and which the nominal file's write asks first. False with errorText set.
+// owned; none: a conversion of its own), where the REV file, the settings file and the
+// nominal file are made known and which the nominal file's write asks first: it never
+// replaces another of them (message 11190). False with errorText set.
 bool ConvertRevFile(const std::string& revPath, std::string& nomPath, std::string& errorText,
                     CRunInputs* inputs = nullptr);
 

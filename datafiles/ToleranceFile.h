@@ -16,8 +16,8 @@ public:
     // options: passed to the TE conversion only, where it chooses the variant
     // (the analysis passes the flavor file's name, the editors an empty text). inputs:
     // the files of the run the conversion belongs to (not owned; none: a conversion of
-    // its own), where the card and its tolerance file are made known and which the
-    // conversion asks before it writes.
+    // its own), where the card, its tolerance file and the settings file are made known
+    // and which the conversion asks before it writes.
     CToleranceFile(const std::string& path, const std::string& options, const std::string& defaultDir,
                    CRunInputs* inputs = nullptr);
 

@@ -263,8 +263,11 @@ function(kept)
     file(SHA256 ${f} h)
     list(APPEND before ${h})
   endforeach()
-  execute_process(COMMAND ${CMAKE_COMMAND} -E env SORVI_SETTINGS=${K_SETTINGS} ${BATCH} ${K_ARGS}
-    WORKING_DIRECTORY ${K_CWD} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  set(settings $ENV{SORVI_SETTINGS})
+  set(ENV{SORVI_SETTINGS} ${K_SETTINGS})
+  execute_process(COMMAND ${BATCH} ${K_ARGS} WORKING_DIRECTORY ${K_CWD}
+    RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  set(ENV{SORVI_SETTINGS} ${settings})
   message("${K_ARGS} (in ${K_CWD}, settings ${K_SETTINGS}): ${rc}\n${out}${err}")
   if(NOT rc EQUAL K_STATUS)
     message(FATAL_ERROR "expected exit status ${K_STATUS}, got ${rc}")
@@ -556,9 +559,12 @@ file(REMOVE ${WORK}/R.CSV ${WORK}/R.PDF ${WORK}/R.AVG ${WORK}/R.MCL)
 
 # The lot statistics file (a MIRVANE tolerance file, the four lot texts) that would
 # replace an input: a symbolic link, a hard link from another folder, under another
-# spelling of the nominal file. The other result files are written.
+# spelling of the nominal file. The other result files are written (no report: the PDF
+# was asked above).
 file(WRITE ${WORK}/LOT.TOL "${lot_tol}")
-set(lot_lines "TEXT LOTSEQ = 3\nTEXT LOTTOTAL = 40\nTEXT LOTSIZE = 5\nHEADER HDR.HDR\nSAVEAVG DIST DIST.TXT\n")
+set(lot_lines "TEXT LOTSEQ = 3\nTEXT LOTTOTAL = 40\nTEXT LOTSIZE = 5\nHEADER HDR.HDR\nSAVEAVG DIST DIST.TXT\n"
+    "AUTOPLOT OFF\nAUTOPRINT OFF\n")
+string(CONCAT lot_lines ${lot_lines})
 write_analysis(L.RPT LOT.TOL "${lot_lines}")
 file(REMOVE ${WORK}/SAMPLE-BLADE_L001.STAT)
 foreach(row "link=>HDR.HDR=>the header file ${WORK}/HDR.HDR=>${WORK}"
