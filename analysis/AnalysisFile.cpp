@@ -1,12 +1,11 @@
 #include "analysis/AnalysisFile.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 
 #include "analysis/TemplateFiles.h"
 #include "platform/Messages.h"
 #include "platform/NumberText.h"
+#include "platform/SettingsStore.h"
 #include "platform/TextFile.h"
 
 unsigned GetAlignmentFlags(const CSection& section)
@@ -31,6 +30,9 @@ CAnalysisFile::CAnalysisFile(const CTextFile& archive, int writeOutputs)
 CAnalysisFile::CAnalysisFile(const std::string& path, int writeOutputs) : CParserFile(path, "", "")
 {
     Init(writeOutputs);
+    // Read from the start: the settings by every step, the analysis file by the read.
+    m_inputs.Add(CRunInputs::Kind::kAnalysisFile, GetPathName());
+    m_inputs.Add(CRunInputs::Kind::kSettingsFile, CSettingsStore::Instance().GetPath());
 }
 
 CAnalysisFile::~CAnalysisFile()
@@ -112,6 +114,8 @@ void CAnalysisFile::Init(int writeOutputs)
     m_cells.clear();
     m_bcsCreated = false;
     m_folder.clear();
+    m_nominalName.clear();
+    m_foundInputs.clear();
     m_flavorName.clear();
     m_fileSize = 0;
     m_bytesRead = 0;
@@ -129,29 +133,9 @@ std::string CAnalysisFile::GetResultPath(const std::string& ext) const
     return path.substr(0, dot) + ext;
 }
 
-namespace {
-
-// The same path text (a file not there yet), or the same device and inode of two
-// existing files, whatever links and spellings lead to them.
-bool SamePathOrFile(const std::string& a, const std::string& b)
-{
-    if (a.empty() || b.empty())
-        return false;
-    if (a == b)
-        return true;
-    struct stat sa {}, sb {};
-    return ::stat(a.c_str(), &sa) == 0 && ::stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev &&
-           sa.st_ino == sb.st_ino;
-}
-
-}  // namespace
-
 std::vector<std::string> CAnalysisFile::GetTemplateNames(int row) const
 {
-    // A nominal named as a math file is where the analysis found it.
-    const std::string upper = ToUpper(m_nominalFile);
-    const bool math = upper.size() >= 4 && upper.compare(upper.size() - 4, 4, ".MTH") == 0;
-    const std::string base = TemplateBase(math && !m_mathFile.empty() ? m_mathFile : m_nominalFile);
+    const std::string base = TemplateBase(GetNominalAsFound());
     if (base.empty())
         return {};
     std::vector<std::string> names;
@@ -175,12 +159,27 @@ std::string LotStatFilePath(const std::string& folder, const std::string& partNa
     return FormatText("%s/%s_%s.STAT", folder.c_str(), partName.c_str(), lotId.c_str());
 }
 
+std::string CAnalysisFile::GetNominalAsFound() const
+{
+    // A nominal named as a math file is where the analysis found it.
+    const std::string upper = ToUpper(m_nominalFile);
+    const bool math = upper.size() >= 4 && upper.compare(upper.size() - 4, 4, ".MTH") == 0;
+    return math && !m_mathFile.empty() ? m_mathFile : m_nominalFile;
+}
+
 std::string CAnalysisFile::GetLotFolder() const
 {
-    size_t cut = m_nominalFile.rfind('\\');
+    // Beside the nominal file wherever it was found: a file found in the working folder
+    // keeps its statistics there.
+    const std::string nominal = GetNominalAsFound();
+    if (nominal.empty())
+        return {};
+    size_t cut = nominal.rfind('\\');
     if (cut == std::string::npos)
-        cut = m_nominalFile.rfind('/');
-    return cut == std::string::npos ? std::string() : m_nominalFile.substr(0, cut);
+        cut = nominal.rfind('/');
+    if (cut == std::string::npos)
+        return ".";
+    return cut == 0 ? "/" : nominal.substr(0, cut);
 }
 
 std::string CAnalysisFile::GetLotStatPath() const
@@ -194,76 +193,34 @@ std::string CAnalysisFile::GetLotStatPath() const
     return lotId && !folder.empty() ? LotStatFilePath(folder, m_partName, *lotId) : std::string();
 }
 
-std::string CAnalysisFile::FindReplacedInput(const std::string& path) const
+std::string CAnalysisFile::FindInputFile(const std::string& name) const
 {
-    if (SamePathOrFile(path, GetPathName()))
-        return "the analysis file " + GetPathName();
-    if (m_flavor && SamePathOrFile(path, m_flavor->GetPathName()))
-        return "the recipe " + m_flavor->GetPathName();
-    if (m_model && SamePathOrFile(path, m_model->GetPathName()))
-        return "the math file " + m_model->GetPathName();
-    if (m_tolerances && SamePathOrFile(path, m_tolerances->GetPathName()))
-        return "the tolerance file " + m_tolerances->GetPathName();
-    // Until the model is loaded these are the names as written, which the readers look for
-    // beside the analysis file first: a run from another folder must find the same files.
-    const std::pair<const char*, const std::string*> named[] = {
-        {"the nominal file ", &m_nominalFile}, {"the math file ", &m_mathFile}, {"the tolerance file ", &m_toleranceFile}};
-    for (const auto& [what, name] : named)
-        for (const std::string& candidate : CParserFile::CandidatePaths(*name, m_folder))
-            if (SamePathOrFile(path, candidate))
-                return what + candidate;
-    // The report's inputs: the header file as the recipe names it (read from the working
-    // folder), and the page templates of the report mode TEMPLATE that are there. A
-    // template is a file: a path that is none cannot be one.
-    if (m_flavor && SamePathOrFile(path, m_flavor->m_headerText))
-        return "the header file " + m_flavor->m_headerText;
-    struct stat st {};
-    if (m_flavor && m_flavor->m_options[CFlavorFile::OPT_AUTOPLOT] == kTemplateReportMode &&
-        ::stat(path.c_str(), &st) == 0) {
-        std::vector<std::string> names;
-        for (int row = 0; row < std::max(m_sectionCount, 1); ++row)
-            for (std::string& name : GetTemplateNames(row))
-                if (std::find(names.begin(), names.end(), name) == names.end())
-                    names.push_back(std::move(name));
-        for (const std::string& found : FindTemplateFiles(names))
-            if (SamePathOrFile(path, found))
-                return "the page template " + found;
-    }
-    if (m_tolerances && SamePathOrFile(path, m_tolerances->GetCardPath()))
-        return "the TE card " + m_tolerances->GetCardPath();
-    if (const std::string lot = GetLotStatPath(); path != lot && SamePathOrFile(path, lot))
-        return "the lot statistics file " + lot;
-    return {};
-}
-
-std::string CAnalysisFile::RefuseConversionOutput(const std::string& path) const
-{
-    const std::string input = FindReplacedInput(path);
-    return input.empty() ? std::string() : FormatMessage(10981, {path, input});
-}
-
-std::string CAnalysisFile::RefuseCardOutput(const std::string& path) const
-{
-    if (std::string refusal = RefuseConversionOutput(path); !refusal.empty())
-        return refusal;
-    // The card is converted at the TOLERANCE line, before the HEADER lines of the analysis
-    // file's own options are read: the header files they name are inputs already.
-    CTextFile file;
-    if (!file.Open(GetPathName(), CTextFile::Mode::Read))
+    if (name.empty())
         return {};
-    std::string line, keyword, value;
-    while (CParserFile::ReadRawLine(line, file))
-        if (CParserFile::SplitKeyword(line, keyword, value) && keyword == "HEADER") {
-            const std::string header = value.substr(0, value.find_first_of(" \t"));
-            if (SamePathOrFile(path, header))
-                return FormatMessage(10981, {path, "the header file " + header});
-        }
-    return {};
+    if (const auto it = m_foundInputs.find(name); it != m_foundInputs.end())
+        return it->second.empty() ? name : it->second;
+    const std::string found = CParserFile::FindPath(name, m_folder, "");
+    return found.empty() ? name : found;
 }
 
-bool CAnalysisFile::RefuseReplacingInput(const std::string& path)
+std::string CAnalysisFile::LookUpInput(const std::string& name)
 {
-    const std::string input = FindReplacedInput(path);
+    if (name.empty())
+        return {};
+    const auto [it, added] = m_foundInputs.try_emplace(name);
+    if (added)
+        it->second = CParserFile::FindPath(name, m_folder, "");
+    return it->second;
+}
+
+std::string CAnalysisFile::FindReplacedInput(const std::string& path, CRunInputs::Kind own) const
+{
+    return m_inputs.FindReplaced(path, own);
+}
+
+bool CAnalysisFile::RefuseReplacingInput(const std::string& path, CRunInputs::Kind own)
+{
+    const std::string input = FindReplacedInput(path, own);
     if (input.empty())
         return false;
     m_outputFailures.push_back({path, FormatMessage(10981, {path, input})});

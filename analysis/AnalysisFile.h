@@ -40,6 +40,7 @@
 #include "geometry/Matrix.h"
 #include "platform/NumberText.h"
 #include "platform/Progress.h"
+#include "platform/RunInputs.h"
 
 class CASSection;  // a section of the nominal file as the airfoil section data file sees it
 class CMclStock;
@@ -110,6 +111,10 @@ public:
     // commas turned into blanks, into m_line; with split also into m_keyword
     // (upper case) and m_rest. False only at the end of the file.
     bool GetNextLine(bool split);
+    // GetNextLine's rules for one line read: a trailing control character dropped, leading
+    // blanks skipped; false for a line left out (empty, or a "!" comment), else line is
+    // the rest with its commas turned into blanks.
+    static bool SignificantLine(std::string& raw, std::string& line);
 
     // --- Measured-section alignment (AnalysisFileAlign.cpp) ---------------------------
     // One-run block: the record's point count on success; 0 with the error text set.
@@ -147,20 +152,26 @@ public:
     // The analysis file's path up to the last '.' of its file name (the whole path
     // when the name has none, or only a leading one), then ext (".BCS").
     std::string GetResultPath(const std::string& ext) const;
-    // The input of this analysis that a file written at path would replace ("the
-    // analysis file PATH", the recipe, the math, nominal or tolerance file, the header
-    // file, a page template), by identity once links are resolved; empty when it is none
-    // of them. Every file a run writes asks first: the result files, the lot statistics,
-    // the report PDF and the math file a NOMINAL line or the tolerance file a TE card
-    // converts into. The lot's statistics file (GetLotStatPath) is an input too: the run
-    // reads it and adds to it, so no file but itself (written at its own path by the lot
-    // statistics step) may replace it.
-    std::string FindReplacedInput(const std::string& path) const;
-    // The folder of the lot statistics file: the nominal file's, "" when its path has none.
+    // The file this run reads that a file written at path would replace ("the analysis
+    // file PATH", the recipe, a page template ...): m_inputs asked; empty when none. own:
+    // the kind of file the writer writes itself (the lot statistics file of the lot
+    // statistics step).
+    std::string FindReplacedInput(const std::string& path, CRunInputs::Kind own = CRunInputs::Kind::kNone) const;
+    // The nominal file where the analysis found it: the math file found for a NOMINAL line
+    // naming one, else the nominal file (once the NOMINAL line is read, its path as found).
+    std::string GetNominalAsFound() const;
+    // The folder of the lot statistics file: the nominal file's as found ("." for a path
+    // without a folder); "" only without a nominal file.
     std::string GetLotFolder() const;
     // The lot statistics file the analysis's last LOTID text names beside the nominal
-    // file; "" without a LOTID text or a nominal folder.
+    // file; "" without a LOTID text or a nominal file.
     std::string GetLotStatPath() const;
+    // The lookup of the files the analysis file or its recipe names beside the run's
+    // other inputs (the header file, the distribution file, the form-zone side file, the
+    // nominal file of the airfoil section data writer): a relative name beside the
+    // analysis file first, then as written (CParserFile::FindPath). A name looked up while
+    // the file was read gives the file found then; a name found nowhere is as written.
+    std::string FindInputFile(const std::string& name) const;
     // The page templates the report mode TEMPLATE (AUTOPLOT 4) tries for a row, in order:
     // the row's own (BASE_SECTION.TPL) and the common one (BASE.TPL), BASE named after the
     // math file the analysis found for a NOMINAL line naming one, else after the nominal
@@ -171,13 +182,7 @@ public:
     static constexpr int kTemplateReportMode = 4;
     // True when path is such an input: the file is then kept among m_outputFailures and
     // message 10981 said; the writer writes nothing.
-    bool RefuseReplacingInput(const std::string& path);
-    // FindReplacedInput and its message 10981 as the text a refused conversion gives
-    // (empty when path replaces no input).
-    std::string RefuseConversionOutput(const std::string& path) const;
-    // RefuseConversionOutput for the tolerance file a TE card converts into, which is
-    // made before the analysis file's own HEADER lines are read.
-    std::string RefuseCardOutput(const std::string& path) const;
+    bool RefuseReplacingInput(const std::string& path, CRunInputs::Kind own = CRunInputs::Kind::kNone);
 
     // === Fit groups, fit chaining, titles (AnalysisFitGroups.cpp, AnalysisFitChain.cpp,
     //     AnalysisTitles.cpp) =============================================================
@@ -213,8 +218,9 @@ public:
     // it starts one. The result tells whether its predecessor was measured.
     bool CheckFitChain(int row, int modelSection, int toleranceSection, uint8_t& chained,
                        uint8_t& first) const;
-    // The form-zone side file beside the nominal file: m_nominalFile without its
-    // extension (a '.' of a folder name never counts), then ".VTL".
+    // The form-zone side file: the nominal file's name as the NOMINAL line gives it (else
+    // m_nominalFile) without its extension (a '.' of a folder name never counts), then
+    // ".VTL", found by FindInputFile.
     std::string GetVtlFilePath() const;
 
     // Row titles (record names) and two-line column titles of every column.
@@ -394,7 +400,13 @@ public:
     bool WriteAirfoilFile();
     // The dispatcher's step: WriteAirfoilFile, its result dropped.
     void WriteAirfoilFileStep() { WriteAirfoilFile(); }
-    // The section structure of the nominal file (m_nominalFile with extension ".NOM"):
+    // The nominal file of that structure: the nominal file's name (as the NOMINAL line
+    // gives it, else m_nominalFile) with the extension ".NOM", found by FindInputFile.
+    std::string GetStructureNomPath() const;
+    // The UA file and the UAF file named after the analysis file whose airfoil type the
+    // airfoil section data file takes, found beside it (as named when not found).
+    std::vector<std::string> GetAirfoilTypeFiles() const;
+    // The section structure of the nominal file (GetStructureNomPath):
     // count gets its NUM_SECT, sections one entry per SECTION read. False unless all were
     // read whole; why, when given, then says which file and line.
     bool ReadNomFile(int& count, std::vector<CASSection>& sections, std::string* why = nullptr);
@@ -436,6 +448,12 @@ public:
     // file; an unattended run that completes the lot hands the file to the lot chart program.
     void WriteLotStatistics();
     void LaunchMirvane();
+
+    // Every file this run reads or will read (platform/RunInputs.h): the analysis file and
+    // the settings file from the start, the others as the read comes to the lines that
+    // name them (the files the body names are read ahead of the first write). Every file
+    // the run writes asks here first: a refused one says message 10981.
+    CRunInputs m_inputs{CRunInputs::kAnalysisRefusal};
 
     // What the writers of this object did: the files written, in order, and the files
     // asked for that could not be written. The dispatcher never stops at a failure.
@@ -576,7 +594,30 @@ private:
     long long RemainingBytes() const;
     bool ReadHeader();
     bool ReadDate();
-    bool LoadModel(const std::string& folder, const std::string& nominalLine);
+    bool LoadModel(const std::string& nominalLine);
+    // What the analysis file's body names that the run reads after the first write may
+    // come (read ahead with the body's own line rules): every header file and distribution
+    // file an option line names, whether a line asks for the report mode TEMPLATE or for
+    // the airfoil section data file, and every LOTID value. A superset: a line the body
+    // reads otherwise (a section header whose first word is HEADER) only adds a name.
+    struct NamedAhead {
+        std::vector<std::string> headers;
+        std::vector<std::string> distributions;
+        bool templates = false;
+        bool airfoilFile = false;
+        std::vector<std::string> lotIds;
+    };
+    void ReadAhead(NamedAhead& ahead) const;
+    // The files made known at the recipe (its header and distribution files and those the
+    // body names), at the NOMINAL line (nominal, converted nominal and math file, page
+    // templates, side file, lot statistics files, the airfoil section data writer's
+    // inputs) and at the TOLERANCE line (the TE card and its tolerance file, or the
+    // tolerance file), each found by its reader's lookup and kept for it.
+    void KnowRecipeInputs(const NamedAhead& ahead);
+    void KnowNominalInputs(const NamedAhead& ahead);
+    std::string KnowToleranceInputs();
+    // FindInputFile, the file found kept for the rest of the run; "" when none is found.
+    std::string LookUpInput(const std::string& name);
     bool ReadBody(ReadState& state);
     void ReadOptionLine(int option);
     void ReadDimension();
@@ -619,6 +660,9 @@ private:
     // This object created the section point file, so later sections may append.
     bool m_bcsCreated = false;
     std::string m_folder;          // folder of the analysis file ("" when none)
+    std::string m_nominalName;     // the NOMINAL line's file as written
+    // The names looked up while the file was read and the file found ("" none found).
+    std::map<std::string, std::string> m_foundInputs;
     std::string m_flavorName;      // the FLAVOR name from its last separator on, upper case
     long long m_fileSize = 0;      // size of the analysis file when reading began
     long long m_bytesRead = 0;     // bytes of the lines read so far

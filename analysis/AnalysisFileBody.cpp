@@ -1,12 +1,14 @@
 // The body of the analysis file: option lines that change the recipe's report
 // options, DIMENSION and TEXT lines, the calculation list (CALCS, OVERRIDE) and
 // the PLATFORM rows. The section blocks follow in AnalysisFileSections.cpp.
+#include <algorithm>
 #include <array>
 #include <utility>
 
 #include "analysis/AnalysisFile.h"
 #include "platform/Messages.h"
 #include "platform/NumberText.h"
+#include "platform/TextFile.h"
 
 namespace {
 
@@ -71,6 +73,52 @@ const std::array<OptionRule, CFlavorFile::kOptionCount>& OptionRules()
     return rules;
 }
 
+// The value word of an option line's rest: upper case in word, as written in asWritten,
+// and the text after it; false when the rest has none (the line then changes nothing).
+bool SplitOptionWord(const std::string& rest, std::string& word, std::string& asWritten, std::string& after)
+{
+    std::string copy = rest;
+    if (!CParserFile::SplitKeyword(copy, word, after))
+        return false;
+    asWritten = copy.substr(0, copy.find_first_of(" \t"));
+    return true;
+}
+
+// The value a listed word of the option gives; false for a word the option does not list.
+bool OptionWordValue(int option, const std::string& word, int& value)
+{
+    for (const OptionWord& w : OptionRules()[static_cast<size_t>(option)].words)
+        if (word == w.word) {
+            value = w.value;
+            return true;
+        }
+    return false;
+}
+
+// The header file a HEADER line names: its value word as written (a file name keeps its
+// case: upper-casing it would name another file), when it has two characters or more.
+std::string HeaderOptionFile(const std::string& word, const std::string& asWritten)
+{
+    return word.size() >= 2 ? asWritten : std::string();
+}
+
+// The distribution file a SAVEAVG DIST line names: the text after DIST, trimmed.
+std::string DistributionOptionFile(const std::string& word, const std::string& after)
+{
+    return word == "DIST" ? Trim(after) : std::string();
+}
+
+// A TEXT line's key and value, both trimmed; false without "=".
+bool SplitTextPair(const std::string& rest, std::string& key, std::string& value)
+{
+    const size_t eq = rest.find('=');
+    if (eq == std::string::npos)
+        return false;
+    key = Trim(std::string_view(rest).substr(0, eq));
+    value = Trim(std::string_view(rest).substr(eq + 1));
+    return true;
+}
+
 // The codes a CALCS item adds; false when the item is no item of the list.
 // bowAdded: the bow pair was added in this block already.
 bool ItemCodes(const std::string& item, bool& bowAdded, std::vector<uint8_t>& codes)
@@ -117,11 +165,10 @@ bool CAnalysisFile::ReadBody(ReadState& state)
         if (m_keyword == "DIMENSION") {
             ReadDimension();
         } else if (m_keyword == "TEXT") {
-            const size_t eq = m_rest.find('=');
-            if (eq == std::string::npos)
+            std::string key, value;
+            if (!SplitTextPair(m_rest, key, value))
                 return Fail(10077, {m_line, GetPathName(), LineNumber()});
-            state.texts.emplace_back(Trim(std::string_view(m_rest).substr(0, eq)),
-                                     Trim(std::string_view(m_rest).substr(eq + 1)));
+            state.texts.emplace_back(std::move(key), std::move(value));
             state.textSources.push_back({m_lineCount, LineAsWritten()});
         } else if (m_keyword == "OVERRIDE") {
             std::string copy = m_rest, keyword, rest;
@@ -160,12 +207,60 @@ bool CAnalysisFile::ReadBody(ReadState& state)
     return true;
 }
 
+void CAnalysisFile::ReadAhead(NamedAhead& ahead) const
+{
+    // The file as the body reads it, line by line with its rules; only what names a file.
+    CTextFile file;
+    if (!file.Open(GetPathName(), CTextFile::Mode::Read))
+        return;
+    std::string raw, line, keyword, rest, word, asWritten, after;
+    while (file.ReadString(raw)) {
+        if (!SignificantLine(raw, line) || !SplitKeyword(line, keyword, rest))
+            continue;
+        if (keyword == "TEXT") {
+            std::string key, value;
+            if (SplitTextPair(rest, key, value) && key == "LOTID" && !value.empty())
+                ahead.lotIds.push_back(value);
+            continue;
+        }
+        // Only the options that name a file or ask for one: the point lines of the
+        // sections (most of the file) are passed over without a look in the dictionary.
+        static const std::array<int, 4> kNaming = {CFlavorFile::OPT_HEADER, CFlavorFile::OPT_SAVEAVG,
+                                                   CFlavorFile::OPT_AUTOPLOT, CFlavorFile::OPT_SAVEAS};
+        const bool naming = std::any_of(kNaming.begin(), kNaming.end(), [&keyword](int option) {
+            return keyword == GetKeywordName(option, KEYWORD_OUTPUT_OPTION);
+        });
+        int option = 0, group = 0;
+        if (!naming || !FindKeyword(keyword, option, group) || group != KEYWORD_OUTPUT_OPTION ||
+            !SplitOptionWord(rest, word, asWritten, after))
+            continue;
+        int value = 0;
+        switch (option) {
+        case CFlavorFile::OPT_HEADER:
+            if (std::string header = HeaderOptionFile(word, asWritten); !header.empty())
+                ahead.headers.push_back(std::move(header));
+            break;
+        case CFlavorFile::OPT_SAVEAVG:
+            if (std::string distribution = DistributionOptionFile(word, after); !distribution.empty())
+                ahead.distributions.push_back(std::move(distribution));
+            break;
+        case CFlavorFile::OPT_AUTOPLOT:
+            ahead.templates = ahead.templates || (OptionWordValue(option, word, value) && value == kTemplateReportMode);
+            break;
+        case CFlavorFile::OPT_SAVEAS:
+            ahead.airfoilFile = ahead.airfoilFile || (OptionWordValue(option, word, value) && value == 1);
+            break;
+        default:
+            break;
+        }
+    }
+}
+
 void CAnalysisFile::ReadOptionLine(int option)
 {
-    std::string copy = m_rest, word, after;
-    if (!SplitKeyword(copy, word, after))
+    std::string word, wordAsWritten, after;
+    if (!SplitOptionWord(m_rest, word, wordAsWritten, after))
         return;  // no value word: nothing changes
-    const std::string wordAsWritten = copy.substr(0, copy.find_first_of(" \t"));
     m_keyword = word;
 
     CFlavorFile& flavor = *m_flavor;
@@ -206,9 +301,8 @@ void CAnalysisFile::ReadOptionLine(int option)
         flavor.m_distributionFile.clear();
         break;
     case CFlavorFile::OPT_HEADER:
-        // A file name keeps its case: upper-casing it would name another file.
-        if (word.size() >= 2)
-            flavor.m_headerText = wordAsWritten;
+        if (std::string header = HeaderOptionFile(word, wordAsWritten); !header.empty())
+            flavor.m_headerText = std::move(header);
         return;
     case CFlavorFile::OPT_NOTE:
         if (word.size() >= 2)
@@ -218,20 +312,14 @@ void CAnalysisFile::ReadOptionLine(int option)
         break;
     }
 
-    bool listed = false;
-    for (const OptionWord& w : rule.words)
-        if (word == w.word) {
-            value = w.value;
-            listed = true;
-            break;
-        }
+    const bool listed = OptionWordValue(option, word, value);
     if (option == CFlavorFile::OPT_SAVEDP && !listed && word.size() >= 2) {
         // Any other word names the database folder, as written.
         value = 1;
         flavor.m_databaseFolder = wordAsWritten;
     }
-    if (option == CFlavorFile::OPT_SAVEAVG && listed && word == "DIST")
-        flavor.m_distributionFile = Trim(after);
+    if (option == CFlavorFile::OPT_SAVEAVG && listed)
+        flavor.m_distributionFile = DistributionOptionFile(word, after);
 }
 
 void CAnalysisFile::ReadDimension()

@@ -11,6 +11,7 @@
 #include "platform/Messages.h"
 #include "platform/NumberText.h"
 #include "platform/ParallelRun.h"
+#include "platform/SettingsStore.h"
 
 uint8_t HandedInFlag = 0;
 uint8_t WriteOutputsFlag = 0;
@@ -60,6 +61,20 @@ std::string CAnalysisFile::LineAsWritten() const { return Trim(m_rawLine); }
 
 long long CAnalysisFile::RemainingBytes() const { return std::max(0LL, m_fileSize - m_bytesRead); }
 
+bool CAnalysisFile::SignificantLine(std::string& raw, std::string& line)
+{
+    if (!raw.empty() && static_cast<unsigned char>(raw.back()) < 32)
+        raw.pop_back();
+    size_t start = 0;
+    while (start < raw.size() && IsSpaceChar(raw[start]))
+        ++start;
+    if (start == raw.size() || raw[start] == '!')
+        return false;
+    line.assign(raw, start);
+    std::replace(line.begin(), line.end(), ',', ' ');
+    return true;
+}
+
 bool CAnalysisFile::GetNextLine(bool split)
 {
     if (!m_file.IsOpen())
@@ -71,15 +86,8 @@ bool CAnalysisFile::GetNextLine(bool split)
         // the remaining size is then only overestimated).
         m_bytesRead += static_cast<long long>(raw.size()) + 1;
         ++m_lineCount;
-        if (!raw.empty() && static_cast<unsigned char>(raw.back()) < 32)
-            raw.pop_back();
-        size_t start = 0;
-        while (start < raw.size() && IsSpaceChar(raw[start]))
-            ++start;
-        if (start == raw.size() || raw[start] == '!')
+        if (!SignificantLine(raw, m_line))
             continue;
-        m_line.assign(raw, start);
-        std::replace(m_line.begin(), m_line.end(), ',', ' ');
         if (split && !SplitKeyword(m_line, m_keyword, m_rest))
             continue;
         return true;
@@ -124,6 +132,11 @@ bool CAnalysisFile::ReadHeader()
     m_flavor = std::make_unique<CFlavorFile>(m_rest, m_folder);
     if (!m_flavor->IsOK())
         return Fail(10135, {m_flavor->GetErrorText(), path, LineNumber()});
+    // Before the first write (a TE card or a nominal file converted at the lines below),
+    // every file the run will read is made known, the body's too.
+    NamedAhead ahead;
+    ReadAhead(ahead);
+    KnowRecipeInputs(ahead);
 
     if (!GetNextLine(true) || m_keyword != "PART")
         return Fail(10087, {path, LineNumber()});
@@ -136,23 +149,23 @@ bool CAnalysisFile::ReadHeader()
 
     if (!GetNextLine(true) || m_keyword != "NOMINAL")
         return Fail(10086, {path, LineNumber()});
+    m_nominalName = m_rest;
     m_nominalFile = m_rest;
     const std::string nominalLine = LineNumber();
+    KnowNominalInputs(ahead);
 
     if (!GetNextLine(true) || m_keyword != "TOLERANCE")
         return Fail(10091, {path, LineNumber()});
     m_toleranceFile = m_rest;
     const std::string toleranceLine = LineNumber();
-    // A TE card is converted into a tolerance file beside it, which never replaces an
-    // input of this analysis (the analysis file, the recipe, its header file ...).
-    m_tolerances = std::make_unique<CToleranceFile>(
-        m_toleranceFile, m_flavorName, m_folder,
-        [this](const std::string& output) { return RefuseCardOutput(output); });
+    // A TE card is converted into a tolerance file beside it, which never replaces a
+    // file of this run (the analysis file, the recipe, its header file ...).
+    m_tolerances = std::make_unique<CToleranceFile>(KnowToleranceInputs(), m_flavorName, "", &m_inputs);
     if (!m_tolerances->IsOK())
         return Fail(10145, {m_tolerances->GetErrorText(), path, toleranceLine});
     m_toleranceFile = m_tolerances->GetPathName();
 
-    if (!LoadModel(m_folder, nominalLine))
+    if (!LoadModel(nominalLine))
         return false;
 
     m_angleDecimals = GetSettingInt("Sorvi", "DecimalsAngle", 3);
@@ -234,32 +247,29 @@ bool CAnalysisFile::ReadDate()
     return true;
 }
 
-bool CAnalysisFile::LoadModel(const std::string& folder, const std::string& nominalLine)
+bool CAnalysisFile::LoadModel(const std::string& nominalLine)
 {
     const std::string& path = GetPathName();
     std::string upper = ToUpper(m_nominalFile);
     if (upper.size() >= 4 && upper.compare(upper.size() - 4, 4, ".MTH") == 0) {
-        // A relative math file name in the analysis file's folder, else as written,
-        // else its bare name in that folder.
-        m_defaultDir = folder;
-        const std::string saved = m_path;
-        m_path = m_nominalFile;
-        const bool found = FindFile("");
-        m_mathFile = m_path;
-        m_path = saved;
-        if (!found)
+        // Found at the NOMINAL line: a relative name in the analysis file's folder, else
+        // as written, else its bare name in that folder.
+        if (m_mathFile.empty())
             return Fail(10886, {path, nominalLine, m_nominalFile});
     } else {
-        // The conversion never writes over an input of this analysis (an analysis file
-        // named like the math file), as no result file of it does.
-        m_nominalFileObj = std::make_unique<CNominalFile>(
-            m_nominalFile, m_tolerances.get(), folder, m_mathFile,
-            [this](const std::string& output) { return RefuseConversionOutput(output); });
+        // The nominal file found at the NOMINAL line (m_nominalFile) is converted: the
+        // conversion never writes over a file this run reads (an analysis file named like
+        // the math file), as no result file of it does.
+        m_nominalFileObj =
+            std::make_unique<CNominalFile>(m_nominalFile, m_tolerances.get(), "", m_mathFile, &m_inputs);
         const bool converted = m_nominalFileObj->IsOK();
         const std::string error = m_nominalFileObj->GetErrorText();
         const int nominalCount = m_nominalFileObj->GetSectionCount();
         if (converted)
             m_nominalFile = m_nominalFileObj->GetPathName();
+        // The math file is written; a settings file the run reads kept it from being noted.
+        if (const std::string& refusal = m_nominalFileObj->GetSettingsRefusal(); !refusal.empty())
+            m_outputFailures.push_back({CSettingsStore::Instance().GetPath(), refusal});
         m_nominalFileObj.reset();
         if (!converted)
             return Fail(10092, {error, path});
@@ -320,6 +330,10 @@ bool CAnalysisFile::FinishRead(ReadState& state)
         m_textValues.push_back(value);
     }
     m_textSources = std::move(state.textSources);
+    // The report and the averaging writer read the header and distribution files where
+    // the run found them (and made them known) before it wrote anything.
+    m_flavor->m_headerText = FindInputFile(m_flavor->m_headerText);
+    m_flavor->m_distributionFile = FindInputFile(m_flavor->m_distributionFile);
     // A failed section left its text behind; the read as a whole succeeded.
     m_errorText.clear();
     m_file.Close();

@@ -59,18 +59,6 @@ bool CAnalysisFile::CheckFitChain(int row, int modelSection, int toleranceSectio
     return false;
 }
 
-std::string CAnalysisFile::GetVtlFilePath() const
-{
-    const std::string& path = m_nominalFile;
-    size_t slash = path.find_last_of("/\\");
-    const size_t nameStart = slash == std::string::npos ? 0 : slash + 1;
-    const size_t dot = path.rfind('.');
-    // Only a '.' after the first character of the file name starts an extension.
-    if (dot == std::string::npos || dot <= nameStart)
-        return path + ".VTL";
-    return path.substr(0, dot) + ".VTL";
-}
-
 namespace {
 
 // Longest section name a header may give.

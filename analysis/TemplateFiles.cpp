@@ -71,3 +71,31 @@ std::vector<std::string> FindTemplateFiles(const std::vector<std::string>& wante
     }
     return found;
 }
+
+std::vector<std::string> FindAllTemplateFiles(const std::string& base)
+{
+    namespace fs = std::filesystem;
+    if (base.empty())
+        return {};
+    std::vector<std::string> all;
+    const std::string common = base + ".TPL";
+    const std::string found = FindTemplateFile(common);
+    all.push_back(found.empty() ? common : found);
+    const fs::path path(base);
+    const std::string folder = path.has_parent_path() ? path.parent_path().string() : std::string();
+    const std::string prefix = FoldTemplateNameCase(path.filename().string() + "_");
+    const std::string suffix = ".tpl";
+    std::error_code error;
+    fs::directory_iterator it(folder.empty() ? fs::path(".") : fs::path(folder), error);
+    for (; !error && it != fs::directory_iterator(); it.increment(error)) {
+        const std::string name = it->path().filename().string();
+        const std::string folded = FoldTemplateNameCase(name);
+        if (folded.size() < prefix.size() + suffix.size() || folded.compare(0, prefix.size(), prefix) != 0 ||
+            folded.compare(folded.size() - suffix.size(), suffix.size(), suffix) != 0)
+            continue;
+        std::error_code typeError;
+        if (it->is_regular_file(typeError))
+            all.push_back(folder.empty() ? name : (fs::path(folder) / name).string());
+    }
+    return all;
+}

@@ -18,6 +18,7 @@
 #include "platform/Messages.h"
 #include "platform/NumberText.h"
 #include "platform/ParallelRun.h"
+#include "platform/SettingsStore.h"
 
 namespace {
 
@@ -156,12 +157,15 @@ std::string MakeMathPath(const std::string& nominalPath)
 }
 
 CNominalFile::CNominalFile(const std::string& path, CToleranceFile* tolerances,
-                           const std::string& defaultDir, std::string& outputPath, const OutputGuard& refuseOutput)
-    : CParserFile(path, defaultDir, ""), m_tolerances(tolerances), m_refuseOutput(refuseOutput)
+                           const std::string& defaultDir, std::string& outputPath, CRunInputs* inputs)
+    : CParserFile(path, defaultDir, ""), m_tolerances(tolerances), m_inputs(inputs ? inputs : &m_ownInputs)
 {
     if (!IsOK())
         return;
     m_readPath = m_path;
+    // What the conversion reads, known before it writes anything.
+    m_inputs->Add(CRunInputs::Kind::kNominalFile, m_path);
+    m_inputs->Add(CRunInputs::Kind::kSettingsFile, CSettingsStore::Instance().GetPath());
     m_readOnly = outputPath == kNominalReadOnly ? 1 : 0;
     if (!ConvertUaFile())
         return;
@@ -174,7 +178,7 @@ CNominalFile::CNominalFile(const std::string& path, CToleranceFile* tolerances,
         m_file.Close();
         return;
     }
-    if (!m_readOnly && RefusesOutput(m_outputPath)) {
+    if (!m_readOnly && RefusesOutput(m_outputPath, CRunInputs::Kind::kMathFile)) {
         m_file.Close();
         return;
     }
@@ -191,7 +195,7 @@ CNominalFile::CNominalFile(const std::string& path, CToleranceFile* tolerances,
     bool ok = ReadSections(warningIndex);
     if (ok && !m_readOnly) {
         if (m_outputFile.Close()) {
-            SetSettingString("Sorvi", "MathFile", m_outputPath);
+            NoteMathFile();
         } else {
             m_errorText = FormatMessage(10039, {m_outputPath, m_outputFile.GetErrorReason()});
             ok = false;
@@ -213,7 +217,8 @@ bool CNominalFile::ConvertUaFile()
         return true;
     m_file.Close();
     std::string nomPath = CUAFile::MakeNomPath(m_path);
-    if (RefusesOutput(nomPath))
+    m_inputs->Add(CRunInputs::Kind::kConvertedNominal, nomPath);
+    if (RefusesOutput(nomPath, CRunInputs::Kind::kConvertedNominal))
         return false;
     {
         // A conversion refuses in the UA file what its nominal file's reader would
@@ -233,12 +238,23 @@ bool CNominalFile::ConvertUaFile()
     return true;
 }
 
-bool CNominalFile::RefusesOutput(const std::string& outputPath)
+bool CNominalFile::RefusesOutput(const std::string& outputPath, CRunInputs::Kind kind)
 {
-    if (!m_refuseOutput)
-        return false;
-    m_errorText = m_refuseOutput(outputPath);
+    m_errorText = m_inputs->Refuse(outputPath, kind);
     return !m_errorText.empty();
+}
+
+void CNominalFile::NoteMathFile()
+{
+    // The settings file is rewritten whole: one that is another file the run reads (a
+    // tolerance file named by SORVI_SETTINGS, a link to the header file) keeps it.
+    const std::string settings = CSettingsStore::Instance().GetPath();
+    const std::string input = m_inputs->FindReplaced(settings, CRunInputs::Kind::kSettingsFile);
+    if (input.empty()) {
+        SetSettingString("Sorvi", "MathFile", m_outputPath);
+        return;
+    }
+    m_settingsRefusal = ShowMessage(11191, {settings, input, "MathFile"}, MessageKind::Warning);
 }
 
 bool CNominalFile::NextLine(std::string& line) { return ReadLine(line, false); }

@@ -10,7 +10,6 @@
 // conversion leaves a previous math file as it was.
 #include <cmath>
 #include <cstdint>
-#include <functional>
 #include <initializer_list>
 #include <string>
 #include <string_view>
@@ -19,6 +18,7 @@
 #include "datafiles/NominalSection.h"
 #include "datafiles/ParserFile.h"
 #include "datafiles/UAFile.h"
+#include "platform/RunInputs.h"
 #include "platform/TextFile.h"
 
 class CMatrix;
@@ -30,14 +30,18 @@ public:
     // may be null, not owned. outputPath: the math file; empty derives it from the
     // nominal path, "READONLY" (exactly) reads and models without writing; an output
     // that is the input file itself (once resolved) is refused. On return (once the
-    // input was opened) it holds the path actually used. refuseOutput, when given, is
-    // asked about each file the conversion would write (the NOM file of a UA input, the
-    // math file) before anything is written to it: a text that is not empty refuses the
-    // file and becomes the error text.
-    using OutputGuard = std::function<std::string(const std::string& outputPath)>;
+    // input was opened) it holds the path actually used. inputs: the files of the run
+    // the conversion belongs to (not owned; none: a conversion of its own). The files the
+    // conversion reads are made known there (the input, the NOM file of a UA input, the
+    // settings file), and each file it writes (the NOM file of a UA input, the math file,
+    // the settings file) asks there first: a file that would replace one of them is
+    // refused, its refusal the error text (the settings write: a warning, GetSettingsRefusal).
     CNominalFile(const std::string& path, CToleranceFile* tolerances, const std::string& defaultDir,
-                 std::string& outputPath, const OutputGuard& refuseOutput = {});
+                 std::string& outputPath, CRunInputs* inputs = nullptr);
     ~CNominalFile() override;
+    // Why the converted math file was not noted in the settings file (message 11191,
+    // said as a warning); empty when it was, or when nothing was converted.
+    const std::string& GetSettingsRefusal() const { return m_settingsRefusal; }
 
     int GetSectionCount() const { return static_cast<int>(m_sections.size()); }
     CNominalSection& GetSection(int i) { return m_sections[static_cast<size_t>(i)]; }
@@ -86,9 +90,12 @@ private:
     // The failure for a number with a tail, the first word of rest: message 11100
     // (a real) or 11101 (a whole number) with that word and the line's keyword.
     bool FailTail(bool wholeNumber, std::string_view rest, std::string_view keyword);
-    // Asks the caller's guard about a file about to be written; true (the error text
-    // set) when it is refused.
-    bool RefusesOutput(const std::string& outputPath);
+    // Asks the run's files about a file of that kind about to be written; true (the
+    // error text set) when it is refused.
+    bool RefusesOutput(const std::string& outputPath, CRunInputs::Kind kind);
+    // The math file's path as the setting MathFile, unless the settings file is another
+    // file the run reads.
+    void NoteMathFile();
     bool NextLine(std::string& line);
     // Sets the error text to message id with the given arguments followed by the
     // file being read and the current line number.
@@ -103,7 +110,9 @@ private:
 
     CTextFile m_outputFile;
     CToleranceFile* m_tolerances = nullptr;
-    OutputGuard m_refuseOutput;  // asked while the constructor runs
+    CRunInputs m_ownInputs{CRunInputs::kConversionRefusal};  // a conversion run on its own
+    CRunInputs* m_inputs = nullptr;                           // the run's; asked while the constructor runs
+    std::string m_settingsRefusal;
     std::string m_outputPath;
     std::string m_readPath;  // the file actually read (the NOM file made from a UA input)
     std::vector<CUAFile::SectionLines> m_uaLines;  // of a UA input, per section

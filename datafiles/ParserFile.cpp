@@ -71,14 +71,22 @@ std::vector<std::string> CParserFile::CandidatePaths(const std::string& name, co
     return candidates;
 }
 
+std::string CParserFile::FindPath(const std::string& name, const std::string& defaultDir,
+                                  const std::string& defaultExt)
+{
+    for (const std::string& candidate : CandidatePaths(name, defaultDir))
+        if (std::string found = ExistingCandidate(candidate, defaultExt); !found.empty())
+            return found;
+    return {};
+}
+
 bool CParserFile::FindFile(const std::string& defaultExt)
 {
-    for (const std::string& candidate : CandidatePaths(m_path, m_defaultDir))
-        if (std::string found = ExistingCandidate(candidate, defaultExt); !found.empty()) {
-            m_path = std::move(found);
-            return true;
-        }
-    return false;
+    std::string found = FindPath(m_path, m_defaultDir, defaultExt);
+    if (found.empty())
+        return false;
+    m_path = std::move(found);
+    return true;
 }
 
 bool CParserFile::ReadRawLine(std::string& line, CTextFile& file)

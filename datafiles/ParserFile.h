@@ -25,6 +25,12 @@ public:
     // Where FindFile looks for name, in its order: beside defaultDir first (a relative
     // name), then as written, then its bare file name in defaultDir.
     static std::vector<std::string> CandidatePaths(const std::string& name, const std::string& defaultDir);
+    // The lookup of every reader of a file one file names (FindFile's, and the run's for
+    // the header, distribution and side files): the first of CandidatePaths that exists,
+    // with defaultExt added to a name without an extension when only that exists; empty
+    // when none does.
+    static std::string FindPath(const std::string& name, const std::string& defaultDir,
+                                const std::string& defaultExt);
     static bool ReadRawLine(std::string& line, CTextFile& file);
     bool ReadLine(std::string& line, bool upper);
     static bool SplitKeyword(std::string& line, std::string& keyword, std::string& value);

@@ -12,6 +12,8 @@
 #include "platform/Folders.h"
 #include "platform/Messages.h"
 #include "platform/NumberText.h"
+#include "platform/RunInputs.h"
+#include "platform/SettingsStore.h"
 #include "platform/TextFile.h"
 
 namespace {
@@ -175,7 +177,7 @@ int JoinRuns(int n1, int n2, double x[], double y[], double z[])
     return m < 10 ? 0 : m;
 }
 
-bool ConvertRevFile(const std::string& revPath, std::string& nomPath, std::string& errorText)
+bool ConvertRevFile(const std::string& revPath, std::string& nomPath, std::string& errorText, CRunInputs* inputs)
 {
     errorText.clear();
     if (nomPath.empty())
@@ -190,6 +192,13 @@ bool ConvertRevFile(const std::string& revPath, std::string& nomPath, std::strin
         errorText = FormatMessage(11830, {nomPath});
         return false;
     }
+    CRunInputs alone(CRunInputs::kConversionRefusal);
+    CRunInputs& run = inputs ? *inputs : alone;
+    run.Add(CRunInputs::Kind::kRevFile, revPath);
+    run.Add(CRunInputs::Kind::kSettingsFile, CSettingsStore::Instance().GetPath());
+    run.Add(CRunInputs::Kind::kConvertedNominal, nomPath);
+    if (errorText = run.Refuse(nomPath, CRunInputs::Kind::kConvertedNominal); !errorText.empty())
+        return false;
     // Written to a temporary file beside the target and renamed over it at the end.
     CTextFile nom;
     if (!nom.Open(nomPath, CTextFile::Mode::Write)) {

@@ -12,6 +12,8 @@
 // Numbers are read whole: commas separate them, any other tail is refused.
 #include <string>
 
+class CRunInputs;
+
 // The nominal file named after a REV file: the path up to the last '.' of its
 // file-name part (all of it when there is none), followed by ".NOM".
 std::string MakeRevNomPath(const std::string& revPath);
@@ -19,8 +21,12 @@ std::string MakeRevNomPath(const std::string& revPath);
 // Converts revPath into nomPath (empty: MakeRevNomPath; on return it holds the
 // path written). The nominal file is written whole or not at all: a failed
 // conversion leaves an existing file unchanged; a nominal path naming the REV
-// file itself is refused. False with errorText set.
-bool ConvertRevFile(const std::string& revPath, std::string& nomPath, std::string& errorText);
+// file itself is refused. inputs: the files of the run the conversion belongs to (not
+// owned; none: a conversion of its own), where the REV file, the settings file and the
+// nominal file are made known and which the nominal file's write asks first: it never
+// replaces another of them (message 11190). False with errorText set.
+bool ConvertRevFile(const std::string& revPath, std::string& nomPath, std::string& errorText,
+                    CRunInputs* inputs = nullptr);
 
 // Orders the two runs of a section (points 0 .. n1-1 and n1 .. n1+n2-1 of x, y,
 // z) so that they continue each other and joins them where they cross at the

@@ -8,6 +8,7 @@
 #include "platform/Folders.h"
 #include "platform/Messages.h"
 #include "platform/NumberText.h"
+#include "platform/SettingsStore.h"
 
 namespace {
 
@@ -141,8 +142,8 @@ const char* Name0(int index) { return GetKeywordName(index, KEYWORD_SECTION_PARA
 }  // namespace
 
 CToleranceFile::CToleranceFile(const std::string& path, const std::string& options, const std::string& defaultDir,
-                               const OutputGuard& refuseOutput)
-    : CParserFile(path, defaultDir, ""), m_options(options), m_refuseOutput(refuseOutput)
+                               CRunInputs* inputs)
+    : CParserFile(path, defaultDir, ""), m_options(options), m_inputs(inputs)
 {
     if (IsOK())
         PrepareInput();
@@ -152,14 +153,21 @@ CToleranceFile::CToleranceFile(const std::string& path, const std::string& optio
     }
 }
 
+bool CToleranceFile::IsCardPath(const std::string& path)
+{
+    const std::string name = GetFileNamePart(path);
+    const size_t dot = name.rfind('.');
+    if (dot == std::string::npos)
+        return false;
+    const std::string ext = ToUpper(name.substr(dot + 1));
+    return ext == "TE" || ext == "TEF";
+}
+
+std::string CToleranceFile::ConvertedPath(const std::string& cardPath) { return StripExtension(cardPath) + ".TOL"; }
+
 void CToleranceFile::PrepareInput()
 {
-    std::string name = GetFileNamePart(m_path);
-    size_t dot = name.rfind('.');
-    if (dot == std::string::npos)
-        return;
-    std::string ext = ToUpper(name.substr(dot + 1));
-    if (ext != "TE" && ext != "TEF")
+    if (!IsCardPath(m_path))
         return;
     m_file.Close();
     if (!ConvertTEFile(m_path, m_options))
@@ -170,18 +178,21 @@ void CToleranceFile::PrepareInput()
 
 bool CToleranceFile::ConvertTEFile(const std::string& tePath, const std::string& options)
 {
-    std::string tolPath = StripExtension(tePath) + ".TOL";
+    const std::string tolPath = ConvertedPath(tePath);
     // The tolerance file replaces whatever bears its name: never the card itself, nor
-    // a file the caller still needs (the analysis file, its recipe ...).
+    // a file the run still reads (the analysis file, its recipe ...).
     if (IsSameFile(tolPath, tePath)) {
         m_errorText = FormatMessage(11155, {tePath, tolPath});
         return false;
     }
-    if (m_refuseOutput) {
-        m_errorText = m_refuseOutput(tolPath);
-        if (!m_errorText.empty())
-            return false;
-    }
+    CRunInputs alone(CRunInputs::kConversionRefusal);
+    CRunInputs& inputs = m_inputs ? *m_inputs : alone;
+    inputs.Add(CRunInputs::Kind::kTeCard, tePath);
+    inputs.Add(CRunInputs::Kind::kSettingsFile, CSettingsStore::Instance().GetPath());
+    inputs.Add(CRunInputs::Kind::kToleranceFile, tolPath);
+    m_errorText = inputs.Refuse(tolPath, CRunInputs::Kind::kToleranceFile);
+    if (!m_errorText.empty())
+        return false;
     CTEFile te(tePath, tolPath, options, m_defaultDir);
     if (!te.IsOK()) {
         m_errorText = te.GetErrorText();

@@ -4,29 +4,32 @@
 // The constructor reads the whole file (a TE or TEF card file is converted into
 // a TOL file first); IsOK() and GetErrorText() tell how it went. Write() writes
 // the object back to its path.
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "datafiles/ParserFile.h"
 #include "datafiles/ToleranceRecord.h"
+#include "platform/RunInputs.h"
 
 class CToleranceFile : public CParserFile {
 public:
-    // Asked about the tolerance file a TE card converts into before anything is written:
-    // a text that is not empty refuses the conversion and becomes the error text.
-    using OutputGuard = std::function<std::string(const std::string& outputPath)>;
-
     // options: passed to the TE conversion only, where it chooses the variant
-    // (the analysis passes the flavor file's name, the editors an empty text).
+    // (the analysis passes the flavor file's name, the editors an empty text). inputs:
+    // the files of the run the conversion belongs to (not owned; none: a conversion of
+    // its own), where the card, its tolerance file and the settings file are made known
+    // and which the conversion asks before it writes.
     CToleranceFile(const std::string& path, const std::string& options, const std::string& defaultDir,
-                   const OutputGuard& refuseOutput = {});
+                   CRunInputs* inputs = nullptr);
 
     // Converts a TE or TEF input into a TOL file and reopens that instead. The TOL file
-    // beside the card is replaced, unless it is the card itself (a link to it, another
-    // name of it) or the guard refuses it.
+    // beside the card (ConvertedPath) is replaced, unless it is the card itself (a link to
+    // it, another name of it) or another file the run reads.
     void PrepareInput();
     bool ConvertTEFile(const std::string& tePath, const std::string& options);
+    // The tolerance file a TE or TEF card converts into: the card's path with ".TOL".
+    static std::string ConvertedPath(const std::string& cardPath);
+    // True when path names a TE card (extension TE or TEF, any case).
+    static bool IsCardPath(const std::string& path);
     // The TE card this file was converted from; empty when it was read as written.
     const std::string& GetCardPath() const { return m_cardPath; }
     // Reads the whole file; false with the error text set at the first error.
@@ -60,7 +63,7 @@ public:
     std::vector<CToleranceSection> m_sections;
 
 private:
-    OutputGuard m_refuseOutput;  // asked while the constructor runs
+    CRunInputs* m_inputs = nullptr;  // asked while the constructor runs
     std::string m_cardPath;
     void SetLineError(int id);
 };

@@ -24,6 +24,9 @@ public:
     // A file that cannot be opened shows message 10307, unusable content message
     // 10308; either way the result is false and the distribution is empty.
     bool ReadFile(const std::string& path);
+    // The curve the next Distribute places its points on (not owned): one file read
+    // serves the curves of every section.
+    void SetCurve(CCurve* curve) { m_curve = curve; }
     // Releases what is held; 112 points take the 56 built-in fractions, any other
     // count leaves the distribution empty.
     void UseBuiltIn(int pointCount);

@@ -49,16 +49,6 @@ size_t NameStart(const std::string& path)
     return slash == std::string::npos ? 0 : slash + 1;
 }
 
-// The path with its extension replaced by ext (".NOM"); ext appended when the file
-// name has no '.' after its first character.
-std::string ReplaceExtension(const std::string& path, const std::string& ext)
-{
-    const size_t dot = path.rfind('.');
-    if (dot == std::string::npos || dot <= NameStart(path))
-        return path + ext;
-    return path.substr(0, dot) + ext;
-}
-
 // Six numbers of a point line.
 bool SixNumbers(const std::string& line, double* v)
 {
@@ -113,7 +103,6 @@ bool CAnalysisFile::ReadNomFile(int& count, std::vector<CASSection>& sections, s
 {
     count = 0;
     sections.clear();
-    const std::string nomPath = ReplaceExtension(m_nominalFile, ".NOM");
     auto fail = [&](const std::string& text) {
         if (why)
             *why = text;
@@ -123,12 +112,7 @@ bool CAnalysisFile::ReadNomFile(int& count, std::vector<CASSection>& sections, s
     if (m_file.IsOpen())
         m_file.Close();
     // A relative name is looked for in the analysis file's folder first, then as written.
-    const std::string saved = m_path;
-    m_path = nomPath;
-    m_defaultDir = m_folder;
-    FindFile("");
-    const std::string path = m_path;
-    m_path = saved;
+    const std::string path = GetStructureNomPath();
     if (!m_file.Open(path, CTextFile::Mode::Read))
         return fail(FormatText("\"%s\" cannot be read (%s)", path.c_str(), m_file.GetErrorReason().c_str()));
     std::error_code ec;
@@ -312,9 +296,8 @@ bool CAnalysisFile::WriteAirfoilFile()
     }
 
     int airfoilType = 1;
-    const std::string folder = analysisPath.substr(0, NameStart(analysisPath));
-    for (const char* ext : {".UA", ".UAF"}) {
-        const CUAFile header(GetResultFilePath(*this, ext), folder);
+    for (const std::string& uaPath : GetAirfoilTypeFiles()) {
+        const CUAFile header(uaPath, "");
         if (header.GetAirfoilType() >= 0) {
             airfoilType = header.GetAirfoilType();
             break;

@@ -38,13 +38,18 @@ bool ReportMayOutput(const CAnalysisFile& analysis, int writeOutputs)
     return writeOutputs && (options[CFlavorFile::OPT_AUTOPLOT] != 0 || options[CFlavorFile::OPT_AUTOPRINT] != 0);
 }
 
-void AppendRunLog(const std::string& folder, const std::string& analysisPath, int code)
+void AppendRunLog(const std::string& folder, const CAnalysisFile& analysis, int code)
 {
     if (folder.empty())
         return;
-    CTextFile log;
-    if (!log.Open(folder + "Sorvi.Log", CTextFile::Mode::Append))
+    const std::string path = folder + "Sorvi.Log";
+    if (const std::string input = analysis.FindReplacedInput(path); !input.empty()) {
+        ShowMessage(10981, {path, input}, MessageKind::Warning);
         return;
-    log.WriteString(FormatText("%s %d\n", analysisPath.c_str(), code));
+    }
+    CTextFile log;
+    if (!log.Open(path, CTextFile::Mode::Append))
+        return;
+    log.WriteString(FormatText("%s %d\n", analysis.GetPathName().c_str(), code));
     log.Close();
 }

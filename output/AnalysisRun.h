@@ -25,5 +25,6 @@ bool ReportMayOutput(const CAnalysisFile& analysis, int writeOutputs);
 
 // Appends "<analysis path> <code>" to "Sorvi.Log" in folder (ending with '/'): code 1
 // for a loaded analysis, 0 for a failed load. Nothing for an empty folder; an
-// unwritable log is ignored.
-void AppendRunLog(const std::string& folder, const std::string& analysisPath, int code);
+// unwritable log is ignored, and a log that is a file the analysis reads is left as it
+// is (said, message 10981).
+void AppendRunLog(const std::string& folder, const CAnalysisFile& analysis, int code);

@@ -3,6 +3,7 @@
 // (NOM) or at the stations of a distribution file (DIST), so that the files of
 // several parts can be averaged point by point into a new analysis file.
 #include <cmath>
+#include <optional>
 #include <string>
 
 #include "analysis/AnalysisFile.h"
@@ -220,6 +221,8 @@ void CAnalysisFile::WriteAverageFileByDistribution(const std::string& distributi
     const bool out = m_flavor && m_flavor->m_bestFitAvgOut != 0;
     const double b1 = GetSettingDouble("Sorvi", "MeaMclLEBackoff", kMeaMclBackoffDefault);
     const double b2 = GetSettingDouble("Sorvi", "MeaMclTEBackoff", kMeaMclBackoffDefault);
+    CCurveDistribution distribution(nullptr);
+    std::optional<bool> distributionRead;
     for (int s = 0; s < m_model->GetSectionCount(); ++s) {
         CSection* section = m_model->GetSection(s);
         if (!section)
@@ -231,9 +234,13 @@ void CAnalysisFile::WriteAverageFileByDistribution(const std::string& distributi
         const CTransform* fit = nullptr;
         if (!M || !leWindow || !teWindow || !mcl || !FitFrameReady(*section, out, path, fit))
             continue;
-        CCurveDistribution distribution(M);
-        if (!distribution.ReadFile(distributionFile))
+        // The file is read once for the run, at the first section that needs it: one
+        // that cannot be read is said once, not once per section.
+        if (!distributionRead)
+            distributionRead = distribution.ReadFile(distributionFile);
+        if (!*distributionRead)
             continue;
+        distribution.SetCurve(M);
         const double tL = EdgeParameter(*mcl, *leWindow, true, b1);
         const double tT = EdgeParameter(*mcl, *teWindow, false, b2);
         if (!distribution.Distribute(tL, tT) || !distribution.GetPoints())

@@ -8,12 +8,14 @@
 #include "output/OutputFiles.h"
 #include "platform/Messages.h"
 #include "platform/NumberText.h"
+#include "platform/RunInputs.h"
 #include "platform/TextFile.h"
 
 namespace {
 
 constexpr int kCannotOpen = 10156;
 constexpr int kHeaderStops = 10999;
+constexpr int kAveragedReplacesInput = 11193;
 constexpr const char* kSeparator = "\r\n";
 
 // An input file read line by line, knowing how many bytes it can still hold, so
@@ -236,6 +238,19 @@ std::string AppendListedPaths(const std::string& inputList, const std::vector<st
 
 bool AverageFiles(const std::string& outputName, const std::string& inputList, std::time_t now)
 {
+    // The averaged file is written while the listed files are read, and replaces its
+    // target only at the end: never one of them, whatever name or link leads to it.
+    CRunInputs inputs(kAveragedReplacesInput);
+    for (size_t pos = 0; pos != std::string::npos;) {
+        const size_t end = inputList.find(kSeparator, pos);
+        inputs.Add(CRunInputs::Kind::kAveragingFile,
+                   inputList.substr(pos, end == std::string::npos ? std::string::npos : end - pos));
+        pos = end == std::string::npos ? std::string::npos : end + 2;
+    }
+    if (const std::string refusal = inputs.Refuse(outputName); !refusal.empty()) {
+        GetMessageSink().ShowMessage(kAveragedReplacesInput, refusal, MessageKind::Error);
+        return false;
+    }
     CTextFile output;
     if (!output.Open(outputName, CTextFile::Mode::Write))
         return false;

@@ -191,6 +191,10 @@ void CAnalysisFile::SaveToDatabase()
         m_outputFailures.push_back({CResultDatabase::kCurrentFile, text});
         return;
     }
+    // The database is written in place: one that is a file this run reads is left alone.
+    for (const char* file : {CResultDatabase::kCurrentFile, CResultDatabase::kOldFile})
+        if (RefuseReplacingInput(folder + "/" + file))
+            return;
     std::string error;
     int message = 0;
     if (!SaveRun(*this, folder, error, message)) {

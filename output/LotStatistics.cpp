@@ -24,6 +24,7 @@ constexpr int kLotNumberNotWhole = 11152;
 constexpr int kUnsafeLotName = 10990;
 constexpr int kStatFileKept = 10992;
 constexpr int kChartNotStarted = 10993;
+constexpr int kNoLotFolder = 11192;
 
 constexpr int kNoLotTotal = 263;
 constexpr int kNoLotSize = -47;  // a count that never matches
@@ -90,8 +91,12 @@ void CAnalysisFile::WriteLotStatistics()
         if (index < 0 || index >= texts)
             return;
     const std::string folder = GetLotFolder();
-    if (folder.empty())
+    if (folder.empty()) {
+        // Asked for, the statistics are never left out unsaid.
+        const std::string text = ShowMessage(kNoLotFolder, {GetPathName()}, MessageKind::Warning);
+        m_outputFailures.push_back({GetPathName(), text});
         return;
+    }
     const std::string& lotId = m_textValues[static_cast<size_t>(m_lotIdIndex)];
     if (!IsSafeLotName(m_partName, false)) {
         ShowMessage(kUnsafeLotName, {GetPathName(), "PART", m_partName}, MessageKind::Warning);
@@ -131,12 +136,11 @@ void CAnalysisFile::WriteLotStatistics()
         return;
     }
 
-    // A file named like the lot's file, or its lock (removed after the run), that is an
-    // input of this analysis is refused before it is read or locked: as every other
-    // refused result, said (10981) and kept among the failures.
-    for (const std::string& path : {statPath, statPath + ".lock"})
-        if (RefuseReplacingInput(path))
-            return;
+    // The lot's file (this step's own) or its lock (removed after the run) that would
+    // replace another file of this run is refused before it is read or locked: as every
+    // other refused result, said (10981) and kept among the failures.
+    if (RefuseReplacingInput(statPath, CRunInputs::Kind::kLotStatFile) || RefuseReplacingInput(statPath + ".lock"))
+        return;
 
     // The object holds the lot's lock until it is gone: released before the chart starts.
     int count = 0;

@@ -22,9 +22,10 @@ void AddOutputFailure(CAnalysisFile& analysis, const std::string& path, const st
     ShowMessage(kCannotWrite, {path, reason}, MessageKind::Warning);
 }
 
-bool OpenResultFile(CAnalysisFile& analysis, const std::string& path, CTextFile::Mode mode, CTextFile& file)
+bool OpenResultFile(CAnalysisFile& analysis, const std::string& path, CTextFile::Mode mode, CTextFile& file,
+                    CRunInputs::Kind own)
 {
-    if (analysis.RefuseReplacingInput(path))
+    if (analysis.RefuseReplacingInput(path, own))
         return false;
     if (!file.Open(path, mode)) {
         AddOutputFailure(analysis, path, file.GetErrorReason());

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "platform/RunInputs.h"
 #include "platform/TextFile.h"
 
 class CAnalysisFile;
@@ -19,9 +20,11 @@ class CAnalysisFile;
 std::string GetResultFilePath(const CAnalysisFile& analysis, const std::string& ext);
 
 // Opens a result file for writing (replaced on Close) or appending. False, with the
-// failure kept and logged, when path is an input of the analysis
-// (CAnalysisFile::FindReplacedInput) or cannot be opened.
-bool OpenResultFile(CAnalysisFile& analysis, const std::string& path, CTextFile::Mode mode, CTextFile& file);
+// failure kept and logged, when path would replace a file the run reads
+// (CAnalysisFile::FindReplacedInput; own: the kind of such a file the writer writes
+// itself, the lot statistics file) or cannot be opened.
+bool OpenResultFile(CAnalysisFile& analysis, const std::string& path, CTextFile::Mode mode, CTextFile& file,
+                    CRunInputs::Kind own = CRunInputs::Kind::kNone);
 // Closes it: the file joins m_filesWritten, or its failure is kept and logged.
 bool CloseResultFile(CAnalysisFile& analysis, CTextFile& file);
 // Keeps and logs a failure of path.

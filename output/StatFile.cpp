@@ -381,7 +381,7 @@ int CStatFile::Write(CAnalysisFile* analysis)
     }
     const std::string text = Compose();
     if (analysis) {
-        if (!OpenResultFile(*analysis, m_path, CTextFile::Mode::Write, m_file))
+        if (!OpenResultFile(*analysis, m_path, CTextFile::Mode::Write, m_file, CRunInputs::Kind::kLotStatFile))
             return 0;
         m_file.WriteString(text);
         if (!CloseResultFile(*analysis, m_file))

@@ -54,7 +54,8 @@ std::string NameOf(const std::string& path)
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
-// The file a write to path lands in: symbolic links followed, the last one may dangle.
+}  // namespace
+
 bool FollowLinks(const std::string& path, std::string& target, int& error)
 {
     target = path;
@@ -76,6 +77,8 @@ bool FollowLinks(const std::string& path, std::string& target, int& error)
     error = ELOOP;
     return false;
 }
+
+namespace {
 
 // Removes TARGET.tmp-XXXXXX files of ours that no process holds locked: each writer
 // locks its temporary before it has a name, so an unlocked one was left by a process

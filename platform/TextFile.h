@@ -96,5 +96,8 @@ bool ReadFileBytes(const std::string& path, std::string& bytes);
 // receives the system's reason of a failure.
 bool WriteFileAtomic(const std::string& path, std::string_view bytes, std::string* reason = nullptr);
 bool FileExists(const std::string& path);  // a file or a folder
+// The file a write to path lands in (CTextFile's Write mode): its symbolic links followed,
+// the last one may dangle. False, error set, for a link that cannot be read or a loop.
+bool FollowLinks(const std::string& path, std::string& target, int& error);
 // The name of the temporary beside a target: TARGET.tmp-XXXXXX (six characters).
 bool IsTemporaryOf(const std::string& fileName, const std::string& targetName);

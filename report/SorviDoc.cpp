@@ -102,7 +102,7 @@ bool CSorviDoc::Load(const std::string& path, const std::function<void(const CAn
 void CSorviDoc::AppendLog(int code) const
 {
     if (m_analysis)
-        AppendRunLog(m_logFolder, m_analysis->GetPathName(), code);
+        AppendRunLog(m_logFolder, *m_analysis, code);
 }
 
 int CSorviDoc::GetRowTolerances(int row, int column, RowTolerances& out) const

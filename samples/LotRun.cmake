@@ -68,3 +68,8 @@ string(FIND "${err}" "the LOTSEQ value of the line \"TEXT LOTSEQ = 3,7\" is not 
 if(NOT rc EQUAL 1 OR at1 EQUAL -1 OR at2 EQUAL -1 OR NOT before STREQUAL after)
   message(FATAL_ERROR "a LOTSEQ of 3,7 was not refused with the lot's file kept (${rc})")
 endif()
+
+# The math file named bare on the NOMINAL line, as the sample names it: the lot's file is
+# kept beside it where the run found it (beside the analysis file), as with its folder.
+string(REPLACE "NOMINAL ${WORK}/BLADE.MTH\n" "NOMINAL BLADE.MTH\n" rpt "${rpt}")
+run_serial(5 3)

@@ -136,6 +136,23 @@ file(WRITE ${WORK}/BLADE.FLV "${flavor}ZONEFORM NOMINAL\n")
 file(REMOVE ${WORK}/BLADE.PDF)
 run_batch("AutoPDF=1" ${WORK}/BLADE.RPT 0)
 expect_in("${out}" "output" "written: ${WORK}/BLADE.PDF")
+# A header file named bare by the recipe is found beside the analysis file, as the other
+# files it names, with the run started in another folder: its cells head every page with
+# a page header (all but the CMM report's three sheets, which carry their own heading).
+# The recipe saves in no database (its folder is one of the working folder).
+file(WRITE ${WORK}/HDR1.HDR "Left cell\nCentre of the header\n<PART>\n")
+string(REGEX REPLACE "SAVEDP [^\n]*\n" "" undated "${flavor}")
+file(WRITE ${WORK}/BLADE.FLV "${undated}HEADER HDR1.HDR\n")
+file(MAKE_DIRECTORY ${WORK}/elsewhere)
+execute_process(COMMAND ${BATCH} ${WORK}/BLADE.RPT WORKING_DIRECTORY ${WORK}/elsewhere
+  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+message("${WORK}/BLADE.RPT from another folder: ${rc}\n${out}${err}")
+execute_process(COMMAND ${POPPLER}/pdftotext -layout ${WORK}/BLADE.PDF - OUTPUT_VARIABLE text)
+string(REGEX MATCHALL "Centre of the header" headed "${text}")
+list(LENGTH headed pages)
+if(NOT rc EQUAL 0 OR err MATCHES "11180" OR NOT pages EQUAL 14)
+  message(FATAL_ERROR "the header file beside the analysis file heads ${pages} of 14 pages (${rc})")
+endif()
 # No page asks for output (AUTOPLOT and AUTOPRINT off): said on standard error, no PDF.
 file(WRITE ${WORK}/BLADE.FLV "${flavor}AUTOPLOT OFF\nAUTOPRINT OFF\n")
 file(REMOVE ${WORK}/BLADE.PDF)

@@ -14,6 +14,7 @@
 #include "platform/Folders.h"
 #include "platform/Messages.h"
 #include "platform/NumberText.h"
+#include "platform/RunInputs.h"
 #include "platform/SettingsStore.h"
 
 namespace {
@@ -96,27 +97,30 @@ int CreateDatabaseJob(const std::string& folder)
     return kBatchOK;
 }
 
-int ConvertNominalJob(const std::string& nominalPath, const std::string& mathPath)
+int ConvertNominalJob(const std::string& nominalPath, const std::string& mathPath, CRunInputs* inputs)
 {
     std::string output = mathPath;
-    CNominalFile nominal(nominalPath, nullptr, "", output);
+    CNominalFile nominal(nominalPath, nullptr, "", output, inputs);
     if (!nominal.IsOK()) {
         std::fprintf(stderr, "sorvi-batch: %s\n", nominal.GetErrorText().c_str());
         return kBatchFailed;
     }
     std::printf("%s: %d sections\n", output.c_str(), nominal.GetSectionCount());
-    return kBatchOK;
+    // The math file is written; the setting that notes it was refused (said already).
+    return nominal.GetSettingsRefusal().empty() ? kBatchOK : kBatchFailed;
 }
 
 int ConvertRevJob(const std::string& revPath, const std::string& mathPath)
 {
+    // One run: the nominal file's conversion knows the REV file it came from.
+    CRunInputs inputs(CRunInputs::kConversionRefusal);
     std::string nominalPath, error;
-    if (!ConvertRevFile(revPath, nominalPath, error)) {
+    if (!ConvertRevFile(revPath, nominalPath, error, &inputs)) {
         std::fprintf(stderr, "sorvi-batch: %s\n", error.c_str());
         return kBatchFailed;
     }
     std::printf("%s: nominal file written\n", nominalPath.c_str());
-    return ConvertNominalJob(nominalPath, mathPath);
+    return ConvertNominalJob(nominalPath, mathPath, &inputs);
 }
 
 int AnalysisJob(const std::string& analysisPath, const std::string& program)
@@ -134,7 +138,7 @@ int AnalysisJob(const std::string& analysisPath, const std::string& program)
             readCounts.push_back(read.m_measRecords[static_cast<size_t>(i)].m_pointCount);
     });
     // "Sorvi.Log" in the program's folder, as the application's document notes its loads.
-    AppendRunLog(GetProgramFolder(), owned->GetPathName(), loaded ? 1 : 0);
+    AppendRunLog(GetProgramFolder(), *owned, loaded ? 1 : 0);
     if (!loaded)
         return kBatchFailed;  // the message is on standard error
     const CAnalysisFile& analysis = *owned;

@@ -5,6 +5,7 @@
 #include <string>
 
 class CAnalysisFile;
+class CRunInputs;
 
 enum BatchExit { kBatchOK = 0, kBatchFailed = 1, kBatchUsage = 2 };
 
@@ -27,8 +28,9 @@ int CreateDatabaseJob(const std::string& folder);
 // read stops every job first (kBatchFailed), its reason on standard error.
 int RunBatchJob(const BatchArguments& args);
 
-// A nominal file (NOM, or UA / UAF converted first) into its math file.
-int ConvertNominalJob(const std::string& nominalPath, const std::string& mathPath);
+// A nominal file (NOM, or UA / UAF converted first) into its math file. inputs: the
+// files of the run it belongs to (none: a run of its own).
+int ConvertNominalJob(const std::string& nominalPath, const std::string& mathPath, CRunInputs* inputs = nullptr);
 // A REV file into a nominal file beside it, then that into its math file.
 int ConvertRevJob(const std::string& revPath, const std::string& mathPath);
 // An analysis file, as the application opens a file named on its command line: read,

@@ -14,6 +14,7 @@
 #include "geometry/Settings.h"
 #include "platform/Messages.h"
 #include "platform/NumberText.h"
+#include "platform/SettingsStore.h"
 #include "tests/analysis/AnalysisFixtures.h"
 #include "tests/datafiles/CaptureSink.h"
 
@@ -1007,6 +1008,45 @@ TEST_F(AnalysisReadTest, ProgressWindowFollowsTheSections)
 // The committed sample, read as the run command reads it: sections in tilted
 // planes are mapped into their planes, a two-run section is joined, a probe hit
 // off its height is dropped.
+// Every file the run reads is made known as its reader finds it (the names relative,
+// looked for beside the analysis file: the test runs in another folder), the files the
+// body names among them; the header and distribution files are then read from there. The
+// page templates are inputs only when the recipe or the analysis file asks for them.
+TEST_F(AnalysisReadTest, EveryFileTheRunReadsIsKnownAsItsReaderFindsIt)
+{
+    using Kind = CRunInputs::Kind;
+    WriteTestFile("read/H.HDR", "<PART>\n");
+    WriteTestFile("read/D.TXT", "stations\n");
+    WriteTestFile("read/s1_hub.tpl", "HEADER 0 100 0 10\n");
+    const std::string body = "HEADER H.HDR\nSAVEAVG DIST D.TXT\nTEXT LOTID = A12\n";
+    for (const bool templates : {false, true}) {
+        SCOPED_TRACE(templates ? "AUTOPLOT TEMPLATE" : "no templates");
+        auto a = ReadOK(Header() + body + (templates ? "AUTOPLOT TEMPLATE\n" : "") + "NUM_SECT 1\n" + GoodBlock());
+        std::vector<std::pair<Kind, std::string>> known;
+        for (const CRunInputs::Input& input : a->m_inputs.GetInputs())
+            known.emplace_back(input.kind, input.path);
+        std::vector<std::pair<Kind, std::string>> expected = {
+            {Kind::kAnalysisFile, Path()},
+            {Kind::kSettingsFile, CSettingsStore::Instance().GetPath()},
+            {Kind::kRecipe, Path("R.FLV")},
+            {Kind::kHeaderFile, Path("H.HDR")},
+            {Kind::kDistributionFile, Path("D.TXT")},
+            {Kind::kMathFile, Path("S1.MTH")},
+        };
+        if (templates) {
+            expected.emplace_back(Kind::kPageTemplate, Path("S1.TPL"));
+            expected.emplace_back(Kind::kPageTemplate, Path("s1_hub.tpl"));
+        }
+        expected.emplace_back(Kind::kSideFile, "S1.VTL");  // found nowhere: read as named
+        expected.emplace_back(Kind::kLotStatFile, Path("BLADE-7_A12.STAT"));
+        expected.emplace_back(Kind::kToleranceFile, Path("R.TOL"));
+        EXPECT_EQ(known, expected);
+        EXPECT_EQ(a->m_flavor->m_headerText, Path("H.HDR"));
+        EXPECT_EQ(a->m_flavor->m_distributionFile, Path("D.TXT"));
+        EXPECT_EQ(a->GetLotStatPath(), Path("BLADE-7_A12.STAT"));
+    }
+}
+
 TEST(AnalysisSampleTest, ReadsTheSampleBlade)
 {
     const std::string samples = std::string(SORVI_SOURCE_DIR) + "/samples/";

@@ -95,6 +95,43 @@ TEST_F(ConversionTargetTest, NomPathNamingTheRevFileIsRefused)
     EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 1);
 }
 
+// A conversion run alone (sorvi-batch, the desktop's commands) knows the files it reads:
+// the nominal file a UA file converts into never replaces the UA file (a link to it, a
+// hard link), and a REV file converted and then its nominal file (one run) never gets
+// the math file written over it. Nothing is written.
+TEST_F(ConversionTargetTest, AConversionRunAloneNeverReplacesAFileItReads)
+{
+    const std::string ua = WriteTestFile("same-file/PART.UA", "TITLE: a blade\n");
+    for (const bool hard : {false, true}) {
+        fs::remove(folder + "PART.NOM");
+        if (hard)
+            fs::create_hard_link(ua, folder + "PART.NOM");
+        else
+            fs::create_symlink("PART.UA", folder + "PART.NOM");
+        std::string output;
+        CNominalFile nominal(ua, nullptr, "", output);
+        EXPECT_EQ(nominal.GetErrorText(), FormatMessage(CRunInputs::kConversionRefusal,
+                                                        {folder + "PART.NOM", "the nominal file " + ua}));
+        EXPECT_EQ(ReadTestFile(ua), "TITLE: a blade\n");
+        EXPECT_FALSE(fs::exists(folder + "PART.MTH"));
+    }
+
+    sample::ProfileShape shape;
+    shape.chord = 2.0;
+    shape.pointsPerSide = 40;
+    shape.arcPoints = 7;
+    const std::string text =
+        sample::RevText(0.0625, {{"S1", sample::MeasureRuns(sample::MakeProfile(shape), 0.0625, 1.0, false, true)}});
+    const std::string rev = WriteTestFile("same-file/RUN.REV", text);
+    CRunInputs run(CRunInputs::kConversionRefusal);
+    std::string nom, error;
+    ASSERT_TRUE(ConvertRevFile(rev, nom, error, &run)) << error;
+    std::string output = rev;
+    CNominalFile nominal(nom, nullptr, "", output, &run);
+    EXPECT_EQ(nominal.GetErrorText(), FormatMessage(CRunInputs::kConversionRefusal, {rev, "the REV file " + rev}));
+    EXPECT_EQ(ReadTestFile(rev), text);
+}
+
 }  // namespace
 
 }  // namespace conversion_target_test

@@ -193,8 +193,8 @@ TEST(AverageFile, UnreadableDistributionGivesNoBlocks)
     ReadBlocks(header, blocks);
     EXPECT_EQ(header.back(), "NUM_SECT 3");
     EXPECT_TRUE(blocks.empty());
-    // Read again for every section, so reported once per section.
-    EXPECT_EQ(sink.Ids(), (std::vector<int> {10307, 10307, 10307}));
+    // Read once for the run: said once, not once per section.
+    EXPECT_EQ(sink.Ids(), (std::vector<int> {10307}));
 }
 
 // A section never fitted cannot be put into the fitted frame: left out and named in

@@ -131,6 +131,18 @@ TEST(AverageRun, NoInputReadWritesNothing)
     CaptureSink sink;
     EXPECT_FALSE(AverageFiles(TestPath("no-such-folder/OUT.RPT"), good, outfix::SampleDate()));
     EXPECT_TRUE(sink.shown.empty());
+    // An output that is one of the files averaged (by name, a link, another spelling):
+    // written at the end, it would replace it. Refused before anything is read.
+    std::filesystem::remove(TestPath("RUN_LINK.AVG"));
+    std::filesystem::create_symlink("RUN_A.AVG", TestPath("RUN_LINK.AVG"));
+    const std::string before = ReadTestFile(good);
+    for (const std::string& output : {good, TestPath("RUN_LINK.AVG"), TestPath("./RUN_A.AVG")}) {
+        SCOPED_TRACE(output);
+        CaptureSink said;
+        EXPECT_FALSE(AverageFiles(output, List({good}), outfix::SampleDate()));
+        EXPECT_EQ(ReadTestFile(good), before);
+        EXPECT_EQ(said.Ids(), std::vector<int>{11193});
+    }
 }
 
 TEST(AverageRun, SectionSumsAndListJoining)

@@ -2,8 +2,10 @@
 // columns or cells, and the failures it lists without stopping.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
+#include "analysis/TemplateFiles.h"
 #include "tests/datafiles/CaptureSink.h"
 #include "tests/output/OutputFixtures.h"
 
@@ -100,8 +102,9 @@ TEST(Dispatcher, NeverReplacesAnInputAndGoesOnAfterAFailure)
 }
 
 // The report's inputs are inputs too: the recipe's header file (named like the CSV table)
-// and, in the report mode TEMPLATE, a row's own page template (found in another case) that
-// the CMM report's name links to.
+// and a row's own page template (found in another case) that the CMM report's name links
+// to, made known as the read makes them known (every template of the nominal file's base,
+// the section's among them).
 TEST(Dispatcher, NeverReplacesTheHeaderFileOrAPageTemplate)
 {
     namespace fs = std::filesystem;
@@ -115,10 +118,13 @@ TEST(Dispatcher, NeverReplacesTheHeaderFileOrAPageTemplate)
     a->m_flavor->m_headerText = header;
     a->m_nominalFile = TestPath("BLADE.NOM");
     ASSERT_EQ(a->GetTemplateNames(1), (std::vector<std::string>{TestPath("BLADE_S2.TPL"), TestPath("BLADE.TPL")}));
-    for (int mode : {1, CAnalysisFile::kTemplateReportMode}) {
-        a->m_flavor->m_options[CFlavorFile::OPT_AUTOPLOT] = mode;
-        EXPECT_EQ(a->FindReplacedInput(TestPath("PART.CMM")), mode == 1 ? "" : "the page template " + own) << mode;
-    }
+    EXPECT_EQ(a->FindReplacedInput(TestPath("PART.CMM")), "");
+    a->m_inputs.Add(CRunInputs::Kind::kHeaderFile, header);
+    const std::vector<std::string> templates = FindAllTemplateFiles(TemplateBase(a->GetNominalAsFound()));
+    EXPECT_NE(std::find(templates.begin(), templates.end(), own), templates.end());
+    for (const std::string& file : templates)
+        a->m_inputs.Add(CRunInputs::Kind::kPageTemplate, file);
+    EXPECT_EQ(a->FindReplacedInput(TestPath("PART.CMM")), "the page template " + own);
     a->WriteOutputs();
     EXPECT_EQ(ReadTestFile(header), "Sorvi blade\n");
     EXPECT_EQ(ReadTestFile(own), "HEADER 0 100 0 10\n");

@@ -138,7 +138,6 @@ TEST(LotStatistics, WritesNothingWithoutALotOrASafeName)
     } cases[] = {
         {"no LOTSIZE", folder + "/P-100.MTH", {"A12", "7", "40", ""}, "P-100", false},
         {"no LOTSEQ", folder + "/P-100.MTH", {"A12", "", "40", "5"}, "P-100", false},
-        {"a nominal path without a folder", "P-100.MTH", {}, "P-100", false},
         {"a LOTID with a folder", folder + "/P-100.MTH", {"../A12", "7", "40", "5"}, "P-100", true},
         {"a LOTID with a backslash", folder + "/P-100.MTH", {"A\\12", "7", "40", "5"}, "P-100", true},
         {"a LOTID with a blank", folder + "/P-100.MTH", {"A 12", "7", "40", "5"}, "P-100", true},
@@ -160,6 +159,35 @@ TEST(LotStatistics, WritesNothingWithoutALotOrASafeName)
         EXPECT_TRUE(std::filesystem::is_empty(folder));
         EXPECT_FALSE(FileExists(TestPath("P-100_A12.STAT")));
     }
+}
+
+// The lot's file is kept beside the nominal file where the analysis found it: a math file
+// named bare on the NOMINAL line and found beside the analysis file keeps it there, one
+// found in the working folder keeps it there ("."). Without a nominal file nothing can be
+// kept: said, and kept among the failures.
+TEST(LotStatistics, KeptBesideTheNominalFileWhereverItWasFound)
+{
+    const struct {
+        std::string nominal, math, folder;
+    } cases[] = {
+        {"P-100.MTH", "/parts/lot7/P-100.MTH", "/parts/lot7"},
+        {"P-100.MTH", "P-100.MTH", "."},
+        {"/parts/P-100.NOM", "", "/parts"},
+        {"/P-100.NOM", "", "/"},
+        {"P-100.NOM", "", "."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.nominal + " " + c.math);
+        auto a = LotAnalysis(c.nominal, {"A12", "7", "40", "5"});
+        a->m_mathFile = c.math;
+        EXPECT_EQ(a->GetLotFolder(), c.folder);
+    }
+    CaptureSink sink;
+    auto none = LotAnalysis("", {"A12", "7", "40", "5"});
+    none->WriteLotStatistics();
+    EXPECT_EQ(sink.Ids(), std::vector<int> {11192});
+    ASSERT_EQ(none->m_outputFailures.size(), 1u);
+    EXPECT_TRUE(none->m_statFile.empty());
 }
 
 TEST(LotStatistics, RefusalsAreReportedAndTheStoredSerialsStay)
@@ -260,7 +288,7 @@ TEST(LotStatistics, RefusalsAreReportedAndTheStoredSerialsStay)
         const std::string before = ReadTestFile(input);
         CaptureSink sink;
         auto a = LotAnalysis(folder + "/P-100.MTH", {"A12", "2", "40", "5"});
-        a->m_toleranceFile = input;
+        a->m_inputs.Add(CRunInputs::Kind::kToleranceFile, input);
         a->WriteLotStatistics();
         EXPECT_EQ(sink.Ids(), std::vector<int> {10981});
         ASSERT_EQ(a->m_outputFailures.size(), 1u);
