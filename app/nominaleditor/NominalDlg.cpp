@@ -506,10 +506,14 @@ void CNominalDlg::OnReadPoints()
     for (QTextBlock b = m_points->document()->begin(); b.isValid(); b = b.next())
         lines.push_back(b.text().toStdString());
     const PastedPoints pasted = ReadPastedPoints(lines, columns.m_columns, columns.m_separator, *s);
-    // A misread line reads nothing: the text stays as it is, to be mended.
+    // A misread line reads nothing: the text stays as it is, that line selected to be mended.
     if (pasted.refusedLine >= 0) {
         SorviMessageBox(this, kMsgPastedTail, {FormatText("%d", pasted.refusedLine + 1), pasted.refusedText},
                         MessageKind::Warning);
+        QTextCursor line(m_points->document()->findBlockByNumber(pasted.refusedLine));
+        line.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+        m_points->setTextCursor(line);
+        m_points->setFocus();
         return;
     }
     if (pasted.reversal >= 0)

@@ -372,6 +372,33 @@ TEST(NominalDlg, AMisreadPastedLineReadsNoPoint)
               nominal.GetSection(dlg.GetShownIndex()).m_pointCount);
 }
 
+// The misread line is selected in the point text, which has the focus, to be mended.
+TEST(NominalDlg, AMisreadPastedLineIsSelectedToBeMended)
+{
+    const std::string path = Nominal("misread-select.nom");
+    std::string readOnly = kNominalReadOnly;
+    const CNominalFile nominal(path, nullptr, "", readOnly);
+    CScriptedModalSeam seam;
+    std::string selected;
+    QWidget* focus = nullptr;
+    seam.dialogScripts.push_back([&](QDialog& d) {
+        Points(d)->setPlainText("1.0 2.0 3.0\n4.0 2,5 3.0\n5.0 6.0 7.0");
+        Click(d, CNominalDlg::kReadPointsId);
+        selected = Points(d)->textCursor().selectedText().toStdString();
+        focus = d.focusWidget();
+        Click(d, kIdCancel);
+    });
+    seam.dialogScripts.push_back([](QDialog& d) {
+        FindControl<QLineEdit>(&d, CColumnDef::kPatternId)->setText("X*Y*Z");
+        Click(d, kIdOk);
+    });
+    CNominalDlg dlg(nominal);
+    dlg.DoModal();
+    EXPECT_EQ(seam.messages, (std::vector<std::string>{FormatMessage(11144, {"2", "2,5"})}));
+    EXPECT_EQ(selected, "4.0 2,5 3.0");
+    EXPECT_EQ(focus, Points(dlg));
+}
+
 TEST(NominalDlg, SquareOffTakesThePaneSelection)
 {
     const std::string path = Nominal("square.nom");
