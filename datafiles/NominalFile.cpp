@@ -259,6 +259,16 @@ void CNominalFile::NoteMathFile()
 
 bool CNominalFile::NextLine(std::string& line) { return ReadLine(line, false); }
 
+void CNominalFile::MarkLine(LineRole role)
+{
+    if (!m_readOnly || m_lineCount <= 0)
+        return;
+    const size_t index = static_cast<size_t>(m_lineCount) - 1;
+    if (m_lineRoles.size() <= index)
+        m_lineRoles.resize(index + 1, LineRole::kOther);
+    m_lineRoles[index] = role;
+}
+
 bool CNominalFile::Fail(int id, std::initializer_list<std::string_view> args)
 {
     m_errorText = FailText(id, args, m_lineCount);
@@ -315,6 +325,7 @@ bool CNominalFile::ReadSections(int& warningIndex)
         m_unit = 1;
     else
         return Fail(10140, {});
+    MarkLine(LineRole::kUnits);
 
     {
         int count = 0;
@@ -328,6 +339,7 @@ bool CNominalFile::ReadSections(int& warningIndex)
             return FailTail(true, scan.Rest(), keyword);
         if (read == NumberScan::kNone || count <= 0 || count > INT16_MAX)
             return Fail(10048, {});
+        MarkLine(LineRole::kSectionCount);
         m_sectionCount = static_cast<int16_t>(count);
         // Sections are added as they are read, so a count the file cannot hold
         // ends where the file ends; room is made only for what the file can hold.
@@ -460,6 +472,7 @@ bool CNominalFile::ReadSection(int index, SectionWork& work)
         else if (word == "-Y")
             orientation = 4;
     }
+    MarkLine(LineRole::kSection);
     CNominalSection& section = m_sections.emplace_back();
     section.m_name = ToUpper(name);
     section.m_z = z;
@@ -478,6 +491,7 @@ bool CNominalFile::ReadSection(int index, SectionWork& work)
             break;
         if (!ReadEndLine(line, npts, section.m_name, word0 == "NOSE" ? nose : tail))
             return false;
+        MarkLine(LineRole::kEnd);
         if (!NextLine(line))
             return Fail(10136, {Num(index)});
     }
@@ -497,6 +511,7 @@ bool CNominalFile::ReadSection(int index, SectionWork& work)
                 if (read == NumberScan::kNone)
                     return Fail(10073, {Num(index)});
             }
+            MarkLine(LineRole::kChanges);
             haveLine = false;
         }
     }
@@ -529,6 +544,7 @@ bool CNominalFile::ReadSection(int index, SectionWork& work)
         case 8: row = {v[0], v[1], v[2], v[3], v[4], v[5], v[6], v[7]}; break;
         default: return Fail(10078, {Num(p), Num(index)});
         }
+        MarkLine(LineRole::kPoint);
         if (skewed == 0 && LiesOffSectionHeight(row[2], z, m_unit != 0)) {
             std::string refusal = OffHeightText(index, p, line, section.m_name, row[2], z);
             if (!m_readOnly) {

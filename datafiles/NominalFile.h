@@ -61,6 +61,12 @@ public:
     static constexpr size_t kRefusedLinesKept = 5;
     int GetRefusedLineCount() const { return m_refusedLineCount; }
     const std::vector<std::string>& GetRefusedLines() const { return m_refusedLines; }
+    // Read-only mode: what each line of the file read gave (index 0: line 1), so that
+    // the editor can write every line it does not change as it was written. Lines
+    // skipped (blank, comments) or never reached are kOther; the list may end before
+    // the file does.
+    enum class LineRole : uint8_t { kOther, kUnits, kSectionCount, kSection, kEnd, kChanges, kPoint };
+    const std::vector<LineRole>& GetLineRoles() const { return m_lineRoles; }
 
     // A UA or UAF input is converted into a NOM file beside it, which is then
     // read instead. False with the error text set when that fails.
@@ -97,6 +103,8 @@ private:
     // file the run reads.
     void NoteMathFile();
     bool NextLine(std::string& line);
+    // Read-only mode: the line just read gave this.
+    void MarkLine(LineRole role);
     // Sets the error text to message id with the given arguments followed by the
     // file being read and the current line number.
     bool Fail(int id, std::initializer_list<std::string_view> args);
@@ -118,6 +126,7 @@ private:
     std::vector<CUAFile::SectionLines> m_uaLines;  // of a UA input, per section
     int m_refusedLineCount = 0;
     std::vector<std::string> m_refusedLines;
+    std::vector<LineRole> m_lineRoles;  // read-only mode
     std::uintmax_t m_fileSize = 0;  // bounds the room made for counts the file gives
     uint8_t m_readOnly = 0;
     int16_t m_sectionCount = 0;

@@ -1,14 +1,17 @@
 #include "app/dialogs/CalculationPage.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
+#include <QFocusEvent>
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QVBoxLayout>
@@ -134,34 +137,43 @@ void CCalculationPage::CreateControls()
     connect(add, &QPushButton::clicked, this, [this] { OnAdd(); });
     connect(remove, &QPushButton::clicked, this, [this] { OnRemove(); });
     connect(method, &QPushButton::clicked, this, [this] { OnMethod(); });
-    connect(m_chosen, &QListWidget::itemSelectionChanged, this, [this] { OnSelChangeList(); });
+    connect(m_chosen, &QListWidget::itemSelectionChanged, this, [this] {
+        if (!KeepsRefusedEntry())
+            OnSelChangeList();
+    });
     connect(m_chosen, &QListWidget::itemDoubleClicked, this, [this] { OnDblClkList(); });
     connect(m_bestFit, &QComboBox::currentIndexChanged, this, [this] { OnSelChangeBestFit(); });
     // An edit stores when it loses the focus; Return stores too, before the sheet's
     // default button takes the key.
     for (QLineEdit* edit : {m_label1, m_label2, m_multiplier, m_offset}) {
         edit->installEventFilter(this);
-        connect(edit, &QLineEdit::returnPressed, this, [this, edit] { OnEditDone(edit); });
+        connect(edit, &QLineEdit::returnPressed, this, [this, edit] { OnEditDone(edit, true); });
     }
 }
 
 bool CCalculationPage::eventFilter(QObject* watched, QEvent* event)
 {
-    if (event->type() == QEvent::FocusOut)
-        OnEditDone(watched);
+    if (event->type() == QEvent::FocusOut) {
+        // Another window or a menu taking the focus, or Cancel, leaves nothing to refuse:
+        // the field is still there when the user comes back (and Cancel stores nothing).
+        // A refused text shown then would stand between the user and Cancel for good.
+        const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+        const QWidget* to = QApplication::focusWidget();
+        const bool away = reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason ||
+                          (to && GetSheet() && to == FindControlWidget(GetSheet(), kIdCancel));
+        OnEditDone(watched, !away);
+    }
     return CSorviPropertyPage::eventFilter(watched, event);
 }
 
-void CCalculationPage::OnEditDone(const QObject* edit)
+void CCalculationPage::OnEditDone(const QObject* edit, bool refuse)
 {
     if (edit == m_label1)
         OnKillFocusLabel1();
     else if (edit == m_label2)
         OnKillFocusLabel2();
-    else if (edit == m_multiplier)
-        OnKillFocusMultiplier();
-    else if (edit == m_offset)
-        OnKillFocusOffset();
+    else if (edit == m_multiplier || edit == m_offset)
+        StoreNumber(edit == m_multiplier ? m_multiplier : m_offset, refuse);
 }
 
 bool CCalculationPage::OnInitDialog()
@@ -226,6 +238,7 @@ void CCalculationPage::OnSelChangeList()
         return;
     const int row = SingleSelection();
     const bool one = row >= 0 && size_t(row) < m_entries.size();
+    m_shownRow = one ? row : -1;
     for (QLineEdit* edit : {m_method, m_label1, m_label2, m_multiplier, m_offset})
         edit->setEnabled(one);
     const QSignalBlocker block(m_bestFit);
@@ -252,6 +265,8 @@ void CCalculationPage::OnSelChangeList()
 
 void CCalculationPage::OnDblClkList()
 {
+    if (KeepsRefusedEntry())
+        return;
     {
         const QSignalBlocker block(m_chosen);
         m_chosen->clearSelection();
@@ -273,60 +288,107 @@ void CCalculationPage::OnKillFocusLabel2()
 
 void CCalculationPage::OnKillFocusMultiplier()
 {
-    const int row = SingleSelection();
-    if (row < 0)
-        return;
-    double value = 0.0;
-    if (!ReadReal(m_multiplier, 1.0, value)) {
-        RefuseField(m_multiplier);
-        return;
-    }
-    m_multiplier->setText(FourDecimals(value));
-    m_entries[size_t(row)].multiplier = value;
+    StoreNumber(m_multiplier, true);
 }
 
 void CCalculationPage::OnKillFocusOffset()
 {
+    StoreNumber(m_offset, true);
+}
+
+void CCalculationPage::StoreNumber(QLineEdit* edit, bool refuse)
+{
     const int row = SingleSelection();
     if (row < 0)
         return;
+    const bool multiplier = edit == m_multiplier;
     double value = 0.0;
-    if (!ReadReal(m_offset, 0.0, value)) {
-        RefuseField(m_offset);
+    if (!ReadReal(edit, multiplier ? 1.0 : 0.0, value)) {
+        if (refuse)
+            RefuseField(edit);
         return;
     }
-    m_offset->setText(FourDecimals(value));
-    m_entries[size_t(row)].offset = value;
+    edit->setText(FourDecimals(value));
+    (multiplier ? m_entries[size_t(row)].multiplier : m_entries[size_t(row)].offset) = value;
+}
+
+QLineEdit* CCalculationPage::RefusedField() const
+{
+    if (m_shownRow < 0)
+        return nullptr;
+    for (QLineEdit* edit : {m_multiplier, m_offset}) {
+        double value = 0.0;
+        if (!ReadReal(edit, 0.0, value))
+            return edit;
+    }
+    return nullptr;
 }
 
 void CCalculationPage::RefuseField(QLineEdit* edit)
 {
-    const int row = SingleSelection();
+    const int row = m_shownRow;
     const std::string name = row >= 0 && size_t(row) < m_entries.size() ? m_entries[size_t(row)].name : "";
     m_refused = edit;
     m_refusedText = edit->text();
     SorviMessageBox(window(), kMsgNotNumber,
                     {name, edit == m_multiplier ? kMultiplierName : kOffsetName, edit->text().toStdString()},
                     MessageKind::Warning);
+    // The focus goes back to the field, its text selected to be typed over, once the move
+    // that left it (a click, Tab) is over; that move has then said the refusal, and an
+    // OK after it says it again.
+    QPointer<QLineEdit> field(edit);
+    QMetaObject::invokeMethod(
+        this,
+        [this, field] {
+            if (!field)
+                return;
+            if (m_refused == field)
+                m_refused = nullptr;
+            FocusRefused(field);
+        },
+        Qt::QueuedConnection);
+}
+
+void CCalculationPage::FocusRefused(QLineEdit* edit)
+{
+    if (!edit->isEnabled() || !edit->isVisible())
+        return;
+    edit->setFocus(Qt::OtherFocusReason);
+    edit->selectAll();
+}
+
+bool CCalculationPage::KeepsRefusedEntry()
+{
+    QLineEdit* refused = RefusedField();
+    if (!refused)
+        return false;
+    // The entry whose number is refused stays selected with its text; leaving the field
+    // for the list has said it, otherwise it is said here.
+    if (m_refused != refused || m_refusedText != refused->text())
+        RefuseField(refused);
+    {
+        const QSignalBlocker block(m_chosen);
+        m_chosen->clearSelection();
+        if (m_shownRow < m_chosen->count()) {
+            m_chosen->setCurrentRow(m_shownRow);
+            m_chosen->item(m_shownRow)->setSelected(true);
+        }
+    }
+    FocusRefused(refused);
+    return true;
 }
 
 bool CCalculationPage::OnKillActive()
 {
     // A field refused when it was left keeps its text: the page is not left, so that OK
-    // never stores the flavor without the value typed. Leaving the field (by the click on
-    // OK or Return) has said it already; otherwise it is said here.
-    if (SingleSelection() >= 0) {
-        for (QLineEdit* edit : {m_multiplier, m_offset}) {
-            double value = 0.0;
-            if (ReadReal(edit, 0.0, value))
-                continue;
-            if (m_refused != edit || m_refusedText != edit->text())
-                RefuseField(edit);
-            m_refused = nullptr;
-            edit->setFocus();
-            edit->selectAll();
-            return false;
-        }
+    // never stores the flavor without the value typed. The move that took the focus from
+    // the field to OK (the click on it, Return) has said it; any other OK says it here.
+    if (QLineEdit* edit = RefusedField()) {
+        if (m_refused != edit || m_refusedText != edit->text())
+            RefuseField(edit);
+        m_refused = nullptr;
+        FocusRefused(edit);
+        return false;
     }
     return CSorviPropertyPage::OnKillActive();
 }
@@ -361,6 +423,8 @@ void CCalculationPage::OnMethod()
 
 void CCalculationPage::OnAdd()
 {
+    if (KeepsRefusedEntry())
+        return;
     const int selected = SingleSelection();
     int insertAt = selected >= 0 ? selected : m_chosen->count();
     {
@@ -384,6 +448,8 @@ void CCalculationPage::OnAdd()
 
 void CCalculationPage::OnRemove()
 {
+    if (KeepsRefusedEntry())
+        return;
     {
         const QSignalBlocker block(m_chosen);
         for (int i = m_chosen->count() - 1; i >= 0; --i) {

@@ -16,7 +16,9 @@
 // k is best fit k+1), 1249 FROMSTACK. The edits store into the selected entry when
 // they lose the focus (or on Return); they are enabled only while exactly one entry
 // is selected. A multiplier or offset written with a tail ("0,5") is refused with its
-// text: nothing is stored, and the page is not left (nor OK taken) while it stands.
+// text when the field is left within the sheet: nothing is stored, the focus goes back
+// to the field with its text selected, its entry stays selected, and the page is not
+// left (nor OK taken) while it stands; every refused OK says why.
 #include <QString>
 #include <string>
 #include <vector>
@@ -74,10 +76,20 @@ protected:
 private:
     // The row of the one selected entry; -1 unless exactly one is selected.
     int SingleSelection() const;
-    // The store of the edit that lost the focus or took Return.
-    void OnEditDone(const QObject* edit);
-    // Says that the number field holds a number with a tail, which is not stored.
+    // The store of the edit that lost the focus or took Return; refuse: a number with a
+    // tail is said (not when the focus went to another window or to Cancel).
+    void OnEditDone(const QObject* edit, bool refuse);
+    // The number of the multiplier or offset field into the selected entry.
+    void StoreNumber(QLineEdit* edit, bool refuse);
+    // The number field of the shown entry that holds a number with a tail; null when none.
+    QLineEdit* RefusedField() const;
+    // Says that the number field holds a number with a tail, which is not stored, and
+    // then gives it the focus back.
     void RefuseField(QLineEdit* edit);
+    void FocusRefused(QLineEdit* edit);
+    // True (the refusal said, the shown entry selected again) when the shown entry holds a
+    // refused number: the list and its buttons wait until it is mended.
+    bool KeepsRefusedEntry();
 
     std::vector<Entry> m_entries;  // parallel to list 1059
     int m_fromStack = 0;
@@ -91,8 +103,9 @@ private:
     QLineEdit* m_multiplier = nullptr;    // 1068
     QLineEdit* m_offset = nullptr;        // 1069
     QComboBox* m_bestFit = nullptr;       // 1229
-    // The field last refused and its text then, so that OK right after leaving it says
-    // the refusal once.
+    int m_shownRow = -1;  // the entry whose values the fields show; -1 none
+    // The field last refused and its text then, until the move that left it is over, so
+    // that OK or a list click right after leaving it says the refusal once.
     const QLineEdit* m_refused = nullptr;
     QString m_refusedText;
 };

@@ -74,6 +74,7 @@ void CColumnDef::OnOK()
     Parse();
     if (!m_columns.valid) {
         SorviMessageBox(this, kPatternRefused);
+        FocusRefusedControl(this, kPatternId);
         return;
     }
     EndDialog(QDialog::Accepted);

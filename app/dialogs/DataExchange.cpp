@@ -81,7 +81,12 @@ void CDataExchange::Fail(int id, const std::string& message)
     m_failedId = id;
     m_pending.clear();
     SorviMessageBox(m_root ? m_root->window() : nullptr, message, MessageKind::Warning);
-    if (QWidget* w = Control(id)) {
+    FocusRefusedControl(m_root, id);
+}
+
+void FocusRefusedControl(const QWidget* root, int id)
+{
+    if (QWidget* w = FindControlWidget(root, id)) {
         w->setFocus();
         if (auto* e = qobject_cast<QLineEdit*>(w))
             e->selectAll();

@@ -28,6 +28,8 @@ constexpr int kIdCancel = 2;
 // "c<id>".
 QString ControlName(int id);
 QWidget* FindControlWidget(const QWidget* root, int id);
+// The focus on a refused control, the text of an edit selected to be typed over.
+void FocusRefusedControl(const QWidget* root, int id);
 template <class W>
 W* FindControl(const QWidget* root, int id)
 {

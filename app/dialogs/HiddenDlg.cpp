@@ -85,6 +85,7 @@ void CHiddenDlg::OnOK()
     if (m_usePasswords == 1 && !m_password.empty()) {
         if (m_password != m_confirmation) {
             SorviMessageBox(this, kPasswordsDiffer);
+            FocusRefusedControl(this, kIdConfirmation);
             return;
         }
         std::string hashed;

@@ -52,9 +52,11 @@ void CEndDialog::OnOK()
     if (!UpdateData(true))
         return;
     if (m_endType != 0 && (m_firstPoint == 0 || m_secondPoint == 0)) {
+        const int missing = m_firstPoint == 0 ? kFirstId : kSecondId;
         // Nothing is kept from a refused OK.
         m_force = force, m_endType = endType, m_firstPoint = first, m_secondPoint = second;
         SorviMessageBox(this, kMsgEndNeedsTwoPoints);
+        FocusRefusedControl(this, missing);
         return;
     }
     EndDialog(QDialog::Accepted);

@@ -12,6 +12,8 @@
 
 #include "geometry/Matrix.h"
 
+struct WrittenSection;
+
 class CNomDlgSect {
 public:
     // Point columns.
@@ -52,4 +54,8 @@ public:
     int m_tailP2 = -1;
     double m_leChange = 0.0;
     double m_teChange = 0.0;
+    // A section read from the file: its lines as written and what it held then, so that
+    // what the user leaves unchanged is written as it was (NominalFileLines.h). Null for
+    // a new section.
+    std::shared_ptr<const WrittenSection> m_written;
 };

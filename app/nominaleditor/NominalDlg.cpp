@@ -129,6 +129,7 @@ CNominalDlg::CNominalDlg(const CNominalFile& nominal, QWidget* parent)
             m_sections.push_back(std::move(record));
         }
         m_shown = 0;
+        KeepWrittenLines();
         // The conversion's own refusals, so that each line can be mended before it runs.
         if (const int refused = nominal.GetRefusedLineCount(); refused > 0) {
             std::string named;
@@ -214,6 +215,24 @@ CNominalDlg::CNominalDlg(const CNominalFile& nominal, QWidget* parent)
 }
 
 CNominalDlg::~CNominalDlg() = default;
+
+void CNominalDlg::KeepWrittenLines()
+{
+    std::string bytes;
+    auto file = std::make_unique<WrittenNominal>();
+    std::vector<std::vector<WrittenLine>> blocks;
+    if (!ReadFileBytes(m_path, bytes) ||
+        !SplitWrittenNominal(bytes, m_nominal.GetLineRoles(), static_cast<int>(m_sections.size()), *file, blocks))
+        return;
+    file->units = m_units;
+    for (size_t i = 0; i < m_sections.size(); ++i) {
+        auto written = std::make_shared<WrittenSection>();
+        written->lines = std::move(blocks[i]);
+        written->read = ValuesOf(*m_sections[i]);
+        m_sections[i]->m_written = std::move(written);
+    }
+    m_written = std::move(file);
+}
 
 void CNominalDlg::DoDataExchange(CDataExchange& dx)
 {
@@ -431,6 +450,10 @@ void CNominalDlg::OnDeleteSection()
     if (m_pane)
         m_pane->SetSection(nullptr);
     m_shown = -1;
+    // Its "!!" lines are kept, as the file's other comment lines are.
+    if (const auto& written = m_sections[size_t(index)]->m_written; written && m_written)
+        for (std::string& comment : KeptCommentLines(*written))
+            m_written->deletedComments.push_back(std::move(comment));
     m_sections.erase(m_sections.begin() + index);
     {
         const QSignalBlocker quiet(m_list);
@@ -483,10 +506,14 @@ void CNominalDlg::OnReadPoints()
     for (QTextBlock b = m_points->document()->begin(); b.isValid(); b = b.next())
         lines.push_back(b.text().toStdString());
     const PastedPoints pasted = ReadPastedPoints(lines, columns.m_columns, columns.m_separator, *s);
-    // A misread line reads nothing: the text stays as it is, to be mended.
+    // A misread line reads nothing: the text stays as it is, that line selected to be mended.
     if (pasted.refusedLine >= 0) {
         SorviMessageBox(this, kMsgPastedTail, {FormatText("%d", pasted.refusedLine + 1), pasted.refusedText},
                         MessageKind::Warning);
+        QTextCursor line(m_points->document()->findBlockByNumber(pasted.refusedLine));
+        line.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+        m_points->setTextCursor(line);
+        m_points->setFocus();
         return;
     }
     if (pasted.reversal >= 0)
@@ -572,8 +599,12 @@ bool CNominalDlg::WriteNominalFile(const std::string& path, bool companion)
     CTextFile file;
     bool ok = file.Open(path, CTextFile::Mode::Write);
     if (ok) {
-        m_nominal.WriteComments(file);
-        file.WriteString(NominalFileBody(m_units, SectionPointers(), companion));
+        if (m_written) {
+            file.WriteString(NominalFileText(*m_written, m_units, SectionPointers(), companion));
+        } else {
+            m_nominal.WriteComments(file);
+            file.WriteString(NominalFileBody(m_units, SectionPointers(), companion));
+        }
         ok = file.Close();
     }
     if (!ok)

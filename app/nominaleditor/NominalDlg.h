@@ -13,7 +13,10 @@
 //
 // Writing: each file goes to a temporary file renamed over the old one, every write
 // checked; a failure shows message 10039 with the path and the system's reason, keeps
-// the dialog open and leaves the old file as it was.
+// the dialog open and leaves the old file as it was. What the user did not change is
+// written as the file had it (NominalFileLines.h): OK without an edit leaves the file
+// as it was, and the point lines of a section stay as written until its points are
+// replaced, so that a line the reading refused can still be seen and mended there.
 //
 // The conversion after OK is the caller's: when the user agrees (message 10266) the
 // editor calls the convert request with the nominal path (the main frame's commands
@@ -27,6 +30,7 @@
 #include "app/dialogs/SorviDialog.h"
 #include "app/nominaleditor/DrawNominal.h"
 #include "app/nominaleditor/NomDlgSect.h"
+#include "app/nominaleditor/NominalFileLines.h"
 
 class CNominalFile;
 class QLabel;
@@ -106,6 +110,8 @@ private:
     // Adds a section's row where the order puts it, selects it; returns its index.
     int AddRow(const CNomDlgSect& section);
     CNomDlgSect* Shown();
+    // The file's lines as written, for the sections just loaded.
+    void KeepWrittenLines();
     // One nominal file; false after message 10039.
     bool WriteNominalFile(const std::string& path, bool companion);
     std::vector<const CNomDlgSect*> SectionPointers() const;
@@ -113,6 +119,8 @@ private:
     const CNominalFile& m_nominal;
     std::string m_path;
     std::vector<std::unique_ptr<CNomDlgSect>> m_sections;
+    // The file as written; null for a new file (or one that changed while it was read).
+    std::unique_ptr<WrittenNominal> m_written;
     int m_shown = -1;
     int m_units = 0;  // 0 inch, 1 millimetre
     std::string m_header;

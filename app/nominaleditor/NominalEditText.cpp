@@ -415,6 +415,11 @@ bool SquareOffCorner(CNomDlgSect& section, int q, int r)
 
 std::string NominalSectionText(const CNomDlgSect& section, bool companion)
 {
+    return NominalSectionHeading(section, companion, true) + NominalPointLines(section);
+}
+
+std::string NominalSectionHeading(const CNomDlgSect& section, bool companion, bool changes)
+{
     static const char* const kOrientationWords[] = {"", " +X", " -X", " +Y", " -Y"};
     std::string text = FormatText("SECTION %s %d %f", section.m_name.c_str(), section.m_pointCount, section.m_z);
     if (section.m_orientation >= 1 && section.m_orientation <= 4)
@@ -424,8 +429,14 @@ std::string NominalSectionText(const CNomDlgSect& section, bool companion)
     text += "\n";
     text += EndLine("NOSE", section.m_noseP1, section.m_noseP2, section.m_noseType, section.m_noseForce, false);
     text += EndLine("TAIL", section.m_tailP1, section.m_tailP2, section.m_tailType, section.m_tailForce, companion);
-    if (section.m_leChange > 0.0 && section.m_teChange > 0.0)
+    if (changes && section.m_leChange > 0.0 && section.m_teChange > 0.0)
         text += FormatText("CHANGES %f %f\n", section.m_leChange, section.m_teChange);
+    return text;
+}
+
+std::string NominalPointLines(const CNomDlgSect& section)
+{
+    std::string text;
     const int rows = std::min(section.m_pointCount, section.HeldRows());
     for (int k = 0; k < rows; ++k) {
         const double* p = section.Point(k);

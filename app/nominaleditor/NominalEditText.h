@@ -103,6 +103,10 @@ std::string NominalFileBody(int unitsSelection, const std::vector<const CNomDlgS
                             bool companion);
 // One section block (SECTION, NOSE, TAIL, CHANGES and the point lines).
 std::string NominalSectionText(const CNomDlgSect& section, bool companion);
+// Its SECTION, NOSE and TAIL lines, and with changes its CHANGES line.
+std::string NominalSectionHeading(const CNomDlgSect& section, bool companion, bool changes);
+// Its point lines.
+std::string NominalPointLines(const CNomDlgSect& section);
 // Points of sections that are not skewed lying more than 0.1 off their section's z.
 int CountOffPlanePoints(const std::vector<const CNomDlgSect*>& sections);
 // The companion is offered only when "UT." occurs nowhere in the path after its first

@@ -79,7 +79,7 @@ void CSectionDef::OnOK()
         // Nothing is kept from a refused OK.
         m_z = z, m_leChange = le, m_teChange = te, m_name = name, m_orientation = orientation, m_skewed = skewed;
         SorviMessageBox(this, kMsgBadName, {refused});
-        GetDlgItem(kNameId)->setFocus();
+        FocusRefusedControl(this, kNameId);
         return;
     }
     EndDialog(QDialog::Accepted);

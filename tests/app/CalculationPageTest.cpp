@@ -7,10 +7,12 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFocusEvent>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
 #include <filesystem>
+#include <functional>
 #include <memory>
 
 #include "TestFiles.h"
@@ -79,6 +81,11 @@ protected:
         Chosen()->clearSelection();
         for (int r : rows)
             Chosen()->item(r)->setSelected(true);
+    }
+    int SingleSelectedRow() const
+    {
+        const QList<QListWidgetItem*> selected = Chosen()->selectedItems();
+        return selected.size() == 1 ? Chosen()->row(selected.front()) : -1;
     }
     void SelectNames(std::initializer_list<const char*> names)
     {
@@ -231,6 +238,76 @@ TEST_F(CalculationPageTest, MultiplierAndOffsetAreReadAsNumbersOrFallBack)
     PressOk();
     EXPECT_EQ(Stored("AREA").offset, 0.0);
     EXPECT_EQ(Stored("AREA").multiplier, 0.12345);
+}
+
+// A refused multiplier as a user meets it: the field is left by Tab, by a click on the
+// offset or on another entry; the refusal is said, the focus comes back to the field with
+// the text selected (what is typed next replaces it), the entry stays selected, and every
+// OK after that says why. Cancel is never held up by the refused text.
+TEST_F(CalculationPageTest, ARefusedFieldTakesTheFocusBackAndEveryRefusedOkSaysWhy)
+{
+    m_sheet->activateWindow();
+    QApplication::processEvents();
+    ASSERT_TRUE(m_sheet->isActiveWindow());
+    auto type = [](const QString& text) {
+        for (QChar c : text) {
+            QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+            QApplication::sendEvent(QApplication::focusWidget(), &key);
+        }
+    };
+    const std::string refusal = FormatMessage(11167, {"AREA", "Multiplier", "0,5"});
+    const struct {
+        const char* how;
+        std::function<void()> leave;
+    } ways[] = {
+        {"Tab",
+         [this] {
+             QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+             QApplication::sendEvent(Edit(1068), &tab);
+         }},
+        {"a click on the offset", [this] { Edit(1069)->setFocus(Qt::MouseFocusReason); }},
+        {"a click on another entry",
+         [this] {
+             Chosen()->setFocus(Qt::MouseFocusReason);
+             SelectRows({0});
+         }},
+    };
+    SelectRows({2});
+    for (const auto& way : ways) {
+        SCOPED_TRACE(way.how);
+        Edit(1068)->setFocus(Qt::MouseFocusReason);
+        Edit(1068)->setText("0,5");
+        m_seam.messages.clear();
+        way.leave();
+        QApplication::processEvents();
+        EXPECT_EQ(m_seam.messages, std::vector<std::string>{refusal});
+        EXPECT_EQ(QApplication::focusWidget(), Edit(1068));
+        EXPECT_EQ(Edit(1068)->selectedText(), "0,5");
+        EXPECT_EQ(Names()[size_t(SingleSelectedRow())], "AREA");
+        EXPECT_EQ(Text(1069), "-0.1250");
+        // Each OK after the box says why and leaves the focus on the field.
+        for (int ok = 1; ok <= 2; ++ok) {
+            FindControl<QPushButton>(m_sheet.get(), kIdOk)->click();
+            QApplication::processEvents();
+            EXPECT_NE(m_sheet->result(), QDialog::Accepted);
+            EXPECT_EQ(m_seam.messages.size(), size_t(1 + ok));
+            EXPECT_EQ(m_seam.messages.back(), refusal);
+            EXPECT_EQ(QApplication::focusWidget(), Edit(1068));
+        }
+        EXPECT_EQ(m_page->GetEntries()[2].multiplier, 1.0);
+    }
+    // What is typed next replaces the refused text, in the refused field.
+    type("2");
+    EXPECT_EQ(Text(1068), "2");
+    EXPECT_EQ(Text(1069), "-0.1250");
+    Edit(1068)->setText("0,5");
+    m_seam.messages.clear();
+    FindControl<QPushButton>(m_sheet.get(), kIdCancel)->setFocus(Qt::MouseFocusReason);
+    QApplication::processEvents();
+    EXPECT_TRUE(m_seam.messages.empty());
+    FindControl<QPushButton>(m_sheet.get(), kIdCancel)->click();
+    EXPECT_EQ(m_sheet->result(), QDialog::Rejected);
+    EXPECT_EQ(Stored("AREA").multiplier, 1.0);
 }
 
 TEST_F(CalculationPageTest, EditsStoreIntoTheSingleSelectedEntryOnly)

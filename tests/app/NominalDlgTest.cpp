@@ -107,6 +107,32 @@ private:
     std::string m_saved;
 };
 
+// Lines of a text: the start of the k-th line after the one starting at from, the line
+// starting at start, and replacements.
+size_t LineStart(const std::string& text, size_t from, int k)
+{
+    for (int i = 0; i < k; ++i)
+        from = text.find('\n', from) + 1;
+    return from;
+}
+
+std::string LineAt(const std::string& text, size_t start)
+{
+    return text.substr(start, text.find('\n', start) - start);
+}
+
+void ReplaceLine(std::string& text, size_t start, const std::string& line)
+{
+    text.replace(start, text.find('\n', start) - start, line);
+}
+
+void Replace(std::string& text, const std::string& from, const std::string& to)
+{
+    const size_t at = text.find(from);
+    ASSERT_NE(at, std::string::npos) << from;
+    text.replace(at, from.size(), to);
+}
+
 TEST(NominalDlg, WhatOkWritesReadsBackAsTheSameSections)
 {
     const std::string path = Nominal("trip.nom");
@@ -346,6 +372,33 @@ TEST(NominalDlg, AMisreadPastedLineReadsNoPoint)
               nominal.GetSection(dlg.GetShownIndex()).m_pointCount);
 }
 
+// The misread line is selected in the point text, which has the focus, to be mended.
+TEST(NominalDlg, AMisreadPastedLineIsSelectedToBeMended)
+{
+    const std::string path = Nominal("misread-select.nom");
+    std::string readOnly = kNominalReadOnly;
+    const CNominalFile nominal(path, nullptr, "", readOnly);
+    CScriptedModalSeam seam;
+    std::string selected;
+    QWidget* focus = nullptr;
+    seam.dialogScripts.push_back([&](QDialog& d) {
+        Points(d)->setPlainText("1.0 2.0 3.0\n4.0 2,5 3.0\n5.0 6.0 7.0");
+        Click(d, CNominalDlg::kReadPointsId);
+        selected = Points(d)->textCursor().selectedText().toStdString();
+        focus = d.focusWidget();
+        Click(d, kIdCancel);
+    });
+    seam.dialogScripts.push_back([](QDialog& d) {
+        FindControl<QLineEdit>(&d, CColumnDef::kPatternId)->setText("X*Y*Z");
+        Click(d, kIdOk);
+    });
+    CNominalDlg dlg(nominal);
+    dlg.DoModal();
+    EXPECT_EQ(seam.messages, (std::vector<std::string>{FormatMessage(11144, {"2", "2,5"})}));
+    EXPECT_EQ(selected, "4.0 2,5 3.0");
+    EXPECT_EQ(focus, Points(dlg));
+}
+
 TEST(NominalDlg, SquareOffTakesThePaneSelection)
 {
     const std::string path = Nominal("square.nom");
@@ -581,6 +634,41 @@ TEST(NominalCommands, UnreadableFileOpensNoEditorAndUaInputWritesItsNomFile)
     SetPasswordGateForTest(previous);
 }
 
+// Every other line the reading refuses stops the editor from opening with the reading's
+// message: the file is never written back.
+TEST(NominalCommands, OtherRefusedLinesOpenNoEditorAndTheFileStays)
+{
+    CMainFrame frame(nullptr);
+    auto previous = SetPasswordGateForTest([](QWidget*) { return true; });
+    const std::string sample = SampleText();
+    const std::string firstPoint = LineAt(sample, LineStart(sample, sample.find("SECTION R1"), 1));
+    const struct {
+        const char* why;
+        std::string from, to;
+    } cases[] = {
+        {"a point value with a tail", firstPoint, firstPoint + ";5"},
+        {"a change with a decimal comma", "CHANGES 0.1 0.2", "CHANGES 0.1 0,2"},
+        {"an end point with a decimal comma", "SECTION R1 44 -0.5000\n", "SECTION R1 44 -0.5000\nTAIL 19,5\n"},
+        {"an end point beyond the section", "SECTION R1 44 -0.5000\n", "SECTION R1 44 -0.5000\nNOSE 45\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.why);
+        std::string text = sample;
+        Replace(text, c.from, c.to);
+        const std::string path = WriteTestFile("refused-line.nom", text);
+        std::string readOnly = kNominalReadOnly;
+        const std::string refusal = CNominalFile(path, nullptr, "", readOnly).GetErrorText();
+        ASSERT_NE(refusal, "");
+        CScriptedModalSeam seam;
+        seam.fileAnswers.push_back({path});
+        ASSERT_TRUE(frame.RunCommand(cmd::EditNominal));
+        EXPECT_TRUE(seam.dialogs.empty());
+        EXPECT_EQ(seam.messages, std::vector<std::string>{refusal});
+        EXPECT_EQ(ReadTestFile(path), text);
+    }
+    SetPasswordGateForTest(previous);
+}
+
 // A point line the conversion refuses (a decimal comma in y makes z 528027 in a section
 // at its height) opens in the editor all the same, which names it with the
 // conversion's own words, so that it can be mended; nothing is written.
@@ -610,6 +698,240 @@ TEST(NominalCommands, OpeningNamesTheLinesTheConversionWouldRefuse)
     EXPECT_EQ(seam.dialogs[0].title, "Nominal Data - " + path);
     EXPECT_EQ(seam.messages, (std::vector<std::string>{FormatMessage(11148, {"1", conversion.GetErrorText()})}));
     EXPECT_EQ(ReadTestFile(path), text);
+}
+
+// The sample with lines the reader takes otherwise than they are written: in R1 a point
+// line whose decimal comma makes y's fraction its z (refused by the conversion, read by
+// the editor), one without z and one with a word after its numbers; comment and blank
+// lines; R2's change on one side only, under the other keyword, after a "!!" line; R3's
+// name in lower case, an x with nine decimals and blank lines among its points; with
+// extra a section beyond NUM_SECT, which is never read.
+std::string OddText(bool extra)
+{
+    std::string t = SampleText();
+    const size_t r1 = t.find("SECTION R1");
+    const size_t p1 = LineStart(t, r1, 1);
+    std::string line = LineAt(t, p1);
+    line = line.substr(0, line.rfind(' '));
+    line[line.rfind('.')] = ',';
+    ReplaceLine(t, p1, line);
+    const size_t p2 = LineStart(t, r1, 2);
+    line = LineAt(t, p2);
+    ReplaceLine(t, p2, line.substr(0, line.rfind(' ')));
+    const size_t p3 = LineStart(t, r1, 3);
+    ReplaceLine(t, p3, LineAt(t, p3) + " pt");
+    t.insert(LineStart(t, t.find("NUM_SECT"), 1), "! plain comment\n\n");
+    t.insert(t.find("SECTION R2"), "!! R2 from drawing 7\n");
+    Replace(t, "CHANGES 0.1 0.2\n", "OFFSETS 0.25 0\n");
+    const size_t r3 = t.find("SECTION R3");
+    t.replace(r3, 10, "SECTION r3");
+    const size_t q1 = LineStart(t, r3, 1);
+    t.insert(t.find(' ', q1), "789");
+    t.insert(LineStart(t, r3, 6), "\n \t\n");
+    if (extra) {
+        t += "SECTION EXTRA 10 9\n";
+        for (int k = 0; k < 10; ++k)
+            t += std::to_string(k) + " 1 9\n";
+    }
+    return t;
+}
+
+// The text saved by another editor: a UTF-8 mark, CR LF and no line end after the last
+// line, unless asked for.
+std::string WindowsText(const std::string& lf, bool finalLineEnd)
+{
+    std::string text = "\xEF\xBB\xBF";
+    for (char c : lf)
+        text += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    if (!finalLineEnd && text.ends_with("\r\n"))
+        text.resize(text.size() - 2);
+    return text;
+}
+
+// Where two texts first differ, with the lines there, for a readable failure.
+std::string FirstDifference(const std::string& a, const std::string& b)
+{
+    size_t at = 0;
+    while (at < a.size() && at < b.size() && a[at] == b[at])
+        ++at;
+    if (at == a.size() && at == b.size())
+        return "";
+    const size_t from = a.rfind('\n', at) == std::string::npos ? 0 : a.rfind('\n', at) + 1;
+    return "at byte " + std::to_string(at) + ":\n  written: " + b.substr(from, 60) + "\n  wanted:  " +
+           a.substr(from, 60);
+}
+
+// OK writes every line the user did not change as it was written: without an edit the
+// file byte for byte; an edit rewrites only the lines of what it changed; the misread
+// point line of R1 stays as written throughout. Each edit on the file as this program
+// saves it and as another editor saves it (mark, CR LF, no last line end).
+TEST(NominalDlg, OkWritesWhatWasNotChangedAsItWasWritten)
+{
+    auto selectRow = [](QDialog& d, int row) { FindControl<QListWidget>(&d, CNominalDlg::kListId)->setCurrentRow(row); };
+    // Rows: 0 R2, 1 R3, 2 R1.
+    struct Row {
+        const char* what;
+        std::function<void(QDialog&)> edit;
+        std::vector<std::function<void(QDialog&)>> dialogs;
+        std::function<void(std::string&)> expected;  // on the LF text
+        bool newLastLine = false;                     // the last line written is new
+    } rows[] = {
+        {"no edit", [](QDialog&) {}, {}, [](std::string&) {}},
+        {"z of R2",
+         [&](QDialog& d) {
+             selectRow(d, 0);
+             auto* list = FindControl<QListWidget>(&d, CNominalDlg::kListId);
+             emit list->itemDoubleClicked(list->currentItem());
+         },
+         {SectionAnswer(nullptr, "3")},
+         [](std::string& t) { Replace(t, "SECTION R2 44 0.0000 +Y\n", "SECTION R2 44 3.000000 +Y\n"); }},
+        {"tail of R1, whose points the reading refused",
+         [&](QDialog& d) {
+             selectRow(d, 2);
+             Click(d, CNominalDlg::kTailId);
+         },
+         {[](QDialog& d) {
+             FindControl<QRadioButton>(&d, CEndDialog::kSquareId)->click();
+             FindControl<QLineEdit>(&d, CEndDialog::kFirstId)->setText("40");
+             FindControl<QLineEdit>(&d, CEndDialog::kSecondId)->setText("42");
+             Click(d, kIdOk);
+         }},
+         [](std::string& t) { Replace(t, "SECTION R1 44 -0.5000\n", "SECTION R1 44 -0.500000\nTAIL 40 42 SQUARE\n"); }},
+        {"units",
+         [](QDialog& d) { FindControl<QRadioButton>(&d, CNominalDlg::kMillimetreId)->click(); },
+         {},
+         [](std::string& t) { Replace(t, "UNITS INCH\n", "UNITS MM\n"); }},
+        {"R2 deleted: its \"!!\" line kept",
+         [&](QDialog& d) {
+             selectRow(d, 0);
+             Click(d, CNominalDlg::kDeleteSectionId);
+         },
+         {},
+         [](std::string& t) {
+             const size_t from = t.find("!! R2 from drawing 7\n");
+             t.erase(from, t.find("SECTION r3") - from);
+             Replace(t, "NUM_SECT 3\n", "NUM_SECT 2\n");
+             Replace(t, "! plain comment\n\n", "! plain comment\n\n!! R2 from drawing 7\n");
+         }},
+        {"a new section, last",
+         [&](QDialog& d) {
+             Click(d, CNominalDlg::kNewSectionId);
+             std::string pasted;
+             for (int k = 0; k < 10; ++k)
+                 pasted += std::to_string(k) + ".5,2.25,-1\n";
+             Points(d)->setPlainText(QString::fromStdString(pasted));
+             Click(d, CNominalDlg::kReadPointsId);
+         },
+         {SectionAnswer("S9", "-1"),
+          [](QDialog& d) {
+              FindControl<QLineEdit>(&d, CColumnDef::kPatternId)->setText("X*Y*Z");
+              FindControl<QRadioButton>(&d, CColumnDef::kSeparatorIds[1])->click();  // commas
+              Click(d, kIdOk);
+          }},
+         [](std::string& t) {
+             Replace(t, "NUM_SECT 3\n", "NUM_SECT 4\n");
+             std::string added = "SECTION S9 10 -1.000000\n";
+             for (int k = 0; k < 10; ++k)
+                 added += std::to_string(k) + ".500000 2.250000 -1.000000\n";
+             const size_t extra = t.find("SECTION EXTRA");
+             t.insert(extra == std::string::npos ? t.size() : extra, added);
+         },
+         true},
+    };
+    for (const bool windows : {false, true}) {
+        const std::string lf = OddText(!windows);
+        for (const Row& row : rows) {
+            SCOPED_TRACE(std::string(row.what) + (windows ? ", saved by another editor" : ""));
+            const std::string original = windows ? WindowsText(lf, false) : lf;
+            const std::string path = WriteTestFile("odd.nom", original);
+            std::string readOnly = kNominalReadOnly;
+            const CNominalFile nominal(path, nullptr, "", readOnly);
+            ASSERT_TRUE(nominal.IsOK()) << nominal.GetErrorText();
+            ASSERT_EQ(nominal.GetRefusedLineCount(), 1);
+            CScriptedModalSeam seam;
+            seam.messageAnswers = {MsgAnswer::Ok};  // the refused line said on opening
+            CNominalDlg dlg(nominal);
+            seam.dialogScripts.push_back([&](QDialog& d) {
+                row.edit(d);
+                Click(d, kIdOk);
+            });
+            for (const auto& script : row.dialogs)
+                seam.dialogScripts.push_back(script);
+            ASSERT_EQ(dlg.DoModal(), QDialog::Accepted);
+            std::string wanted = lf;
+            row.expected(wanted);
+            if (windows)
+                wanted = WindowsText(wanted, row.newLastLine);
+            const std::string written = ReadTestFile(path);
+            EXPECT_EQ(FirstDifference(wanted, written), "");
+        }
+    }
+}
+
+// The misread point line stays in the file, so that the conversion names it as before,
+// until the user replaces the section's points: then the file converts.
+TEST(NominalDlg, ARefusedPointLineStaysUntilItsPointsAreReplaced)
+{
+    const std::string path = WriteTestFile("refused-kept.nom", OddText(false));
+    std::string math = TestPath("refused-kept.MTH");
+    fs::remove(math);
+    std::string refusal;
+    {
+        const CNominalFile conversion(path, nullptr, "", math);
+        refusal = conversion.GetErrorText();
+        ASSERT_NE(refusal.find(","), std::string::npos) << refusal;
+    }
+    auto edit = [&](std::function<void(QDialog&)> script, std::vector<std::function<void(QDialog&)>> more) {
+        std::string readOnly = kNominalReadOnly;
+        const CNominalFile nominal(path, nullptr, "", readOnly);
+        ASSERT_TRUE(nominal.IsOK()) << nominal.GetErrorText();
+        CScriptedModalSeam seam;
+        seam.messageAnswers = {MsgAnswer::Ok, MsgAnswer::Ok, MsgAnswer::No};
+        CNominalDlg dlg(nominal);
+        seam.dialogScripts.push_back([&](QDialog& d) {
+            script(d);
+            Click(d, kIdOk);
+        });
+        for (auto& s : more)
+            seam.dialogScripts.push_back(std::move(s));
+        ASSERT_EQ(dlg.DoModal(), QDialog::Accepted);
+    };
+    // Another section's height changed: R1's lines as they were.
+    edit(
+        [](QDialog& d) {
+            auto* list = FindControl<QListWidget>(&d, CNominalDlg::kListId);
+            list->setCurrentRow(0);
+            emit list->itemDoubleClicked(list->currentItem());
+        },
+        {SectionAnswer(nullptr, "0.25")});
+    {
+        const CNominalFile conversion(path, nullptr, "", math);
+        EXPECT_EQ(conversion.GetErrorText(), refusal);
+        EXPECT_FALSE(fs::exists(math));
+    }
+    // The line mended in the point text and the points read again.
+    const std::string sample = SampleText();
+    const std::string mended = LineAt(sample, LineStart(sample, sample.find("SECTION R1"), 1));
+    edit(
+        [&](QDialog& d) {
+            FindControl<QListWidget>(&d, CNominalDlg::kListId)->setCurrentRow(2);
+            QStringList lines = Points(d)->toPlainText().split('\n');
+            lines[0] = QString::fromStdString(mended);
+            Points(d)->setPlainText(lines.join('\n'));
+            Click(d, CNominalDlg::kReadPointsId);
+        },
+        {[](QDialog& d) {
+            FindControl<QLineEdit>(&d, CColumnDef::kPatternId)->setText("X*Y*Z");
+            Click(d, kIdOk);
+        }});
+    const std::string written = ReadTestFile(path);
+    EXPECT_NE(written.find(mended.substr(0, 20)), std::string::npos);
+    // The other sections' lines as written.
+    EXPECT_NE(written.find("!! R2 from drawing 7\nSECTION R2 44 0.250000 +Y\nOFFSETS 0.25 0\n"), std::string::npos);
+    const std::string odd = OddText(false);
+    EXPECT_NE(written.find(odd.substr(odd.find("SECTION r3"))), std::string::npos);
+    const CNominalFile conversion(path, nullptr, "", math);
+    EXPECT_TRUE(conversion.IsOK()) << conversion.GetErrorText();
 }
 
 // A look at the editor as a user sees it.

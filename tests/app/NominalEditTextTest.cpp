@@ -1,7 +1,8 @@
 // The nominal editor's work without a window: the nominal file text (section line, end
 // lines, changes, points, the "UT" companion), reading pasted point lines in the three
 // separator modes, the normal-reversal check with its exempt end points, point
-// tolerances over a range, squaring off a corner, and the list rows.
+// tolerances over a range, squaring off a corner, the list rows, and cutting the file
+// as written into the lines the reader read.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -11,7 +12,11 @@
 #include "app/dialogs/ColumnPattern.h"
 #include "app/nominaleditor/NomDlgSect.h"
 #include "app/nominaleditor/NominalEditText.h"
+#include "app/nominaleditor/NominalFileLines.h"
+#include "datafiles/NominalFile.h"
 #include "platform/Messages.h"
+#include "samples/generate/BladeShapes.h"
+#include "tests/TestFiles.h"
 
 namespace nominal_edit_text_test {
 
@@ -462,6 +467,39 @@ TEST(SectionRows, HeaderAndPointLines)
                                  " -1.00000   0.00000   1.00000  -1.00000   0.00000   0.00000  -0.01000   0.02000 002");
     s.m_name.clear();
     EXPECT_EQ(SectionHeaderText(s), "");
+}
+
+// The file is kept as written only when its bytes are the lines the reader read: a file
+// changed in between (a line more at the top, cut short) keeps nothing, so that no line
+// of it is written under another line's role.
+TEST(WrittenNominalLines, KeptOnlyWhenTheBytesAreTheLinesRead)
+{
+    std::vector<sample::NomSection> blade(2);
+    for (int i = 0; i < 2; ++i) {
+        blade[size_t(i)].name = "S" + std::to_string(i + 1);
+        blade[size_t(i)].z = i;
+        blade[size_t(i)].shape.pointsPerSide = 12;
+    }
+    blade[1].changeLine = "CHANGES 0.1 0.2\n";
+    const std::string text = sample::NominalText(blade, false, "! made here\n") + "! the end\n";
+    std::string readOnly = kNominalReadOnly;
+    const CNominalFile nominal(WriteTestFile("kept-lines.nom", text), nullptr, "", readOnly);
+    ASSERT_TRUE(nominal.IsOK()) << nominal.GetErrorText();
+    WrittenNominal file;
+    std::vector<std::vector<WrittenLine>> blocks;
+    ASSERT_TRUE(SplitWrittenNominal(text, nominal.GetLineRoles(), 2, file, blocks));
+    ASSERT_EQ(file.head.size(), 3u);
+    EXPECT_EQ(file.head[1].text, "UNITS MM\n");
+    ASSERT_EQ(blocks.size(), 2u);
+    EXPECT_EQ(blocks[1][1].text, "CHANGES 0.1 0.2\n");
+    EXPECT_EQ(blocks[1][1].role, CNominalFile::LineRole::kChanges);
+    ASSERT_EQ(file.tail.size(), 1u);
+    EXPECT_EQ(file.tail[0].text, "! the end\n");
+
+    for (const std::string& changed : {"UNITS MM\n" + text, text.substr(0, text.size() / 2), std::string()}) {
+        EXPECT_FALSE(SplitWrittenNominal(changed, nominal.GetLineRoles(), 2, file, blocks)) << changed.size();
+        EXPECT_TRUE(blocks.empty());
+    }
 }
 
 }  // namespace

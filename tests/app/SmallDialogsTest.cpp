@@ -1,6 +1,6 @@
 // The small dialogs offscreen, driven through their controls: what each shows,
-// which entries it refuses (the dialog stays open and stores nothing) and what OK
-// leaves for the caller or in the settings.
+// which entries it refuses (the dialog stays open and stores nothing, the refused
+// field focused) and what OK leaves for the caller or in the settings.
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
@@ -11,17 +11,22 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "analysis/AnalysisFile.h"
+#include "app/dialogs/AverageDlg.h"
 #include "app/dialogs/CenterDrillDlg.h"
 #include "app/dialogs/ColumnDef.h"
 #include "app/dialogs/FilePropertyDialog.h"
+#include "app/dialogs/HiddenDlg.h"
 #include "app/dialogs/PlotParameters.h"
 #include "app/dialogs/PointTolDlg.h"
 #include "app/dialogs/ScriptedModalSeam.h"
 #include "app/dialogs/ThicknessIndexDlg.h"
+#include "app/nominaleditor/EndDialog.h"
+#include "app/nominaleditor/SectionDef.h"
 #include "datafiles/FlavorFile.h"
 #include "geometry/Settings.h"
 #include "platform/Messages.h"
@@ -346,6 +351,75 @@ TEST(FilePropertyDialog, TheMathFileNamedBareShowsWhereItWasFoundAsTheOtherRowsD
     const char* const names[4] = {"BLADE.RPT", "BLADE.MTH", "BLADE.TOL", "BLADE.FLV"};
     for (int row = 0; row < 4; ++row)
         EXPECT_EQ(dlg.RowPath(row), folder + names[row]) << row;
+}
+
+// A refused OK says why and gives the refused field the focus with its text selected,
+// to be typed over; the dialog stays open. The averaging dialog, which never said why,
+// names an output it cannot write with the system's reason before it reads anything.
+TEST(RefusedOk, SaysWhyAndTheRefusedFieldHasTheFocusWithItsTextSelected)
+{
+    SettingsFileScope settings;
+    const struct {
+        const char* dialog;
+        std::function<std::unique_ptr<CSorviDialog>()> make;
+        std::function<void(QDialog&)> fill;
+        int field;
+        const char* text;
+        std::string message;
+    } rows[] = {
+        {"section name", [] { return std::make_unique<CSectionDef>("", 0.0, 0.0, 0.0, 0, 0); },
+         [](QDialog& d) { Edit(d, CSectionDef::kNameId)->setText("A 1"); }, CSectionDef::kNameId, "A 1",
+         FormatMessage(10166, {"A 1"})},
+        {"square end without its second point",
+         [] { return std::make_unique<CEndDialog>(0, 0, 0, 0, 44, "Nose"); },
+         [](QDialog& d) {
+             FindControl<QRadioButton>(&d, CEndDialog::kSquareId)->click();
+             Edit(d, CEndDialog::kFirstId)->setText("5");
+         },
+         CEndDialog::kSecondId, "0", FormatMessage(10172)},
+        {"column pattern without Z", [] { return std::make_unique<CColumnDef>(); },
+         [](QDialog& d) { Edit(d, CColumnDef::kPatternId)->setText("X*Y"); }, CColumnDef::kPatternId, "X*Y",
+         FormatMessage(10044)},
+        {"passwords that differ", [] { return std::make_unique<CHiddenDlg>(); },
+         [](QDialog& d) {
+             FindControl<QCheckBox>(&d, 1043)->setChecked(true);
+             Edit(d, 1241)->setText("secret");
+             Edit(d, 1242)->setText("secrte");
+         },
+         1242, "secrte", FormatMessage(10303)},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.dialog);
+        std::unique_ptr<CSorviDialog> dlg = row.make();
+        QWidget* focus = nullptr;
+        std::string selected;
+        bool open = false;
+        CScriptedModalSeam seam;
+        seam.dialogScripts.push_back([&](QDialog& d) {
+            row.fill(d);
+            ClickOk(d);
+            open = d.isVisible();
+            focus = d.focusWidget();
+            selected = Edit(d, row.field)->selectedText().toStdString();
+        });
+        EXPECT_EQ(dlg->DoModal(), QDialog::Rejected);
+        EXPECT_TRUE(open);
+        EXPECT_EQ(seam.messages, std::vector<std::string>{row.message});
+        EXPECT_EQ(focus, FindControlWidget(dlg.get(), row.field));
+        EXPECT_EQ(selected, row.text);
+    }
+
+    CScriptedModalSeam seam;
+    CAverageDlg average;
+    const std::string output = TestPath("no-such-folder/OUT.RPT");
+    average.OutputEdit()->setText(QString::fromStdString(output));
+    average.InputEdit()->setPlainText(QString::fromStdString(TestPath("MISSING.AVG")));
+    average.setResult(QDialog::Rejected);
+    average.accept();
+    EXPECT_EQ(average.result(), QDialog::Rejected);
+    EXPECT_EQ(seam.messages, std::vector<std::string>{FormatMessage(10039, {output, "No such file or directory"})});
+    EXPECT_EQ(average.focusWidget(), average.OutputEdit());
+    EXPECT_EQ(average.OutputEdit()->selectedText().toStdString(), output);
 }
 
 }  // namespace small_dialogs_test
