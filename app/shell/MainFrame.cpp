@@ -360,8 +360,16 @@ void CMainFrame::SaveLayout() const
 
 void CMainFrame::closeEvent(QCloseEvent* event)
 {
+    // File > Exit, the close button and the session's end all come here: the program ends
+    // with its main window, once the user agrees to leave what is still at work.
+    if (m_app && !m_app->QueryExit()) {
+        event->ignore();
+        return;
+    }
     SaveLayout();
     QMainWindow::closeEvent(event);
+    if (m_app)
+        m_app->OnMainFrameClosed();
 }
 
 void CMainFrame::CreateToolBar()
