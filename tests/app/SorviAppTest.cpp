@@ -479,9 +479,9 @@ TEST(StartUpTest, AnUnreadableSettingsFileIsSaidOnceAndNeverWrittenOver)
 
 // File > Exit ends the program whatever its start had to say about a settings file that
 // cannot be read (saved as UTF-16, without read permission, a folder in its place), with
-// or without a file named at start: what was said stands over the main window (a box on
-// an interactive start, the notice window of a file), the event loop ends, no window of
-// the program stays, and a later start is no longer handed to it.
+// or without a file named at start, or about a value in it: what was said stands over the
+// main window (a box on an interactive start, the notice window of a file), the event loop
+// ends, no window of the program stays, and a later start is no longer handed to it.
 TEST(StartUpTest, ExitEndsTheProgramWhateverItsStartSaidOfTheSettingsFile)
 {
     setenv("XDG_RUNTIME_DIR", std::getenv("TMPDIR"), 1);
@@ -501,7 +501,7 @@ TEST(StartUpTest, ExitEndsTheProgramWhateverItsStartSaidOfTheSettingsFile)
     const std::string folder = TestPath("exitrun/");
     fs::create_directories(folder);
     CopySampleForReport(folder, KeepSections(ReadTestFile(SampleFile("BLADE.RPT")), {"HUB"}), "", false);
-    enum class Unreadable { Utf16, NoPermission, Folder };
+    enum class Unreadable { Utf16, NoPermission, Folder, ValueWithATail };
     const struct {
         const char* what;
         Unreadable kind;
@@ -513,6 +513,7 @@ TEST(StartUpTest, ExitEndsTheProgramWhateverItsStartSaidOfTheSettingsFile)
         {"no read permission, a file named", Unreadable::NoPermission, true},
         {"a folder, interactive", Unreadable::Folder, false},
         {"a folder, a file named", Unreadable::Folder, true},
+        {"a value with a tail, interactive", Unreadable::ValueWithATail, false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -532,8 +533,13 @@ TEST(StartUpTest, ExitEndsTheProgramWhateverItsStartSaidOfTheSettingsFile)
             fs::create_directories(path);
             why = FormatMessage(11164, {path, FormatMessage(10902)});
             break;
+        case Unreadable::ValueWithATail:
+            ASSERT_TRUE(WriteFileAtomic(path, "[Sorvi]\nDebugLevel=1x\n"));
+            break;
         }
-        const std::string said = FormatMessage(11166, {why});
+        const std::string said = c.kind == Unreadable::ValueWithATail
+                                     ? FormatMessage(11160, {path, "2", "DebugLevel", "1x", "0"})
+                                     : FormatMessage(11166, {why});
         // Root reads past a missing permission; a user does not.
         const CWithoutFileOverride asUser;
         ASSERT_TRUE(asUser.Holds());
