@@ -11,9 +11,7 @@
 #include "app/shell/MainFrame.h"
 #include "geometry/Settings.h"
 
-namespace {
-
-void WriteUnattended(int id, const std::string& text, MessageKind kind)
+void WriteMessageLine(int id, const std::string& text, MessageKind kind)
 {
     const char* what = kind == MessageKind::Error     ? "error"
                        : kind == MessageKind::Warning ? "warning"
@@ -22,18 +20,16 @@ void WriteUnattended(int id, const std::string& text, MessageKind kind)
     DebugPrint(0, "message %d: %s\n", id, text.c_str());
 }
 
-}  // namespace
-
 void CGuiMessageSink::ShowMessage(int id, const std::string& text, MessageKind kind)
 {
     if (m_holding) {
         if (WriteOutputsFlag)
-            WriteUnattended(id, text, kind);
+            WriteMessageLine(id, text, kind);
         m_held.push_back({text, kind});
         return;
     }
     if (WriteOutputsFlag) {
-        WriteUnattended(id, text, kind);
+        WriteMessageLine(id, text, kind);
         CNoticeWindow::Post(GetMainFrame(), text, kind);
         return;
     }

@@ -19,6 +19,10 @@
 
 #include "platform/Messages.h"
 
+// A message as an unattended run says it besides its window: "sorvi: <kind> <id>: <text>"
+// on standard error and "message <id>: <text>" in the trace log.
+void WriteMessageLine(int id, const std::string& text, MessageKind kind);
+
 class CGuiMessageSink : public IMessageSink {
 public:
     void ShowMessage(int id, const std::string& text, MessageKind kind) override;

@@ -44,6 +44,9 @@ bool SameText(std::string a, std::string b)
 
 // Messages and status text of the window; the progress window of an analysis run.
 CGuiMessageSink g_sink;
+// The dialogs the report page view asks for (plot parameters, file properties, thickness index).
+CViewDialogs g_viewDialogs;
+CProgressBarProvider g_progress([] { return static_cast<QWidget*>(GetMainFrame()); });
 
 // While the run ends nobody is left to answer a box: what is said goes to standard
 // error and the trace log.
@@ -54,14 +57,7 @@ public:
     CEndingMessages(const CEndingMessages&) = delete;
     CEndingMessages& operator=(const CEndingMessages&) = delete;
 
-    void ShowMessage(int id, const std::string& text, MessageKind kind) override
-    {
-        const char* what = kind == MessageKind::Error     ? "error"
-                           : kind == MessageKind::Warning ? "warning"
-                                                          : "note";
-        std::fprintf(stderr, "sorvi: %s %d: %s\n", what, id, text.c_str());
-        DebugPrint(0, "message %d: %s\n", id, text.c_str());
-    }
+    void ShowMessage(int id, const std::string& text, MessageKind kind) override { WriteMessageLine(id, text, kind); }
     void SetStatusText(const std::string&) override {}
 
 private:
@@ -73,9 +69,6 @@ constexpr int kMsgPdfUnderWay = 11222;
 constexpr int kMsgPdfAsked = 11223;
 constexpr int kMsgFileWaits = 11224;
 constexpr int kMsgFileNotRun = 11225;
-// The dialogs the report page view asks for (plot parameters, file properties, thickness index).
-CViewDialogs g_viewDialogs;
-CProgressBarProvider g_progress([] { return static_cast<QWidget*>(GetMainFrame()); });
 }  // namespace
 
 int HandOverExit(const std::string& file)
