@@ -51,6 +51,8 @@ public:
     bool Waits(const void* requester, PdfRequestKind kind) const;
     // No output under way and none waiting.
     bool IsIdle() const { return !m_holder && m_waiting.empty(); }
+    // Requests wait for their turn.
+    bool HasWaiting() const { return !m_waiting.empty(); }
 
 private:
     struct Request {

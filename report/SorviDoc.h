@@ -126,6 +126,11 @@ public:
     // (or decided), waiting in the program's PDF queue, or come while the pages still open.
     enum class ReportPdfTurn { None, Waiting, Held };
     ReportPdfTurn m_reportPdfTurn = ReportPdfTurn::None;
+    // Page views made on the document so far: each view's place in the report's order.
+    int m_pageViews = 0;
+    // The frame is closing the document with every window of it: a PDF of it under way
+    // cannot be completed any more.
+    bool m_closing = false;
 
     // Loaded while the write-outputs flag was set: a file named at start or handed over,
     // whose messages never wait for a click.

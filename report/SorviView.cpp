@@ -25,6 +25,8 @@
 namespace {
 
 const QColor kOutsidePage(0x77, 0x77, 0x77);
+// Why a report PDF is not written when its document closes during it.
+constexpr int kMsgClosedBeforeWhole = 11220;
 
 std::optional<QSizeF> DefaultPrinterPaper()
 {
@@ -94,6 +96,7 @@ CSorviView::CSorviView(std::shared_ptr<CSorviDoc> doc, IViewFrame* frame, QWidge
     m_canvas = new CPageCanvas(*this);
     setWidget(m_canvas);
 
+    m_place = m_doc->m_pageViews++;
     // The scroll view's own initial size, then the page.
     SetPageSize(ComputePageSize(false));
     const TakenPage taken = TakePageComponents(*m_doc, m_page, this);
@@ -123,19 +126,8 @@ CSorviView::CSorviView(std::shared_ptr<CSorviDoc> doc, IViewFrame* frame, QWidge
 CSorviView::~CSorviView()
 {
     GetPdfQueue().Forget(this);
-    // A PDF output handed to this view ends with it. A chain handed on to this view ends
-    // here when the view goes before printing: the report PDF keeps the pages already
-    // printed rather than being left open.
-    if (m_carriesPdf) {
-        CPdfJob& job = GetPdfJob();
-        const std::optional<std::string> name = PdfName();
-        if (!m_pdfAppend && name && job.IsOpen() && job.GetTarget() == *name) {
-            std::string reason;
-            if (!job.Commit(reason))
-                ShowPdfNotWritten(*name, reason);
-        }
-        EndPdfOutput();
-    }
+    if (m_carriesPdf)
+        EndCarriedPdf();
     // The report's automatic output was to follow from this view, or its further pages to
     // open from it: a report PDF still to come does not come.
     if ((m_takesAutoOutput || m_opensNext) && !m_doc->m_autoOutputTaken) {
@@ -526,6 +518,63 @@ void CSorviView::StartDocumentPdf()
     m_output.pdfChain = true;
     m_carriesPdf = true;
     PostToSelf(ViewCommand::kFilePrintDirect);
+}
+
+void CSorviView::EndCarriedPdf()
+{
+    m_carriesPdf = false;
+    const std::optional<std::string> name = PdfName();
+    // PDF of This Page begins its job only as it prints: nothing of it was written.
+    if (std::exchange(m_pdfAppend, false) || !name) {
+        EndPdfOutput();
+        return;
+    }
+    CPdfJob& job = GetPdfJob();
+    const bool begun = job.IsOpen() && job.GetTarget() == *name;
+    // The windows of the document that stay, and the first of them after this page.
+    CSorviView* next = nullptr;
+    bool othersStay = false;
+    if (!m_doc->m_closing) {
+        for (CSorviView* view : DocumentViews()) {
+            if (view == this)
+                continue;
+            othersStay = true;
+            if (view->m_place > m_place && (!next || view->m_place < next->m_place))
+                next = view;
+        }
+    }
+    if (next) {
+        // The report PDF goes on past this page, as past a window closed ahead of it.
+        HandOnPdfChain(next->m_output);
+        next->m_output.automatic = m_output.automatic;
+        next->m_carriesPdf = true;
+        next->PostToSelf(ViewCommand::kFilePrintDirect);
+        return;
+    }
+    if (othersStay) {
+        // The report's last window gone: the PDF holds the pages of the windows left.
+        std::string reason;
+        if (begun && !job.Commit(reason))
+            ShowPdfNotWritten(*name, reason);
+        EndPdfOutput();
+        return;
+    }
+    // The document closes: the pages printed so far are no report PDF, and a new file
+    // replaces an earlier one only when complete.
+    if (begun)
+        job.Abandon();
+    DebugPrint(0, "report PDF \"%s\" not written: its document was closed before all its pages were written\n",
+               name->c_str());
+    {
+        const CUnattendedMessages unattended(m_output.automatic && m_doc->IsUnattended());
+        ShowPdfNotWritten(*name, FormatMessage(kMsgClosedBeforeWhole));
+    }
+    EndPdfOutput();
+}
+
+void CSorviView::OnCloseDocument()
+{
+    m_doc->m_closing = true;
 }
 
 void CSorviView::EndPdfOutput()

@@ -23,8 +23,12 @@
 // document going from view to view, or one page's own PDF, holds the program's PDF job
 // until it is written; PDF requests made meanwhile, of any document or math file, and
 // those made after a report opening with AutoPDF on asked for its report PDF, wait and
-// start in the order they came. The view a PDF output is handed to carries it: a carrier
-// that goes before it prints ends that output (a report PDF keeps the pages printed).
+// start in the order they came. The view a PDF output is handed to carries it. A carrier
+// that goes before it prints while other windows of the document stay hands the report
+// PDF on to the next of them (or, the last, puts it in place), as the chain passes a
+// window closed ahead of it; when the document closes, the report PDF cannot be completed:
+// it is dropped, a PDF of that name from an earlier run is left as it was, and that is
+// said (the trace log always).
 //
 // Opening a report: OpenReportView makes the document's first view; the frame puts it
 // into a child window. That view posts ID_WINDOW_NEW (IViewFrame::PostNewWindow) when
@@ -139,6 +143,7 @@ public:
     void RunCommand(int id) override;
     bool RequestPdfChain() override;
     void OnActivateView(bool active) override;
+    void OnCloseDocument() override;
 
     // Mouse events of the page widget: point in window client coordinates.
     enum class MouseEvent { LButtonDblClk, LButtonDown, LButtonUp, MouseMove, RButtonDown, RButtonUp };
@@ -188,6 +193,8 @@ private:
     void StartDocumentPdf();
     // The PDF output this view carried has ended: the next one in the queue starts.
     void EndPdfOutput();
+    // The view goes while a PDF output was handed to it (its page not printed yet).
+    void EndCarriedPdf();
     // The commands' own work.
     void Zoom(bool in);
     void EditPlotParameters();
@@ -205,6 +212,7 @@ private:
     int m_plotMode = 0;
     int m_currentPrintPage = 1;
     int m_zoom = 100;
+    int m_place = 0;             // the view's place in the report's order (CSorviDoc::m_pageViews)
     bool m_firstPaint = false;
     bool m_active = false;
     bool m_formPlot = false;

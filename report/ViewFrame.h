@@ -59,6 +59,12 @@ public:
     // Settings that shape the page changed (the frame updates every view): the view
     // takes its page size again. It does not repaint by itself.
     virtual void OnUpdate() {}
+
+    // The frame closes the view's document (File > Close, closing every document, the
+    // main window going): every window of it goes now, this one among them. A PDF of the
+    // document under way cannot be completed then; a window closed on its own leaves the
+    // others, and a PDF of the document goes on over them.
+    virtual void OnCloseDocument() {}
 };
 
 class IViewFrame {

@@ -21,5 +21,5 @@ int main(int argc, char** argv)
     const int start = app.InitInstance(args);
     if (start != CSorviApp::kRunLoop)
         return start;
-    return app.ExitInstance(QApplication::exec());
+    return app.ExitInstance(app.Run());
 }

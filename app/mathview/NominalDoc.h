@@ -33,8 +33,14 @@ public:
     int TakeNextViewIndex() { return ++m_viewCounter; }
     int GetViewCounter() const { return m_viewCounter; }
 
+    // The frame is closing the document with every window of it: a PDF of it under way
+    // cannot be completed any more.
+    void SetClosing() { m_closing = true; }
+    bool IsClosing() const { return m_closing; }
+
 private:
     std::unique_ptr<CSorvi> m_model;
     int m_viewCounter = -1;
+    bool m_closing = false;
     std::string m_path;
 };

@@ -77,6 +77,7 @@ public:
 
     // Page size again (settings or printer changed) and the frame shrunk to it.
     void OnUpdate() override;
+    void OnCloseDocument() override;
 
     // --- What the window shows and keeps ------------------------------------------------
     const CNominalDoc& GetDocument() const { return *m_doc; }
@@ -137,8 +138,11 @@ private:
     // the document's PDF (this view alone without a frame).
     void StartPdf(bool chain);
     const void* DocumentRequester() const;
-    // The PDF output this view carried ends with the view: a chain keeps the sections
-    // printed.
+    // The PDF output this view carried, its section not printed yet, when the view goes:
+    // while other windows of the document stay, a chain goes on to the next of them (or,
+    // this the last, the PDF of the sections printed is put in place); when the document
+    // closes, the PDF cannot be completed: it is dropped, a PDF of that name from an
+    // earlier run is left as it was, and that is said (the trace log always).
     void EndCarriedPdf();
 
     std::shared_ptr<CNominalDoc> m_doc;

@@ -30,6 +30,9 @@ void SetPrinterOrientationFromSettings(QPrinter& printer)
                                                                             : QPageLayout::Portrait);
 }
 
+// Why a PDF is not written when its document closes during it.
+constexpr int kMsgClosedBeforeWhole = 11220;
+
 // The PDF of the math file not written: a PDF of that name from an earlier run is said to
 // be left as it was only when there is one (a failed job leaves the target as it was).
 void ShowMathPdfNotWritten(const std::string& name, const std::string& reason)
@@ -131,16 +134,59 @@ void CNominalView::PrintDirect()
 void CNominalView::EndCarriedPdf()
 {
     m_carriesPdf = false;
-    // A chain handed on to this view ends here when the view goes before printing: the
-    // PDF keeps the sections already printed rather than being left open.
-    CPdfJob& job = GetPdfJob();
+    const int pending = std::exchange(m_pdfPending, 0);
     const CSorvi* model = m_doc->GetModel();
-    std::string name, reason;
-    if (m_pdfPending == 2 && MakePdfName(model ? model->GetPathName() : m_doc->GetPathName(), name) &&
-        job.IsOpen() && job.GetTarget() == name && !job.Commit(reason))
-        ShowMathPdfNotWritten(name, reason);
-    m_pdfPending = 0;
+    std::string name;
+    // The PDF of this section alone begins its job only as it prints: nothing was written.
+    const bool chain = std::exchange(m_pdfChain, false);
+    if (!chain || !MakePdfName(model ? model->GetPathName() : m_doc->GetPathName(), name)) {
+        GetPdfQueue().Ended(m_doc.get());
+        return;
+    }
+    CPdfJob& job = GetPdfJob();
+    const bool begun = pending == 2 && job.IsOpen() && job.GetTarget() == name;
+    // The windows of the document that stay, and the first of them after this section.
+    CNominalView* next = nullptr;
+    bool othersStay = false;
+    if (m_frame && !m_doc->IsClosing()) {
+        for (IHostedView* v : m_frame->GetDocumentViews(GetDocumentKey())) {
+            auto* view = dynamic_cast<CNominalView*>(v);
+            if (!view || view == this)
+                continue;
+            othersStay = true;
+            if (view->m_sectionIndex > m_sectionIndex && (!next || view->m_sectionIndex < next->m_sectionIndex))
+                next = view;
+        }
+    }
+    if (next) {
+        // The chain goes on past this section.
+        next->m_pdfPending = pending;
+        next->m_pdfChain = true;
+        next->m_carriesPdf = true;
+        PostCommandToView(*next, kCmdFilePrintDirect);
+        return;
+    }
+    if (othersStay) {
+        // The document's last window gone: the PDF holds the sections of the windows left.
+        std::string reason;
+        if (begun && !job.Commit(reason))
+            ShowMathPdfNotWritten(name, reason);
+        GetPdfQueue().Ended(m_doc.get());
+        return;
+    }
+    // The document closes: the sections printed so far are no PDF of it, and a new file
+    // replaces an earlier one only when complete.
+    if (begun)
+        job.Abandon();
+    DebugPrint(0, "math-file PDF \"%s\" not written: its document was closed before all its pages were written\n",
+               name.c_str());
+    ShowMathPdfNotWritten(name, FormatMessage(kMsgClosedBeforeWhole));
     GetPdfQueue().Ended(m_doc.get());
+}
+
+void CNominalView::OnCloseDocument()
+{
+    m_doc->SetClosing();
 }
 
 bool CNominalView::PrintPdf(bool carried)

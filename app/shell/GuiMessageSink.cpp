@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QTimer>
 #include <cstdio>
+#include <utility>
 
 #include "analysis/AnalysisFile.h"
 #include "app/dialogs/ModalSeam.h"
@@ -10,14 +11,25 @@
 #include "app/shell/MainFrame.h"
 #include "geometry/Settings.h"
 
+void WriteMessageLine(int id, const std::string& text, MessageKind kind)
+{
+    const char* what = kind == MessageKind::Error     ? "error"
+                       : kind == MessageKind::Warning ? "warning"
+                                                      : "note";
+    std::fprintf(stderr, "sorvi: %s %d: %s\n", what, id, text.c_str());
+    DebugPrint(0, "message %d: %s\n", id, text.c_str());
+}
+
 void CGuiMessageSink::ShowMessage(int id, const std::string& text, MessageKind kind)
 {
+    if (m_holding) {
+        if (WriteOutputsFlag)
+            WriteMessageLine(id, text, kind);
+        m_held.push_back({text, kind});
+        return;
+    }
     if (WriteOutputsFlag) {
-        const char* what = kind == MessageKind::Error     ? "error"
-                           : kind == MessageKind::Warning ? "warning"
-                                                          : "note";
-        std::fprintf(stderr, "sorvi: %s %d: %s\n", what, id, text.c_str());
-        DebugPrint(0, "message %d: %s\n", id, text.c_str());
+        WriteMessageLine(id, text, kind);
         CNoticeWindow::Post(GetMainFrame(), text, kind);
         return;
     }
@@ -28,6 +40,30 @@ void CGuiMessageSink::ShowMessage(int id, const std::string& text, MessageKind k
         return;
     }
     SorviMessageBox(GetMainFrame(), text, kind);
+}
+
+void CGuiMessageSink::Hold()
+{
+    m_holding = true;
+}
+
+void CGuiMessageSink::Release(bool unattended)
+{
+    m_holding = false;
+    CMainFrame* frame = GetMainFrame();
+    for (Held& held : std::exchange(m_held, {})) {
+        if (unattended)
+            CNoticeWindow::Post(frame, held.text, held.kind);
+        else if (frame)
+            // Gone with the window when it closes first.
+            QTimer::singleShot(0, frame, [frame, held] { SorviMessageBox(frame, held.text, held.kind); });
+    }
+}
+
+void CGuiMessageSink::Discard()
+{
+    m_holding = false;
+    m_held.clear();
 }
 
 void CGuiMessageSink::SetStatusText(const std::string& text)

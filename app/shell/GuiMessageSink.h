@@ -8,11 +8,37 @@
 //     the notice window (app/dialogs/NoticeWindow.h), which nobody has to answer, and
 //     the message also on standard error and in the trace log at level 0, so a program
 //     that handed the file over is never held by a box;
+//   - while start-up holds them (Hold), until the main window is up: what is said waits
+//     for it (standard error and the trace log have it at once while the write-outputs
+//     flag is set), then Release says it in the notice window of a file named at start,
+//     or in a box from the event loop on an interactive start, either over the main
+//     window: no window of the program stands without it;
 //   - status text: the first pane of the main window's status bar; nothing without one.
+#include <string>
+#include <vector>
+
 #include "platform/Messages.h"
+
+// A message as an unattended run says it besides its window: "sorvi: <kind> <id>: <text>"
+// on standard error and "message <id>: <text>" in the trace log.
+void WriteMessageLine(int id, const std::string& text, MessageKind kind);
 
 class CGuiMessageSink : public IMessageSink {
 public:
     void ShowMessage(int id, const std::string& text, MessageKind kind) override;
     void SetStatusText(const std::string& text) override;
+
+    void Hold();
+    // unattended: a file was named at start.
+    void Release(bool unattended);
+    // Start-up ends without a main window: what was held is not shown.
+    void Discard();
+
+private:
+    struct Held {
+        std::string text;
+        MessageKind kind;
+    };
+    bool m_holding = false;
+    std::vector<Held> m_held;
 };

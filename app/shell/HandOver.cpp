@@ -14,6 +14,7 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <unistd.h>
+#include <utility>
 
 #include "geometry/Settings.h"
 #include "platform/Folders.h"
@@ -238,6 +239,12 @@ bool CHandOverServer::IsListening() const
     return m_server->isListening();
 }
 
+std::deque<std::string> CHandOverServer::Stop()
+{
+    Close();
+    return std::exchange(m_pending, {});
+}
+
 void CHandOverServer::OnNewConnection()
 {
     while (QLocalSocket* socket = m_server->nextPendingConnection()) {
@@ -276,6 +283,12 @@ void CHandOverServer::OnReadyRead(QLocalSocket* socket)
     socket->setProperty("sorviDone", true);
     const std::string path(body.constData(), static_cast<size_t>(body.size()));
     std::string why;
+    // Come after the program began to end: its window is not raised again nor its file
+    // run, so it is not accepted.
+    if (!m_server->isListening()) {
+        Refuse(socket, "the running instance is ending");
+        return;
+    }
     if (length != 0 && !CheckHandOverPath(path, why)) {
         Refuse(socket, why);
         return;

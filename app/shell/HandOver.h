@@ -66,6 +66,12 @@ public:
     // Stops listening and removes the socket.
     void Close();
     bool IsListening() const;
+    // The program ends: stops listening (a later start becomes the running instance, and
+    // a message still in transit is refused) and gives the files accepted but not opened
+    // yet, in the order they came; none of them is opened after.
+    std::deque<std::string> Stop();
+    // Files accepted but not opened yet (their turn waits for a dialog, a load or a PDF).
+    const std::deque<std::string>& GetPending() const { return m_pending; }
 
 private:
     void OnNewConnection();

@@ -360,8 +360,16 @@ void CMainFrame::SaveLayout() const
 
 void CMainFrame::closeEvent(QCloseEvent* event)
 {
+    // File > Exit, the close button and the session's end all come here: the program ends
+    // with its main window, once the user agrees to leave what is still at work.
+    if (m_app && !m_app->QueryExit()) {
+        event->ignore();
+        return;
+    }
     SaveLayout();
     QMainWindow::closeEvent(event);
+    if (m_app)
+        m_app->OnMainFrameClosed();
 }
 
 void CMainFrame::CreateToolBar()
@@ -504,7 +512,10 @@ int CMainFrame::GetDocumentCount() const
 void CMainFrame::CloseAllDocuments()
 {
     // No save prompt: the documents never save. Deleted at once, not later, so
-    // the count is right before the next file opens.
+    // the count is right before the next file opens. Every view hears first that its
+    // document closes, whichever of its windows goes first.
+    for (CChildFrame* child : GetChildren())
+        child->GetView()->OnCloseDocument();
     for (QMdiSubWindow* sub : m_mdi->subWindowList()) {
         m_mdi->removeSubWindow(sub);
         delete sub;
@@ -526,6 +537,9 @@ void CMainFrame::UpdateAllViews()
 
 void CMainFrame::CloseDocument(const void* documentKey)
 {
+    for (CChildFrame* child : GetChildren())
+        if (child->GetDocumentKey() == documentKey)
+            child->GetView()->OnCloseDocument();
     for (CChildFrame* child : GetChildren()) {
         if (child->GetDocumentKey() == documentKey) {
             m_mdi->removeSubWindow(child);

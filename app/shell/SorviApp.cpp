@@ -10,6 +10,7 @@
 
 #include "analysis/AnalysisFile.h"
 #include "app/dialogs/ModalSeam.h"
+#include "app/dialogs/NoticeWindow.h"
 #include "app/dialogs/ProgressBarDlg.h"
 #include "app/dialogs/ViewDialogs.h"
 #include "app/shell/AboutDlg.h"
@@ -22,6 +23,7 @@
 #include "platform/Messages.h"
 #include "platform/SettingsStore.h"
 #include "report/PdfDriver.h"
+#include "report/PdfJob.h"
 #include "report/PdfQueue.h"
 #include "report/PrinterDefaults.h"
 #include "report/SorviDoc.h"
@@ -45,6 +47,28 @@ CGuiMessageSink g_sink;
 // The dialogs the report page view asks for (plot parameters, file properties, thickness index).
 CViewDialogs g_viewDialogs;
 CProgressBarProvider g_progress([] { return static_cast<QWidget*>(GetMainFrame()); });
+
+// While the run ends nobody is left to answer a box: what is said goes to standard
+// error and the trace log.
+class CEndingMessages : public IMessageSink {
+public:
+    CEndingMessages() : m_previous(SetMessageSink(this)) {}
+    ~CEndingMessages() override { SetMessageSink(m_previous); }
+    CEndingMessages(const CEndingMessages&) = delete;
+    CEndingMessages& operator=(const CEndingMessages&) = delete;
+
+    void ShowMessage(int id, const std::string& text, MessageKind kind) override { WriteMessageLine(id, text, kind); }
+    void SetStatusText(const std::string&) override {}
+
+private:
+    IMessageSink* m_previous;
+};
+
+constexpr int kMsgStillAtWork = 11221;
+constexpr int kMsgPdfUnderWay = 11222;
+constexpr int kMsgPdfAsked = 11223;
+constexpr int kMsgFileWaits = 11224;
+constexpr int kMsgFileNotRun = 11225;
 }  // namespace
 
 int HandOverExit(const std::string& file)
@@ -160,8 +184,10 @@ int CSorviApp::InitInstance(const std::vector<std::string>& args)
     // A start that hands its file over never touches the running instance's.
     DeleteTraceLog();
     WriteOutputsFlag = 1;
-    // From here the window says what goes wrong, also what the first settings reads find.
+    // From here the window says what goes wrong, also what the first settings reads find:
+    // once it is up, over it (standard error and the trace log at once).
     SetMessageSink(&g_sink);
+    g_sink.Hold();
     // A settings file that cannot be read is said once; the program then runs on the
     // defaults and the store never writes over the file.
     if (const std::string error = CSettingsStore::Instance().GetReadError(); !error.empty())
@@ -190,6 +216,7 @@ int CSorviApp::InitInstance(const std::vector<std::string>& args)
     }
     m_frame->setWindowState(state);
     m_frame->show();
+    g_sink.Release(!line.file.empty());
     RecordStartFolder();
     WriteOutputsFlag = 0;
     HandedInFlag = 0;
@@ -212,8 +239,59 @@ bool CSorviApp::StartHandOverListener()
     return false;
 }
 
+int CSorviApp::Run()
+{
+    m_inLoop = true;
+    const int code = QApplication::exec();
+    m_inLoop = false;
+    return code;
+}
+
+bool CSorviApp::QueryExit()
+{
+    std::string work;
+    auto add = [&work](const std::string& line) { work += (work.empty() ? "- " : "\n- ") + line; };
+    const CPdfJob& job = GetPdfJob();
+    const CPdfQueue& pdfs = GetPdfQueue();
+    if (job.IsOpen())
+        add(FormatMessage(kMsgPdfUnderWay, {job.GetTarget()}));
+    if ((!job.IsOpen() && !pdfs.IsIdle()) || pdfs.HasWaiting())
+        add(FormatMessage(kMsgPdfAsked));
+    if (m_server && !m_ended)
+        for (const std::string& file : m_server->GetPending())
+            add(FormatMessage(kMsgFileWaits, {file}));
+    if (work.empty())
+        return true;
+    return SorviMessageBox(m_frame.get(), FormatMessage(kMsgStillAtWork, {work}), MessageKind::Warning,
+                           MsgButtons::YesNo) == MsgAnswer::Yes;
+}
+
+void CSorviApp::OnMainFrameClosed()
+{
+    EndRun();
+    // Other windows (a notice, a dialog without a parent) do not keep the program.
+    if (m_inLoop)
+        QCoreApplication::exit(0);
+}
+
+void CSorviApp::EndRun()
+{
+    if (m_ended)
+        return;
+    m_ended = true;
+    const CEndingMessages ending;
+    if (m_server)
+        for (const std::string& file : m_server->Stop())
+            ShowMessage(kMsgFileNotRun, {file}, MessageKind::Warning);
+    if (m_frame)
+        m_frame->CloseAllDocuments();
+    delete CNoticeWindow::Current();
+}
+
 int CSorviApp::ExitInstance(int code)
 {
+    g_sink.Discard();
+    EndRun();
     // The window and the socket go while the Qt application object still exists.
     if (m_server)
         m_server->Close();

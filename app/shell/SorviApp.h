@@ -47,8 +47,24 @@ public:
     // that becomes the running instance begins a new trace log ("bug.out") before any
     // window; one that hands over leaves the running instance's log alone.
     int InitInstance(const std::vector<std::string>& args);
-    // Shut-down: the hand-over socket goes, the PDF driver is freed.
+    // The event loop, until the main window closes; its exit status.
+    int Run();
+    // Shut-down: the run ends (EndRun), the hand-over socket goes, the PDF driver is freed.
     int ExitInstance(int code);
+
+    // The main window is about to close (File > Exit, its close button, the session's
+    // end): true when the program may end. While a PDF is written or waits, or a file
+    // handed over waits to be opened, the user is asked first, each named.
+    bool QueryExit();
+    // The main window has closed: the run ends, and the event loop with it, whatever
+    // other window is still open.
+    void OnMainFrameClosed();
+    // The end of the run, once: no further file is taken over (a later start becomes the
+    // running instance), a file accepted but not opened is named as not run, every
+    // document closes (a PDF cut short is dropped, an earlier one kept) and the notice
+    // window goes. Messages go to standard error and the trace log from here: nobody is
+    // left to answer a box.
+    void EndRun();
 
     // The application's page set-up from the setting Orientation (default 1): 0 portrait,
     // any other value landscape. PDF output uses it even without a printer.
@@ -87,6 +103,8 @@ private:
     std::vector<std::string> m_recent;
     int m_busy = 0;
     bool m_interactive = true;
+    bool m_inLoop = false;
+    bool m_ended = false;
 };
 
 // Recent-file list entries kept.

@@ -2,7 +2,9 @@
 // table runs below the page scrolls down to its last line, "PDF of This Page" chosen
 // while the report PDF is still to come or being written is added after every page of
 // it, and a job handed over, or a math file's PDF asked for, while a report PDF is to
-// come or written leaves every PDF whole. Small runs of the sample blade.
+// come or written leaves every PDF whole; leaving (File > Exit, File > Close) while a PDF
+// is written keeps the whole PDF of an earlier run and says so, and a job handed over
+// that still waits is run or named. Small runs of the sample blade.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -15,6 +17,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <deque>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -25,6 +28,7 @@
 #include "ServeUntil.h"
 #include "TestFiles.h"
 #include "app/dialogs/NoticeWindow.h"
+#include "app/dialogs/ModalSeam.h"
 #include "app/dialogs/ScriptedModalSeam.h"
 #include "app/shell/ChildFrame.h"
 #include "app/shell/CommandIds.h"
@@ -346,6 +350,155 @@ TEST_F(ReportViewsDesktop, AJobHandedOverOrAMathFilePdfWhileAReportPdfIsToComeOr
             EXPECT_EQ(PageTexts(secondPdf), secondBatch);
         }
         EXPECT_TRUE(seam.messages.empty()) << seam.messages.front();
+        app->ExitInstance(0);
+        app.reset();
+    }
+}
+
+TEST_F(ReportViewsDesktop, LeavingWhileAPdfIsWrittenKeepsTheEarlierWholePdfAndSaysSo)
+{
+    // A report named at start (AutoPDF 1) whose whole PDF an earlier run wrote, and a math
+    // file whose whole PDF of the document was written before. While the PDF goes from page
+    // to page again the user leaves: File > Exit (answering yes to the question that names
+    // the PDF) or File > Close. The PDF cut short is dropped: the earlier one stays byte for
+    // byte, and that is said in the trace log and where the user sees it (the report's
+    // notice window, the math file's box; standard error as the program ends).
+    const std::string mathFolder = folder + "math/";
+    fs::create_directories(mathFolder);
+    CopySampleForReport(folder, KeepSections(ReadTestFile(SampleFile("BLADE.RPT")), {"HUB", "TIP"}), "", false);
+    WriteFileAtomic(mathFolder + "BLADE.NOM", KeepSections(ReadTestFile(SampleFile("BLADE.NOM")), {"HUB", "TIP"}));
+    std::string math = mathFolder + "BLADE.MTH";
+    CNominalFile nominal(mathFolder + "BLADE.NOM", nullptr, "", math);
+    ASSERT_TRUE(nominal.IsOK()) << nominal.GetErrorText();
+    const std::string mathPdf = mathFolder + "BLADE.PDF";
+    ASSERT_GT(BatchPdfTexts(rpt, folder + "earlier.pdf").size(), 2u);
+    SetSettingInt("Sorvi", "AutoPDF", 1);
+
+    struct Case {
+        const char* what;
+        bool math;
+        int command;
+    };
+    const Case cases[] = {
+        {"the report, File > Exit", false, cmd::AppExit},
+        {"the report, File > Close", false, cmd::FileClose},
+        {"the math file, File > Close", true, cmd::FileClose},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string& target = c.math ? mathPdf : pdf;
+        seam.messages.clear();
+        // The messages of the run before went with it.
+        SetMessageSink(&m_sink);
+        app = std::make_unique<CSorviApp>();
+        CMainFrame* frame = nullptr;
+        if (c.math) {
+            // The earlier whole PDF of the document, then the same again.
+            frame = app->CreateMainFrame();
+            ASSERT_TRUE(app->OpenDocumentFile(math));
+            ASSERT_TRUE(ServeUntil([&] { return frame->GetChildren().size() == 2; }));
+            fs::remove(mathPdf);
+            ASSERT_TRUE(frame->RunCommand(cmd::PrintToPdf));
+            ASSERT_TRUE(ServeUntil([&] { return fs::exists(mathPdf) && GetPdfQueue().IsIdle(); }));
+            ASSERT_EQ(PageTexts(mathPdf).size(), 2u);
+            ASSERT_TRUE(frame->RunCommand(cmd::PrintToPdf));
+        } else {
+            fs::copy_file(folder + "earlier.pdf", pdf, fs::copy_options::overwrite_existing);
+            ASSERT_EQ(app->InitInstance({rpt}), CSorviApp::kRunLoop);
+            frame = app->GetMainFrame();
+        }
+        const std::string earlier = ReadTestFile(target);
+        // Step by step: the PDF goes from view to view within a few posted events.
+        ASSERT_TRUE(StepUntil([] { return GetPdfJob().IsOpen(); }));
+        testing::internal::CaptureStderr();
+        ASSERT_TRUE(frame->RunCommand(c.command));
+        ServeUntil([] { return GetPdfQueue().IsIdle(); });
+        const std::string err = testing::internal::GetCapturedStderr();
+
+        EXPECT_FALSE(GetPdfJob().IsOpen());
+        EXPECT_EQ(ReadTestFile(target), earlier);
+        for (const auto& entry : fs::directory_iterator(fs::path(target).parent_path()))
+            EXPECT_EQ(entry.path().filename().string().find("BLADE.PDF.tmp"), std::string::npos) << entry.path();
+        const std::string said = FormatMessage(c.math ? 11634 : 10971, {target, FormatMessage(11220)});
+        EXPECT_NE(ReadTestFile(GetTraceLogPath()).find("\"" + target + "\" not written: its document was closed"),
+                  std::string::npos);
+        if (c.command == cmd::AppExit) {
+            ASSERT_FALSE(seam.messages.empty());
+            EXPECT_NE(seam.messages.front().find(FormatMessage(11222, {target})), std::string::npos)
+                << seam.messages.front();
+            EXPECT_NE(err.find(said), std::string::npos) << err;
+            EXPECT_FALSE(frame->isVisible());
+            EXPECT_FALSE(app->GetHandOverServer()->IsListening());
+        } else if (c.math) {
+            EXPECT_EQ(seam.messages, std::vector<std::string>{said});
+        } else {
+            ASSERT_NE(CNoticeWindow::Current(), nullptr);
+            EXPECT_NE(CNoticeWindow::Current()->Lines()->toPlainText().toStdString().find(said), std::string::npos);
+            EXPECT_EQ(frame->GetDocumentCount(), 0);
+        }
+        app->ExitInstance(0);
+        app.reset();
+        delete CNoticeWindow::Current();
+    }
+}
+
+TEST_F(ReportViewsDesktop, AJobHandedOverThatStillWaitsWhenTheUserLeavesIsRunOrNamed)
+{
+    // The measuring machine's jobs come by hand-over (AutoPDF 1, CloseAll 1). A second job
+    // handed over while the first report's PDF is written waits for that PDF. File > Exit
+    // then asks, naming the PDF and the job: "No" keeps the program, the PDF is finished and
+    // the job runs; "Yes" ends it, and the job is named as not run (standard error, the
+    // trace log), none of its outputs written, and a later start is no longer handed to it.
+    const std::string second = folder + "second/";
+    fs::create_directories(second);
+    CopySampleForReport(folder, KeepSections(ReadTestFile(SampleFile("BLADE.RPT")), {"HUB", "TIP"}), "", true);
+    CopySampleForReport(second, KeepSections(ReadTestFile(SampleFile("BLADE.RPT")), {"S20"}), "", false);
+    const std::string secondRpt = second + "BLADE.RPT", secondPdf = second + "BLADE.PDF";
+    const std::vector<std::string> firstBatch = BatchPdfTexts(rpt, folder + "batch.pdf");
+    const std::vector<std::string> secondBatch = BatchPdfTexts(secondRpt, second + "batch.pdf");
+    SetSettingInt("Sorvi", "AutoPDF", 1);
+
+    for (const MsgAnswer answer : {MsgAnswer::No, MsgAnswer::Yes}) {
+        SCOPED_TRACE(answer == MsgAnswer::No ? "the user stays" : "the user leaves");
+        for (const std::string& f : {pdf, secondPdf, second + "BLADE.CMM"})
+            fs::remove(f);
+        seam.messages.clear();
+        app = std::make_unique<CSorviApp>();
+        CMainFrame* frame = app->CreateMainFrame();
+        ASSERT_TRUE(app->StartHandOverListener());
+        ASSERT_EQ(HandOver(rpt), HandOverResult::Accepted);
+        ASSERT_TRUE(StepUntil([] { return GetPdfJob().IsOpen(); }));
+        // Taken within a round or two of the event loop; it waits for the PDF.
+        CHandOverMessage handOver(secondRpt);
+        ASSERT_TRUE(StepUntil([&] { return !app->GetHandOverServer()->GetPending().empty(); }));
+        ASSERT_EQ(app->GetHandOverServer()->GetPending(), std::deque<std::string>{secondRpt});
+        ASSERT_TRUE(GetPdfJob().IsOpen());
+
+        seam.messageAnswers.push_back(answer);
+        testing::internal::CaptureStderr();
+        ASSERT_TRUE(frame->RunCommand(cmd::AppExit));
+        ASSERT_EQ(seam.messages.size(), 1u);
+        EXPECT_NE(seam.messages[0].find(FormatMessage(11222, {pdf})), std::string::npos) << seam.messages[0];
+        EXPECT_NE(seam.messages[0].find(FormatMessage(11224, {secondRpt})), std::string::npos) << seam.messages[0];
+        ASSERT_TRUE(StepUntil([&] { return handOver.Answer() >= 0; }));
+        EXPECT_EQ(handOver.Answer(), 1);
+        if (answer == MsgAnswer::No) {
+            ASSERT_TRUE(ServeUntil([&] { return fs::exists(secondPdf) && GetPdfQueue().IsIdle(); }, 30000));
+            testing::internal::GetCapturedStderr();
+            EXPECT_EQ(PageTexts(pdf), firstBatch);
+            EXPECT_EQ(PageTexts(secondPdf), secondBatch);
+            EXPECT_TRUE(app->GetHandOverServer()->IsListening());
+        } else {
+            ServeUntil([] { return GetPdfQueue().IsIdle(); }, 1000);
+            const std::string err = testing::internal::GetCapturedStderr();
+            const std::string named = FormatMessage(11225, {secondRpt});
+            EXPECT_NE(err.find(named), std::string::npos) << err;
+            EXPECT_NE(ReadTestFile(GetTraceLogPath()).find(named), std::string::npos);
+            EXPECT_FALSE(fs::exists(second + "BLADE.CMM"));
+            EXPECT_FALSE(fs::exists(secondPdf));
+            EXPECT_FALSE(fs::exists(pdf)) << "a PDF cut short";
+            EXPECT_EQ(SendHandOver(HandOverSocketPath(), secondRpt), HandOverResult::NoInstance);
+        }
         app->ExitInstance(0);
         app.reset();
     }

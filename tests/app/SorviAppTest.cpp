@@ -2,6 +2,7 @@
 // receiver's flags and CloseAll, a stale socket, and the program's own exits.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
 #include <QElapsedTimer>
@@ -17,6 +18,8 @@
 #include <filesystem>
 #include <fstream>
 #include <regex>
+#include <set>
+#include <sys/stat.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
@@ -25,9 +28,13 @@
 #include <unistd.h>
 
 #include "ServeUntil.h"
+#include "WithoutFileOverride.h"
 #include "analysis/AnalysisFile.h"
 #include "app/dialogs/NoticeWindow.h"
+#include "app/dialogs/ScriptedModalSeam.h"
 #include "app/shell/AboutDlg.h"
+#include "app/shell/ChildFrame.h"
+#include "app/shell/CommandIds.h"
 #include "app/shell/HandOver.h"
 #include "app/shell/HostedViews.h"
 #include "app/shell/MainFrame.h"
@@ -37,7 +44,9 @@
 #include "platform/Messages.h"
 #include "platform/SettingsStore.h"
 #include "report/PrinterDefaults.h"
+#include "report/SampleCopy.h"
 #include "report/SorviDoc.h"
+#include "report/SorviView.h"
 #include "TestFiles.h"
 #include "ViewDouble.h"
 
@@ -434,7 +443,8 @@ TEST(StartUpTest, TraceLogOfTheLastRunIsGoneOnceThisStartIsTheRunningInstance)
 }
 
 // A settings file that cannot be read is said once at start-up; the program runs on the
-// defaults, and nothing it stores ever writes over the file.
+// defaults, and nothing it stores ever writes over the file. An interactive start says it
+// as its other start-up messages: in a box over the main window once that is up.
 TEST(StartUpTest, AnUnreadableSettingsFileIsSaidOnceAndNeverWrittenOver)
 {
     setenv("XDG_RUNTIME_DIR", std::getenv("TMPDIR"), 1);
@@ -445,12 +455,15 @@ TEST(StartUpTest, AnUnreadableSettingsFileIsSaidOnceAndNeverWrittenOver)
     for (char c : std::string("[Sorvi]\nOrientation=0\n"))
         wide += std::string(1, c) + '\0';
     ASSERT_TRUE(WriteFileAtomic(path, wide));
+    CScriptedModalSeam seam;
     testing::internal::CaptureStderr();
     {
         CSorviApp app;
         ASSERT_EQ(app.InitInstance({}), CSorviApp::kRunLoop);
         EXPECT_EQ(GetPrinterOrientation(), kPrinterLandscape);  // the default
         EXPECT_FALSE(SetSettingInt("Sorvi", "Orientation", 1));  // what every store of the program calls
+        EXPECT_EQ(CNoticeWindow::Current(), nullptr);
+        ServeUntil([&] { return !seam.messages.empty(); }, 2000);
         app.ExitInstance(0);
     }
     const std::string err = testing::internal::GetCapturedStderr();
@@ -458,12 +471,122 @@ TEST(StartUpTest, AnUnreadableSettingsFileIsSaidOnceAndNeverWrittenOver)
     const size_t at = err.find(said);
     EXPECT_NE(at, std::string::npos) << err;
     EXPECT_EQ(err.find(said, at + 1), std::string::npos) << err;
-    ASSERT_NE(CNoticeWindow::Current(), nullptr);
-    EXPECT_NE(CNoticeWindow::Current()->Lines()->toPlainText().toStdString().find(said), std::string::npos);
-    delete CNoticeWindow::Current();
+    EXPECT_EQ(seam.messages, std::vector<std::string>{said});
     EXPECT_EQ(ReadTestFile(path), wide);
     ASSERT_TRUE(WriteFileAtomic(path, kept));
     SetPrinterOrientation(kPrinterNoOrientation);
+}
+
+// File > Exit ends the program whatever its start had to say about a settings file that
+// cannot be read (saved as UTF-16, without read permission, a folder in its place), with
+// or without a file named at start, or about a value in it: what was said stands over the
+// main window (a box on an interactive start, the notice window of a file), the event loop
+// ends, no window of the program stays, and a later start is no longer handed to it.
+TEST(StartUpTest, ExitEndsTheProgramWhateverItsStartSaidOfTheSettingsFile)
+{
+    setenv("XDG_RUNTIME_DIR", std::getenv("TMPDIR"), 1);
+    const std::string path = CSettingsStore::Instance().GetPath();
+    // The settings file of the other tests comes back, whatever happens to a row.
+    struct Restore {
+        std::string path, kept;
+        ~Restore()
+        {
+            chmod(path.c_str(), 0600);
+            std::error_code ec;
+            fs::remove_all(path, ec);
+            WriteFileAtomic(path, kept);
+            SetPrinterOrientation(kPrinterNoOrientation);
+        }
+    } restore{path, fs::exists(path) ? ReadTestFile(path) : std::string()};
+    const std::string folder = TestPath("exitrun/");
+    fs::create_directories(folder);
+    CopySampleForReport(folder, KeepSections(ReadTestFile(SampleFile("BLADE.RPT")), {"HUB"}), "", false);
+    enum class Unreadable { Utf16, NoPermission, Folder, ValueWithATail };
+    const struct {
+        const char* what;
+        Unreadable kind;
+        bool file;
+    } cases[] = {
+        {"UTF-16, interactive", Unreadable::Utf16, false},
+        {"UTF-16, a file named", Unreadable::Utf16, true},
+        {"no read permission, interactive", Unreadable::NoPermission, false},
+        {"no read permission, a file named", Unreadable::NoPermission, true},
+        {"a folder, interactive", Unreadable::Folder, false},
+        {"a folder, a file named", Unreadable::Folder, true},
+        {"a value with a tail, interactive", Unreadable::ValueWithATail, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(path);
+        std::string why;
+        switch (c.kind) {
+        case Unreadable::Utf16:
+            ASSERT_TRUE(WriteFileAtomic(path, std::string("\xFF\xFE[\0S\0]\0\n\0", 10)));
+            why = FormatMessage(10887, {path});
+            break;
+        case Unreadable::NoPermission:
+            ASSERT_TRUE(WriteFileAtomic(path, "[Sorvi]\n"));
+            ASSERT_EQ(chmod(path.c_str(), 0), 0);
+            why = FormatMessage(11164, {path, "Permission denied"});
+            break;
+        case Unreadable::Folder:
+            fs::create_directories(path);
+            why = FormatMessage(11164, {path, FormatMessage(10902)});
+            break;
+        case Unreadable::ValueWithATail:
+            ASSERT_TRUE(WriteFileAtomic(path, "[Sorvi]\nDebugLevel=1x\n"));
+            break;
+        }
+        const std::string said = c.kind == Unreadable::ValueWithATail
+                                     ? FormatMessage(11160, {path, "2", "DebugLevel", "1x", "0"})
+                                     : FormatMessage(11166, {why});
+        // Root reads past a missing permission; a user does not.
+        const CWithoutFileOverride asUser;
+        ASSERT_TRUE(asUser.Holds());
+        std::set<QWidget*> before;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (w->isVisible())
+                before.insert(w);
+        CScriptedModalSeam seam;
+        {
+            CSorviApp app;
+            std::vector<std::string> args;
+            if (c.file)
+                args.push_back(folder + "BLADE.RPT");
+            ASSERT_EQ(app.InitInstance(args), CSorviApp::kRunLoop);
+            CMainFrame* frame = app.GetMainFrame();
+            if (c.file) {
+                ASSERT_NE(CNoticeWindow::Current(), nullptr);
+                EXPECT_EQ(CNoticeWindow::Current()->parentWidget(), frame);
+                EXPECT_NE(CNoticeWindow::Current()->Lines()->toPlainText().toStdString().find(said), std::string::npos);
+                // The report is open and its output decided (the notice window has more).
+                ASSERT_TRUE(ServeUntil([frame] {
+                    for (CChildFrame* child : frame->GetChildren())
+                        if (auto* view = dynamic_cast<CSorviView*>(child->GetView()))
+                            return view->GetDocument()->m_autoOutputTaken;
+                    return false;
+                }));
+            }
+            QTimer::singleShot(0, frame, [frame] { frame->RunCommand(cmd::AppExit); });
+            // A program that does not end is stopped here, and the row fails.
+            QTimer stuck;
+            stuck.setSingleShot(true);
+            QObject::connect(&stuck, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+            stuck.start(10000);
+            const int code = app.Run();
+            EXPECT_EQ(code, 0);
+            if (!c.file) {
+                EXPECT_EQ(seam.messages, std::vector<std::string>{said});
+            }
+            for (QWidget* w : QApplication::topLevelWidgets()) {
+                EXPECT_FALSE(w->isVisible() && !before.count(w))
+                    << w->metaObject()->className() << " \"" << w->windowTitle().toStdString() << "\" stays";
+            }
+            EXPECT_EQ(SendHandOver(HandOverSocketPath(), ""), HandOverResult::NoInstance);
+            app.ExitInstance(code);
+        }
+        chmod(path.c_str(), 0600);
+    }
 }
 
 TEST(StartUpTest, CommandLine)

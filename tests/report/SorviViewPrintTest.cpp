@@ -127,20 +127,53 @@ TEST_F(ViewPrinting, WithAutoPdfTheChainStartsAtTheFirstViewOnceTheLastPageIsTak
     EXPECT_TRUE(m_messages.ids.empty());
 }
 
-TEST_F(ViewPrinting, AViewClosedWhileTheChainWaitsForItEndsThePdfWithThePagesPrinted)
+TEST_F(ViewPrinting, AViewClosedWhileTheChainWaitsForItIsPassedAndItsDocumentClosedKeepsTheEarlierPdf)
 {
+    // The report PDF has printed ALPHA and is handed on to BRAVO, whose print waits. BRAVO's
+    // window closed alone: the chain goes on past it, as past a window closed ahead of it,
+    // and the PDF holds the pages of the windows left. The whole document closed (its
+    // windows from the last, as the frame's own end closes them): the PDF cannot be whole,
+    // so the one of an earlier run stays byte for byte, and that is said.
     const std::string pdf = TestPath("viewpdf/closed.PDF");
-    CStubViewFrame frame;
-    OpenReport(frame, TestPath("viewpdf/closed.dat"), {"ALPHA", "BRAVO", "CHARLIE"}, false);
-    frame.views[0]->RequestPdfChain();
-    frame.views[0]->RunCommand(kFilePrintDirect);  // the first page printed; the second view has its command waiting
-    ASSERT_TRUE(GetPdfJob().IsOpen());
-    frame.Close(frame.views[1].get());
-    frame.Run();  // the waiting command is dropped with its view
-    EXPECT_FALSE(GetPdfJob().IsOpen());
-    EXPECT_EQ(PdfPages(pdf), 1);
-    EXPECT_EQ(PdfNames(pdf, {"ALPHA", "BRAVO", "CHARLIE"}), std::vector<std::string>{"ALPHA"});
-    EXPECT_EQ(m_pages[2]->printed, 0);
+    const std::string earlier = "the whole PDF of an earlier run\n";
+    const struct {
+        const char* what;
+        bool document;
+        std::vector<std::string> pages;  // in the PDF written (none: the earlier one stays)
+        std::vector<int> said;
+    } cases[] = {
+        {"BRAVO's window closed", false, {"ALPHA", "CHARLIE"}, {}},
+        {"the document closed", true, {}, {10971}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        WriteTestFile("viewpdf/closed.PDF", earlier);
+        m_pages.clear();
+        m_messages.ids.clear();
+        CStubViewFrame frame;
+        OpenReport(frame, TestPath("viewpdf/closed.dat"), {"ALPHA", "BRAVO", "CHARLIE"}, false);
+        frame.views[0]->RequestPdfChain();
+        frame.views[0]->RunCommand(kFilePrintDirect);  // the first page printed; BRAVO has its command waiting
+        ASSERT_TRUE(GetPdfJob().IsOpen());
+        if (c.document) {
+            for (auto& view : frame.views)
+                view->OnCloseDocument();
+            while (!frame.views.empty())
+                frame.Close(frame.views.back().get());
+        } else {
+            frame.Close(frame.views[1].get());
+        }
+        frame.Run();  // the waiting command is dropped with its view
+        EXPECT_FALSE(GetPdfJob().IsOpen());
+        EXPECT_TRUE(GetPdfQueue().IsIdle());
+        if (c.pages.empty()) {
+            EXPECT_EQ(ReadTestFile(pdf), earlier);
+        } else {
+            EXPECT_EQ(PdfNames(pdf, {"ALPHA", "BRAVO", "CHARLIE"}), c.pages);
+        }
+        EXPECT_EQ(m_messages.ids, c.said);
+    }
+    EXPECT_NE(FormatMessage(10971, {pdf, FormatMessage(11220)}).find("closed before all its pages"), std::string::npos);
 }
 
 TEST_F(ViewPrinting, AWindowClosedAheadOfTheChainLeavesThePdfOfTheOthersWhole)
@@ -265,8 +298,9 @@ TEST_F(ViewPrinting, ThePdfsOfTwoDocumentsAreWrittenOneAtATimeAndAnEndedOneLetsT
 {
     // The program has one PDF job (AutoPDF 1). While the PDF of document A goes from view
     // to view, document B opens: its report PDF, and PDF of its first page asked for at
-    // once, wait and then follow. A's PDF may also fail (its name is a folder) or lose its
-    // window before its end: either way it ends, and B's PDFs are written all the same.
+    // once, wait and then follow. A's PDF may also fail (its name is a folder) or lose a
+    // window before its end (it goes on past it): either way it ends, and B's PDFs are
+    // written all the same.
     SetSettingInt("Sorvi", "AutoPDF", 1);
     enum class End { Written, Fails, WindowClosed };
     struct Case {
@@ -278,7 +312,7 @@ TEST_F(ViewPrinting, ThePdfsOfTwoDocumentsAreWrittenOneAtATimeAndAnEndedOneLetsT
     const Case cases[] = {
         {"A written", End::Written, {"ALPHA", "BRAVO", "CHARLIE"}, {}},
         {"A cannot be written", End::Fails, {}, {10973}},
-        {"A's next window closed before it printed", End::WindowClosed, {"ALPHA"}, {}},
+        {"A's next window closed before it printed", End::WindowClosed, {"ALPHA", "CHARLIE"}, {}},
     };
     const std::vector<std::string> names = {"ALPHA", "BRAVO", "CHARLIE", "XRAY", "YANKEE"};
     for (const Case& c : cases) {
