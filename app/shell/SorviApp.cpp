@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <unistd.h>
 
@@ -14,6 +15,7 @@
 #include "app/dialogs/ProgressBarDlg.h"
 #include "app/dialogs/ViewDialogs.h"
 #include "app/shell/AboutDlg.h"
+#include "app/shell/EndSignals.h"
 #include "app/mathview/NominalView.h"
 #include "app/shell/GuiMessageSink.h"
 #include "app/shell/HandOver.h"
@@ -69,6 +71,7 @@ constexpr int kMsgPdfUnderWay = 11222;
 constexpr int kMsgPdfAsked = 11223;
 constexpr int kMsgFileWaits = 11224;
 constexpr int kMsgFileNotRun = 11225;
+constexpr int kMsgEndSignal = 11226;
 }  // namespace
 
 int HandOverExit(const std::string& file)
@@ -127,6 +130,7 @@ CSorviApp::CSorviApp()
 
 CSorviApp::~CSorviApp()
 {
+    m_signals.reset();
     if (m_server)
         m_server->Close();
     if (&GetMessageSink() == &g_sink)
@@ -233,18 +237,37 @@ bool CSorviApp::StartHandOverListener()
     h.open = [this](const std::string& path) { return m_frame && m_frame->OnCopyData(path); };
     h.idle = [this] { return IsIdle(); };
     m_server = std::make_unique<CHandOverServer>(std::move(h));
-    if (m_server->Listen(HandOverSocketPath()) == CHandOverServer::ListenResult::Listening)
+    if (m_server->Listen(HandOverSocketPath()) == CHandOverServer::ListenResult::Listening) {
+        m_signals = std::make_unique<CEndSignals>([this](int signal) { OnEndSignal(signal); });
         return true;
+    }
     m_server.reset();
     return false;
 }
 
 int CSorviApp::Run()
 {
-    m_inLoop = true;
-    const int code = QApplication::exec();
-    m_inLoop = false;
-    return code;
+    // A signal taken before the loop (during the start's own file) ends it at once.
+    if (m_endSignal == 0) {
+        m_inLoop = true;
+        const int code = QApplication::exec();
+        m_inLoop = false;
+        if (m_endSignal == 0)
+            return code;
+    }
+    return 128 + m_endSignal;
+}
+
+void CSorviApp::OnEndSignal(int signal)
+{
+    if (m_endSignal != 0)
+        return;
+    m_endSignal = signal;
+    // No box: nobody may be there to answer it.
+    WriteMessageLine(kMsgEndSignal, FormatMessage(kMsgEndSignal, {std::to_string(signal), strsignal(signal)}),
+                     MessageKind::Warning);
+    // Every loop ends, a modal dialog's too, so the run ends from the outermost.
+    QCoreApplication::exit(128 + signal);
 }
 
 bool CSorviApp::QueryExit()
@@ -296,6 +319,7 @@ int CSorviApp::ExitInstance(int code)
     if (m_server)
         m_server->Close();
     m_server.reset();
+    m_signals.reset();
     m_frame.reset();
     PdfFreeDriver();
     return code;

@@ -14,6 +14,7 @@
 
 #include <qnamespace.h>
 
+class CEndSignals;
 class CHandOverServer;
 class CMainFrame;
 
@@ -47,7 +48,8 @@ public:
     // that becomes the running instance begins a new trace log ("bug.out") before any
     // window; one that hands over leaves the running instance's log alone.
     int InitInstance(const std::vector<std::string>& args);
-    // The event loop, until the main window closes; its exit status.
+    // The event loop, until the main window closes; its exit status (128 plus the
+    // signal's number when SIGTERM, SIGINT or SIGHUP ended it).
     int Run();
     // Shut-down: the run ends (EndRun), the hand-over socket goes, the PDF driver is freed.
     int ExitInstance(int code);
@@ -84,8 +86,13 @@ public:
     // Tests put their own document opening in place of the real one.
     void SetOpenHook(std::function<bool(const std::string&)> hook) { m_openHook = std::move(hook); }
     CHandOverServer* GetHandOverServer() const { return m_server.get(); }
-    // Starts listening for hand-overs; false when another instance listens already.
+    // Starts listening for hand-overs; false when another instance listens already. From
+    // then on SIGTERM, SIGINT and SIGHUP end the program as File > Exit does after Yes
+    // (OnEndSignal): a job it took is never dropped unsaid.
     bool StartHandOverListener();
+    // A signal asked the program to end: said, and every event loop ends; the run then
+    // ends in ExitInstance (files handed over and not run named, PDFs not yet whole dropped).
+    void OnEndSignal(int signal);
     const std::vector<std::string>& GetRecentFiles() const { return m_recent; }
     // Takes a file off the recent-file list (it no longer exists).
     void RemoveRecentFile(const std::string& path);
@@ -99,12 +106,14 @@ private:
 
     std::unique_ptr<CMainFrame> m_frame;
     std::unique_ptr<CHandOverServer> m_server;
+    std::unique_ptr<CEndSignals> m_signals;
     std::function<bool(const std::string&)> m_openHook;
     std::vector<std::string> m_recent;
     int m_busy = 0;
     bool m_interactive = true;
     bool m_inLoop = false;
     bool m_ended = false;
+    int m_endSignal = 0;
 };
 
 // Recent-file list entries kept.

@@ -13,10 +13,13 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QScrollBar>
+#include <QTimer>
 #include <algorithm>
 #include <cctype>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <deque>
 #include <filesystem>
 #include <sstream>
@@ -449,6 +452,7 @@ TEST_F(ReportViewsDesktop, AJobHandedOverThatStillWaitsWhenTheUserLeavesIsRunOrN
     // then asks, naming the PDF and the job: "No" keeps the program, the PDF is finished and
     // the job runs; "Yes" ends it, and the job is named as not run (standard error, the
     // trace log), none of its outputs written, and a later start is no longer handed to it.
+    // SIGTERM (a shutdown) ends it as "Yes" does, without asking.
     const std::string second = folder + "second/";
     fs::create_directories(second);
     CopySampleForReport(folder, KeepSections(ReadTestFile(SampleFile("BLADE.RPT")), {"HUB", "TIP"}), "", true);
@@ -458,8 +462,9 @@ TEST_F(ReportViewsDesktop, AJobHandedOverThatStillWaitsWhenTheUserLeavesIsRunOrN
     const std::vector<std::string> secondBatch = BatchPdfTexts(secondRpt, second + "batch.pdf");
     SetSettingInt("Sorvi", "AutoPDF", 1);
 
-    for (const MsgAnswer answer : {MsgAnswer::No, MsgAnswer::Yes}) {
-        SCOPED_TRACE(answer == MsgAnswer::No ? "the user stays" : "the user leaves");
+    enum class Leave { Stays, Leaves, Signal };
+    for (const Leave leave : {Leave::Stays, Leave::Leaves, Leave::Signal}) {
+        SCOPED_TRACE(leave == Leave::Stays ? "the user stays" : leave == Leave::Leaves ? "the user leaves" : "SIGTERM");
         for (const std::string& f : {pdf, secondPdf, second + "BLADE.CMM"})
             fs::remove(f);
         seam.messages.clear();
@@ -474,15 +479,30 @@ TEST_F(ReportViewsDesktop, AJobHandedOverThatStillWaitsWhenTheUserLeavesIsRunOrN
         ASSERT_EQ(app->GetHandOverServer()->GetPending(), std::deque<std::string>{secondRpt});
         ASSERT_TRUE(GetPdfJob().IsOpen());
 
-        seam.messageAnswers.push_back(answer);
         testing::internal::CaptureStderr();
-        ASSERT_TRUE(frame->RunCommand(cmd::AppExit));
-        ASSERT_EQ(seam.messages.size(), 1u);
-        EXPECT_NE(seam.messages[0].find(FormatMessage(11222, {pdf})), std::string::npos) << seam.messages[0];
-        EXPECT_NE(seam.messages[0].find(FormatMessage(11224, {secondRpt})), std::string::npos) << seam.messages[0];
+        int code = 0;
+        if (leave == Leave::Signal) {
+            ASSERT_EQ(std::raise(SIGTERM), 0);
+            // A program that does not end is stopped here, and the row fails.
+            QTimer stuck;
+            stuck.setSingleShot(true);
+            QObject::connect(&stuck, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+            stuck.start(10000);
+            code = app->Run();
+            EXPECT_EQ(code, 128 + SIGTERM);
+            EXPECT_TRUE(seam.messages.empty());
+            // As main() does: the run ends once the loop has.
+            app->ExitInstance(code);
+        } else {
+            seam.messageAnswers.push_back(leave == Leave::Stays ? MsgAnswer::No : MsgAnswer::Yes);
+            ASSERT_TRUE(frame->RunCommand(cmd::AppExit));
+            ASSERT_EQ(seam.messages.size(), 1u);
+            EXPECT_NE(seam.messages[0].find(FormatMessage(11222, {pdf})), std::string::npos) << seam.messages[0];
+            EXPECT_NE(seam.messages[0].find(FormatMessage(11224, {secondRpt})), std::string::npos) << seam.messages[0];
+        }
         ASSERT_TRUE(StepUntil([&] { return handOver.Answer() >= 0; }));
         EXPECT_EQ(handOver.Answer(), 1);
-        if (answer == MsgAnswer::No) {
+        if (leave == Leave::Stays) {
             ASSERT_TRUE(ServeUntil([&] { return fs::exists(secondPdf) && GetPdfQueue().IsIdle(); }, 30000));
             testing::internal::GetCapturedStderr();
             EXPECT_EQ(PageTexts(pdf), firstBatch);
@@ -498,8 +518,13 @@ TEST_F(ReportViewsDesktop, AJobHandedOverThatStillWaitsWhenTheUserLeavesIsRunOrN
             EXPECT_FALSE(fs::exists(secondPdf));
             EXPECT_FALSE(fs::exists(pdf)) << "a PDF cut short";
             EXPECT_EQ(SendHandOver(HandOverSocketPath(), secondRpt), HandOverResult::NoInstance);
+            if (leave == Leave::Signal) {
+                const std::string why = FormatMessage(11226, {std::to_string(SIGTERM), strsignal(SIGTERM)});
+                EXPECT_NE(err.find(why), std::string::npos) << err;
+            }
         }
-        app->ExitInstance(0);
+        if (leave != Leave::Signal)
+            app->ExitInstance(code);
         app.reset();
     }
 }
