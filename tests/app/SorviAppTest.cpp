@@ -270,16 +270,15 @@ TEST_F(HandOverTest, MessageWaitsWhileALoadRuns)
         order.push_back("begin " + path);
         if (order.size() == 1) {
             std::thread late([path] { SendHandOver(HandOverSocketPath(), path); });
-            for (int i = 0; i < 30; ++i)
-                QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            // The open lasts until the late message has arrived, however slow the machine.
+            EXPECT_TRUE(ServeUntil([this] { return !app->GetHandOverServer()->GetPending().empty(); }));
             late.detach();
         }
         order.push_back("end");
         return true;
     });
     WhileServing([this] { return SendHandOver(HandOverSocketPath(), file); });
-    for (int i = 0; i < 100 && order.size() < 4; ++i)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    ServeUntil([&order] { return order.size() >= 4; });
     ASSERT_EQ(order.size(), 4u);
     EXPECT_EQ(order[1], "end");
     EXPECT_EQ(order[2], "begin " + file);
