@@ -345,7 +345,8 @@ TEST(NominalDlg, ReadingPastedPointsAndColouringTheEnds)
 }
 
 // A pasted line whose numbers are not written whole reads no point at all: the text
-// stays to be mended, and the line is named.
+// stays to be mended, the line is named, and it is selected in the point text, which has
+// the focus.
 TEST(NominalDlg, AMisreadPastedLineReadsNoPoint)
 {
     const std::string path = Nominal("misread-paste.nom");
@@ -353,37 +354,12 @@ TEST(NominalDlg, AMisreadPastedLineReadsNoPoint)
     const CNominalFile nominal(path, nullptr, "", readOnly);
     CScriptedModalSeam seam;
     const std::string pasted = "1.0 2.0 3.0\n4.0 2,5 3.0\n5.0 6.0 7.0";
-    std::string after;
+    std::string after, selected;
+    QWidget* focus = nullptr;
     seam.dialogScripts.push_back([&](QDialog& d) {
         Points(d)->setPlainText(QString::fromStdString(pasted));
         Click(d, CNominalDlg::kReadPointsId);
         after = Points(d)->toPlainText().toStdString();
-        Click(d, kIdCancel);
-    });
-    seam.dialogScripts.push_back([](QDialog& d) {
-        FindControl<QLineEdit>(&d, CColumnDef::kPatternId)->setText("X*Y*Z");
-        Click(d, kIdOk);
-    });
-    CNominalDlg dlg(nominal);
-    dlg.DoModal();
-    EXPECT_EQ(seam.messages, (std::vector<std::string>{FormatMessage(11144, {"2", "2,5"})}));
-    EXPECT_EQ(after, pasted);
-    EXPECT_EQ(dlg.GetSections()[size_t(dlg.GetShownIndex())]->m_pointCount,
-              nominal.GetSection(dlg.GetShownIndex()).m_pointCount);
-}
-
-// The misread line is selected in the point text, which has the focus, to be mended.
-TEST(NominalDlg, AMisreadPastedLineIsSelectedToBeMended)
-{
-    const std::string path = Nominal("misread-select.nom");
-    std::string readOnly = kNominalReadOnly;
-    const CNominalFile nominal(path, nullptr, "", readOnly);
-    CScriptedModalSeam seam;
-    std::string selected;
-    QWidget* focus = nullptr;
-    seam.dialogScripts.push_back([&](QDialog& d) {
-        Points(d)->setPlainText("1.0 2.0 3.0\n4.0 2,5 3.0\n5.0 6.0 7.0");
-        Click(d, CNominalDlg::kReadPointsId);
         selected = Points(d)->textCursor().selectedText().toStdString();
         focus = d.focusWidget();
         Click(d, kIdCancel);
@@ -395,8 +371,11 @@ TEST(NominalDlg, AMisreadPastedLineIsSelectedToBeMended)
     CNominalDlg dlg(nominal);
     dlg.DoModal();
     EXPECT_EQ(seam.messages, (std::vector<std::string>{FormatMessage(11144, {"2", "2,5"})}));
+    EXPECT_EQ(after, pasted);
     EXPECT_EQ(selected, "4.0 2,5 3.0");
     EXPECT_EQ(focus, Points(dlg));
+    EXPECT_EQ(dlg.GetSections()[size_t(dlg.GetShownIndex())]->m_pointCount,
+              nominal.GetSection(dlg.GetShownIndex()).m_pointCount);
 }
 
 TEST(NominalDlg, SquareOffTakesThePaneSelection)

@@ -30,6 +30,16 @@ sample::NomSection Section(const std::string& name, double z)
     return s;
 }
 
+// A REV file of one section's probe-centre runs.
+std::string OneSectionRevText()
+{
+    sample::ProfileShape shape;
+    shape.chord = 2.0;
+    shape.pointsPerSide = 40;
+    shape.arcPoints = 7;
+    return sample::RevText(0.0625, {{"S1", sample::MeasureRuns(sample::MakeProfile(shape), 0.0625, 1.0, false, true)}});
+}
+
 TEST(MathPathTest, DerivedFromTheFileNamePart)
 {
     const struct {
@@ -81,12 +91,7 @@ TEST_F(ConversionTargetTest, MathPathNamingTheNominalFileIsRefused)
 
 TEST_F(ConversionTargetTest, NomPathNamingTheRevFileIsRefused)
 {
-    sample::ProfileShape shape;
-    shape.chord = 2.0;
-    shape.pointsPerSide = 40;
-    shape.arcPoints = 7;
-    const std::string text =
-        sample::RevText(0.0625, {{"S1", sample::MeasureRuns(sample::MakeProfile(shape), 0.0625, 1.0, false, true)}});
+    const std::string text = OneSectionRevText();
     const std::string rev = WriteTestFile("same-file/PART.REV", text);
     std::string nom = rev, error;
     EXPECT_FALSE(ConvertRevFile(rev, nom, error));
@@ -116,12 +121,7 @@ TEST_F(ConversionTargetTest, AConversionRunAloneNeverReplacesAFileItReads)
         EXPECT_FALSE(fs::exists(folder + "PART.MTH"));
     }
 
-    sample::ProfileShape shape;
-    shape.chord = 2.0;
-    shape.pointsPerSide = 40;
-    shape.arcPoints = 7;
-    const std::string text =
-        sample::RevText(0.0625, {{"S1", sample::MeasureRuns(sample::MakeProfile(shape), 0.0625, 1.0, false, true)}});
+    const std::string text = OneSectionRevText();
     const std::string rev = WriteTestFile("same-file/RUN.REV", text);
     CRunInputs run(CRunInputs::kConversionRefusal);
     std::string nom, error;
