@@ -195,7 +195,8 @@ TEST_F(ReportViewsDesktop, AZoneFormTableLongerThanThePageScrollsToTheLastSectio
             zone = view;
     ASSERT_NE(zone, nullptr);
     Activate(zone);
-    ServeUntil([] { return false; }, 200);  // drawn, and the page grown below it
+    // Drawn, and the page grown below it (however slow the machine).
+    ServeUntil([zone] { return zone->GetScrollSize().cy > zone->GetPageSize().cy; }, 10000);
     ASSERT_GT(zone->GetScrollSize().cy, zone->GetPageSize().cy);
 
     const CAnalysisFile& analysis = *zone->GetDocument()->GetAnalysis();
