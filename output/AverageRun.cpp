@@ -1,8 +1,11 @@
 #include "output/AverageRun.h"
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <system_error>
+#include <vector>
 
 #include "datafiles/ParserFile.h"
 #include "output/OutputFiles.h"
@@ -236,35 +239,35 @@ std::string AppendListedPaths(const std::string& inputList, const std::vector<st
     return list;
 }
 
-bool AverageFiles(const std::string& outputName, const std::string& inputList, std::time_t now)
+bool AverageFiles(const std::string& outputName, const std::string& inputList, std::time_t now, std::string* why)
 {
+    std::vector<std::string> paths;
+    for (size_t pos = 0; pos != std::string::npos;) {
+        const size_t end = inputList.find(kSeparator, pos);
+        paths.push_back(inputList.substr(pos, end == std::string::npos ? std::string::npos : end - pos));
+        pos = end == std::string::npos ? std::string::npos : end + 2;
+    }
     // The averaged file is written while the listed files are read, and replaces its
     // target only at the end: never one of them, whatever name or link leads to it.
     CRunInputs inputs(kAveragedReplacesInput);
-    for (size_t pos = 0; pos != std::string::npos;) {
-        const size_t end = inputList.find(kSeparator, pos);
-        inputs.Add(CRunInputs::Kind::kAveragingFile,
-                   inputList.substr(pos, end == std::string::npos ? std::string::npos : end - pos));
-        pos = end == std::string::npos ? std::string::npos : end + 2;
-    }
+    for (const std::string& path : paths)
+        inputs.Add(CRunInputs::Kind::kAveragingFile, path);
     if (const std::string refusal = inputs.Refuse(outputName); !refusal.empty()) {
         GetMessageSink().ShowMessage(kAveragedReplacesInput, refusal, MessageKind::Error);
         return false;
     }
     CTextFile output;
-    if (!output.Open(outputName, CTextFile::Mode::Write))
+    if (!output.Open(outputName, CTextFile::Mode::Write)) {
+        if (why)
+            *why = output.GetErrorReason().empty() ? std::strerror(ENOENT) : output.GetErrorReason();
         return false;
+    }
     AverageState state;
     state.output = &output;
-    state.listed = CountListedPaths(inputList);
+    state.listed = static_cast<int>(paths.size());
     state.now = now;
 
-    size_t pos = 0;
-    while (pos != std::string::npos) {
-        const size_t end = inputList.find(kSeparator, pos);
-        const std::string path = inputList.substr(pos, end == std::string::npos ? std::string::npos : end - pos);
-        pos = end == std::string::npos ? std::string::npos : end + 2;
-
+    for (const std::string& path : paths) {
         AverageInput in;
         if (!in.Open(path)) {
             ShowMessage(kCannotOpen, {path});
@@ -284,5 +287,9 @@ bool AverageFiles(const std::string& outputName, const std::string& inputList, s
         return false;
     }
     WriteSlots(output, state.slots);
-    return output.Close();
+    if (output.Close())
+        return true;
+    if (why)
+        *why = output.GetErrorReason();
+    return false;
 }

@@ -45,8 +45,10 @@ std::string AppendListedPaths(const std::string& inputList, const std::vector<st
 // The averaging run of the dialog's OK: writes outputName from the files of
 // inputList (paths joined by "\r\n"), stamped with the local time of now. True when
 // the output was written; false when it would replace one of the listed files (message
-// 11193, nothing written), when it cannot be created (no message) or when no
-// input file could be read up to its section blocks (a message names the file; no
+// 11193, nothing written), when it cannot be created or completed (no message: why, when
+// given, gets the system's reason; an earlier file of that name stays as it was) or when
+// no input file could be read up to its section blocks (a message names the file; no
 // output is written). A later file that cannot be read stops the reading with a
 // message; the output keeps the files read before it.
-bool AverageFiles(const std::string& outputName, const std::string& inputList, std::time_t now);
+bool AverageFiles(const std::string& outputName, const std::string& inputList, std::time_t now,
+                  std::string* why = nullptr);

@@ -6,8 +6,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <cerrno>
-#include <cstring>
 #include <ctime>
 #include <vector>
 
@@ -15,36 +13,12 @@
 #include "app/dialogs/ModalSeam.h"
 #include "output/AverageRun.h"
 #include "platform/Messages.h"
-#include "platform/TextFile.h"
 
 namespace {
 
 constexpr int kOutputFilter = 10269;
 constexpr int kInputFilter = 10270;
 constexpr int kMsgCannotWrite = 10039;
-constexpr int kMsgNotWritten = 11240;
-
-// Passes every message on and counts them: a run that failed without a word is said.
-class CCountingSink : public IMessageSink {
-public:
-    CCountingSink() : m_next(GetMessageSink()) { SetMessageSink(this); }
-    ~CCountingSink() override { SetMessageSink(&m_next); }
-    CCountingSink(const CCountingSink&) = delete;
-    CCountingSink& operator=(const CCountingSink&) = delete;
-
-    void ShowMessage(int id, const std::string& text, MessageKind kind) override
-    {
-        ++m_said;
-        m_next.ShowMessage(id, text, kind);
-    }
-    void SetStatusText(const std::string& text) override { m_next.SetStatusText(text); }
-    int Said() const { return m_said; }
-
-private:
-    IMessageSink& m_next;
-    int m_said = 0;
-};
-
 
 // The list shows one path a line; the member keeps them joined by "\r\n".
 std::string ListFromControl(const QString& text)
@@ -150,27 +124,16 @@ void CAverageDlg::AddInputs(const QStringList& selected)
 void CAverageDlg::OnOK()
 {
     DoDataExchange(true);
-    // An output that cannot be written is said with the system's reason, before any
-    // input is read, and its field is there to be mended.
-    {
-        CTextFile output;
-        if (m_outputName.empty() || !output.Open(m_outputName, CTextFile::Mode::Write)) {
-            SorviMessageBox(this, kMsgCannotWrite,
-                            {m_outputName, m_outputName.empty() ? std::strerror(ENOENT) : output.GetErrorReason()});
-            m_outputEdit->setFocus();
-            m_outputEdit->selectAll();
-            return;
-        }
-    }  // nothing written: the file stays as it is
-    bool written = false;
-    int said = 0;
-    {
-        CCountingSink sink;
-        written = AverageFiles(m_outputName, m_inputList, std::time(nullptr));
-        said = sink.Said();
-    }
-    if (written)
+    std::string why;
+    if (AverageFiles(m_outputName, m_inputList, std::time(nullptr), &why)) {
         QDialog::accept();
-    else if (said == 0)
-        SorviMessageBox(this, kMsgNotWritten, {m_outputName});
+        return;
+    }
+    // The run says what it read wrong; an output it could not create or complete is said
+    // here with the system's reason, its field there to be mended.
+    if (!why.empty()) {
+        SorviMessageBox(this, kMsgCannotWrite, {m_outputName, why});
+        m_outputEdit->setFocus();
+        m_outputEdit->selectAll();
+    }
 }

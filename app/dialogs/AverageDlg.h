@@ -2,9 +2,8 @@
 // CAverageDlg: the averaging dialog. The user names the averaged output file and
 // lists the averaging files (".AVG") to combine; OK runs the averaging
 // (AverageFiles) and closes the dialog only when the output was written; an output
-// that cannot be written is said (message 10039 with the system's reason, the field
-// focused) before anything is read, and a run that fails without a word of its own says
-// that the output was not written (11240).
+// that cannot be created (said before anything is read) or completed is said with the
+// system's reason (message 10039), the field focused to be mended.
 #include <QDialog>
 #include <QStringList>
 #include <string>
