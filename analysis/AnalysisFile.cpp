@@ -5,7 +5,6 @@
 #include "analysis/TemplateFiles.h"
 #include "platform/Messages.h"
 #include "platform/NumberText.h"
-#include "platform/SettingsStore.h"
 #include "platform/TextFile.h"
 
 unsigned GetAlignmentFlags(const CSection& section)
@@ -32,7 +31,7 @@ CAnalysisFile::CAnalysisFile(const std::string& path, int writeOutputs) : CParse
     Init(writeOutputs);
     // Read from the start: the settings by every step, the analysis file by the read.
     m_inputs.Add(CRunInputs::Kind::kAnalysisFile, GetPathName());
-    m_inputs.Add(CRunInputs::Kind::kSettingsFile, CSettingsStore::Instance().GetPath());
+    m_inputs.AddSettingsFile();
 }
 
 CAnalysisFile::~CAnalysisFile()

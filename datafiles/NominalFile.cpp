@@ -165,7 +165,7 @@ CNominalFile::CNominalFile(const std::string& path, CToleranceFile* tolerances,
     m_readPath = m_path;
     // What the conversion reads, known before it writes anything.
     m_inputs->Add(CRunInputs::Kind::kNominalFile, m_path);
-    m_inputs->Add(CRunInputs::Kind::kSettingsFile, CSettingsStore::Instance().GetPath());
+    m_inputs->AddSettingsFile();
     m_readOnly = outputPath == kNominalReadOnly ? 1 : 0;
     if (!ConvertUaFile())
         return;

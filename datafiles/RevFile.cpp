@@ -13,7 +13,6 @@
 #include "platform/Messages.h"
 #include "platform/NumberText.h"
 #include "platform/RunInputs.h"
-#include "platform/SettingsStore.h"
 #include "platform/TextFile.h"
 
 namespace {
@@ -195,7 +194,7 @@ bool ConvertRevFile(const std::string& revPath, std::string& nomPath, std::strin
     CRunInputs alone(CRunInputs::kConversionRefusal);
     CRunInputs& run = inputs ? *inputs : alone;
     run.Add(CRunInputs::Kind::kRevFile, revPath);
-    run.Add(CRunInputs::Kind::kSettingsFile, CSettingsStore::Instance().GetPath());
+    run.AddSettingsFile();
     run.Add(CRunInputs::Kind::kConvertedNominal, nomPath);
     if (errorText = run.Refuse(nomPath, CRunInputs::Kind::kConvertedNominal); !errorText.empty())
         return false;

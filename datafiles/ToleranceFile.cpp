@@ -8,7 +8,6 @@
 #include "platform/Folders.h"
 #include "platform/Messages.h"
 #include "platform/NumberText.h"
-#include "platform/SettingsStore.h"
 
 namespace {
 
@@ -188,7 +187,7 @@ bool CToleranceFile::ConvertTEFile(const std::string& tePath, const std::string&
     CRunInputs alone(CRunInputs::kConversionRefusal);
     CRunInputs& inputs = m_inputs ? *m_inputs : alone;
     inputs.Add(CRunInputs::Kind::kTeCard, tePath);
-    inputs.Add(CRunInputs::Kind::kSettingsFile, CSettingsStore::Instance().GetPath());
+    inputs.AddSettingsFile();
     inputs.Add(CRunInputs::Kind::kToleranceFile, tolPath);
     m_errorText = inputs.Refuse(tolPath, CRunInputs::Kind::kToleranceFile);
     if (!m_errorText.empty())

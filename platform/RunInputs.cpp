@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "platform/Messages.h"
+#include "platform/SettingsStore.h"
 #include "platform/TextFile.h"
 
 const char* CRunInputs::KindName(Kind kind)
@@ -60,6 +61,11 @@ void CRunInputs::Add(Kind kind, const std::string& path)
         if (input.kind == kind && input.resolved == resolved)
             return;
     m_inputs.push_back({kind, path, std::move(resolved)});
+}
+
+void CRunInputs::AddSettingsFile()
+{
+    Add(Kind::kSettingsFile, CSettingsStore::Instance().GetPath());
 }
 
 std::string CRunInputs::FindReplaced(const std::string& path, Kind own) const

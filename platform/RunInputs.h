@@ -49,6 +49,8 @@ public:
     // Makes path known as a file of that kind (once; an empty path is none). A relative
     // path is taken from the working folder of this moment.
     void Add(Kind kind, const std::string& path);
+    // Makes the settings file known (CSettingsStore's): every step of every run reads it.
+    void AddSettingsFile();
     // The file a write at path would replace, as messages name it ("the recipe
     // /jobs/BLADE.FLV"); empty when it replaces none. own: the kind of file the writer
     // writes itself; such a file made known at the very place the write lands is no
