@@ -16,10 +16,11 @@
 // k is best fit k+1), 1249 FROMSTACK. The edits store into the selected entry when
 // they lose the focus (or on Return), and whatever they show is taken on OK and before
 // the list shows another entry, also when no focus change came (a window not activated
-// again after a box); they are enabled only while exactly one entry is selected. A multiplier or offset written with a tail ("0,5") is refused with its
-// text when the field is left within the sheet: nothing is stored, the focus goes back
-// to the field with its text selected, its entry stays selected, and the page is not
-// left (nor OK taken) while it stands; every refused OK says why.
+// again after a box); they are enabled only while exactly one entry is selected. A
+// multiplier or offset written with a tail ("0,5") is refused with its text when the
+// field is left within the sheet or on OK: nothing is stored, the focus goes back to the
+// field with its text selected, its entry stays selected, and the page is not left (nor
+// OK taken) while it stands; every refused OK says why.
 #include <QString>
 #include <string>
 #include <vector>
