@@ -86,6 +86,20 @@ bool ReadReal(const QLineEdit* edit, double fallback, double& value)
     return false;
 }
 
+// The number a field shows into value, written back with four decimals, when it was typed
+// in or shows another number than value; a field only looked at keeps a value read with
+// more decimals than it shows. The field holds no number with a tail (refused before).
+void TakeTypedNumber(QLineEdit* edit, double fallback, double& value)
+{
+    if (!edit->isModified() && edit->text() == FourDecimals(value))
+        return;
+    double typed = 0.0;
+    if (!ReadReal(edit, fallback, typed))
+        return;
+    edit->setText(FourDecimals(typed));
+    value = typed;
+}
+
 }  // namespace
 
 CCalculationPage::CCalculationPage() : CSorviPropertyPage("Calculations") {}
@@ -138,7 +152,7 @@ void CCalculationPage::CreateControls()
     connect(remove, &QPushButton::clicked, this, [this] { OnRemove(); });
     connect(method, &QPushButton::clicked, this, [this] { OnMethod(); });
     connect(m_chosen, &QListWidget::itemSelectionChanged, this, [this] {
-        if (!KeepsRefusedEntry())
+        if (LeavesShownEntry())
             OnSelChangeList();
     });
     connect(m_chosen, &QListWidget::itemDoubleClicked, this, [this] { OnDblClkList(); });
@@ -265,7 +279,7 @@ void CCalculationPage::OnSelChangeList()
 
 void CCalculationPage::OnDblClkList()
 {
-    if (KeepsRefusedEntry())
+    if (!LeavesShownEntry())
         return;
     {
         const QSignalBlocker block(m_chosen);
@@ -357,11 +371,13 @@ void CCalculationPage::FocusRefused(QLineEdit* edit)
     edit->selectAll();
 }
 
-bool CCalculationPage::KeepsRefusedEntry()
+bool CCalculationPage::LeavesShownEntry()
 {
     QLineEdit* refused = RefusedField();
-    if (!refused)
-        return false;
+    if (!refused) {
+        TakeShownFields();
+        return true;
+    }
     // The entry whose number is refused stays selected with its text; leaving the field
     // for the list has said it, otherwise it is said here.
     if (m_refused != refused || m_refusedText != refused->text())
@@ -375,7 +391,18 @@ bool CCalculationPage::KeepsRefusedEntry()
         }
     }
     FocusRefused(refused);
-    return true;
+    return false;
+}
+
+void CCalculationPage::TakeShownFields()
+{
+    if (m_shownRow < 0 || size_t(m_shownRow) >= m_entries.size())
+        return;
+    Entry& e = m_entries[size_t(m_shownRow)];
+    e.label1 = m_label1->text().toStdString();
+    e.label2 = m_label2->text().toStdString();
+    TakeTypedNumber(m_multiplier, 1.0, e.multiplier);
+    TakeTypedNumber(m_offset, 0.0, e.offset);
 }
 
 bool CCalculationPage::OnKillActive()
@@ -390,6 +417,7 @@ bool CCalculationPage::OnKillActive()
         FocusRefused(edit);
         return false;
     }
+    TakeShownFields();
     return CSorviPropertyPage::OnKillActive();
 }
 
@@ -423,7 +451,7 @@ void CCalculationPage::OnMethod()
 
 void CCalculationPage::OnAdd()
 {
-    if (KeepsRefusedEntry())
+    if (!LeavesShownEntry())
         return;
     const int selected = SingleSelection();
     int insertAt = selected >= 0 ? selected : m_chosen->count();
@@ -448,7 +476,7 @@ void CCalculationPage::OnAdd()
 
 void CCalculationPage::OnRemove()
 {
-    if (KeepsRefusedEntry())
+    if (!LeavesShownEntry())
         return;
     {
         const QSignalBlocker block(m_chosen);

@@ -14,11 +14,13 @@
 // 1061 add, 1062 remove, 1065 method chooser, 1066/1067 LABEL1/LABEL2, 1064 method
 // text (read only), 1068 MULTIPLIER, 1069 OFFSET (both "%.4f"), 1229 USEBESTFIT (item
 // k is best fit k+1), 1249 FROMSTACK. The edits store into the selected entry when
-// they lose the focus (or on Return); they are enabled only while exactly one entry
-// is selected. A multiplier or offset written with a tail ("0,5") is refused with its
-// text when the field is left within the sheet: nothing is stored, the focus goes back
-// to the field with its text selected, its entry stays selected, and the page is not
-// left (nor OK taken) while it stands; every refused OK says why.
+// they lose the focus (or on Return), and whatever they show is taken on OK and before
+// the list shows another entry, also when no focus change came (a window not activated
+// again after a box); they are enabled only while exactly one entry is selected. A
+// multiplier or offset written with a tail ("0,5") is refused with its text when the
+// field is left within the sheet or on OK: nothing is stored, the focus goes back to the
+// field with its text selected, its entry stays selected, and the page is not left (nor
+// OK taken) while it stands; every refused OK says why.
 #include <QString>
 #include <string>
 #include <vector>
@@ -87,9 +89,15 @@ private:
     // then gives it the focus back.
     void RefuseField(QLineEdit* edit);
     void FocusRefused(QLineEdit* edit);
-    // True (the refusal said, the shown entry selected again) when the shown entry holds a
+    // Before the list or its buttons change what is shown: the fields into the shown entry,
+    // true. False (the refusal said, the shown entry selected again) when the entry holds a
     // refused number: the list and its buttons wait until it is mended.
-    bool KeepsRefusedEntry();
+    bool LeavesShownEntry();
+    // What the fields show into the shown entry, as leaving them stores it. A click on OK,
+    // on the list or on a button does not always take the focus from the field first (a
+    // window not activated again after a box gets no focus events), and what the user
+    // typed and sees is never lost for that.
+    void TakeShownFields();
 
     std::vector<Entry> m_entries;  // parallel to list 1059
     int m_fromStack = 0;

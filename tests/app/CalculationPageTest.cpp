@@ -310,6 +310,75 @@ TEST_F(CalculationPageTest, ARefusedFieldTakesTheFocusBackAndEveryRefusedOkSaysW
     EXPECT_EQ(Stored("AREA").multiplier, 1.0);
 }
 
+// Without a window manager the sheet is not activated again once the refusal's box is
+// gone: what is typed then reaches the field, but a click on OK or on another entry moves
+// the focus without the field ever losing it. What the fields show is stored all the
+// same, or refused aloud.
+TEST_F(CalculationPageTest, TypedOverARefusedFieldIsStoredWhateverTheActivation)
+{
+    const struct {
+        int id;
+        const char* over;
+        const char* then;  // "ok" or "list": a click on OK or on another entry, then OK
+        double multiplier, offset;
+    } cases[] = {
+        {1068, "0.25", "ok", 0.25, -0.125},
+        {1069, "-0.5", "ok", 1.0, -0.5},
+        {1068, "3", "list", 3.0, -0.125},
+        {1068, "0,7", "ok", 1.0, -0.125},  // still no number as written: said, nothing stored
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.over) + " " + c.then);
+        Open(kFlavor);
+        m_seam.messages.clear();
+        m_sheet->activateWindow();
+        QApplication::processEvents();
+        ASSERT_TRUE(m_sheet->isActiveWindow());
+        SelectRows({2});
+        Edit(c.id)->setFocus(Qt::MouseFocusReason);
+        Edit(c.id)->setText("0,5");
+        QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier);
+        QApplication::sendEvent(Edit(c.id), &tab);
+        QApplication::processEvents();
+        ASSERT_EQ(m_seam.messages.size(), 1u);
+        ASSERT_EQ(m_sheet->focusWidget(), Edit(c.id));
+        ASSERT_EQ(Edit(c.id)->selectedText(), "0,5");
+
+        // The box took the activation with it.
+        QWidget elsewhere;
+        elsewhere.show();
+        elsewhere.activateWindow();
+        QApplication::processEvents();
+        ASSERT_FALSE(m_sheet->isActiveWindow());
+        for (QChar ch : QString(c.over)) {
+            QKeyEvent key(QEvent::KeyPress, 0, Qt::NoModifier, QString(ch));
+            QApplication::sendEvent(m_sheet->focusWidget(), &key);
+        }
+        ASSERT_EQ(Text(c.id), c.over);
+        if (std::string(c.then) == "list") {
+            Chosen()->setFocus(Qt::MouseFocusReason);
+            SelectRows({0});
+            EXPECT_EQ(Text(1068), "2.5000");
+        }
+        auto* ok = FindControl<QPushButton>(m_sheet.get(), kIdOk);
+        ok->setFocus(Qt::MouseFocusReason);
+        ok->click();
+        QApplication::processEvents();
+        const bool refused = std::string(c.over) == "0,7";
+        EXPECT_EQ(m_sheet->result() == QDialog::Accepted, !refused);
+        EXPECT_EQ(m_seam.messages.size(), refused ? 2u : 1u);
+        if (refused) {
+            EXPECT_EQ(m_seam.messages.back(), FormatMessage(11167, {"AREA", "Multiplier", "0,7"}));
+        }
+        EXPECT_EQ(m_page->GetEntries()[2].multiplier, c.multiplier);
+        EXPECT_EQ(m_page->GetEntries()[2].offset, c.offset);
+        if (!refused) {
+            EXPECT_EQ(Stored("AREA").multiplier, c.multiplier);
+            EXPECT_EQ(Stored("AREA").offset, c.offset);
+        }
+    }
+}
+
 TEST_F(CalculationPageTest, EditsStoreIntoTheSingleSelectedEntryOnly)
 {
     SelectRows({1});
@@ -467,6 +536,7 @@ TEST_F(CalculationPageTest, OkWithoutChangesWritesTheSameFile)
     ShowSheet();
     for (int row = 0; row < Chosen()->count(); ++row)
         SelectRows({row});  // looking changes nothing
+    SelectRows({0});        // nor OK with LETHCK's 1.23456789 shown as 1.2346
     PressOk();
     ASSERT_TRUE(m_flavor->Write());
     EXPECT_EQ(ReadTestFile(m_path), before);
