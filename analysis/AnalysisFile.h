@@ -400,8 +400,10 @@ public:
     bool WriteAirfoilFile();
     // The dispatcher's step: WriteAirfoilFile, its result dropped.
     void WriteAirfoilFileStep() { WriteAirfoilFile(); }
-    // The nominal file of that structure: the nominal file's name (as the NOMINAL line
-    // gives it, else m_nominalFile) with the extension ".NOM", found by FindInputFile.
+    // The nominal file of that structure: of a UA or UAF nominal the nominal file its
+    // conversion writes (ConvertedNominalPath of m_nominalFile, as found); else the
+    // nominal file's name (as the NOMINAL line gives it, else m_nominalFile) with the
+    // extension ".NOM", found by FindInputFile.
     std::string GetStructureNomPath() const;
     // The UA file and the UAF file named after the analysis file whose airfoil type the
     // airfoil section data file takes, found beside it (as named when not found).
