@@ -643,7 +643,7 @@ file(CREATE_LINK ${WORK}/S.INI ${WORK}/N.MTH)
 kept(ARGS ${WORK}/N.NOM KEPT ${WORK}/S.INI SAYS "\"${WORK}/N.MTH\" ${conversion} the settings file ${WORK}/S.INI")
 file(REMOVE ${WORK}/N.MTH)
 
-# --- A UA nominal with SAVEAS --------------------------------------------------------
+# --- A UA nominal with SAVEAS; a distribution file saved as UTF-16 ---------------------
 # The nominal file X.UA converts into (X.NOM beside it) is the conversion's own, and the
 # airfoil section data file takes its structure from that file where the conversion
 # wrote it: the job runs on its first run, again with X.NOM there from that run, and from
@@ -709,3 +709,27 @@ if(NOT again STREQUAL expected OR NOT elsewhere STREQUAL expected OR NOT EXISTS 
   message(FATAL_ERROR "BLADE.AS of the UA nominal changed when run again or from another folder")
 endif()
 
+# A distribution file saved as UTF-16 is said as such (10887, once), not as one that
+# cannot be opened; it is kept as it was and the run goes on as with one it cannot read.
+# (A UTF-16 byte-order mark before the text is what shows a file UTF-16: CMake writes
+# no zero bytes.)
+string(ASCII 255 254 mark)
+file(READ ${WORK}/DIST.TXT dist)
+file(WRITE ${WORK}/WIDE.TXT "${mark}${dist}")
+write_analysis(D.RPT BLADE.TOL "SAVEAVG DIST WIDE.TXT\n")
+file(SHA256 ${WORK}/WIDE.TXT before)
+set(settings $ENV{SORVI_SETTINGS})
+set(ENV{SORVI_SETTINGS} ${WORK}/NOPDF.INI)
+execute_process(COMMAND ${BATCH} ${WORK}/D.RPT WORKING_DIRECTORY ${WORK}/sub
+  RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+set(ENV{SORVI_SETTINGS} ${settings})
+message("UTF-16 distribution file: ${rc}\n${out}${err}")
+file(SHA256 ${WORK}/WIDE.TXT after)
+string(REGEX MATCHALL "10887: The file \"${WORK}/WIDE.TXT\" is UTF-16 text" said "${err}")
+list(LENGTH said times)
+string(FIND "${err}" "10307" cannot)
+string(FIND "${out}" "written: ${WORK}/D.AVG" avg)
+if(NOT rc EQUAL 0 OR NOT times EQUAL 1 OR NOT cannot EQUAL -1 OR avg EQUAL -1 OR NOT before STREQUAL after)
+  message(FATAL_ERROR "the UTF-16 distribution file was not said once as UTF-16 text")
+endif()
+file(REMOVE ${WORK}/WIDE.TXT ${WORK}/D.RPT)
