@@ -91,6 +91,7 @@ bool CAnalysisFile::Calculate()
     m_refNomCentroid = {kUnset, kUnset};
     m_refMeaCentroid = {kUnset, kUnset};
     m_profileIntegrals.clear();
+    m_sideFileUtf16Said = false;
     m_calculated = 1;
     m_cells.clear();
     if (!m_model || !m_flavor || !m_tolerances || m_sectionCount < 0 ||

@@ -14,6 +14,7 @@
 #include "geometry/BestFit.h"
 #include "geometry/FormZone.h"
 #include "geometry/Settings.h"
+#include "platform/Messages.h"
 
 namespace {
 
@@ -35,6 +36,7 @@ constexpr int kFormZoneSidePoints = 80;
 constexpr int kEnvelopePoints = 30;
 // Side lists of the form-zone side file are used only when both are longer.
 constexpr int kVtlMinPoints = 20;
+constexpr int kSideFileUtf16Text = 10887;
 
 // A zone's own band replaces the tolerance: the cell carries how far the zone's
 // deviations pass it on the code's side, or no excess.
@@ -77,9 +79,11 @@ std::unique_ptr<CFormZone> BuildVariableZone(const CSection& s, const CTolerance
     return zone;
 }
 
-// The form zone of the side file's two lists, or else of the nominal points' bands.
-std::unique_ptr<CFormZone> BuildFileZone(const CSection& s, const std::string& vtlPath)
+// The form zone of the side file's two lists, or else of the nominal points' bands;
+// utf16 tells whether the side file is there but UTF-16 text.
+std::unique_ptr<CFormZone> BuildFileZone(const CSection& s, const std::string& vtlPath, bool& utf16)
 {
+    utf16 = false;
     const CCurve* mcl = s.GetCurve(CSection::kMeanCamber);
     const CCurve* profile = s.GetProfile();
     if (!mcl || !profile)
@@ -88,7 +92,7 @@ std::unique_ptr<CFormZone> BuildFileZone(const CSection& s, const std::string& v
     zone->SetCurves(profile, mcl);
     int n1 = 0, n2 = 0;
     std::vector<double> x1, y1, x2, y2;
-    ReadVtlFile(vtlPath, s.GetName(), n1, x1, y1, n2, x2, y2);
+    ReadVtlFile(vtlPath, s.GetName(), n1, x1, y1, n2, x2, y2, &utf16);
     const int built = n1 > kVtlMinPoints && n2 > kVtlMinPoints
                           ? zone->BuildFromLists(n1, x1.data(), y1.data(), n2, x2.data(), y2.data())
                           : zone->BuildFromSection(s);
@@ -190,8 +194,16 @@ bool CAnalysisFile::CalcFormCell(CellContext& c)
                 c.ownTolerance = true;
                 c.fit->GetFormZoneRange(low, high);
             } else {
+                bool utf16 = false;
+                const std::string vtl = c.method == kVariable ? std::string() : GetVtlFilePath();
                 std::unique_ptr<CFormZone> zone =
-                    c.method == kVariable ? BuildVariableZone(s, t) : BuildFileZone(s, GetVtlFilePath());
+                    c.method == kVariable ? BuildVariableZone(s, t) : BuildFileZone(s, vtl, utf16);
+                // A side file saved as UTF-16 is there but read as none: said, as every
+                // reader says it (a missing side file is no fault: the bands stand in).
+                if (utf16 && !m_sideFileUtf16Said) {
+                    m_sideFileUtf16Said = true;
+                    ShowMessage(kSideFileUtf16Text, {vtl}, MessageKind::Warning);
+                }
                 if (!zone)
                     return false;
                 c.ownTolerance = true;

@@ -73,8 +73,10 @@ extern uint8_t WriteOutputsFlag;
 // count1 then count2 lines of "x y" (commas read as blanks); a line without two numbers
 // is skipped and does not count. n1 and n2 are the counts and the four lists hold them
 // only when both lists were read whole; otherwise n1 = n2 = 0 and the lists are empty.
+// utf16, when given, tells whether the file is there but UTF-16 text (the caller says so).
 void ReadVtlFile(const std::string& path, const std::string& name, int& n1, std::vector<double>& x1,
-                 std::vector<double>& y1, int& n2, std::vector<double>& x2, std::vector<double>& y2);
+                 std::vector<double>& y1, int& n2, std::vector<double>& x2, std::vector<double>& y2,
+                 bool* utf16 = nullptr);
 
 // The lot statistics file of a part and lot in folder ("folder/PART_LOT.STAT").
 std::string LotStatFilePath(const std::string& folder, const std::string& partName, const std::string& lotId);
@@ -400,8 +402,10 @@ public:
     bool WriteAirfoilFile();
     // The dispatcher's step: WriteAirfoilFile, its result dropped.
     void WriteAirfoilFileStep() { WriteAirfoilFile(); }
-    // The nominal file of that structure: the nominal file's name (as the NOMINAL line
-    // gives it, else m_nominalFile) with the extension ".NOM", found by FindInputFile.
+    // The nominal file of that structure: of a UA or UAF nominal the nominal file its
+    // conversion writes (ConvertedNominalPath of m_nominalFile, as found); else the
+    // nominal file's name (as the NOMINAL line gives it, else m_nominalFile) with the
+    // extension ".NOM", found by FindInputFile.
     std::string GetStructureNomPath() const;
     // The UA file and the UAF file named after the analysis file whose airfoil type the
     // airfoil section data file takes, found beside it (as named when not found).
@@ -527,6 +531,8 @@ public:
     };
     // ProfileCentroid's and ProfileArea's, this calculation's.
     std::map<const CCurve*, ProfileIntegrals> m_profileIntegrals;
+    // A UTF-16 form-zone side file is said once a calculation, not once per section.
+    bool m_sideFileUtf16Said = false;
     std::array<double, 2> m_refNomCentroid = {kUnset, kUnset};
     std::array<double, 2> m_refMeaCentroid = {kUnset, kUnset};
     // Chain values of the ADJ characteristics.

@@ -6,7 +6,6 @@
 #include "analysis/AnalysisFile.h"
 #include "analysis/TemplateFiles.h"
 #include "datafiles/NominalFile.h"
-#include "datafiles/UAFile.h"
 #include "platform/NumberText.h"
 
 namespace {
@@ -43,6 +42,11 @@ std::string CAnalysisFile::GetVtlFilePath() const
 
 std::string CAnalysisFile::GetStructureNomPath() const
 {
+    // A UA nominal's is the file its conversion wrote, not one looked up by name: that
+    // one may not have been there when the run looked (its first run, or run from
+    // another folder) and another of the name may be.
+    if (std::string converted = ConvertedNominalPath(m_nominalFile); !converted.empty())
+        return converted;
     return FindInputFile(ReplaceExtension(m_nominalName.empty() ? m_nominalFile : m_nominalName, ".NOM"));
 }
 
@@ -93,9 +97,7 @@ void CAnalysisFile::KnowNominalInputs(const NamedAhead& ahead)
         if (!found.empty())
             m_nominalFile = found;
         m_inputs.Add(Kind::kNominalFile, m_nominalFile);
-        const std::string ext = GetUpperExtension(m_nominalFile);
-        if (ext == "UA" || ext == "UAF")
-            m_inputs.Add(Kind::kConvertedNominal, CUAFile::MakeNomPath(m_nominalFile));
+        m_inputs.Add(Kind::kConvertedNominal, ConvertedNominalPath(m_nominalFile));
         m_inputs.Add(Kind::kMathFile, MakeMathPath(m_nominalFile));
     }
 
@@ -117,11 +119,15 @@ void CAnalysisFile::KnowNominalInputs(const NamedAhead& ahead)
         m_inputs.Add(Kind::kLotStatFile, LotStatFilePath(lotFolder, m_partName, lotId));
 
     // The airfoil section data file takes the section structure of the nominal file and
-    // the airfoil type of a UA file named after the analysis file.
+    // the airfoil type of a UA file named after the analysis file. A UA nominal's
+    // structure is the converted nominal file, known above as the conversion's own: made
+    // known again as a nominal file it would refuse the conversion its own file.
     if (m_flavor->m_options[CFlavorFile::OPT_SAVEAS] == 1 || ahead.airfoilFile) {
-        const std::string nom = ReplaceExtension(m_nominalName, ".NOM");
-        const std::string nomFound = LookUpInput(nom);
-        m_inputs.Add(Kind::kNominalFile, nomFound.empty() ? nom : nomFound);
+        if (ConvertedNominalPath(m_nominalFile).empty()) {
+            const std::string nom = ReplaceExtension(m_nominalName, ".NOM");
+            const std::string nomFound = LookUpInput(nom);
+            m_inputs.Add(Kind::kNominalFile, nomFound.empty() ? nom : nomFound);
+        }
         for (const std::string& file : GetAirfoilTypeFiles())
             m_inputs.Add(Kind::kUaFile, file);
     }

@@ -123,7 +123,8 @@ bool ReadPointList(VtlInput& in, int count, std::vector<double>& x, std::vector<
 }  // namespace
 
 void ReadVtlFile(const std::string& path, const std::string& name, int& n1, std::vector<double>& x1,
-                 std::vector<double>& y1, int& n2, std::vector<double>& x2, std::vector<double>& y2)
+                 std::vector<double>& y1, int& n2, std::vector<double>& x2, std::vector<double>& y2,
+                 bool* utf16)
 {
     n1 = n2 = 0;
     x1.clear();
@@ -131,8 +132,13 @@ void ReadVtlFile(const std::string& path, const std::string& name, int& n1, std:
     x2.clear();
     y2.clear();
     VtlInput in(path);
-    if (!in.file.Open(path, CTextFile::Mode::Read))
+    if (utf16)
+        *utf16 = false;
+    if (!in.file.Open(path, CTextFile::Mode::Read)) {
+        if (utf16)
+            *utf16 = in.file.IsUtf16();
         return;
+    }
     std::error_code ec;
     const auto size = std::filesystem::file_size(path, ec);
     const long long fileSize = ec ? 0 : static_cast<long long>(size);

@@ -156,6 +156,12 @@ std::string MakeMathPath(const std::string& nominalPath)
     return nominalPath.substr(0, nominalPath.size() - name.size() + dot) + ".MTH";
 }
 
+std::string ConvertedNominalPath(const std::string& nominalPath)
+{
+    const std::string ext = GetUpperExtension(nominalPath);
+    return ext == "UA" || ext == "UAF" ? CUAFile::MakeNomPath(nominalPath) : std::string();
+}
+
 CNominalFile::CNominalFile(const std::string& path, CToleranceFile* tolerances,
                            const std::string& defaultDir, std::string& outputPath, CRunInputs* inputs)
     : CParserFile(path, defaultDir, ""), m_tolerances(tolerances), m_inputs(inputs ? inputs : &m_ownInputs)
@@ -212,11 +218,10 @@ CNominalFile::~CNominalFile() = default;
 
 bool CNominalFile::ConvertUaFile()
 {
-    std::string ext = GetUpperExtension(m_path);
-    if (ext != "UA" && ext != "UAF")
+    const std::string nomPath = ConvertedNominalPath(m_path);
+    if (nomPath.empty())
         return true;
     m_file.Close();
-    std::string nomPath = CUAFile::MakeNomPath(m_path);
     m_inputs->Add(CRunInputs::Kind::kConvertedNominal, nomPath);
     if (RefusesOutput(nomPath, CRunInputs::Kind::kConvertedNominal))
         return false;

@@ -157,5 +157,10 @@ inline constexpr const char* kNominalReadOnly = "READONLY";
 // followed by ".MTH". A '.' in a folder name never cuts the path. An empty path
 // gives an empty one. The conversion dialog and sorvi-batch both derive with it.
 std::string MakeMathPath(const std::string& nominalPath);
+// The nominal file a UA or UAF file converts into before its math file is made: the
+// NOM file beside it (CUAFile::MakeNomPath). Empty for any other nominal file. The
+// conversion writes it there and every reader of it in the run (the model's math file
+// is made from it, the airfoil section data file takes its structure) reads it there.
+std::string ConvertedNominalPath(const std::string& nominalPath);
 // The upper-cased extension of the file-name part ("" when it has none).
 std::string GetUpperExtension(const std::string& path);

@@ -16,6 +16,8 @@ public:
     CParserFile& operator=(const CParserFile&) = delete;
 
     bool IsOK() const { return m_errorText.empty(); }
+    // The file is there but is UTF-16 text: the error text says so (message 10887).
+    bool IsUtf16() const { return m_file.IsUtf16(); }
     std::string GetErrorText() const { return m_errorText; }
     const std::string& GetPathName() const { return m_path; }
     int GetLineCount() const { return m_lineCount; }

@@ -20,6 +20,7 @@ constexpr double kBuiltIn[56] = {
     0.975, 0.982, 0.987, 0.991, 0.994, 0.996, 0.998, 0.999};
 
 constexpr int kMessageCannotOpen = 10307;
+constexpr int kMessageUtf16Text = 10887;
 constexpr int kMessageBadContent = 10308;
 
 // The smallest count a distribution file may give.
@@ -46,7 +47,9 @@ bool CCurveDistribution::ReadFile(const std::string& path)
     Release();
     CTextFile file;
     if (!file.Open(path, CTextFile::Mode::Read)) {
-        ShowMessage(kMessageCannotOpen, {path});
+        // A file saved as UTF-16 is there and opens: it is said for what it is, as every
+        // other reader says it.
+        ShowMessage(file.IsUtf16() ? kMessageUtf16Text : kMessageCannotOpen, {path});
         return false;
     }
     std::string line;

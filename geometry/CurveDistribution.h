@@ -21,8 +21,9 @@ public:
     CCurveDistribution& operator=(const CCurveDistribution&) = delete;
 
     // Loads the fractions of a distribution file and sizes the point matrix.
-    // A file that cannot be opened shows message 10307, unusable content message
-    // 10308; either way the result is false and the distribution is empty.
+    // A file that cannot be opened shows message 10307 (10887 when it is UTF-16 text),
+    // unusable content message 10308; either way the result is false and the
+    // distribution is empty.
     bool ReadFile(const std::string& path);
     // The curve the next Distribute places its points on (not owned): one file read
     // serves the curves of every section.

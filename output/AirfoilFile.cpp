@@ -29,6 +29,7 @@ constexpr int kSectionsLeftOut = 10161;
 constexpr int kNoStructure = 10988;
 constexpr int kNoExtension = 10989;
 constexpr int kNoVectors = 11030;
+constexpr int kAirfoilInputUtf16Text = 10887;
 // The nominal reader's own messages for a number (11100) or whole number (11101) with a tail.
 constexpr int kNotANumber = 11100;
 constexpr int kNotWholeNumber = 11101;
@@ -113,8 +114,11 @@ bool CAnalysisFile::ReadNomFile(int& count, std::vector<CASSection>& sections, s
         m_file.Close();
     // A relative name is looked for in the analysis file's folder first, then as written.
     const std::string path = GetStructureNomPath();
-    if (!m_file.Open(path, CTextFile::Mode::Read))
+    if (!m_file.Open(path, CTextFile::Mode::Read)) {
+        if (m_file.IsUtf16())
+            return fail(FormatMessage(kAirfoilInputUtf16Text, {path}));
         return fail(FormatText("\"%s\" cannot be read (%s)", path.c_str(), m_file.GetErrorReason().c_str()));
+    }
     std::error_code ec;
     const auto size = std::filesystem::file_size(path, ec);
     m_fileSize = ec ? 0 : static_cast<long long>(size);
@@ -298,6 +302,9 @@ bool CAnalysisFile::WriteAirfoilFile()
     int airfoilType = 1;
     for (const std::string& uaPath : GetAirfoilTypeFiles()) {
         const CUAFile header(uaPath, "");
+        // One saved as UTF-16 is there but gives no type: said, as every reader says it.
+        if (header.IsUtf16())
+            ShowMessage(kAirfoilInputUtf16Text, {header.GetPathName()}, MessageKind::Warning);
         if (header.GetAirfoilType() >= 0) {
             airfoilType = header.GetAirfoilType();
             break;

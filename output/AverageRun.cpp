@@ -17,6 +17,7 @@
 namespace {
 
 constexpr int kCannotOpen = 10156;
+constexpr int kAveragedUtf16Text = 10887;
 constexpr int kHeaderStops = 10999;
 constexpr int kAveragedReplacesInput = 11193;
 constexpr const char* kSeparator = "\r\n";
@@ -34,6 +35,8 @@ public:
         m_size = error ? 0 : static_cast<long long>(size);
         return true;
     }
+    // Why Open failed: the file is there but UTF-16 text.
+    bool IsUtf16() const { return m_file.IsUtf16(); }
     bool Next(std::string& line)
     {
         if (!m_file.ReadString(line))
@@ -270,7 +273,7 @@ bool AverageFiles(const std::string& outputName, const std::string& inputList, s
     for (const std::string& path : paths) {
         AverageInput in;
         if (!in.Open(path)) {
-            ShowMessage(kCannotOpen, {path});
+            ShowMessage(in.IsUtf16() ? kAveragedUtf16Text : kCannotOpen, {path});
             break;
         }
         const bool first = !state.tableMade;

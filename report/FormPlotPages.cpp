@@ -116,6 +116,7 @@ bool StartPage(CSorviDoc& doc, FormPlotPageValues& v, bool alignment, PageStart&
     s.fit = fit;
 
     const size_t row = static_cast<size_t>(v.row);
+    doc.SayUtf16HeaderFile(v.headerFile);
     auto header = std::make_unique<CViewHeaderComponent>(v.headerFile, FormatMessage(kTitleMessage), v.note, true);
     header->SetVariables(a->m_textKeys, a->m_textValues, a->m_partName, a->m_date);
     header->SetSectionName(row < a->m_rowTitles.size() ? a->m_rowTitles[row] : section->GetName());

@@ -110,6 +110,10 @@ public:
     // plots never ask for it).
     void AppendSectionPlots(int row, const RowTolerances& tol, const CToleranceSection& tolSection,
                             const std::array<int, 4>& zones, int mainZone, int autoOutput);
+    // The header file of a page made on command (the form-plot and alignment pages): one
+    // saved as UTF-16 is said for what it is (10887), once a composition as the recipe's
+    // is; the page header then takes the plain form.
+    void SayUtf16HeaderFile(const std::string& path);
 
     // Page after page; the page views take components out of it.
     ComponentList m_components;

@@ -133,6 +133,16 @@ void CSorviDoc::CheckHeaderFile()
         SayOnce(path, kMsgHeaderUnread, {path, reason});
 }
 
+void CSorviDoc::SayUtf16HeaderFile(const std::string& path)
+{
+    if (path.empty())
+        return;
+    HeaderCells cells;
+    bool utf16 = false;
+    if (!ReadHeaderFile(path, cells, nullptr, &utf16) && utf16)
+        SayOnce(path, kMsgUtf16Text, {path});
+}
+
 // --- Section pages ---------------------------------------------------------------------
 
 void CSorviDoc::ComposeSectionPages(Composition& c)

@@ -1047,6 +1047,51 @@ TEST_F(AnalysisReadTest, EveryFileTheRunReadsIsKnownAsItsReaderFindsIt)
     }
 }
 
+// With the airfoil section data file asked for (by the recipe or a line of the body), a
+// UA nominal's section structure is the nominal file its conversion writes beside it:
+// made known once, as the conversion's own (never as a nominal file, which would refuse
+// the conversion its own file), and read by the writer at that very path, whether an
+// earlier run left one there or not. The UA file here does not convert: the read stops
+// at the conversion, after everything is known, and with the conversion's own error.
+TEST_F(AnalysisReadTest, AUaNominalsConvertedFileIsTheConversionsOwnAndTheSectionDataFileReadsIt)
+{
+    using Kind = CRunInputs::Kind;
+    WriteTestFile("read/X.UA", "TITLE: a blade\n");
+    WriteTestFile("read/AS.FLV", "ZONEFORM ON\nSAVEAS ON\n");
+    struct Case {
+        const char* why;
+        std::string recipe, body;
+        bool earlier;  // an X.NOM from an earlier run
+    };
+    const Case cases[] = {
+        {"the recipe asks, first run", "AS.FLV", "", false},
+        {"the recipe asks, X.NOM there", "AS.FLV", "", true},
+        {"the body asks, X.NOM there", "R.FLV", "SAVEAS ON\n", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.why);
+        std::filesystem::remove(Path("X.NOM"));
+        if (c.earlier)
+            WriteTestFile("read/X.NOM", "UNITS MM\nNUM_SECT 1\n");
+        std::string text = Header(c.recipe) + c.body + "NUM_SECT 1\n" + GoodBlock();
+        text.replace(text.find("NOMINAL S1.MTH"), 14, "NOMINAL X.UA");
+        bool ok = true;
+        CaptureSink sink;
+        auto a = Read(text, ok);
+        EXPECT_FALSE(ok);
+        EXPECT_EQ(a->GetErrorText().find("it would replace"), std::string::npos) << a->GetErrorText();
+        std::vector<Kind> kinds;
+        for (const CRunInputs::Input& input : a->m_inputs.GetInputs())
+            if (CRunInputs::ResolvePath(input.path) == CRunInputs::ResolvePath(Path("X.NOM")))
+                kinds.push_back(input.kind);
+        EXPECT_EQ(kinds, std::vector<Kind>{Kind::kConvertedNominal});
+        EXPECT_EQ(a->m_inputs.FindReplaced(Path("X.NOM"), Kind::kConvertedNominal), "");
+        EXPECT_EQ(a->m_inputs.FindReplaced(Path("X.NOM")), "the nominal file " + Path("X.NOM"));
+        EXPECT_EQ(a->GetStructureNomPath(), Path("X.NOM"));
+    }
+    std::filesystem::remove(Path("X.NOM"));
+}
+
 TEST(AnalysisSampleTest, ReadsTheSampleBlade)
 {
     const std::string samples = std::string(SORVI_SOURCE_DIR) + "/samples/";

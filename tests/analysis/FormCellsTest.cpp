@@ -8,6 +8,7 @@
 
 #include "airfoil/ToleranceZone.h"
 #include "geometry/FormZone.h"
+#include "tests/datafiles/CaptureSink.h"
 #include "tests/analysis/ZoneCellFixtures.h"
 
 namespace form_cells_test {
@@ -236,6 +237,35 @@ TEST(FormCellsTest, VarFileReadsTheSideFileAndFallsBackToTheNominalBands)
         EXPECT_NE(FitOf(*a, 0, 0)->GetFormZone(), nullptr);
         EXPECT_NEAR(Cell(*a, 0).m_extra, k.excess, 0.01);
     }
+}
+
+TEST(FormCellsTest, ASideFileSavedAsUtf16IsSaidOnceAndTheNominalBandsStandIn)
+{
+    // The lists of the side-file case above, saved as UTF-16: the file is there but read
+    // as none, so the nominal bands (+-0.05) judge, and it is said once a calculation,
+    // not once for every section's zone.
+    const double d = 0.08;
+    auto a = FittedCells({52}, d);
+    SetMethod(*a, 52, kVarFile);
+    const CCurve& p = *SectionOf(*a).GetProfile();
+    std::string wide = "\xFF\xFE";
+    for (const char c : "SECTION S1 800 800\n" + VtlList(p, 800, -0.02) + VtlList(p, 800, 0.02)) {
+        wide += c;
+        wide += '\0';
+    }
+    const std::string vtl = WriteTestFile("WIDE.VTL", wide);
+    a->m_nominalFile = TestPath("WIDE.NOM");
+    CaptureSink sink;
+    ASSERT_TRUE(a->CalculateCell(0, 0, 0, 0));
+    EXPECT_NEAR(Cell(*a, 0).m_extra, d - 0.05, 0.01);
+    ASSERT_EQ(sink.Ids(), std::vector<int>{10887});
+    EXPECT_EQ(sink.shown[0].text, FormatMessage(10887, {vtl}));
+    EXPECT_EQ(sink.shown[0].kind, MessageKind::Warning);
+    // The zone made again (as for the next section): the file is not said again.
+    FitOf(*a, 0, 0)->SetFormZone(nullptr);
+    ASSERT_TRUE(a->CalculateCell(0, 0, 0, 0));
+    EXPECT_NE(FitOf(*a, 0, 0)->GetFormZone(), nullptr);
+    EXPECT_EQ(sink.Ids(), std::vector<int>{10887});
 }
 
 TEST(FormCellsTest, LeVariableEnvelope)

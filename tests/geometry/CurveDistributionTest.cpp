@@ -192,16 +192,47 @@ TEST_F(DistributionTest, UnusableFilesLeaveAnEmptyDistribution)
     }
 }
 
-TEST_F(DistributionTest, MissingFileNamesThePath)
+TEST_F(DistributionTest, AFileThatCannotBeReadIsNamedWithWhy)
 {
+    // A good file's text, and that text saved as UTF-16: such a file is there and
+    // opens, so it is said as UTF-16 text (10887), not as one that cannot be opened.
+    const std::string text = File("12", Even(12, 0.5));
+    auto utf16 = [&text](bool bigEndian, bool mark) {
+        std::string out = mark ? (bigEndian ? "\xFE\xFF" : "\xFF\xFE") : "";
+        for (const char c : text)
+            out += bigEndian ? std::string(1, '\0') + c : std::string(1, c) + '\0';
+        return out;
+    };
+    struct Case {
+        const char* name;
+        const char* file;
+        const std::string* bytes;  // null: no such file
+        int id;
+        const char* says;
+    };
+    const std::string little = utf16(false, true), bare = utf16(false, false), big = utf16(true, false);
+    const Case cases[] = {
+        {"missing", "no-such-distribution.txt", nullptr, 10307, "Cannot open the distribution file"},
+        {"UTF-16 with its mark", "dist-wide1.txt", &little, 10887, "is UTF-16 text"},
+        {"UTF-16 without a mark", "dist-wide2.txt", &bare, 10887, "is UTF-16 text"},
+        {"UTF-16 big-endian", "dist-wide3.txt", &big, 10887, "is UTF-16 text"},
+    };
     CLengthCircle circle(1.0);
+    for (const Case& c : cases) {
+        m_sink.shown.clear();
+        const std::string path = c.bytes ? WriteTestFile(c.file, *c.bytes) : TestPath(c.file);
+        CCurveDistribution d(&circle);
+        EXPECT_FALSE(d.ReadFile(path)) << c.name;
+        EXPECT_EQ(0, d.GetCount()) << c.name;
+        ASSERT_EQ(1u, m_sink.shown.size()) << c.name;
+        EXPECT_EQ(c.id, m_sink.shown[0].first) << c.name;
+        EXPECT_EQ(FormatMessage(c.id, {path}), m_sink.shown[0].second) << c.name;
+        EXPECT_NE(m_sink.shown[0].second.find(c.says), std::string::npos) << c.name;
+    }
+    // The same text as 8-bit text is a good file.
     CCurveDistribution d(&circle);
-    const std::string path = TestPath("no-such-distribution.txt");
-    EXPECT_FALSE(d.ReadFile(path));
-    EXPECT_EQ(0, d.GetCount());
-    ASSERT_EQ(1u, m_sink.shown.size());
-    EXPECT_EQ(10307, m_sink.shown[0].first);
-    EXPECT_EQ("Cannot open the distribution file \"" + path + "\".", m_sink.shown[0].second);
+    EXPECT_TRUE(d.ReadFile(WriteTestFile("dist-narrow.txt", text)));
+    EXPECT_EQ(12, d.GetCount());
 }
 
 TEST_F(DistributionTest, NothingToDistributeWithoutACurve)

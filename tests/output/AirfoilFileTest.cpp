@@ -39,6 +39,17 @@ std::array<double, 3> Triple(const std::string& line)
     return v;
 }
 
+// ASCII text saved as UTF-16 (little-endian, with its byte-order mark).
+std::string Utf16(const std::string& text)
+{
+    std::string out = "\xFF\xFE";
+    for (const char c : text) {
+        out += c;
+        out += '\0';
+    }
+    return out;
+}
+
 DataFile Parse(const std::string& text)
 {
     DataFile f;
@@ -166,32 +177,45 @@ TEST(AirfoilFile, AsDistributes112PointsAndReportsSectionsLeftOut)
         }
 }
 
-// The airfoil type from the UA header, else the UAF header, else 1.
+// The airfoil type from the UA header, else the UAF header, else 1. A header file saved
+// as UTF-16 gives none and is named for what it is.
 TEST(AirfoilFile, AirfoilTypeFromTheUaHeader)
 {
     struct Case {
-        const char* ua;   // text of BLADE.UA, null: none
-        const char* uaf;  // text of BLADE.UAF, null: none
+        std::string ua;   // bytes of BLADE.UA, empty: none
+        std::string uaf;  // bytes of BLADE.UAF, empty: none
         const char* line;
+        const char* utf16;  // the file named by message 10887, null: none
     };
+    const std::string type2 = "TITLE: T\nUNITS: MILLIMETER\nAIRFOIL TYPE: 2\n";
     const Case cases[] = {
-        {nullptr, nullptr, "REFERENCE AIRFOIL TYPE           :   1"},
-        {"TITLE: T\nUNITS: MILLIMETER\nAIRFOIL TYPE: 3\n", nullptr, "REFERENCE AIRFOIL TYPE           :   3"},
-        {"TITLE: T\nUNITS: MILLIMETER\nAIRFOIL TYPE: X\n", "TITLE: T\nUNITS: MILLIMETER\nAIRFOIL TYPE: 2\n",
-         "REFERENCE AIRFOIL TYPE           :   2"},
-        {nullptr, "TITLE: T\nUNITS: MILLIMETER\nAIRFOIL TYPE: 0\n", "REFERENCE AIRFOIL TYPE           :   0"},
+        {"", "", "REFERENCE AIRFOIL TYPE           :   1", nullptr},
+        {"TITLE: T\nUNITS: MILLIMETER\nAIRFOIL TYPE: 3\n", "", "REFERENCE AIRFOIL TYPE           :   3", nullptr},
+        {"TITLE: T\nUNITS: MILLIMETER\nAIRFOIL TYPE: X\n", type2, "REFERENCE AIRFOIL TYPE           :   2", nullptr},
+        {"", "TITLE: T\nUNITS: MILLIMETER\nAIRFOIL TYPE: 0\n", "REFERENCE AIRFOIL TYPE           :   0", nullptr},
+        {Utf16("TITLE: T\nUNITS: MILLIMETER\nAIRFOIL TYPE: 3\n"), type2, "REFERENCE AIRFOIL TYPE           :   2",
+         "uatype/BLADE.UA"},
+        {"", Utf16(type2), "REFERENCE AIRFOIL TYPE           :   1", "uatype/BLADE.UAF"},
     };
     CaptureSink sink;
     auto a = sdfix::Prepared(sdfix::WriteInputs("uatype", "BLADE", {{"C1"}}));
     for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        sink.shown.clear();
         for (const char* ext : {".UA", ".UAF"})
             std::remove(TestPath(std::string("uatype/BLADE") + ext).c_str());
-        if (c.ua)
+        if (!c.ua.empty())
             WriteTestFile("uatype/BLADE.UA", c.ua);
-        if (c.uaf)
+        if (!c.uaf.empty())
             WriteTestFile("uatype/BLADE.UAF", c.uaf);
         ASSERT_TRUE(a->WriteAirfoilFile());
         EXPECT_EQ(Parse(ReadTestFile(TestPath("uatype/BLADE.MA"))).header.at(3), c.line);
+        std::vector<std::string> said;
+        for (const auto& shown : sink.shown)
+            if (shown.id == 10887)
+                said.push_back(shown.text);
+        EXPECT_EQ(said, c.utf16 ? std::vector<std::string>{FormatMessage(10887, {TestPath(c.utf16)})}
+                                : std::vector<std::string>{});
     }
 }
 
@@ -230,6 +254,7 @@ TEST(AirfoilFile, NomFileThatCannotGiveTheStructureWritesNothing)
         {edited(d1, d1Height), "mm\" in the SECTION line is not a number as written"},
         {"UNITS MM\nNUM_SECT 1\n" + good.substr(good.find("SECTION D1"), good.find("SECTION D2") - good.find("SECTION D1")),
          "holds 1 sections, the model 2"},
+        {Utf16(good), "is UTF-16 text"},
     };
     for (const Case& c : cases) {
         WriteTestFile("nom/BLADE.NOM", c.text);

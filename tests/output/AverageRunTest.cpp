@@ -116,7 +116,15 @@ TEST(AverageRun, NoInputReadWritesNothing)
     const std::string hugeSections =
         WriteTestFile("RUN_HUGESECT.AVG", "F\nP\nN\nT\nR\nM\nCALCS 0\nPLATFORM 0\nNUM_SECT 999999999\n");
     const std::string good = Avg("RUN_A.AVG", "S1 1\n1 1 1\nS2 1\n2 2 2\n");
+    // An averaging file saved as UTF-16 is named for what it is.
+    std::string wideText = "\xFF\xFE";
+    for (const char ch : ReadTestFile(good)) {
+        wideText += ch;
+        wideText += '\0';
+    }
+    const std::string wide = WriteTestFile("RUN_WIDE.AVG", wideText);
     for (const Case& c : {Case {"missing first", List({TestPath("RUN_NONE.AVG"), good}), 10156},
+                          Case {"UTF-16 first", List({wide, good}), 10887},
                           Case {"empty list", "", 10156}, Case {"CALCS too large", hugeCalcs, 10999},
                           Case {"NUM_SECT without count", noBlank, 10999},
                           Case {"NUM_SECT too large", hugeSections, 10999}}) {

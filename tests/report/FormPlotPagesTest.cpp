@@ -11,6 +11,8 @@
 #include "report/ViewFooterComponent.h"
 #include "report/ViewFormPlotComponent.h"
 #include "report/ViewHeaderComponent.h"
+#include "tests/TestFiles.h"
+#include "tests/datafiles/CaptureSink.h"
 #include "tests/report/ExtraPageFixtures.h"
 #include "tests/report/RecordingDrawContext.h"
 
@@ -294,6 +296,31 @@ TEST(FormPlotPages, PagesStillWaitingAreKeptAndTheNewPageQueuedBehindThem)
     const std::vector<Placed> expected = {{"Header", 0, 0, 0, 1}, {"Plot A", 0, 0, 0, 1}, {"Break", 0, 0, 0, 0},
                                           {"Header", 0, 0, 0, 1}, {"Plot B", 0, 0, 0, 1}};
     EXPECT_EQ(Describe(*doc), expected);
+}
+
+// A header file given in the dialog that is saved as UTF-16 gives the plain header and is
+// said for what it is, once however many pages name it; a good one is said nothing of.
+TEST(FormPlotPages, AHeaderFileSavedAsUtf16IsSaidOnce)
+{
+    fixture::ScopedSettings footer(FooterSwitches(0));
+    auto doc = MakePageDoc(NacaMathUnits("APH", 0.0, false));
+    const std::string wide = WriteTestFile("FORMPLOT-WIDE.HDR", std::string("\xFF\xFEP\0", 4));
+    const std::string good = WriteTestFile("FORMPLOT-GOOD.HDR", "Sorvi\n\n<PART>\n");
+    CaptureSink sink;
+    FormPlotPageValues v = Values({1, 0, 0, 0});
+    v.headerFile = good;
+    ASSERT_NE(AddFormPlotPage(*doc, v), PageRequest::None);
+    EXPECT_TRUE(sink.shown.empty());
+    v.headerFile = wide;
+    ASSERT_NE(AddFormPlotPage(*doc, v), PageRequest::None);
+    ASSERT_NE(AddAlignmentPage(*doc, v), PageRequest::None);
+    EXPECT_EQ(sink.Ids(), std::vector<int>{10887});
+    EXPECT_EQ(sink.shown.at(0).text, FormatMessage(10887, {wide}));
+    auto headers = All<CViewHeaderComponent>(*doc);
+    ASSERT_EQ(headers.size(), 3u);
+    EXPECT_FALSE(headers[0]->IsPlainForm());
+    EXPECT_TRUE(headers[1]->IsPlainForm());
+    EXPECT_TRUE(headers[2]->IsPlainForm());
 }
 
 TEST(FormPlotPages, InchModelStepsOfTheXyButton)
