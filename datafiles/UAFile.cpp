@@ -315,8 +315,10 @@ bool CUAFile::Convert()
         if (m_toleranceFile) {
             for (const CToleranceSection& s : m_toleranceFile->m_sections) {
                 if (s.m_name == name) {
-                    leChange = s.m_leChange;
-                    teChange = s.m_teChange;
+                    // A change the tolerance file leaves unset is none, as for a section
+                    // it does not name: its unset mark is no distance to write.
+                    leChange = ToleranceRecord::IsSet(s.m_leChange) ? s.m_leChange : 0.0;
+                    teChange = ToleranceRecord::IsSet(s.m_teChange) ? s.m_teChange : 0.0;
                     break;
                 }
             }

@@ -280,15 +280,17 @@ TEST(UAFile, PointsPerSectionBeyondWhatTheFileHoldsNeedsNoStorageForThem)
 TEST(UAFile, ChangeDistancesFromTheToleranceFileOrFromTheSectionSize)
 {
     std::string tolPath = WriteTestFile("changes.TOL",
-                                        "UNITS IN\nNUM_SECT 3\n"
+                                        "UNITS IN\nNUM_SECT 5\n"
                                         "SECTION A1\nLE_CHANGE 0.3\nTE_CHANGE 0.2\n"
                                         "SECTION B2\nLE_CHANGE 0.5 12\nTE_CHANGE 0.4\n"
-                                        "SECTION A1\nLE_CHANGE 0.9\nTE_CHANGE 0.8\n");
+                                        "SECTION A1\nLE_CHANGE 0.9\nTE_CHANGE 0.8\n"
+                                        "SECTION C3\nLE_CHANGE 0.7\n"
+                                        "SECTION D4\n");
     CToleranceFile tol(tolPath, "", "");
     ASSERT_TRUE(tol.IsOK()) << tol.GetErrorText();
 
     UaText ua;
-    for (const char* title : {"A1", "a1", "B2"})
+    for (const char* title : {"A1", "a1", "B2", "C3", "D4"})
         ua.sections.push_back({title, 1.0, {}, NacaPoints(12, 50.0, 1.0, 10), ""});
     std::string uaPath = WriteTestFile("changes.UA", ua.Text());
 
@@ -299,6 +301,9 @@ TEST(UAFile, ChangeDistancesFromTheToleranceFileOrFromTheSectionSize)
     EXPECT_NE(nom.find("SECTION A1 20 1.000000 \nNOSE 1 FORCE\nCHANGES 0.300000 0.200000\n"), std::string::npos);
     EXPECT_NE(nom.find("SECTION a1 20 1.000000 \nNOSE 1 FORCE\nCHANGES 0.000000 0.000000\n"), std::string::npos);
     EXPECT_NE(nom.find("SECTION B2 20 1.000000 \nNOSE 1 FORCE\nCHANGES 0.500000 0.400000\n"), std::string::npos);
+    // A change the section leaves unset is none, never its unset mark as a distance.
+    EXPECT_NE(nom.find("SECTION C3 20 1.000000 \nNOSE 1 FORCE\nCHANGES 0.700000 0.000000\n"), std::string::npos);
+    EXPECT_NE(nom.find("SECTION D4 20 1.000000 \nNOSE 1 FORCE\nCHANGES 0.000000 0.000000\n"), std::string::npos);
 
     // Without one: 4 % and 2 % of the farthest point's distance from the first (50 here).
     CUAFile withoutTol(uaPath, nullptr, TestPath("changes.NOM"), "");
