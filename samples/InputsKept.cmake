@@ -736,19 +736,20 @@ card_tol(link DATABASE/kelvos6.db)
 te_kept(${WORK}/DATABASE/kelvos6.db "the results database ../DATABASE/kelvos6.db" CWD ${WORK}/sub)
 file(REMOVE ${WORK}/CARD.TOL)
 
-# A leftover temporary of a result file is known by its name only: a recipe that bears
-# such a name, or a second name of the header file, is read by the run and kept; a true
-# leftover goes.
-file(COPY_FILE ${WORK}/NR.FLV ${WORK}/S.CSV.tmp-abc123)
-file(REMOVE ${WORK}/S.MCL.tmp-HDR001)
-file(CREATE_LINK ${WORK}/HDR.HDR ${WORK}/S.MCL.tmp-HDR001)
+# A leftover temporary of a result file or the report PDF is known by its name only: a
+# recipe that bears such a name, or a second name of the header file, is read by the run
+# and kept; a true leftover goes.
+file(COPY_FILE ${WORK}/BLADE.FLV ${WORK}/S.PDF.tmp-abc123)
+file(REMOVE ${WORK}/S.CSV.tmp-HDR001)
+file(CREATE_LINK ${WORK}/HDR.HDR ${WORK}/S.CSV.tmp-HDR001)
 file(WRITE ${WORK}/S.BFT.tmp-Ab12Cd "half")
-write_analysis(S.RPT BLADE.TOL "HEADER HDR.HDR\n" "FLAVOR BLADE.FLV=>FLAVOR S.CSV.tmp-abc123")
-keeps(ARGS ${WORK}/S.RPT STATUS 0 KEPT ${WORK}/S.CSV.tmp-abc123 ${WORK}/HDR.HDR)
-if(NOT EXISTS ${WORK}/S.MCL.tmp-HDR001 OR EXISTS ${WORK}/S.BFT.tmp-Ab12Cd)
+write_analysis(S.RPT BLADE.TOL "HEADER HDR.HDR\n" "FLAVOR BLADE.FLV=>FLAVOR S.PDF.tmp-abc123")
+keeps(ARGS ${WORK}/S.RPT STATUS 0 KEPT ${WORK}/S.PDF.tmp-abc123 ${WORK}/HDR.HDR)
+string(FIND "${out}" "written: ${WORK}/S.PDF" at)
+if(at EQUAL -1 OR NOT EXISTS ${WORK}/S.CSV.tmp-HDR001 OR EXISTS ${WORK}/S.BFT.tmp-Ab12Cd)
   message(FATAL_ERROR "the leftovers were not told from the inputs")
 endif()
-file(REMOVE ${WORK}/S.CSV.tmp-abc123 ${WORK}/S.MCL.tmp-HDR001)
+file(REMOVE ${WORK}/S.PDF.tmp-abc123 ${WORK}/S.CSV.tmp-HDR001)
 
 # The program's logs: Sorvi.Log beside a copy of the program, a link to its message table
 # or its report module, is refused (a warning: exit status 0); bug.out in the private
