@@ -77,7 +77,9 @@ void CRunInputs::AddProgramFiles()
 {
     Add(Kind::kProgram, GetProgramPath());
     Add(Kind::kMessageTable, GetMessageTablePath());
-    Add(Kind::kReportModule, GetProgramFolder() + kReportModuleName);
+    // Opened only from a folder read from /proc/self/exe, never from the working folder.
+    if (const std::string folder = GetProgramFolder(); folder.front() == '/')
+        Add(Kind::kReportModule, folder + kReportModuleName);
 }
 
 std::string CRunInputs::FindReplaced(const std::string& path, Kind own) const
