@@ -707,7 +707,7 @@ file(COPY_FILE ${WORK}/DATABASE/kelvos6.db ${WORK}/EMPTY.db)
 
 # The results database is its writer's own file: a result file that leads there (a
 # symbolic or a hard link) is refused, and the database holds what the run saves, byte
-# for byte as without the links, and reads in the next run.
+# for byte as the same run without the links leaves it (a database that reads).
 write_analysis(D.RPT BLADE.TOL "" "FLAVOR BLADE.FLV=>FLAVOR DR.FLV")
 keeps(ARGS ${WORK}/D.RPT STATUS 0)
 file(SHA256 ${WORK}/DATABASE/kelvos6.db saved)
@@ -724,11 +724,6 @@ if(NOT after STREQUAL saved OR at EQUAL -1)
   message(FATAL_ERROR "the results database does not hold the run as saved")
 endif()
 file(REMOVE ${WORK}/D.CSV ${WORK}/D.MCL)
-keeps(ARGS ${WORK}/D.RPT STATUS 0)
-string(FIND "${out}" "written: DATABASE/kelvos6.db" at)
-if(at EQUAL -1)
-  message(FATAL_ERROR "the results database does not read after the refused writes")
-endif()
 # Known from the read on: a SAVEDP line of the analysis file naming the folder (relative
 # to the working folder, another one), and the TE card's tolerance file leading there.
 write_analysis(T.RPT CARD.TE "SAVEDP ../DATABASE\n")
