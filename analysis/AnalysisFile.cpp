@@ -29,9 +29,11 @@ CAnalysisFile::CAnalysisFile(const CTextFile& archive, int writeOutputs)
 CAnalysisFile::CAnalysisFile(const std::string& path, int writeOutputs) : CParserFile(path, "", "")
 {
     Init(writeOutputs);
-    // Read from the start: the settings by every step, the analysis file by the read.
+    // Read from the start: the settings by every step, the analysis file by the read; the
+    // program's own files (its message table, its report module) by the process.
     m_inputs.Add(CRunInputs::Kind::kAnalysisFile, GetPathName());
     m_inputs.AddSettingsFile();
+    m_inputs.AddProgramFiles();
 }
 
 CAnalysisFile::~CAnalysisFile()

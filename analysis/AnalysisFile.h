@@ -443,6 +443,8 @@ public:
     // Results database (output/DatabaseSave.cpp): the folder of the SAVEDP option or the
     // setting Database, then WriteDatabase; a failure is shown and kept as an output failure.
     void SaveToDatabase();
+    // That folder: the SAVEDP option's, else the setting Database; empty when neither names one.
+    std::string GetDatabaseFolder() const;
     // Stores the part, the run of the analysis's date, its TEXT pairs (upper-cased here,
     // in place, for every later output) and every valid cell as a characteristic with its
     // measurement, in one write transaction. False with error set to the message, nothing
@@ -612,6 +614,9 @@ private:
         bool templates = false;
         bool airfoilFile = false;
         std::vector<std::string> lotIds;
+        // SAVEDP lines: whether one turns the save on, and the folders they name.
+        bool database = false;
+        std::vector<std::string> databaseFolders;
     };
     void ReadAhead(NamedAhead& ahead) const;
     // The files made known at the recipe (its header and distribution files and those the

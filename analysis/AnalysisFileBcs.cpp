@@ -69,7 +69,7 @@ bool CAnalysisFile::WriteBcsFile(int index, const MeasRecord& record)
         if (RefuseReplacingInput(path))
             return false;
         CTextFile file;
-        bool ok = file.Open(path, CTextFile::Mode::Write) && file.WriteString(BcsHeader(*this)) &&
+        bool ok = file.Open(path, CTextFile::Mode::Write, &m_inputs) && file.WriteString(BcsHeader(*this)) &&
                   (!hasBlock || file.WriteString(BcsBlock(record)));
         ok = file.Close() && ok;
         if (!ok) {
@@ -81,8 +81,9 @@ bool CAnalysisFile::WriteBcsFile(int index, const MeasRecord& record)
         return hasBlock;
     }
 
-    // Later sections go only into the file this run made, never into an older one.
-    if (!m_bcsCreated || !hasBlock)
+    // Later sections go only into the file this run made, never into an older one, and
+    // never into a file the run reads that has taken its place since.
+    if (!m_bcsCreated || !hasBlock || RefuseReplacingInput(path))
         return false;
     std::error_code ec;
     const auto sizeBefore = std::filesystem::file_size(path, ec);

@@ -225,8 +225,9 @@ void CAnalysisFile::ReadAhead(NamedAhead& ahead) const
         }
         // Only the options that name a file or ask for one: the point lines of the
         // sections (most of the file) are passed over without a look in the dictionary.
-        static const std::array<int, 4> kNaming = {CFlavorFile::OPT_HEADER, CFlavorFile::OPT_SAVEAVG,
-                                                   CFlavorFile::OPT_AUTOPLOT, CFlavorFile::OPT_SAVEAS};
+        static const std::array<int, 5> kNaming = {CFlavorFile::OPT_HEADER, CFlavorFile::OPT_SAVEAVG,
+                                                   CFlavorFile::OPT_AUTOPLOT, CFlavorFile::OPT_SAVEAS,
+                                                   CFlavorFile::OPT_SAVEDP};
         const bool naming = std::any_of(kNaming.begin(), kNaming.end(), [&keyword](int option) {
             return keyword == GetKeywordName(option, KEYWORD_OUTPUT_OPTION);
         });
@@ -249,6 +250,15 @@ void CAnalysisFile::ReadAhead(NamedAhead& ahead) const
             break;
         case CFlavorFile::OPT_SAVEAS:
             ahead.airfoilFile = ahead.airfoilFile || (OptionWordValue(option, word, value) && value == 1);
+            break;
+        case CFlavorFile::OPT_SAVEDP:
+            // ON, or any other word of two characters or more: the database folder.
+            if (OptionWordValue(option, word, value)) {
+                ahead.database = ahead.database || value == 1;
+            } else if (word.size() >= 2) {
+                ahead.database = true;
+                ahead.databaseFolders.push_back(asWritten);
+            }
             break;
         default:
             break;

@@ -4,8 +4,10 @@
 // the NOMINAL line, the TE card and its tolerance file at the TOLERANCE line. The first
 // write of a run (a TE card or a nominal file converted) comes after these lines.
 #include "analysis/AnalysisFile.h"
+#include "analysis/ResultDatabaseFiles.h"
 #include "analysis/TemplateFiles.h"
 #include "datafiles/NominalFile.h"
+#include "geometry/Settings.h"
 #include "platform/NumberText.h"
 
 namespace {
@@ -81,6 +83,24 @@ void CAnalysisFile::KnowRecipeInputs(const NamedAhead& ahead)
     know(Kind::kDistributionFile, m_flavor->m_distributionFile);
     for (const std::string& distribution : ahead.distributions)
         know(Kind::kDistributionFile, distribution);
+
+    // The results database, which the save opens and reads before it writes: the database
+    // writer's own file, in the recipe's folder and every folder a SAVEDP line of the body
+    // names (the last one stands), else the setting's.
+    if (m_flavor->m_options[CFlavorFile::OPT_SAVEDP] != 0 || ahead.database) {
+        std::vector<std::string> folders = ahead.databaseFolders;
+        folders.push_back(GetDatabaseFolder());
+        for (const std::string& folder : folders)
+            if (!folder.empty())
+                for (const std::string& file : GetResultDatabaseFiles(folder))
+                    m_inputs.Add(Kind::kResultDatabase, file);
+    }
+}
+
+std::string CAnalysisFile::GetDatabaseFolder() const
+{
+    const std::string folder = m_flavor ? m_flavor->m_databaseFolder : std::string();
+    return folder.empty() ? GetSettingString("Sorvi", "Database", "") : folder;
 }
 
 void CAnalysisFile::KnowNominalInputs(const NamedAhead& ahead)

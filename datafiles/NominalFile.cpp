@@ -172,6 +172,7 @@ CNominalFile::CNominalFile(const std::string& path, CToleranceFile* tolerances,
     // What the conversion reads, known before it writes anything.
     m_inputs->Add(CRunInputs::Kind::kNominalFile, m_path);
     m_inputs->AddSettingsFile();
+    m_inputs->AddProgramFiles();
     m_readOnly = outputPath == kNominalReadOnly ? 1 : 0;
     if (!ConvertUaFile())
         return;
@@ -190,7 +191,7 @@ CNominalFile::CNominalFile(const std::string& path, CToleranceFile* tolerances,
     }
     // The math file goes to a temporary file beside the target; it replaces the
     // target only once the whole conversion succeeded.
-    if (!m_readOnly && !m_outputFile.Open(m_outputPath, CTextFile::Mode::Write)) {
+    if (!m_readOnly && !m_outputFile.Open(m_outputPath, CTextFile::Mode::Write, m_inputs)) {
         m_errorText = FormatMessage(10039, {m_outputPath, m_outputFile.GetErrorReason()});
         m_file.Close();
         return;
@@ -228,7 +229,7 @@ bool CNominalFile::ConvertUaFile()
     {
         // A conversion refuses in the UA file what its nominal file's reader would
         // refuse; the editor takes the file as it stands, to mend it.
-        CUAFile ua(m_path, m_tolerances, nomPath, m_defaultDir, m_readOnly == 0);
+        CUAFile ua(m_path, m_tolerances, nomPath, m_defaultDir, m_readOnly == 0, m_inputs);
         if (!ua.IsOK()) {
             m_errorText = ua.GetErrorText();
             return false;
@@ -256,7 +257,7 @@ void CNominalFile::NoteMathFile()
     const std::string settings = CSettingsStore::Instance().GetPath();
     const std::string input = m_inputs->FindReplaced(settings, CRunInputs::Kind::kSettingsFile);
     if (input.empty()) {
-        SetSettingString("Sorvi", "MathFile", m_outputPath);
+        CSettingsStore::Instance().Write("Sorvi", "MathFile", m_outputPath, m_inputs);
         return;
     }
     m_settingsRefusal = ShowMessage(11191, {settings, input, "MathFile"}, MessageKind::Warning);

@@ -195,12 +195,13 @@ bool ConvertRevFile(const std::string& revPath, std::string& nomPath, std::strin
     CRunInputs& run = inputs ? *inputs : alone;
     run.Add(CRunInputs::Kind::kRevFile, revPath);
     run.AddSettingsFile();
+    run.AddProgramFiles();
     run.Add(CRunInputs::Kind::kConvertedNominal, nomPath);
     if (errorText = run.Refuse(nomPath, CRunInputs::Kind::kConvertedNominal); !errorText.empty())
         return false;
     // Written to a temporary file beside the target and renamed over it at the end.
     CTextFile nom;
-    if (!nom.Open(nomPath, CTextFile::Mode::Write)) {
+    if (!nom.Open(nomPath, CTextFile::Mode::Write, &run)) {
         errorText = FormatMessage(10039, {nomPath, nom.GetErrorReason()});
         return false;
     }

@@ -19,8 +19,8 @@ std::string FieldText(const std::string& record, int first, int last)
 }  // namespace
 
 CTEFile::CTEFile(const std::string& tePath, const std::string& outputPath, const std::string& options,
-                 const std::string& defaultDir)
-    : CParserFile(tePath, defaultDir, ""), m_outputPath(outputPath), m_options(options)
+                 const std::string& defaultDir, const CRunInputs* run)
+    : CParserFile(tePath, defaultDir, ""), m_outputPath(outputPath), m_options(options), m_run(run)
 {
     if (!IsOK())
         return;
@@ -252,7 +252,7 @@ bool CTEFile::Read()
 
 bool CTEFile::Write()
 {
-    if (!m_file.Open(m_outputPath, CTextFile::Mode::Write))
+    if (!m_file.Open(m_outputPath, CTextFile::Mode::Write, m_run))
         return false;
     int variant = GetVariant(m_options);
 

@@ -40,9 +40,10 @@ public:
 class CTEFile : public CParserFile {
 public:
     // Reads the TE file and writes the tolerance file at outputPath. The options
-    // text (the flavor file name in an analysis) chooses the output variant.
+    // text (the flavor file name in an analysis) chooses the output variant. run: the
+    // files of the run the write belongs to (platform/TextFile.h).
     CTEFile(const std::string& tePath, const std::string& outputPath, const std::string& options,
-            const std::string& defaultDir);
+            const std::string& defaultDir, const CRunInputs* run = nullptr);
 
     bool Read();
     // Next raw record, counted in the line counter; false at the end of the file.
@@ -74,6 +75,7 @@ public:
     std::array<std::string, 2> m_header4Texts;  // columns 51-58, 41-48
     std::string m_outputPath;
     std::string m_options;
+    const CRunInputs* m_run = nullptr;
     double m_rootAngle = 0;
     std::array<double, 2> m_header2Reals{};  // columns 41-50, 71-80
     std::array<double, 7> m_header3Reals{};  // columns 1-10 ... 61-70 in card order

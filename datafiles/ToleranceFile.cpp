@@ -188,11 +188,12 @@ bool CToleranceFile::ConvertTEFile(const std::string& tePath, const std::string&
     CRunInputs& inputs = m_inputs ? *m_inputs : alone;
     inputs.Add(CRunInputs::Kind::kTeCard, tePath);
     inputs.AddSettingsFile();
+    inputs.AddProgramFiles();
     inputs.Add(CRunInputs::Kind::kToleranceFile, tolPath);
     m_errorText = inputs.Refuse(tolPath, CRunInputs::Kind::kToleranceFile);
     if (!m_errorText.empty())
         return false;
-    CTEFile te(tePath, tolPath, options, m_defaultDir);
+    CTEFile te(tePath, tolPath, options, m_defaultDir, &inputs);
     if (!te.IsOK()) {
         m_errorText = te.GetErrorText();
         return false;

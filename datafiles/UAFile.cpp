@@ -37,8 +37,8 @@ int PointCapacity(const std::string& path)
 }  // namespace
 
 CUAFile::CUAFile(const std::string& uaPath, const CToleranceFile* toleranceFile, const std::string& nomPath,
-                 const std::string& defaultDir, bool refuseOffHeight)
-    : CParserFile(uaPath, defaultDir, ""), m_nomPath(nomPath), m_toleranceFile(toleranceFile),
+                 const std::string& defaultDir, bool refuseOffHeight, const CRunInputs* run)
+    : CParserFile(uaPath, defaultDir, ""), m_nomPath(nomPath), m_run(run), m_toleranceFile(toleranceFile),
       m_refuseOffHeight(refuseOffHeight)
 {
     if (!IsOK())
@@ -222,7 +222,7 @@ bool CUAFile::Convert()
     // Written beside the target and put in its place only when complete, so a
     // failed conversion leaves an earlier NOM file as it was.
     CTextFile nom;
-    if (!nom.Open(m_nomPath, CTextFile::Mode::Write)) {
+    if (!nom.Open(m_nomPath, CTextFile::Mode::Write, m_run)) {
         m_errorText = NomWriteError(m_nomPath, nom.GetErrorReason());
         return false;
     }

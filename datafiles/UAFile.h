@@ -25,9 +25,10 @@ public:
     // The NOM file replaces an earlier one only when it was written completely.
     // With refuseOffHeight, a planar section whose points lie off its height (the
     // window of the nominal file's reader) is refused here, naming the UA lines,
-    // before the NOM file replaces an earlier one.
+    // before the NOM file replaces an earlier one. run: the files of the run the write
+    // belongs to (platform/TextFile.h).
     CUAFile(const std::string& uaPath, const CToleranceFile* toleranceFile, const std::string& nomPath,
-            const std::string& defaultDir, bool refuseOffHeight = false);
+            const std::string& defaultDir, bool refuseOffHeight = false, const CRunInputs* run = nullptr);
     // Header reader: title, unit and airfoil type only; nothing is written.
     CUAFile(const std::string& uaPath, const std::string& defaultDir);
 
@@ -80,6 +81,7 @@ private:
 
     std::string m_currentLine;
     std::string m_nomPath;
+    const CRunInputs* m_run = nullptr;
     bool m_inch = false;
     int m_pointsPerSection = 0;
     int m_sectionCount = 0;

@@ -1,9 +1,12 @@
 #include "geometry/Settings.h"
 
+#include <cerrno>
 #include <cstdarg>
 #include <cstdio>
+#include <fcntl.h>
 #include <mutex>
 #include <set>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "platform/Folders.h"
@@ -117,13 +120,40 @@ std::string TraceLine(const char* format, va_list args)
     return line;
 }
 
+// The trace log is the program's own file in its private folder, never a way into
+// another file: a link standing in its place (a symbolic link, or a second name of a file
+// the run reads) would take the trace into that file. Such a link is removed, which leaves
+// its file as it is, and a new log is begun. Nothing else there (a folder) is written.
 void AppendTrace(const std::string& text)
 {
-    std::FILE* f = std::fopen(GetTraceLogPath().c_str(), "a");
-    if (!f)
-        return;
-    std::fwrite(text.data(), 1, text.size(), f);
-    std::fclose(f);
+    const std::string path = GetTraceLogPath();
+    for (int tries = 0; tries < 3; ++tries) {
+        const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+        if (fd < 0) {
+            // ELOOP: a symbolic link.
+            if (errno != ELOOP || (::unlink(path.c_str()) != 0 && errno != ENOENT))
+                return;
+            continue;
+        }
+        struct stat st {};
+        const bool regular = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode);
+        if (regular && st.st_nlink == 1) {
+            for (size_t done = 0; done < text.size();) {
+                const ssize_t n = ::write(fd, text.data() + done, text.size() - done);
+                if (n < 0 && errno == EINTR)
+                    continue;
+                if (n <= 0)
+                    break;
+                done += static_cast<size_t>(n);
+            }
+            ::close(fd);
+            return;
+        }
+        ::close(fd);
+        // A second name of another file is removed; a log removed meanwhile is begun again.
+        if (!regular || (st.st_nlink > 1 && ::unlink(path.c_str()) != 0 && errno != ENOENT))
+            return;
+    }
 }
 
 // A trace line goes into the log of a worker that keeps its sayings, else into the

@@ -22,7 +22,8 @@ double GetSettingDouble(const std::string& section, const std::string& key, doub
 bool SetSettingDouble(const std::string& section, const std::string& key, double value);
 
 // Appends one formatted line to "bug.out" in the temporary folder when level <= DebugLevel.
-// A line is cut at 299 characters but always ends with its line break.
+// A line is cut at 299 characters but always ends with its line break. The log is never
+// written through a link: one found in its place is removed and a new log begun.
 // A worker thread's lines are kept in its message log and written in order later.
 void DebugPrint(int level, const char* format, ...) __attribute__((format(printf, 2, 3)));
 // Appends one line to the trace log as it is (what DebugPrint writes).

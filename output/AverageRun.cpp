@@ -255,12 +255,13 @@ bool AverageFiles(const std::string& outputName, const std::string& inputList, s
     CRunInputs inputs(kAveragedReplacesInput);
     for (const std::string& path : paths)
         inputs.Add(CRunInputs::Kind::kAveragingFile, path);
+    inputs.AddProgramFiles();
     if (const std::string refusal = inputs.Refuse(outputName); !refusal.empty()) {
         GetMessageSink().ShowMessage(kAveragedReplacesInput, refusal, MessageKind::Error);
         return false;
     }
     CTextFile output;
-    if (!output.Open(outputName, CTextFile::Mode::Write)) {
+    if (!output.Open(outputName, CTextFile::Mode::Write, &inputs)) {
         if (why)
             *why = output.GetErrorReason().empty() ? std::strerror(ENOENT) : output.GetErrorReason();
         return false;

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "analysis/AnalysisFile.h"
+#include "analysis/ResultDatabaseFiles.h"
 #include "geometry/Settings.h"
 #include "output/ResultDatabase.h"
 #include "platform/Messages.h"
@@ -182,19 +183,22 @@ bool CAnalysisFile::WriteDatabase(const std::string& folder, std::string& error)
 
 void CAnalysisFile::SaveToDatabase()
 {
-    std::string folder = m_flavor ? m_flavor->m_databaseFolder : std::string();
-    if (folder.empty())
-        folder = GetSettingString("Sorvi", "Database", "");
+    const std::string folder = GetDatabaseFolder();
     if (folder.empty()) {
         // What was not written is the database, not the analysis file the text names.
         const std::string text = ShowMessage(kNoFolder, {GetPathName()}, MessageKind::Warning);
         m_outputFailures.push_back({CResultDatabase::kCurrentFile, text});
         return;
     }
-    // The database is written in place: one that is a file this run reads is left alone.
-    for (const char* file : {CResultDatabase::kCurrentFile, CResultDatabase::kOldFile})
-        if (RefuseReplacingInput(folder + "/" + file))
+    // The database is written in place, and its journal beside it: a database that is
+    // another file this run reads, or a journal that would be one, is left alone. The
+    // database is the writer's own (known since the read; an analysis made without a
+    // read learns it here).
+    for (const std::string& file : GetResultDatabaseFiles(folder)) {
+        m_inputs.Add(CRunInputs::Kind::kResultDatabase, file);
+        if (RefuseReplacingInput(file, CRunInputs::Kind::kResultDatabase) || RefuseReplacingInput(file + "-journal"))
             return;
+    }
     std::string error;
     int message = 0;
     if (!SaveRun(*this, folder, error, message)) {

@@ -148,10 +148,16 @@ void CAnalysisFile::WriteIgesFileAt(std::time_t now)
     CTextFile file;
     if (!OpenResultFile(*this, path, CTextFile::Mode::Write, file))
         return;
-    // The scratch file lives in the user's private folder, never beside the result.
+    // The scratch file lives in the user's private folder, never beside the result. It is
+    // this run's own: asked like any write, and never written through a link left there.
     const std::string scratchPath = GetTempFolder() + FormatText("iges-%d.P", static_cast<int>(::getpid()));
+    if (RefuseReplacingInput(scratchPath)) {
+        file.Abandon();
+        return;
+    }
+    std::remove(scratchPath.c_str());
     CTextFile scratch;
-    if (!scratch.Open(scratchPath, CTextFile::Mode::Write)) {
+    if (!scratch.Open(scratchPath, CTextFile::Mode::Write, &m_inputs)) {
         AddOutputFailure(*this, path, scratch.GetErrorReason());
         file.Abandon();
         return;

@@ -27,7 +27,7 @@ bool OpenResultFile(CAnalysisFile& analysis, const std::string& path, CTextFile:
 {
     if (analysis.RefuseReplacingInput(path, own))
         return false;
-    if (!file.Open(path, mode)) {
+    if (!file.Open(path, mode, &analysis.m_inputs)) {
         AddOutputFailure(analysis, path, file.GetErrorReason());
         return false;
     }

@@ -1,5 +1,6 @@
 #include "output/ResultDatabase.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -206,8 +207,26 @@ bool CResultDatabase::CreateDatabase(const std::string& folder, std::string& err
         return false;
     }
     // Made beside its place and linked there only when complete, so a failure
-    // never leaves a half-made database where one would be opened.
-    const std::string temp = path + FormatText(".%d.tmp", static_cast<int>(::getpid()));
+    // never leaves a half-made database where one would be opened. The file is made
+    // new under a name of its own, so that what is removed at the end is only ever
+    // what this made (SQLite takes the empty file for an empty database).
+    std::string temp;
+    int made = -1;
+    for (int attempt = 0; attempt < 100 && made < 0; ++attempt) {
+        temp = path + FormatText(".%d-%d.tmp", static_cast<int>(::getpid()), attempt);
+        // The permissions the library gives a database it makes.
+        made = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+        if (made < 0 && errno != EEXIST)
+            break;
+    }
+    if (made < 0) {
+        error = std::string(std::strerror(errno)) + ": " + temp;
+        return false;
+    }
+    ::close(made);
+    const std::string journal = temp + "-journal";
+    struct stat there {};
+    const bool journalThere = ::lstat(journal.c_str(), &there) == 0;
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(temp.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
     char* message = nullptr;
@@ -225,7 +244,8 @@ bool CResultDatabase::CreateDatabase(const std::string& folder, std::string& err
         error = std::string(std::strerror(errno)) + ": " + path;
     }
     fs::remove(temp, ec);
-    fs::remove(temp + "-journal", ec);
+    if (!journalThere)
+        fs::remove(journal, ec);
     return rc == SQLITE_OK;
 }
 

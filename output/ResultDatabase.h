@@ -26,6 +26,7 @@
 #include <string_view>
 #include <unordered_map>
 
+#include "analysis/ResultDatabaseFiles.h"
 #include "output/ResultDatabaseRecords.h"
 
 struct sqlite3;
@@ -40,8 +41,8 @@ void DatabaseErrorCallback(int status, int code, const std::string& text);
 
 class CResultDatabase {
 public:
-    static constexpr const char* kCurrentFile = "kelvos6.db";
-    static constexpr const char* kOldFile = "kelvos5.db";
+    static constexpr const char* kCurrentFile = kResultDatabaseFile;
+    static constexpr const char* kOldFile = kOldResultDatabaseFile;
     static constexpr int kDefaultBusyTimeoutMs = 30000;
 
     CResultDatabase();

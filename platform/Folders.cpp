@@ -35,13 +35,16 @@ std::string GetTempFolder()
     return folder + '/';
 }
 
-std::string GetProgramFolder()
+std::string GetProgramPath()
 {
     char buf[4096];
     ssize_t n = readlink("/proc/self/exe", buf, sizeof buf - 1);
-    if (n <= 0)
-        return "./";
-    std::string path(buf, static_cast<size_t>(n));
+    return n <= 0 ? std::string() : std::string(buf, static_cast<size_t>(n));
+}
+
+std::string GetProgramFolder()
+{
+    const std::string path = GetProgramPath();
     size_t slash = path.rfind('/');
     return slash == std::string::npos ? "./" : path.substr(0, slash + 1);
 }

@@ -7,6 +7,10 @@
 
 std::string GetTempFolder();
 std::string GetProgramFolder();
+// The program's executable (/proc/self/exe read); empty when that cannot be read.
+std::string GetProgramPath();
+// sorvi-batch's report module, which it opens from the program's folder only.
+inline constexpr const char* kReportModuleName = "sorvi-batch-report.so";
 // The start folder: the current folder recorded at the end of start-up
 // (RecordStartFolder); the current folder at the call when none was recorded.
 void RecordStartFolder();

@@ -14,6 +14,7 @@ namespace {
 struct MessageTable {
     bool loaded = false;
     std::map<int, std::string> texts;
+    std::string path;
 };
 
 MessageTable& Table()
@@ -74,12 +75,15 @@ bool LoadMessageTable(const std::string& path)
         return false;
     Table().texts = std::move(texts);
     Table().loaded = true;
+    Table().path = path;
     return true;
 }
 
 bool LoadDefaultMessageTable() { return LoadMessageTable(GetProgramFolder() + "language.txt"); }
 
 bool IsMessageTableLoaded() { return Table().loaded; }
+
+std::string GetMessageTablePath() { return Table().path; }
 
 std::string FormatMessage(int id, std::initializer_list<std::string_view> args)
 {

@@ -11,6 +11,8 @@ bool LoadMessageTable(const std::string& path);
 // Loads "language.txt" from the program folder.
 bool LoadDefaultMessageTable();
 bool IsMessageTableLoaded();
+// The file the table in use was loaded from; empty while none is loaded.
+std::string GetMessageTablePath();
 
 // The text of message id with %1..%9 replaced by the arguments in order.
 // An unknown number gives "Message <id>" followed by the arguments.

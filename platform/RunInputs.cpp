@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <system_error>
 
+#include "platform/Folders.h"
 #include "platform/Messages.h"
 #include "platform/SettingsStore.h"
 #include "platform/TextFile.h"
@@ -27,6 +28,10 @@ const char* CRunInputs::KindName(Kind kind)
     case Kind::kSettingsFile: return "the settings file";
     case Kind::kLotStatFile: return "the lot statistics file";
     case Kind::kAveragingFile: return "the averaging file";
+    case Kind::kResultDatabase: return "the results database";
+    case Kind::kProgram: return "the program";
+    case Kind::kMessageTable: return "the message table";
+    case Kind::kReportModule: return "the report module";
     case Kind::kNone: break;
     }
     return "the file";
@@ -66,6 +71,15 @@ void CRunInputs::Add(Kind kind, const std::string& path)
 void CRunInputs::AddSettingsFile()
 {
     Add(Kind::kSettingsFile, CSettingsStore::Instance().GetPath());
+}
+
+void CRunInputs::AddProgramFiles()
+{
+    Add(Kind::kProgram, GetProgramPath());
+    Add(Kind::kMessageTable, GetMessageTablePath());
+    // Opened only from a folder read from /proc/self/exe, never from the working folder.
+    if (const std::string folder = GetProgramFolder(); folder.front() == '/')
+        Add(Kind::kReportModule, folder + kReportModuleName);
 }
 
 std::string CRunInputs::FindReplaced(const std::string& path, Kind own) const

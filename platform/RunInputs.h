@@ -35,6 +35,11 @@ public:
         kSettingsFile,
         kLotStatFile,
         kAveragingFile,
+        // The results database and the program's own files.
+        kResultDatabase,  // the database file of the folder the run saves into: the database writer's own
+        kProgram,         // the program's executable
+        kMessageTable,    // the message table the program loaded at start
+        kReportModule,    // sorvi-batch's report module beside the program
         kNone,  // a writer that writes none of the run's files
     };
 
@@ -51,6 +56,9 @@ public:
     void Add(Kind kind, const std::string& path);
     // Makes the settings file known (CSettingsStore's): every step of every run reads it.
     void AddSettingsFile();
+    // Makes the files the run reads from the program's own folder known: the program, the
+    // message table it loaded, and the report module beside it.
+    void AddProgramFiles();
     // The file a write at path would replace, as messages name it ("the recipe
     // /jobs/BLADE.FLV"); empty when it replaces none. own: the kind of file the writer
     // writes itself; such a file made known at the very place the write lands is no

@@ -194,7 +194,8 @@ std::string CSettingsStore::GetReadError()
     return error;
 }
 
-bool CSettingsStore::Write(const std::string& section, const std::string& key, const std::string& value)
+bool CSettingsStore::Write(const std::string& section, const std::string& key, const std::string& value,
+                           const CRunInputs* run)
 {
     // Written from the file as it is now, never from what a read kept.
     std::lock_guard lock(m_mutex);
@@ -238,7 +239,7 @@ bool CSettingsStore::Write(const std::string& section, const std::string& key, c
     MakeParentFolders(m_path);
     // Only the user may read the file: it holds password hashes.
     CTextFile file;
-    if (!file.Open(m_path, CTextFile::Mode::Write))
+    if (!file.Open(m_path, CTextFile::Mode::Write, run))
         return false;
     file.SetPermissions(0600);
     file.WriteString(text);

@@ -15,6 +15,8 @@
 #include <optional>
 #include <string>
 
+class CRunInputs;
+
 class CSettingsStore {
 public:
     explicit CSettingsStore(std::string path) : m_path(std::move(path)) {}
@@ -24,7 +26,9 @@ public:
 
     // The value of key in section; line, when given, receives its line in the file.
     std::optional<std::string> Read(const std::string& section, const std::string& key, int* line = nullptr);
-    bool Write(const std::string& section, const std::string& key, const std::string& value);
+    // run: the files of the run the write belongs to, as for CTextFile::Open.
+    bool Write(const std::string& section, const std::string& key, const std::string& value,
+               const CRunInputs* run = nullptr);
     const std::string& GetPath() const { return m_path; }
     // Empty while the file reads or does not exist. Otherwise why a file that exists
     // cannot be read (saved as UTF-16, no read permission, a folder in its place): its

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "platform/Messages.h"
+#include "platform/RunInputs.h"
 
 namespace {
 
@@ -82,8 +83,9 @@ namespace {
 
 // Removes TARGET.tmp-XXXXXX files of ours that no process holds locked: each writer
 // locks its temporary before it has a name, so an unlocked one was left by a process
-// that no longer runs (killed during the rename, or by an older version).
-void RemoveStaleTemporaries(const std::string& target)
+// that no longer runs (killed during the rename, or by an older version). Only the name
+// tells a leftover: a file of the run that has that name (a recipe called so) is kept.
+void RemoveStaleTemporaries(const std::string& target, const CRunInputs* run)
 {
     std::string folder = FolderOf(target);
     std::string name = NameOf(target);
@@ -94,6 +96,8 @@ void RemoveStaleTemporaries(const std::string& target)
         if (!IsTemporaryOf(entry->d_name, name))
             continue;
         std::string path = folder + "/" + entry->d_name;
+        if (run && !run->FindReplaced(path).empty())
+            continue;
         int fd = open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
         if (fd < 0)
             continue;
@@ -174,7 +178,7 @@ void CTextFile::FailWith(std::string reason)
     m_failed = true;
 }
 
-bool CTextFile::Open(const std::string& path, Mode mode)
+bool CTextFile::Open(const std::string& path, Mode mode, const CRunInputs* run)
 {
     if (m_open)
         return false;
@@ -218,6 +222,8 @@ bool CTextFile::Open(const std::string& path, Mode mode)
             Fail(errno);
         }
         m_open = !m_failed;
+        if (m_open)
+            RemoveStaleTemporaries(m_target, run);
         return m_open;
     }
     }
@@ -249,7 +255,6 @@ bool CTextFile::CheckTextStart()
 
 bool CTextFile::BeginWrite()
 {
-    RemoveStaleTemporaries(m_target);
     // The permissions asked for, else those of the file replaced, else the umask's.
     mode_t mode = 0;
     struct stat st {};
@@ -482,10 +487,10 @@ bool ReadFileBytes(const std::string& path, std::string& bytes)
     return ok;
 }
 
-bool WriteFileAtomic(const std::string& path, std::string_view bytes, std::string* reason)
+bool WriteFileAtomic(const std::string& path, std::string_view bytes, std::string* reason, const CRunInputs* run)
 {
     CTextFile file;
-    bool ok = file.Open(path, CTextFile::Mode::Write);
+    bool ok = file.Open(path, CTextFile::Mode::Write, run);
     if (ok) {
         file.WriteString(bytes);
         ok = file.Close();

@@ -10,18 +10,21 @@
 //
 // Write mode replaces the target only when Close() succeeds, so a failed, killed or
 // abandoned write never leaves a half-written file where a good one was:
-// - Open() only checks the target: one that exists and is not a regular file, or is
+// - Open() checks the target: one that exists and is not a regular file, or is
 //   read-only, is refused; a symbolic link is followed and the file it points to is
 //   the one replaced (the link stays).
 // - The temporary file is made when the first byte is written, unnamed where the file
 //   system allows it (so a killed run leaves nothing), else as TARGET.tmp-XXXXXX. It is
 //   locked while this process holds it; an unlocked TARGET.tmp-XXXXXX of the same
-//   target is the leftover of a process that no longer runs and is removed.
+//   target is the leftover of a process that no longer runs and is removed at Open(),
+//   unless it is a file of the run the write belongs to (a removal asks as a write does).
 // - Close() flushes it to disk and renames it over the target.
 // Every failure keeps the system's reason (GetErrorReason).
 #include <cstdio>
 #include <string>
 #include <string_view>
+
+class CRunInputs;
 
 class CTextFile {
 public:
@@ -33,7 +36,9 @@ public:
     // An uncommitted write is abandoned: the target file stays as it was.
     ~CTextFile();
 
-    bool Open(const std::string& path, Mode mode);
+    // run: write mode, the files of the run the write belongs to (null outside a run);
+    // a leftover temporary that is one of them is never removed.
+    bool Open(const std::string& path, Mode mode, const CRunInputs* run = nullptr);
     bool IsOpen() const { return m_open; }
     const std::string& GetPath() const { return m_path; }
 
@@ -93,8 +98,9 @@ bool NeedsLeadingMark(std::string_view text);
 // Whole-file helpers for binary data. ReadFileBytes reads regular files only.
 bool ReadFileBytes(const std::string& path, std::string& bytes);
 // Writes through CTextFile (temporary file, then rename). reason, when given,
-// receives the system's reason of a failure.
-bool WriteFileAtomic(const std::string& path, std::string_view bytes, std::string* reason = nullptr);
+// receives the system's reason of a failure; run as for CTextFile::Open.
+bool WriteFileAtomic(const std::string& path, std::string_view bytes, std::string* reason = nullptr,
+                     const CRunInputs* run = nullptr);
 bool FileExists(const std::string& path);  // a file or a folder
 // The file a write to path lands in (CTextFile's Write mode): its symbolic links followed,
 // the last one may dangle. False, error set, for a link that cannot be read or a loop.

@@ -215,7 +215,8 @@ DirectPrintOutcome PrintPageDirect(CSorviDoc* doc, PageOutputState& state, Compo
 
 PdfDocument ReportPdfDocument(const CSorviDoc* doc)
 {
-    return {kMsgReportPdfTitle, AnalysisPath(doc)};
+    const CAnalysisFile* analysis = doc ? doc->GetAnalysis() : nullptr;
+    return {kMsgReportPdfTitle, AnalysisPath(doc), analysis ? &analysis->m_inputs : nullptr};
 }
 
 bool ReportPdfReplacesInput(const CSorviDoc* doc, const std::string& name)

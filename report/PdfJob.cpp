@@ -22,9 +22,9 @@ namespace {
 // target and renames it over the target only when closed without a failure.
 class CAtomicFileDevice : public QIODevice {
 public:
-    bool OpenFile(const std::string& path, std::string& reason)
+    bool OpenFile(const std::string& path, std::string& reason, const CRunInputs* run)
     {
-        if (!m_file.Open(path, CTextFile::Mode::Write)) {
+        if (!m_file.Open(path, CTextFile::Mode::Write, run)) {
             reason = m_file.GetErrorReason();
             return false;
         }
@@ -135,7 +135,7 @@ bool CPdfJob::Begin(const std::string& target, std::string& reason, bool append,
     }
     // The target's writability is tested at once, also when the pages wait in memory.
     auto file = std::make_unique<CAtomicFileDevice>();
-    if (!file->OpenFile(target, reason))
+    if (!file->OpenFile(target, reason, document.run))
         return false;
     std::unique_ptr<QBuffer> buffer;
     if (append) {

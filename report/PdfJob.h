@@ -26,6 +26,7 @@ class QPainter;
 class QPdfWriter;
 class QIODevice;
 class QBuffer;
+class CRunInputs;
 
 // The report PDF's pages (paper, orientation, no margins); the print preview shows the
 // same pages.
@@ -37,6 +38,9 @@ QPageLayout PdfPageLayout();
 struct PdfDocument {
     int titleId = 0;
     std::string path;
+    // The files of the run the document is of, for the write (platform/TextFile.h);
+    // read by Begin only. Null for a document without a run (a math file).
+    const CRunInputs* run = nullptr;
 };
 std::string PdfTitle(const PdfDocument& document);
 // Whether held, the Title of the PDF at pdfPath, names document: the same message naming

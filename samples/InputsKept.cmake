@@ -733,3 +733,147 @@ if(NOT rc EQUAL 0 OR NOT times EQUAL 1 OR NOT cannot EQUAL -1 OR avg EQUAL -1 OR
   message(FATAL_ERROR "the UTF-16 distribution file was not said once as UTF-16 text")
 endif()
 file(REMOVE ${WORK}/WIDE.TXT ${WORK}/D.RPT)
+
+# --- The results database, the program's own files, leftover removal and the logs -------
+# sorvi-batch ARGS in CWD (WORK) with the program PROGRAM (BATCH) and the temporary folder
+# TMP (as the environment has it): exit status STATUS, every KEPT file as before, standard
+# error holding every SAYS text.
+function(keeps)
+  cmake_parse_arguments(K "" "CWD;STATUS;PROGRAM;TMP" "ARGS;KEPT;SAYS" ${ARGN})
+  foreach(option CWD PROGRAM)
+    if(NOT K_${option})
+      set(K_${option} ${WORK})
+    endif()
+  endforeach()
+  if(K_PROGRAM STREQUAL WORK)
+    set(K_PROGRAM ${BATCH})
+  endif()
+  set(before "")
+  foreach(f ${K_KEPT})
+    file(SHA256 ${f} h)
+    list(APPEND before ${h})
+  endforeach()
+  set(settings $ENV{SORVI_SETTINGS})
+  set(tmp $ENV{TMPDIR})
+  set(ENV{SORVI_SETTINGS} ${WORK}/S.INI)
+  if(K_TMP)
+    set(ENV{TMPDIR} ${K_TMP})
+  endif()
+  execute_process(COMMAND ${K_PROGRAM} ${K_ARGS} WORKING_DIRECTORY ${K_CWD}
+    RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  set(ENV{SORVI_SETTINGS} ${settings})
+  set(ENV{TMPDIR} ${tmp})
+  message("${K_ARGS} (in ${K_CWD}, ${K_PROGRAM}): ${rc}\n${out}${err}")
+  if(NOT rc EQUAL K_STATUS)
+    message(FATAL_ERROR "expected exit status ${K_STATUS}, got ${rc}")
+  endif()
+  set(after "")
+  foreach(f ${K_KEPT})
+    file(SHA256 ${f} h)
+    list(APPEND after ${h})
+  endforeach()
+  if(NOT before STREQUAL after)
+    message(FATAL_ERROR "an input was replaced: ${K_KEPT}")
+  endif()
+  foreach(expected ${K_SAYS})
+    string(FIND "${err}" "${expected}" at)
+    if(at EQUAL -1)
+      message(FATAL_ERROR "standard error does not hold: ${expected}")
+    endif()
+  endforeach()
+  set(out "${out}" PARENT_SCOPE)
+endfunction()
+
+# Recipes without report output (the runs stay light), one saving into DATABASE, a folder
+# of the working folder.
+string(REPLACE "AUTOPLOT TEMPLATE\n" "AUTOPLOT OFF\nAUTOPRINT OFF\n" quiet "${recipe}")
+file(WRITE ${WORK}/NR.FLV "${quiet}")
+file(WRITE ${WORK}/DR.FLV "${quiet}SAVEDP DATABASE\n")
+file(REMOVE_RECURSE ${WORK}/DATABASE)
+execute_process(COMMAND ${BATCH} --create-database ${WORK}/DATABASE RESULT_VARIABLE rc OUTPUT_QUIET)
+if(NOT rc EQUAL 0)
+  message(FATAL_ERROR "the results database could not be made (${rc})")
+endif()
+file(COPY_FILE ${WORK}/DATABASE/kelvos6.db ${WORK}/EMPTY.db)
+
+# The results database is its writer's own file: a result file that leads there (a
+# symbolic or a hard link) is refused, and the database holds what the run saves, byte
+# for byte as the same run without the links leaves it (a database that reads).
+write_analysis(D.RPT BLADE.TOL "" "FLAVOR BLADE.FLV=>FLAVOR DR.FLV")
+keeps(ARGS ${WORK}/D.RPT STATUS 0)
+file(SHA256 ${WORK}/DATABASE/kelvos6.db saved)
+file(COPY_FILE ${WORK}/EMPTY.db ${WORK}/DATABASE/kelvos6.db)
+file(REMOVE ${WORK}/D.CSV ${WORK}/D.MCL)
+file(CREATE_LINK DATABASE/kelvos6.db ${WORK}/D.CSV SYMBOLIC)
+file(CREATE_LINK ${WORK}/DATABASE/kelvos6.db ${WORK}/D.MCL)
+set(replaces "is not written: it would replace the results database DATABASE/kelvos6.db, an input")
+keeps(ARGS ${WORK}/D.RPT STATUS 1
+      SAYS "10981: The result file \"${WORK}/D.CSV\" ${replaces}" "10981: The result file \"${WORK}/D.MCL\" ${replaces}")
+file(SHA256 ${WORK}/DATABASE/kelvos6.db after)
+string(FIND "${out}" "written: DATABASE/kelvos6.db" at)
+if(NOT after STREQUAL saved OR at EQUAL -1)
+  message(FATAL_ERROR "the results database does not hold the run as saved")
+endif()
+file(REMOVE ${WORK}/D.CSV ${WORK}/D.MCL)
+# Known from the read on: a SAVEDP line of the analysis file naming the folder (relative
+# to the working folder, another one), and the TE card's tolerance file leading there.
+write_analysis(T.RPT CARD.TE "SAVEDP ../DATABASE\n")
+card_tol(link DATABASE/kelvos6.db)
+te_kept(${WORK}/DATABASE/kelvos6.db "the results database ../DATABASE/kelvos6.db" CWD ${WORK}/sub)
+file(REMOVE ${WORK}/CARD.TOL)
+
+# A leftover temporary of a result file or the report PDF is known by its name only: a
+# recipe that bears such a name, or a second name of the header file, is read by the run
+# and kept; a true leftover goes.
+file(COPY_FILE ${WORK}/BLADE.FLV ${WORK}/S.PDF.tmp-abc123)
+file(REMOVE ${WORK}/S.CSV.tmp-HDR001)
+file(CREATE_LINK ${WORK}/HDR.HDR ${WORK}/S.CSV.tmp-HDR001)
+file(WRITE ${WORK}/S.BFT.tmp-Ab12Cd "half")
+write_analysis(S.RPT BLADE.TOL "HEADER HDR.HDR\n" "FLAVOR BLADE.FLV=>FLAVOR S.PDF.tmp-abc123")
+keeps(ARGS ${WORK}/S.RPT STATUS 0 KEPT ${WORK}/S.PDF.tmp-abc123 ${WORK}/HDR.HDR)
+string(FIND "${out}" "written: ${WORK}/S.PDF" at)
+if(at EQUAL -1 OR NOT EXISTS ${WORK}/S.CSV.tmp-HDR001 OR EXISTS ${WORK}/S.BFT.tmp-Ab12Cd)
+  message(FATAL_ERROR "the leftovers were not told from the inputs")
+endif()
+file(REMOVE ${WORK}/S.PDF.tmp-abc123 ${WORK}/S.CSV.tmp-HDR001)
+
+# The program's logs: Sorvi.Log beside a copy of the program, a link to its message table
+# or its report module, is refused (a warning: exit status 0); bug.out in the private
+# temporary folder, a link to the recipe or the header file, is begun anew as a file of
+# its own. A symbolic link each, then a hard link each from another folder.
+file(REMOVE_RECURSE ${WORK}/bin ${WORK}/tmp)
+get_filename_component(bin ${BATCH} DIRECTORY)
+file(COPY ${BATCH} ${bin}/language.txt DESTINATION ${WORK}/bin)
+get_filename_component(program ${BATCH} NAME)
+file(WRITE ${WORK}/bin/sorvi-batch-report.so "a stand-in: the runs here output no report\n")
+execute_process(COMMAND id -u OUTPUT_VARIABLE uid OUTPUT_STRIP_TRAILING_WHITESPACE)
+set(private ${WORK}/tmp/sorvi-${uid})
+file(MAKE_DIRECTORY ${private})
+file(CHMOD ${private} PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)
+file(WRITE ${WORK}/L.FLV "${quiet}")
+write_analysis(G.RPT BLADE.TOL "HEADER HDR.HDR\n" "FLAVOR BLADE.FLV=>FLAVOR L.FLV")
+foreach(row "SYMBOLIC=>language.txt=>the message table=>L.FLV=>${WORK}"
+            "HARD=>sorvi-batch-report.so=>the report module=>HDR.HDR=>${WORK}/sub")
+  string(REPLACE "=>" ";" row "${row}")
+  list(GET row 0 how)
+  list(GET row 1 own)
+  list(GET row 2 replaced)
+  list(GET row 3 traced)
+  list(GET row 4 cwd)
+  file(REMOVE ${WORK}/bin/Sorvi.Log ${private}/bug.out)
+  if(how STREQUAL "SYMBOLIC")
+    file(CREATE_LINK ${own} ${WORK}/bin/Sorvi.Log SYMBOLIC)
+    file(CREATE_LINK ${WORK}/${traced} ${private}/bug.out SYMBOLIC)
+  else()
+    file(CREATE_LINK ${WORK}/bin/${own} ${WORK}/bin/Sorvi.Log)
+    file(CREATE_LINK ${WORK}/${traced} ${private}/bug.out)
+  endif()
+  keeps(ARGS ${WORK}/G.RPT CWD ${cwd} PROGRAM ${WORK}/bin/${program} TMP ${WORK}/tmp STATUS 0
+        KEPT ${WORK}/bin/${own} ${WORK}/${traced}
+        SAYS "warning 10981: The result file \"${WORK}/bin/Sorvi.Log\" is not written: it would replace ${replaced} ${WORK}/bin/${own}, an input")
+  file(SIZE ${private}/bug.out traced_size)
+  if(IS_SYMLINK ${private}/bug.out OR traced_size EQUAL 0)
+    message(FATAL_ERROR "the trace log was not begun anew in its own place")
+  endif()
+endforeach()
+file(REMOVE_RECURSE ${WORK}/bin ${WORK}/tmp)

@@ -7,10 +7,10 @@
 // share one process state: settings, message table and sink, the process-wide flags.
 #include <memory>
 
+#include "platform/Folders.h"  // kReportModuleName: the module's file name, in the program's folder
+
 class CAnalysisFile;
 
-// The module's file name, in the program's folder.
-inline constexpr const char* kReportModuleName = "sorvi-batch-report.so";
 // Its entry point, extern "C" so that dlsym finds it by this name.
 inline constexpr const char* kReportModuleEntry = "SorviBatchReportStep";
 

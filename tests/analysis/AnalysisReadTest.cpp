@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 
 #include "geometry/Settings.h"
+#include "platform/Folders.h"
 #include "platform/Messages.h"
 #include "platform/NumberText.h"
 #include "platform/SettingsStore.h"
@@ -1018,7 +1019,7 @@ TEST_F(AnalysisReadTest, EveryFileTheRunReadsIsKnownAsItsReaderFindsIt)
     WriteTestFile("read/H.HDR", "<PART>\n");
     WriteTestFile("read/D.TXT", "stations\n");
     WriteTestFile("read/s1_hub.tpl", "HEADER 0 100 0 10\n");
-    const std::string body = "HEADER H.HDR\nSAVEAVG DIST D.TXT\nTEXT LOTID = A12\n";
+    const std::string body = "HEADER H.HDR\nSAVEAVG DIST D.TXT\nTEXT LOTID = A12\nSAVEDP DBF\n";
     for (const bool templates : {false, true}) {
         SCOPED_TRACE(templates ? "AUTOPLOT TEMPLATE" : "no templates");
         auto a = ReadOK(Header() + body + (templates ? "AUTOPLOT TEMPLATE\n" : "") + "NUM_SECT 1\n" + GoodBlock());
@@ -1028,9 +1029,15 @@ TEST_F(AnalysisReadTest, EveryFileTheRunReadsIsKnownAsItsReaderFindsIt)
         std::vector<std::pair<Kind, std::string>> expected = {
             {Kind::kAnalysisFile, Path()},
             {Kind::kSettingsFile, CSettingsStore::Instance().GetPath()},
+            {Kind::kProgram, GetProgramPath()},
+            {Kind::kMessageTable, GetMessageTablePath()},
+            {Kind::kReportModule, GetProgramFolder() + kReportModuleName},
             {Kind::kRecipe, Path("R.FLV")},
             {Kind::kHeaderFile, Path("H.HDR")},
             {Kind::kDistributionFile, Path("D.TXT")},
+            // The folder of the body's SAVEDP line, as written (relative to the working folder).
+            {Kind::kResultDatabase, "DBF/kelvos6.db"},
+            {Kind::kResultDatabase, "DBF/kelvos5.db"},
             {Kind::kMathFile, Path("S1.MTH")},
         };
         if (templates) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sstream>
 
 #include "TestFiles.h"
@@ -126,6 +127,31 @@ TEST(TraceLog, LongLinesAreCutButEnded)
     DebugPrint(0, "%s", word.c_str());
     DebugPrint(0, "next");
     EXPECT_EQ(ReadTestFile(GetTraceLogPath()), std::string(299, 'y') + "\nnext\n");
+}
+
+// A link standing in the trace log's place (planted in the private folder, or left
+// there) never takes the trace into its file: the file stays as it was, and the log is
+// begun anew as a file of its own.
+TEST(TraceLog, NeverWrittenThroughALink)
+{
+    namespace fs = std::filesystem;
+    const std::string read = TestPath("trace-link-target.FLV");
+    for (const bool symbolic : {true, false}) {
+        SCOPED_TRACE(symbolic ? "symbolic link" : "hard link");
+        WriteTestFile("trace-link-target.FLV", "CALCS 1\nBOWX\n");
+        DeleteTraceLog();
+        if (symbolic)
+            fs::create_symlink(read, GetTraceLogPath());
+        else
+            fs::create_hard_link(read, GetTraceLogPath());
+        DebugPrint(0, "traced");
+        WriteTraceLine("replayed");
+        EXPECT_EQ(ReadTestFile(read), "CALCS 1\nBOWX\n");
+        EXPECT_FALSE(fs::is_symlink(GetTraceLogPath()));
+        EXPECT_EQ(fs::hard_link_count(GetTraceLogPath()), 1u);
+        EXPECT_EQ(ReadTestFile(GetTraceLogPath()), "traced\nreplayed\n");
+    }
+    DeleteTraceLog();
 }
 
 }  // namespace settings_test

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "TestFiles.h"
+#include "platform/Folders.h"
 #include "platform/Messages.h"
 #include "platform/RunInputs.h"
 #include "platform/TextFile.h"
@@ -84,6 +85,36 @@ TEST_F(RunInputsTest, TheWritersOwnFileIsItsOnlyWhereItWasMadeKnown)
     // Made known twice (the same kind, the same file): one input.
     inputs.Add(Kind::kSettingsFile, Dir() + "OTHER.TXT");
     EXPECT_EQ(inputs.GetInputs().size(), 3u);
+}
+
+// The files a run reads from the program's own folder, and the results database, which is
+// its writer's own: a write reaching any of them through a link is refused, naming it.
+TEST_F(RunInputsTest, TheProgramsFilesAndTheResultsDatabaseAreKnown)
+{
+    CRunInputs inputs(CRunInputs::kAnalysisRefusal);
+    inputs.AddProgramFiles();
+    inputs.Add(Kind::kResultDatabase, Dir() + "sub/kelvos6.db");
+    WriteFileAtomic(Dir() + "sub/kelvos6.db", "database\n");
+    fs::create_symlink(Dir() + "sub/kelvos6.db", Dir() + "DATABASE.CSV");
+    const struct {
+        std::string target, replaced;
+    } cases[] = {
+        {GetProgramPath(), "the program " + GetProgramPath()},
+        {GetMessageTablePath(), "the message table " + GetMessageTablePath()},
+        {GetProgramFolder() + kReportModuleName, "the report module " + GetProgramFolder() + kReportModuleName},
+        {Dir() + "sub/kelvos6.db", "the results database " + Dir() + "sub/kelvos6.db"},
+    };
+    ASSERT_FALSE(GetMessageTablePath().empty());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.target);
+        fs::remove(Dir() + "LINK.LOG");
+        fs::create_symlink(c.target, Dir() + "LINK.LOG");
+        EXPECT_EQ(inputs.FindReplaced(Dir() + "LINK.LOG"), c.replaced);
+    }
+    // The database writer writes its own file where it was made known, through the same
+    // links its reader follows; a CSV table that leads there is refused.
+    EXPECT_EQ(inputs.FindReplaced(Dir() + "sub/kelvos6.db", Kind::kResultDatabase), "");
+    EXPECT_EQ(inputs.FindReplaced(Dir() + "DATABASE.CSV"), "the results database " + Dir() + "sub/kelvos6.db");
 }
 
 }  // namespace run_inputs_test

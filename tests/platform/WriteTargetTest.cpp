@@ -18,6 +18,7 @@
 #include "OtherUser.h"
 #include "TestFiles.h"
 #include "platform/Messages.h"
+#include "platform/RunInputs.h"
 #include "platform/TextFile.h"
 
 namespace write_target_test {
@@ -159,6 +160,30 @@ TEST(WriteTarget, StaleTemporariesOfTheTargetAreRemovedAndLiveOnesKept)
     ASSERT_TRUE(Write(dir + "out.mth", "newer\n"));
     EXPECT_EQ(Entries(dir), (std::vector<std::string>{"other.mth.tmp-Ab12Cd", "out.mth", "out.mth.tmp-toolong"}));
     EXPECT_EQ(ReadTestFile(dir + "out.mth"), "newer\n");
+}
+
+// Only the name tells a leftover: a file the run reads that bears such a name (a recipe
+// called so, a second name of the header file) is no leftover, and the clean-up asks the
+// run before it removes anything. A true leftover beside them still goes.
+TEST(WriteTarget, TheCleanUpOfLeftoversNeverRemovesAFileTheRunReads)
+{
+    const std::string dir = FreshFolder("stale-inputs");
+    Write(dir + "BLADE.CSV.tmp-abc123", "CALCS 1\nBOWX\n");
+    Write(dir + "HDR.HDR", "Sorvi blade\n");
+    fs::create_hard_link(dir + "HDR.HDR", dir + "BLADE.CSV.tmp-HDR001");
+    Write(dir + "BLADE.CSV.tmp-Ab12Cd", "half");
+    CRunInputs run(CRunInputs::kAnalysisRefusal);
+    run.Add(CRunInputs::Kind::kRecipe, dir + "BLADE.CSV.tmp-abc123");
+    run.Add(CRunInputs::Kind::kHeaderFile, dir + "HDR.HDR");
+
+    CTextFile file;
+    ASSERT_TRUE(file.Open(dir + "BLADE.CSV", CTextFile::Mode::Write, &run));
+    file.WriteString("table\n");
+    ASSERT_TRUE(file.Close());
+    EXPECT_EQ(Entries(dir), (std::vector<std::string>{"BLADE.CSV", "BLADE.CSV.tmp-HDR001", "BLADE.CSV.tmp-abc123",
+                                                      "HDR.HDR"}));
+    EXPECT_EQ(ReadTestFile(dir + "BLADE.CSV.tmp-abc123"), "CALCS 1\nBOWX\n");
+    EXPECT_EQ(ReadTestFile(dir + "BLADE.CSV"), "table\n");
 }
 
 TEST(WriteTarget, AWriteThatFailsGivesTheSystemsReasonAndKeepsTheOldFile)
