@@ -4,7 +4,8 @@
 // it, and a job handed over, or a math file's PDF asked for, while a report PDF is to
 // come or written leaves every PDF whole; leaving (File > Exit, File > Close) while a PDF
 // is written keeps the whole PDF of an earlier run and says so, and a job handed over
-// that still waits is run or named. Small runs of the sample blade.
+// that still waits is run or named; a signal ignored when the program started stays
+// ignored. Small runs of the sample blade.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -527,6 +528,61 @@ TEST_F(ReportViewsDesktop, AJobHandedOverThatStillWaitsWhenTheUserLeavesIsRunOrN
         if (leave != Leave::Signal)
             app->ExitInstance(code);
         app.reset();
+    }
+}
+
+TEST_F(ReportViewsDesktop, ASignalIgnoredWhenTheProgramStartedStaysIgnored)
+{
+    // nohup starts the program with SIGHUP ignored, so that it outlives its terminal; a
+    // shell starts a script's background job with SIGINT ignored, so that the Ctrl+C meant
+    // for the script leaves it running. Such a signal sent to it changes nothing: it runs on
+    // (its report PDF written whole) and ends on File > Exit. A signal not ignored at start
+    // still ends it, said, with 128 plus its number.
+    CopySampleForReport(folder, KeepSections(ReadTestFile(SampleFile("BLADE.RPT")), {"HUB"}), "", false);
+    SetSettingInt("Sorvi", "AutoPDF", 1);
+    struct Case {
+        const char* what;
+        int ignored;
+        int sent;
+        int code;
+    };
+    const Case cases[] = {
+        {"nohup, its terminal closes", SIGHUP, SIGHUP, 0},
+        {"a script's background job, Ctrl+C", SIGINT, SIGINT, 0},
+        {"nohup, Ctrl+C", SIGHUP, SIGINT, 128 + SIGINT},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(pdf);
+        struct sigaction ignore {}, before {};
+        ignore.sa_handler = SIG_IGN;
+        sigemptyset(&ignore.sa_mask);
+        ASSERT_EQ(sigaction(c.ignored, &ignore, &before), 0);
+        app = std::make_unique<CSorviApp>();
+        ASSERT_EQ(app->InitInstance({rpt}), CSorviApp::kRunLoop);
+        CMainFrame* frame = app->GetMainFrame();
+        testing::internal::CaptureStderr();
+        ASSERT_EQ(std::raise(c.sent), 0);
+        if (c.code == 0) {
+            ASSERT_TRUE(ServeUntil([&] { return fs::exists(pdf) && GetPdfQueue().IsIdle(); }, 30000));
+            QTimer::singleShot(0, frame, [frame] { frame->RunCommand(cmd::AppExit); });
+        }
+        // A program that does not end is stopped here, and the row fails.
+        QTimer stuck;
+        stuck.setSingleShot(true);
+        QObject::connect(&stuck, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+        stuck.start(10000);
+        const int code = app->Run();
+        app->ExitInstance(code);
+        app.reset();
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(code, c.code);
+        const std::string said = FormatMessage(11226, {std::to_string(c.sent), strsignal(c.sent)});
+        EXPECT_EQ(err.find(said) != std::string::npos, c.code != 0) << err;
+        // As it was before the program: still ignored.
+        struct sigaction after {};
+        ASSERT_EQ(sigaction(c.ignored, &before, &after), 0);
+        EXPECT_EQ(after.sa_handler, SIG_IGN);
     }
 }
 
