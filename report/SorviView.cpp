@@ -140,7 +140,10 @@ CSorviView::~CSorviView()
 {
     // A PDF asked for that will not be written now, begun or not, is named: once for the
     // whole document when it closes, else for what this window alone takes with it.
-    const bool documentCloses = DocumentCloses();
+    // Whatever of the document's PDFs was asked for holds the program's queue or waits in it.
+    const CPdfQueue& queue = GetPdfQueue();
+    const bool asked = queue.Holds(m_doc.get()) || queue.HasWaitingOf(m_doc.get());
+    const bool documentCloses = asked && DocumentCloses();
     if (documentCloses)
         SayDocumentPdfNotWritten();
     bool unwritten = GetPdfQueue().Forget(this) != 0;
@@ -171,10 +174,7 @@ void CSorviView::SayDocumentPdfNotWritten()
 {
     if (std::exchange(m_doc->m_unwrittenPdfSaid, true))
         return;
-    // Whatever of the document's PDFs was asked for holds the queue or waits in it.
     const CPdfQueue& queue = GetPdfQueue();
-    if (!queue.Holds(m_doc.get()) && !queue.HasWaitingOf(m_doc.get()))
-        return;
     const std::optional<std::string> name = PdfName();
     const CPdfJob& job = GetPdfJob();
     if (name && queue.Holds(m_doc.get()) && job.IsOpen() && job.GetTarget() == *name)

@@ -200,8 +200,9 @@ private:
     bool EndCarriedPdf();
     // The view goes with its document: no other window of it stays.
     bool DocumentCloses() const;
-    // Said once as the document closes, when a PDF of it was asked for and is not written,
-    // begun (11220) or not (its turn or its pages to come).
+    // Said once as the document closes, with a PDF of it asked for (holding the program's
+    // PDF queue or waiting in it) and not written, begun (11220) or not (its turn or its
+    // pages to come).
     void SayDocumentPdfNotWritten();
     // Says that the report PDF is not written, for the reason message reasonId (why: the
     // trace log's words), naming it by its whole path.

@@ -149,9 +149,10 @@ private:
     std::optional<std::string> PdfName() const;
     // The view goes with its document: no other window of it stays.
     bool DocumentCloses() const;
-    // Said once as the document closes, when a PDF of it was asked for and is not written,
-    // begun (11220) or not (waiting its turn); and when a window goes with its own PDF not
-    // yet begun. The trace log always; why: its words there.
+    // Said once as the document closes, with a PDF of it asked for (holding the program's
+    // PDF queue or waiting in it) and not written, begun (11220) or not (waiting its turn);
+    // and when a window goes with its own PDF not yet begun. The trace log always; why: its
+    // words there.
     void SayDocumentPdfNotWritten();
     void SayPdfNotWritten(int reasonId, const char* why);
     // Why a PDF of the math file is not written.

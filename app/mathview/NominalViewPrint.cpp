@@ -193,10 +193,7 @@ void CNominalView::SayDocumentPdfNotWritten()
 {
     if (!m_doc->FirstUnwrittenPdfSaying())
         return;
-    // Whatever of the document's PDFs was asked for holds the queue or waits in it.
     const CPdfQueue& queue = GetPdfQueue();
-    if (!queue.Holds(m_doc.get()) && !queue.HasWaitingOf(m_doc.get()))
-        return;
     const std::optional<std::string> name = PdfName();
     const CPdfJob& job = GetPdfJob();
     if (name && queue.Holds(m_doc.get()) && job.IsOpen() && job.GetTarget() == *name)

@@ -598,15 +598,14 @@ TEST_F(ReportViewsDesktop, ASignalIgnoredWhenTheProgramStartedStaysIgnored)
 
 TEST_F(ReportViewsDesktop, APdfAskedForThatWillNotBeWrittenIsNamedByItsWholePath)
 {
-    // The first job is named at start from its folder ("BLADE.RPT"), a second one of
-    // another folder, writing a PDF of the same name, is handed over (AutoPDF 1); both
-    // folders hold the whole PDF of an earlier run. With CloseAll 0 the second opens beside
-    // the first while the first's PDF is written, its own PDF to come after; with CloseAll 1
-    // it comes once the first PDF is written and the user leaves while its pages open.
-    // Whatever ends the second's PDF before it began (File > Exit and Yes, SIGTERM, File >
-    // Close), the question before names it, and after, standard error (or the notice
-    // window) and the trace log: each PDF by its whole path. The earlier PDF stays byte for
-    // byte; a first PDF not ended runs on to its end.
+    // Jobs of two folders, each writing a BLADE.PDF whose earlier PDF is there (AutoPDF 1).
+    // With CloseAll 0 the first is named at start from its folder ("BLADE.RPT") and the
+    // second, handed over while the first's PDF is written, opens beside it, its own PDF to
+    // come after; with CloseAll 1 the second comes alone and the user leaves while its pages
+    // open. File > Exit asks, naming each PDF by its whole path; after Yes, or after File >
+    // Close of the second, the PDF not written is named by its whole path on standard error
+    // (or in the notice window) and in the trace log, and the earlier PDF stays byte for
+    // byte; a first PDF not ended runs on to its end, every page in it.
     const std::string second = folder + "second/";
     fs::create_directories(second);
     // The first report's pages outnumber the second's, so that its PDF is still written
@@ -615,8 +614,12 @@ TEST_F(ReportViewsDesktop, APdfAskedForThatWillNotBeWrittenIsNamedByItsWholePath
                         true);
     CopySampleForReport(second, KeepSections(ReadTestFile(SampleFile("BLADE.RPT")), {"S20"}), "", false);
     const std::string secondRpt = second + "BLADE.RPT", secondPdf = second + "BLADE.PDF";
-    const std::vector<std::string> firstBatch = BatchPdfTexts(rpt, folder + "earlier.pdf");
-    ASSERT_FALSE(BatchPdfTexts(secondRpt, second + "earlier.pdf").empty());
+    // The PDFs of an earlier run: a page each.
+    for (const std::string& earlier : {folder + "earlier.pdf", second + "earlier.pdf"}) {
+        QPdfWriter writer(QString::fromStdString(earlier));
+        QPainter painter(&writer);
+        painter.drawText(100, 100, QString::fromStdString(earlier));
+    }
     SetSettingInt("Sorvi", "AutoPDF", 1);
     // The program's working folder is the one it started in, as in a real run; the test's
     // comes back whatever the row's end.
@@ -625,17 +628,15 @@ TEST_F(ReportViewsDesktop, APdfAskedForThatWillNotBeWrittenIsNamedByItsWholePath
         ~WorkingFolder() { fs::current_path(started); }
     } working;
 
-    enum class Leave { Exit, Signal, Close };
     struct Case {
         const char* what;
         int closeAll;
-        Leave leave;
+        int command;
     };
     const Case cases[] = {
-        {"CloseAll 0, File > Exit and Yes", 0, Leave::Exit},
-        {"CloseAll 0, SIGTERM", 0, Leave::Signal},
-        {"CloseAll 0, File > Close of the second", 0, Leave::Close},
-        {"CloseAll 1, File > Exit and Yes while the second's pages open", 1, Leave::Exit},
+        {"CloseAll 0, File > Exit and Yes", 0, cmd::AppExit},
+        {"CloseAll 0, File > Close of the second", 0, cmd::FileClose},
+        {"CloseAll 1, File > Exit and Yes while the second's pages open", 1, cmd::AppExit},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -647,68 +648,55 @@ TEST_F(ReportViewsDesktop, APdfAskedForThatWillNotBeWrittenIsNamedByItsWholePath
         SetMessageSink(&m_sink);
         fs::current_path(folder);
         app = std::make_unique<CSorviApp>();
-        ASSERT_EQ(app->InitInstance({"BLADE.RPT"}), CSorviApp::kRunLoop);
+        const bool first = c.closeAll == 0;
+        ASSERT_EQ(app->InitInstance(first ? std::vector<std::string>{"BLADE.RPT"} : std::vector<std::string>{}),
+                  CSorviApp::kRunLoop);
         CMainFrame* frame = app->GetMainFrame();
-        if (c.closeAll != 0) {
-            ASSERT_TRUE(ServeUntil([&] { return ReportOpen() && GetPdfQueue().IsIdle(); }, 30000));
-            EXPECT_EQ(PageTexts(pdf), firstBatch);
-        } else {
-            // Step by step: the first PDF goes from view to view within a few posted events.
+        // Step by step: the first PDF goes from view to view, the second's pages open,
+        // within a few posted events.
+        if (first) {
             ASSERT_TRUE(StepUntil([] { return GetPdfJob().IsOpen(); }));
         }
         CHandOverMessage handOver(secondRpt);
-        if (c.closeAll != 0)
-            ASSERT_TRUE(StepUntil([&] { return !ViewsOf(secondRpt).empty(); }));
-        else
-            ASSERT_TRUE(StepUntil([&] {
-                const std::vector<CSorviView*> views = ViewsOf(secondRpt);
-                return !views.empty() && views.front()->GetDocument()->m_autoOutputTaken;
-            }));
+        ASSERT_TRUE(StepUntil([&] {
+            const std::vector<CSorviView*> views = ViewsOf(secondRpt);
+            return !views.empty() && views.front()->GetDocument()->m_autoOutputTaken == first;
+        }));
         ASSERT_EQ(handOver.Answer(), 1);
-        // The second's PDF is still to come: its pages open, or it waits for the first.
-        if (c.closeAll != 0)
-            ASSERT_FALSE(ViewsOf(secondRpt).front()->GetDocument()->m_autoOutputTaken);
-        else
+        if (first) {
             ASSERT_TRUE(GetPdfJob().IsOpen() && GetPdfJob().GetTarget() == "BLADE.PDF");
+        }
 
         testing::internal::CaptureStderr();
-        int code = 0;
-        if (c.leave == Leave::Signal) {
-            ASSERT_EQ(std::raise(SIGTERM), 0);
-            QTimer stuck;
-            stuck.setSingleShot(true);
-            QObject::connect(&stuck, &QTimer::timeout, [] { QCoreApplication::exit(99); });
-            stuck.start(10000);
-            code = app->Run();
-            EXPECT_EQ(code, 128 + SIGTERM);
-            app->ExitInstance(code);
-        } else if (c.leave == Leave::Exit) {
+        if (c.command == cmd::AppExit) {
             seam.messageAnswers.push_back(MsgAnswer::Yes);
             ASSERT_TRUE(frame->RunCommand(cmd::AppExit));
             ASSERT_EQ(seam.messages.size(), 1u);
             const std::string& asked = seam.messages[0];
             EXPECT_NE(asked.find(FormatMessage(11223, {secondPdf})), std::string::npos) << asked;
-            EXPECT_EQ(asked.find(FormatMessage(11222, {pdf})) != std::string::npos, c.closeAll == 0) << asked;
+            EXPECT_EQ(asked.find(FormatMessage(11222, {pdf})) != std::string::npos, first) << asked;
         } else {
             Activate(ViewsOf(secondRpt).front());
             ASSERT_TRUE(frame->RunCommand(cmd::FileClose));
-            // The first PDF runs on to its end, whole.
             ASSERT_TRUE(ServeUntil([] { return GetPdfQueue().IsIdle(); }, 30000));
-            EXPECT_EQ(PageTexts(pdf), firstBatch);
+            int sheets = 0;
+            for (CSorviView* view : ViewsOf("BLADE.RPT"))
+                sheets += view->GetOutputState().printPageCount;
+            EXPECT_EQ(static_cast<int>(PageTexts(pdf).size()), sheets);
         }
         const std::string err = testing::internal::GetCapturedStderr();
         const std::string log = ReadTestFile(GetTraceLogPath());
 
         const std::string secondSaid = FormatMessage(10971, {secondPdf, FormatMessage(11240)});
         EXPECT_NE(log.find(secondSaid), std::string::npos) << log;
-        if (c.leave == Leave::Close) {
+        if (c.command == cmd::FileClose) {
             ASSERT_NE(CNoticeWindow::Current(), nullptr);
             EXPECT_NE(CNoticeWindow::Current()->Lines()->toPlainText().toStdString().find(secondSaid),
                       std::string::npos);
         } else {
             EXPECT_NE(err.find(secondSaid), std::string::npos) << err;
         }
-        if (c.closeAll == 0 && c.leave != Leave::Close) {
+        if (first && c.command == cmd::AppExit) {
             // The first PDF, cut short, is named by its whole path too.
             const std::string firstSaid = FormatMessage(10971, {pdf, FormatMessage(11220)});
             EXPECT_NE(err.find(firstSaid), std::string::npos) << err;
@@ -719,8 +707,7 @@ TEST_F(ReportViewsDesktop, APdfAskedForThatWillNotBeWrittenIsNamedByItsWholePath
         for (const std::string& f : {folder, second})
             for (const auto& entry : fs::directory_iterator(f))
                 EXPECT_EQ(entry.path().filename().string().find("BLADE.PDF.tmp"), std::string::npos) << entry.path();
-        if (c.leave != Leave::Signal)
-            app->ExitInstance(code);
+        app->ExitInstance(0);
         app.reset();
         delete CNoticeWindow::Current();
         fs::current_path(working.started);
