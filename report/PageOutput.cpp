@@ -225,7 +225,7 @@ bool ReportPdfReplacesInput(const CSorviDoc* doc, const std::string& name)
     const std::string input = analysis ? analysis->FindReplacedInput(name) : std::string();
     if (input.empty())
         return false;
-    ShowMessage(kMsgWouldReplaceInput, {name, input}, MessageKind::Error);
+    ShowMessage(kMsgWouldReplaceInput, {PdfShownName(name), input}, MessageKind::Error);
     return true;
 }
 
@@ -235,7 +235,8 @@ void ShowPdfNotWritten(const std::string& name, const std::string& reason)
     // (a folder of that name is no PDF).
     std::error_code ec;
     const bool earlier = std::filesystem::is_regular_file(name, ec);
-    ShowMessage(earlier ? kMsgPdfNotWrittenOldKept : kMsgPdfNotWritten, {name, reason}, MessageKind::Error);
+    ShowMessage(earlier ? kMsgPdfNotWrittenOldKept : kMsgPdfNotWritten, {PdfShownName(name), reason},
+                MessageKind::Error);
 }
 
 ReportAutoOutput TakeReportAutoOutput(std::span<const ReportPageOutput> pages, const CSorviDoc* doc)

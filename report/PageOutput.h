@@ -124,8 +124,9 @@ PdfDocument ReportPdfDocument(const CSorviDoc* doc);
 // True, with message 10981 said, when the report PDF name would replace an input of the
 // document's analysis (an analysis file or recipe named like the PDF): it is not written.
 bool ReportPdfReplacesInput(const CSorviDoc* doc, const std::string& name);
-// Says that the report PDF name is not written for reason: that a PDF of that name from
-// an earlier run is left as it was only when there is one (10971, else 10973).
+// Says that the report PDF name is not written for reason, naming it by its whole path:
+// that a PDF of that name from an earlier run is left as it was only when there is one
+// (10971, else 10973).
 void ShowPdfNotWritten(const std::string& name, const std::string& reason);
 
 // The next view of a PDF chain: PDF pending and chain set; it then gets the print command.

@@ -246,3 +246,10 @@ bool MakePdfName(const std::string& analysisPath, std::string& pdfName)
     pdfName = analysisPath.substr(0, dot) + ".PDF";
     return true;
 }
+
+std::string PdfShownName(const std::string& pdfName)
+{
+    std::error_code ec;
+    const std::filesystem::path whole = std::filesystem::absolute(pdfName, ec);
+    return ec ? pdfName : whole.lexically_normal().string();
+}

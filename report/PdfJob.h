@@ -97,3 +97,6 @@ CPdfJob& GetPdfJob();
 // ".PDF" ("jobs.v2/part7.dat" gives "jobs.v2/part7.PDF"). False when the file name has
 // no "." or only a leading one: there is no PDF name.
 bool MakePdfName(const std::string& analysisPath, std::string& pdfName);
+// A PDF as messages name it: its whole path (absolute, "." and ".." taken out), so that
+// two jobs of different folders writing PDFs of one name are told apart.
+std::string PdfShownName(const std::string& pdfName);

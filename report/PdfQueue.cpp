@@ -3,19 +3,20 @@
 #include <algorithm>
 #include <utility>
 
-bool CPdfQueue::Take(const void* owner)
+bool CPdfQueue::Take(const void* owner, std::string pdf)
 {
     if (!owner || !IsIdle())
         return false;
     m_holder = owner;
+    m_holderPdf = std::move(pdf);
     ++m_starts;
     return true;
 }
 
-void CPdfQueue::Ask(const void* owner, const void* requester, PdfRequestKind kind, Start start)
+void CPdfQueue::Ask(const void* owner, const void* requester, PdfRequestKind kind, Start start, std::string pdf)
 {
     if (!Waits(requester, kind))
-        m_waiting.push_back({owner, requester, kind, std::move(start)});
+        m_waiting.push_back({owner, requester, kind, std::move(start), std::move(pdf)});
     StartNext();
 }
 
@@ -24,17 +25,38 @@ void CPdfQueue::Ended(const void* owner)
     if (!Holds(owner))
         return;
     m_holder = nullptr;
+    m_holderPdf.clear();
     StartNext();
 }
 
-void CPdfQueue::Forget(const void* requester)
+size_t CPdfQueue::Forget(const void* requester)
 {
-    std::erase_if(m_waiting, [requester](const Request& r) { return r.requester == requester; });
+    return std::erase_if(m_waiting, [requester](const Request& r) { return r.requester == requester; });
 }
 
-void CPdfQueue::Forget(const void* requester, PdfRequestKind kind)
+size_t CPdfQueue::Forget(const void* requester, PdfRequestKind kind)
 {
-    std::erase_if(m_waiting, [requester, kind](const Request& r) { return r.requester == requester && r.kind == kind; });
+    return std::erase_if(m_waiting,
+                         [requester, kind](const Request& r) { return r.requester == requester && r.kind == kind; });
+}
+
+bool CPdfQueue::HasWaitingOf(const void* owner) const
+{
+    return std::any_of(m_waiting.begin(), m_waiting.end(), [owner](const Request& r) { return r.owner == owner; });
+}
+
+std::vector<std::string> CPdfQueue::GetPdfs() const
+{
+    std::vector<std::string> pdfs;
+    auto add = [&pdfs](const std::string& pdf) {
+        if (!pdf.empty() && std::find(pdfs.begin(), pdfs.end(), pdf) == pdfs.end())
+            pdfs.push_back(pdf);
+    };
+    if (m_holder)
+        add(m_holderPdf);
+    for (const Request& r : m_waiting)
+        add(r.pdf);
+    return pdfs;
 }
 
 bool CPdfQueue::Waits(const void* requester, PdfRequestKind kind) const
@@ -51,9 +73,12 @@ void CPdfQueue::StartNext()
         // The owner holds the queue while its start runs, so that what the start asks for
         // itself waits behind it.
         m_holder = next.owner;
+        m_holderPdf = next.pdf;
         const unsigned start = ++m_starts;
-        if (!next.start() && m_holder == next.owner && m_starts == start)
+        if (!next.start() && m_holder == next.owner && m_starts == start) {
             m_holder = nullptr;
+            m_holderPdf.clear();
+        }
     }
 }
 

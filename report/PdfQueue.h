@@ -14,12 +14,18 @@
 // second request of the same kind from one requester while the first waits is the same
 // request.
 //
+// Each request and each output under way knows the PDF it writes (its file name; empty
+// when there is none), so that a PDF asked for and not yet written can be named: in the
+// question before the program ends, and when its document or window goes without it.
+//
 // Every output that starts ends (Ended), written, failed or dropped with its window, so
 // that the next one always starts. Starts run on the user-interface thread only; a start
 // prepares its output and posts its first command (an output that runs and ends within
 // its start, as a view without a frame runs it, is allowed for).
 #include <deque>
 #include <functional>
+#include <string>
+#include <vector>
 
 enum class PdfRequestKind {
     Page,          // a page's own PDF (PDF of This Page)
@@ -35,17 +41,21 @@ public:
     using Start = std::function<bool()>;
 
     // When no output is under way and no request waits, owner holds the queue from now
-    // on (its output runs: true); otherwise false and nothing changes.
-    bool Take(const void* owner);
-    // A request: it starts at once when no output is under way and none waits, else it
-    // waits for its turn.
-    void Ask(const void* owner, const void* requester, PdfRequestKind kind, Start start);
+    // on for its output to pdf (true); otherwise false and nothing changes.
+    bool Take(const void* owner, std::string pdf = {});
+    // A request for pdf: it starts at once when no output is under way and none waits,
+    // else it waits for its turn.
+    void Ask(const void* owner, const void* requester, PdfRequestKind kind, Start start, std::string pdf = {});
     // The output of owner under way has ended: the next waiting request starts. Nothing
     // when owner holds nothing.
     void Ended(const void* owner);
-    // The waiting requests of requester (of that kind only, when given) are dropped.
-    void Forget(const void* requester);
-    void Forget(const void* requester, PdfRequestKind kind);
+    // The waiting requests of requester (of that kind only, when given) are dropped: how
+    // many were.
+    size_t Forget(const void* requester);
+    size_t Forget(const void* requester, PdfRequestKind kind);
+    // The PDFs asked for and not yet written: the output under way (whether its file is
+    // begun or not), then the waiting requests in their order; each name once, none empty.
+    std::vector<std::string> GetPdfs() const;
 
     bool Holds(const void* owner) const { return owner && m_holder == owner; }
     bool Waits(const void* requester, PdfRequestKind kind) const;
@@ -53,6 +63,8 @@ public:
     bool IsIdle() const { return !m_holder && m_waiting.empty(); }
     // Requests wait for their turn.
     bool HasWaiting() const { return !m_waiting.empty(); }
+    // Requests of owner's outputs wait for their turn.
+    bool HasWaitingOf(const void* owner) const;
 
 private:
     struct Request {
@@ -60,11 +72,13 @@ private:
         const void* requester;
         PdfRequestKind kind;
         Start start;
+        std::string pdf;
     };
     void StartNext();
 
     std::deque<Request> m_waiting;
     const void* m_holder = nullptr;
+    std::string m_holderPdf;
     unsigned m_starts = 0;  // starts so far: tells a start's own end from a later one's
 };
 

@@ -135,6 +135,8 @@ public:
     // The frame is closing the document with every window of it: a PDF of it under way
     // cannot be completed any more.
     bool m_closing = false;
+    // A PDF of the document not written as it closed has been said (once for the document).
+    bool m_unwrittenPdfSaid = false;
 
     // Loaded while the write-outputs flag was set: a file named at start or handed over,
     // whose messages never wait for a click.

@@ -7,6 +7,7 @@
 #include <QPaintEvent>
 #include <QPrinterInfo>
 #include <QScrollBar>
+#include <algorithm>
 #include <filesystem>
 #include <utility>
 
@@ -25,8 +26,18 @@
 namespace {
 
 const QColor kOutsidePage(0x77, 0x77, 0x77);
-// Why a report PDF is not written when its document closes during it.
+// Why a report PDF is not written when its document closes during it, before it was
+// begun, or when a window of it closes before it was begun.
 constexpr int kMsgClosedBeforeWhole = 11220;
+constexpr int kMsgClosedBeforeBegun = 11240;
+constexpr int kMsgWindowClosedBeforeBegun = 11241;
+
+// Some component may ask for automatic output: only then is a report PDF to come.
+bool AnyMayAskForOutput(const PageComponents& page, const CSorviDoc::ComponentList& rest)
+{
+    auto mayAsk = [](const std::unique_ptr<CViewComponent>& c) { return c && c->GetAutoOutputMode() != 0; };
+    return std::any_of(page.begin(), page.end(), mayAsk) || std::any_of(rest.begin(), rest.end(), mayAsk);
+}
 
 std::optional<QSizeF> DefaultPrinterPaper()
 {
@@ -111,9 +122,11 @@ CSorviView::CSorviView(std::shared_ptr<CSorviDoc> doc, IViewFrame* frame, QWidge
         m_firstPaint = true;
     SetPageSize(ComputePageSize(true));
     // With AutoPDF on, the report PDF asks for its turn as the report opens: what is asked
-    // for after it follows it.
+    // for after it follows it. A report none of whose components ever asks for output
+    // (AUTOPLOT and AUTOPRINT OFF) has no report PDF to come.
     if (!taken.emptyDocument && !m_doc->m_autoOutputTaken &&
-        m_doc->m_reportPdfTurn == CSorviDoc::ReportPdfTurn::None && GetSettingInt("Sorvi", "AutoPDF", 0) != 0)
+        m_doc->m_reportPdfTurn == CSorviDoc::ReportPdfTurn::None && GetSettingInt("Sorvi", "AutoPDF", 0) != 0 &&
+        AnyMayAskForOutput(m_page, m_doc->m_components))
         AskReportPdfTurn();
     // The report's last page is taken: its automatic output follows once this view is in
     // its window, whether or not any page is ever shown.
@@ -125,15 +138,60 @@ CSorviView::CSorviView(std::shared_ptr<CSorviDoc> doc, IViewFrame* frame, QWidge
 
 CSorviView::~CSorviView()
 {
-    GetPdfQueue().Forget(this);
+    // A PDF asked for that will not be written now, begun or not, is named: once for the
+    // whole document when it closes, else for what this window alone takes with it.
+    // Whatever of the document's PDFs was asked for holds the program's queue or waits in it.
+    const CPdfQueue& queue = GetPdfQueue();
+    const bool asked = queue.Holds(m_doc.get()) || queue.HasWaitingOf(m_doc.get());
+    const bool documentCloses = asked && DocumentCloses();
+    if (documentCloses)
+        SayDocumentPdfNotWritten();
+    bool unwritten = GetPdfQueue().Forget(this) != 0;
     if (m_carriesPdf)
-        EndCarriedPdf();
+        unwritten = !EndCarriedPdf() || unwritten;
     // The report's automatic output was to follow from this view, or its further pages to
     // open from it: a report PDF still to come does not come.
     if ((m_takesAutoOutput || m_opensNext) && !m_doc->m_autoOutputTaken) {
         m_doc->m_autoOutputTaken = true;
+        unwritten = m_doc->m_reportPdfTurn != CSorviDoc::ReportPdfTurn::None || unwritten;
         DropReportPdfTurn();
     }
+    if (unwritten && !documentCloses)
+        SayPdfNotWritten(kMsgWindowClosedBeforeBegun, "a window of it was closed before it was begun");
+}
+
+bool CSorviView::DocumentCloses() const
+{
+    if (m_doc->m_closing)
+        return true;
+    for (CSorviView* view : DocumentViews())
+        if (view != this)
+            return false;
+    return true;
+}
+
+void CSorviView::SayDocumentPdfNotWritten()
+{
+    if (std::exchange(m_doc->m_unwrittenPdfSaid, true))
+        return;
+    const CPdfQueue& queue = GetPdfQueue();
+    const std::optional<std::string> name = PdfName();
+    const CPdfJob& job = GetPdfJob();
+    if (name && queue.Holds(m_doc.get()) && job.IsOpen() && job.GetTarget() == *name)
+        SayPdfNotWritten(kMsgClosedBeforeWhole, "its document was closed before all its pages were written");
+    else
+        SayPdfNotWritten(kMsgClosedBeforeBegun, "its document was closed before it was begun");
+}
+
+void CSorviView::SayPdfNotWritten(int reasonId, const char* why)
+{
+    const std::optional<std::string> name = PdfName();
+    if (!name)
+        return;
+    DebugPrint(0, "report PDF \"%s\" not written: %s\n", PdfShownName(*name).c_str(), why);
+    // A file named at start or handed over says it where the rest of its run was said.
+    const CUnattendedMessages unattended(m_doc->IsUnattended());
+    ShowPdfNotWritten(*name, FormatMessage(reasonId));
 }
 
 std::unique_ptr<CSorviView> OpenReportView(std::shared_ptr<CSorviDoc> doc, IViewFrame* frame)
@@ -401,15 +459,19 @@ bool CSorviView::RequestPdfChain()
     // While a PDF is under way, or others wait, this one waits its turn, so that none cuts
     // another short; at its turn it starts at the document's first view then.
     CPdfQueue& queue = GetPdfQueue();
-    if (!queue.Take(m_doc.get())) {
+    const std::string pdf = PdfName().value_or("");
+    if (!queue.Take(m_doc.get(), pdf)) {
         IViewFrame* frame = m_frame;
         CSorviDoc* doc = m_doc.get();
-        queue.Ask(doc, DocumentRequester(), PdfRequestKind::Document, [frame, doc, self = this] {
-            CSorviView* first = FirstDocumentView(frame, doc, self);
-            if (first)
-                first->StartDocumentPdf();
-            return first != nullptr;
-        });
+        queue.Ask(
+            doc, DocumentRequester(), PdfRequestKind::Document,
+            [frame, doc, self = this] {
+                CSorviView* first = FirstDocumentView(frame, doc, self);
+                if (first)
+                    first->StartDocumentPdf();
+                return first != nullptr;
+            },
+            pdf);
         return false;
     }
     ++m_doc->m_pdfOutputs;
@@ -466,8 +528,9 @@ void CSorviView::AskReportPdfTurn()
     m_doc->m_reportPdfTurn = CSorviDoc::ReportPdfTurn::Waiting;
     IViewFrame* frame = m_frame;
     CSorviDoc* doc = m_doc.get();
-    GetPdfQueue().Ask(doc, DocumentRequester(), PdfRequestKind::ReportToCome,
-                      [frame, doc, self = this] { return TakeReportPdfTurn(frame, doc, self); });
+    GetPdfQueue().Ask(
+        doc, DocumentRequester(), PdfRequestKind::ReportToCome,
+        [frame, doc, self = this] { return TakeReportPdfTurn(frame, doc, self); }, PdfName().value_or(""));
 }
 
 bool CSorviView::TakeReportPdfTurn(IViewFrame* frame, CSorviDoc* doc, CSorviView* self)
@@ -520,14 +583,14 @@ void CSorviView::StartDocumentPdf()
     PostToSelf(ViewCommand::kFilePrintDirect);
 }
 
-void CSorviView::EndCarriedPdf()
+bool CSorviView::EndCarriedPdf()
 {
     m_carriesPdf = false;
     const std::optional<std::string> name = PdfName();
     // PDF of This Page begins its job only as it prints: nothing of it was written.
     if (std::exchange(m_pdfAppend, false) || !name) {
         EndPdfOutput();
-        return;
+        return !name;
     }
     CPdfJob& job = GetPdfJob();
     const bool begun = job.IsOpen() && job.GetTarget() == *name;
@@ -549,7 +612,7 @@ void CSorviView::EndCarriedPdf()
         next->m_output.automatic = m_output.automatic;
         next->m_carriesPdf = true;
         next->PostToSelf(ViewCommand::kFilePrintDirect);
-        return;
+        return true;
     }
     if (othersStay) {
         // The report's last window gone: the PDF holds the pages of the windows left.
@@ -557,19 +620,14 @@ void CSorviView::EndCarriedPdf()
         if (begun && !job.Commit(reason))
             ShowPdfNotWritten(*name, reason);
         EndPdfOutput();
-        return;
+        return true;
     }
     // The document closes: the pages printed so far are no report PDF, and a new file
-    // replaces an earlier one only when complete.
+    // replaces an earlier one only when complete (said as the document closes).
     if (begun)
         job.Abandon();
-    DebugPrint(0, "report PDF \"%s\" not written: its document was closed before all its pages were written\n",
-               name->c_str());
-    {
-        const CUnattendedMessages unattended(m_output.automatic && m_doc->IsUnattended());
-        ShowPdfNotWritten(*name, FormatMessage(kMsgClosedBeforeWhole));
-    }
     EndPdfOutput();
+    return true;
 }
 
 void CSorviView::OnCloseDocument()

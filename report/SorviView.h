@@ -28,7 +28,9 @@
 // PDF on to the next of them (or, the last, puts it in place), as the chain passes a
 // window closed ahead of it; when the document closes, the report PDF cannot be completed:
 // it is dropped, a PDF of that name from an earlier run is left as it was, and that is
-// said (the trace log always).
+// said (the trace log always). So is every PDF asked for that is not begun when its
+// document closes (the report PDF still to come as the pages open or waiting its turn,
+// PDF of the Document, PDF of This Page), or when the window it was to come from closes.
 //
 // Opening a report: OpenReportView makes the document's first view; the frame puts it
 // into a child window. That view posts ID_WINDOW_NEW (IViewFrame::PostNewWindow) when
@@ -193,8 +195,18 @@ private:
     void StartDocumentPdf();
     // The PDF output this view carried has ended: the next one in the queue starts.
     void EndPdfOutput();
-    // The view goes while a PDF output was handed to it (its page not printed yet).
-    void EndCarriedPdf();
+    // The view goes while a PDF output was handed to it (its page not printed yet): false
+    // when this window alone takes with it a PDF asked for (PDF of This Page not yet begun).
+    bool EndCarriedPdf();
+    // The view goes with its document: no other window of it stays.
+    bool DocumentCloses() const;
+    // Said once as the document closes, with a PDF of it asked for (holding the program's
+    // PDF queue or waiting in it) and not written, begun (11220) or not (its turn or its
+    // pages to come).
+    void SayDocumentPdfNotWritten();
+    // Says that the report PDF is not written, for the reason message reasonId (why: the
+    // trace log's words), naming it by its whole path.
+    void SayPdfNotWritten(int reasonId, const char* why);
     // The commands' own work.
     void Zoom(bool in);
     void EditPlotParameters();

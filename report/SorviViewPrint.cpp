@@ -84,10 +84,13 @@ void CSorviView::OnPrintToPdf()
     // opens, another document's or a math file's), or others wait, this page waits its
     // turn: so it is added after the report PDF's last page, never printed into a PDF
     // under way, nor written before the report PDF only to be replaced by it.
-    GetPdfQueue().Ask(m_doc.get(), this, PdfRequestKind::Page, [this] {
-        StartPagePdf();
-        return true;
-    });
+    GetPdfQueue().Ask(
+        m_doc.get(), this, PdfRequestKind::Page,
+        [this] {
+            StartPagePdf();
+            return true;
+        },
+        PdfName().value_or(""));
 }
 
 void CSorviView::OnFilePrintDirect()

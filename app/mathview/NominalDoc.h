@@ -8,6 +8,7 @@
 // one without sections, whose error text says why (file, section, byte offset).
 #include <memory>
 #include <string>
+#include <utility>
 
 class CSorvi;
 
@@ -37,10 +38,13 @@ public:
     // cannot be completed any more.
     void SetClosing() { m_closing = true; }
     bool IsClosing() const { return m_closing; }
+    // A PDF of the document not written as it closes is said once: true the first time.
+    bool FirstUnwrittenPdfSaying() { return !std::exchange(m_unwrittenPdfSaid, true); }
 
 private:
     std::unique_ptr<CSorvi> m_model;
     int m_viewCounter = -1;
     bool m_closing = false;
+    bool m_unwrittenPdfSaid = false;
     std::string m_path;
 };

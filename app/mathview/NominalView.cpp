@@ -135,9 +135,29 @@ CNominalView::CNominalView(std::shared_ptr<CNominalDoc> doc, IViewFrame* frame, 
 
 CNominalView::~CNominalView()
 {
-    GetPdfQueue().Forget(this);
+    // A PDF asked for that will not be written now, begun or not, is named: once for the
+    // whole document when it closes, else for what this window alone takes with it.
+    // Whatever of the document's PDFs was asked for holds the program's queue or waits in it.
+    const CPdfQueue& queue = GetPdfQueue();
+    const bool asked = queue.Holds(m_doc.get()) || queue.HasWaitingOf(m_doc.get());
+    const bool documentCloses = asked && DocumentCloses();
+    if (documentCloses)
+        SayDocumentPdfNotWritten();
+    bool unwritten = GetPdfQueue().Forget(this) != 0;
     if (m_carriesPdf)
-        EndCarriedPdf();
+        unwritten = !EndCarriedPdf() || unwritten;
+    if (unwritten && !documentCloses)
+        SayPdfNotWritten(kMsgWindowClosedBeforeBegun, "a window of it was closed before it was begun");
+}
+
+bool CNominalView::DocumentCloses() const
+{
+    if (m_doc->IsClosing() || !m_frame)
+        return true;
+    for (IHostedView* view : m_frame->GetDocumentViews(GetDocumentKey()))
+        if (view != static_cast<const IHostedView*>(this))
+            return false;
+    return true;
 }
 
 const CSection* CNominalView::GetSection() const
@@ -296,10 +316,13 @@ void CNominalView::RunCommand(int id)
         break;
     case kCmdPrintPdf:
         // While another PDF is written, or others wait, this one waits its turn.
-        GetPdfQueue().Ask(m_doc.get(), this, PdfRequestKind::Page, [this] {
-            StartPdf(false);
-            return true;
-        });
+        GetPdfQueue().Ask(
+            m_doc.get(), this, PdfRequestKind::Page,
+            [this] {
+                StartPdf(false);
+                return true;
+            },
+            PdfName().value_or(""));
         break;
     case kCmdFilePrint:
         m_pdfPending = 0;
@@ -319,15 +342,19 @@ void CNominalView::RunCommand(int id)
 bool CNominalView::RequestPdfChain()
 {
     CPdfQueue& queue = GetPdfQueue();
-    if (!queue.Take(m_doc.get())) {
+    const std::string pdf = PdfName().value_or("");
+    if (!queue.Take(m_doc.get(), pdf)) {
         IViewFrame* frame = m_frame;
         const CNominalDoc* doc = m_doc.get();
-        queue.Ask(doc, DocumentRequester(), PdfRequestKind::Document, [frame, doc, self = this] {
-            CNominalView* first = FirstDocumentView(frame, doc, self);
-            if (first)
-                first->StartPdf(true);
-            return first != nullptr;
-        });
+        queue.Ask(
+            doc, DocumentRequester(), PdfRequestKind::Document,
+            [frame, doc, self = this] {
+                CNominalView* first = FirstDocumentView(frame, doc, self);
+                if (first)
+                    first->StartPdf(true);
+                return first != nullptr;
+            },
+            pdf);
         return false;
     }
     m_pdfPending = 1;

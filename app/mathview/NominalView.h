@@ -142,8 +142,23 @@ private:
     // while other windows of the document stay, a chain goes on to the next of them (or,
     // this the last, the PDF of the sections printed is put in place); when the document
     // closes, the PDF cannot be completed: it is dropped, a PDF of that name from an
-    // earlier run is left as it was, and that is said (the trace log always).
-    void EndCarriedPdf();
+    // earlier run is left as it was (said as the document closes). False when this window
+    // alone takes with it a PDF asked for (its section's own, not yet begun).
+    bool EndCarriedPdf();
+    // The PDF named after the math file, when it has one.
+    std::optional<std::string> PdfName() const;
+    // The view goes with its document: no other window of it stays.
+    bool DocumentCloses() const;
+    // Said once as the document closes, with a PDF of it asked for (holding the program's
+    // PDF queue or waiting in it) and not written, begun (11220) or not (waiting its turn);
+    // and when a window goes with its own PDF not yet begun. The trace log always; why: its
+    // words there.
+    void SayDocumentPdfNotWritten();
+    void SayPdfNotWritten(int reasonId, const char* why);
+    // Why a PDF of the math file is not written.
+    static constexpr int kMsgClosedBeforeWhole = 11220;
+    static constexpr int kMsgClosedBeforeBegun = 11240;
+    static constexpr int kMsgWindowClosedBeforeBegun = 11241;
 
     std::shared_ptr<CNominalDoc> m_doc;
     IViewFrame* m_frame;

@@ -30,15 +30,13 @@ void SetPrinterOrientationFromSettings(QPrinter& printer)
                                                                             : QPageLayout::Portrait);
 }
 
-// Why a PDF is not written when its document closes during it.
-constexpr int kMsgClosedBeforeWhole = 11220;
-
-// The PDF of the math file not written: a PDF of that name from an earlier run is said to
-// be left as it was only when there is one (a failed job leaves the target as it was).
+// The PDF of the math file not written, named by its whole path: a PDF of that name from
+// an earlier run is said to be left as it was only when there is one (a failed job leaves
+// the target as it was).
 void ShowMathPdfNotWritten(const std::string& name, const std::string& reason)
 {
     std::error_code ec;
-    ShowMessage(std::filesystem::is_regular_file(name, ec) ? 11634 : 11636, {name, reason});
+    ShowMessage(std::filesystem::is_regular_file(name, ec) ? 11634 : 11636, {PdfShownName(name), reason});
 }
 
 } // namespace
@@ -131,18 +129,27 @@ void CNominalView::PrintDirect()
         GetPdfQueue().Ended(m_doc.get());
 }
 
-void CNominalView::EndCarriedPdf()
+std::optional<std::string> CNominalView::PdfName() const
+{
+    const CSorvi* model = m_doc->GetModel();
+    std::string name;
+    if (!MakePdfName(model ? model->GetPathName() : m_doc->GetPathName(), name))
+        return std::nullopt;
+    return name;
+}
+
+bool CNominalView::EndCarriedPdf()
 {
     m_carriesPdf = false;
     const int pending = std::exchange(m_pdfPending, 0);
-    const CSorvi* model = m_doc->GetModel();
-    std::string name;
+    const std::optional<std::string> pdf = PdfName();
     // The PDF of this section alone begins its job only as it prints: nothing was written.
     const bool chain = std::exchange(m_pdfChain, false);
-    if (!chain || !MakePdfName(model ? model->GetPathName() : m_doc->GetPathName(), name)) {
+    if (!chain || !pdf) {
         GetPdfQueue().Ended(m_doc.get());
-        return;
+        return chain || !pdf;
     }
+    const std::string& name = *pdf;
     CPdfJob& job = GetPdfJob();
     const bool begun = pending == 2 && job.IsOpen() && job.GetTarget() == name;
     // The windows of the document that stay, and the first of them after this section.
@@ -164,7 +171,7 @@ void CNominalView::EndCarriedPdf()
         next->m_pdfChain = true;
         next->m_carriesPdf = true;
         PostCommandToView(*next, kCmdFilePrintDirect);
-        return;
+        return true;
     }
     if (othersStay) {
         // The document's last window gone: the PDF holds the sections of the windows left.
@@ -172,16 +179,36 @@ void CNominalView::EndCarriedPdf()
         if (begun && !job.Commit(reason))
             ShowMathPdfNotWritten(name, reason);
         GetPdfQueue().Ended(m_doc.get());
-        return;
+        return true;
     }
     // The document closes: the sections printed so far are no PDF of it, and a new file
-    // replaces an earlier one only when complete.
+    // replaces an earlier one only when complete (said as the document closes).
     if (begun)
         job.Abandon();
-    DebugPrint(0, "math-file PDF \"%s\" not written: its document was closed before all its pages were written\n",
-               name.c_str());
-    ShowMathPdfNotWritten(name, FormatMessage(kMsgClosedBeforeWhole));
     GetPdfQueue().Ended(m_doc.get());
+    return true;
+}
+
+void CNominalView::SayDocumentPdfNotWritten()
+{
+    if (!m_doc->FirstUnwrittenPdfSaying())
+        return;
+    const CPdfQueue& queue = GetPdfQueue();
+    const std::optional<std::string> name = PdfName();
+    const CPdfJob& job = GetPdfJob();
+    if (name && queue.Holds(m_doc.get()) && job.IsOpen() && job.GetTarget() == *name)
+        SayPdfNotWritten(kMsgClosedBeforeWhole, "its document was closed before all its pages were written");
+    else
+        SayPdfNotWritten(kMsgClosedBeforeBegun, "its document was closed before it was begun");
+}
+
+void CNominalView::SayPdfNotWritten(int reasonId, const char* why)
+{
+    const std::optional<std::string> name = PdfName();
+    if (!name)
+        return;
+    DebugPrint(0, "math-file PDF \"%s\" not written: %s\n", PdfShownName(*name).c_str(), why);
+    ShowMathPdfNotWritten(*name, FormatMessage(reasonId));
 }
 
 void CNominalView::OnCloseDocument()
@@ -211,7 +238,7 @@ bool CNominalView::PrintPdf(bool carried)
     if (IsSameFile(name, path)) {
         if (continueChain)
             job.Abandon();
-        ShowMessage(11121, {name, path});
+        ShowMessage(11121, {PdfShownName(name), path});
         return false;
     }
     // A chain's later views draw into the PDF its first view began; anything else

@@ -34,8 +34,13 @@ CEndSignals::CEndSignals(std::function<void(int)> onSignal) : m_onSignal(std::mo
     action.sa_handler = OnEndSignal;
     sigemptyset(&action.sa_mask);
     action.sa_flags = SA_RESTART;
-    for (size_t i = 0; i < std::size(kSignals); ++i)
-        ::sigaction(kSignals[i], &action, &m_previous[i]);
+    for (size_t i = 0; i < std::size(kSignals); ++i) {
+        if (::sigaction(kSignals[i], nullptr, &m_previous[i]) != 0)
+            continue;
+        const bool ignored = !(m_previous[i].sa_flags & SA_SIGINFO) && m_previous[i].sa_handler == SIG_IGN;
+        if (!ignored)
+            m_handled[i] = ::sigaction(kSignals[i], &action, nullptr) == 0;
+    }
     m_notifier = new QSocketNotifier(m_pipe[0], QSocketNotifier::Read, this);
     QObject::connect(m_notifier, &QSocketNotifier::activated, this, [this] { OnReadable(); });
 }
@@ -45,7 +50,8 @@ CEndSignals::~CEndSignals()
     if (m_pipe[1] < 0)
         return;
     for (size_t i = 0; i < std::size(kSignals); ++i)
-        ::sigaction(kSignals[i], &m_previous[i], nullptr);
+        if (m_handled[i])
+            ::sigaction(kSignals[i], &m_previous[i], nullptr);
     g_writeEnd = -1;
     delete m_notifier;
     ::close(m_pipe[0]);

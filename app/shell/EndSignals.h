@@ -5,6 +5,11 @@
 // yet whole is dropped (an earlier one kept) and said. Without this the default action
 // ends the process on the spot and a job accepted from another program goes unsaid.
 //
+// A signal ignored when the program started stays ignored, as programs do by convention:
+// `nohup` ignores SIGHUP so that the program outlives its terminal, and a shell ignores
+// SIGINT for the background jobs of a script, so that the Ctrl+C meant for the script
+// leaves them running.
+//
 // The handler only writes the signal's number into a pipe; the event loop reads it and
 // calls onSignal there, where the program may act. One object at a time; the actions
 // the signals had before come back when it goes.
@@ -31,5 +36,6 @@ private:
     std::function<void(int)> m_onSignal;
     int m_pipe[2] = {-1, -1};
     struct sigaction m_previous[3] = {};
+    bool m_handled[3] = {};  // the handler was installed (the signal was not ignored)
     QSocketNotifier* m_notifier = nullptr;
 };

@@ -274,12 +274,21 @@ bool CSorviApp::QueryExit()
 {
     std::string work;
     auto add = [&work](const std::string& line) { work += (work.empty() ? "- " : "\n- ") + line; };
+    // Every PDF asked for, each named once by its whole path: the one being written, then
+    // those not yet begun (the output whose turn has come, then the waiting ones in order).
     const CPdfJob& job = GetPdfJob();
-    const CPdfQueue& pdfs = GetPdfQueue();
-    if (job.IsOpen())
-        add(FormatMessage(kMsgPdfUnderWay, {job.GetTarget()}));
-    if ((!job.IsOpen() && !pdfs.IsIdle()) || pdfs.HasWaiting())
-        add(FormatMessage(kMsgPdfAsked));
+    std::vector<std::string> named;
+    if (job.IsOpen()) {
+        named.push_back(PdfShownName(job.GetTarget()));
+        add(FormatMessage(kMsgPdfUnderWay, {named.back()}));
+    }
+    for (const std::string& pdf : GetPdfQueue().GetPdfs()) {
+        const std::string shown = PdfShownName(pdf);
+        if (std::find(named.begin(), named.end(), shown) != named.end())
+            continue;
+        named.push_back(shown);
+        add(FormatMessage(kMsgPdfAsked, {shown}));
+    }
     if (m_server && !m_ended)
         for (const std::string& file : m_server->GetPending())
             add(FormatMessage(kMsgFileWaits, {file}));

@@ -88,7 +88,8 @@ public:
     CHandOverServer* GetHandOverServer() const { return m_server.get(); }
     // Starts listening for hand-overs; false when another instance listens already. From
     // then on SIGTERM, SIGINT and SIGHUP end the program as File > Exit does after Yes
-    // (OnEndSignal): a job it took is never dropped unsaid.
+    // (OnEndSignal): a job it took is never dropped unsaid. One ignored when the program
+    // started (nohup, a script's background job) stays ignored.
     bool StartHandOverListener();
     // A signal asked the program to end: said, and every event loop ends; the run then
     // ends in ExitInstance (files handed over and not run named, PDFs not yet whole dropped).

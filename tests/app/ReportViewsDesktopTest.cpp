@@ -4,7 +4,8 @@
 // it, and a job handed over, or a math file's PDF asked for, while a report PDF is to
 // come or written leaves every PDF whole; leaving (File > Exit, File > Close) while a PDF
 // is written keeps the whole PDF of an earlier run and says so, and a job handed over
-// that still waits is run or named. Small runs of the sample blade.
+// that still waits is run or named, as is every PDF asked for that will not be written;
+// a signal ignored when the program started stays ignored. Small runs of the sample blade.
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -12,6 +13,7 @@
 #include <QMdiArea>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QPointer>
 #include <QScrollBar>
 #include <QTimer>
 #include <algorithm>
@@ -78,6 +80,15 @@ protected:
     {
         const std::vector<CSorviView*> views = Views();
         return !views.empty() && views.front()->GetDocument()->m_autoOutputTaken;
+    }
+    // The report views of the analysis file at path.
+    std::vector<CSorviView*> ViewsOf(const std::string& path) const
+    {
+        std::vector<CSorviView*> views;
+        for (CSorviView* view : Views())
+            if (view->GetDocument()->GetAnalysis() && view->GetDocument()->GetAnalysis()->GetPathName() == path)
+                views.push_back(view);
+        return views;
     }
     void Activate(CSorviView* view)
     {
@@ -527,6 +538,239 @@ TEST_F(ReportViewsDesktop, AJobHandedOverThatStillWaitsWhenTheUserLeavesIsRunOrN
         if (leave != Leave::Signal)
             app->ExitInstance(code);
         app.reset();
+    }
+}
+
+TEST_F(ReportViewsDesktop, ASignalIgnoredWhenTheProgramStartedStaysIgnored)
+{
+    // nohup starts the program with SIGHUP ignored, so that it outlives its terminal; a
+    // shell starts a script's background job with SIGINT ignored, so that the Ctrl+C meant
+    // for the script leaves it running. Such a signal sent to it changes nothing: it runs on
+    // (its report PDF written whole) and ends on File > Exit. A signal not ignored at start
+    // still ends it, said, with 128 plus its number.
+    CopySampleForReport(folder, KeepSections(ReadTestFile(SampleFile("BLADE.RPT")), {"HUB"}), "", false);
+    SetSettingInt("Sorvi", "AutoPDF", 1);
+    struct Case {
+        const char* what;
+        int ignored;
+        int sent;
+        int code;
+    };
+    const Case cases[] = {
+        {"nohup, its terminal closes", SIGHUP, SIGHUP, 0},
+        {"a script's background job, Ctrl+C", SIGINT, SIGINT, 0},
+        {"nohup, Ctrl+C", SIGHUP, SIGINT, 128 + SIGINT},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove(pdf);
+        struct sigaction ignore {}, before {};
+        ignore.sa_handler = SIG_IGN;
+        sigemptyset(&ignore.sa_mask);
+        ASSERT_EQ(sigaction(c.ignored, &ignore, &before), 0);
+        app = std::make_unique<CSorviApp>();
+        ASSERT_EQ(app->InitInstance({rpt}), CSorviApp::kRunLoop);
+        CMainFrame* frame = app->GetMainFrame();
+        testing::internal::CaptureStderr();
+        ASSERT_EQ(std::raise(c.sent), 0);
+        if (c.code == 0) {
+            ASSERT_TRUE(ServeUntil([&] { return fs::exists(pdf) && GetPdfQueue().IsIdle(); }, 30000));
+            QTimer::singleShot(0, frame, [frame] { frame->RunCommand(cmd::AppExit); });
+        }
+        // A program that does not end is stopped here, and the row fails.
+        QTimer stuck;
+        stuck.setSingleShot(true);
+        QObject::connect(&stuck, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+        stuck.start(10000);
+        const int code = app->Run();
+        app->ExitInstance(code);
+        app.reset();
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(code, c.code);
+        const std::string said = FormatMessage(11226, {std::to_string(c.sent), strsignal(c.sent)});
+        EXPECT_EQ(err.find(said) != std::string::npos, c.code != 0) << err;
+        // As it was before the program: still ignored.
+        struct sigaction after {};
+        ASSERT_EQ(sigaction(c.ignored, &before, &after), 0);
+        EXPECT_EQ(after.sa_handler, SIG_IGN);
+    }
+}
+
+TEST_F(ReportViewsDesktop, APdfAskedForThatWillNotBeWrittenIsNamedByItsWholePath)
+{
+    // Jobs of two folders, each writing a BLADE.PDF whose earlier PDF is there (AutoPDF 1).
+    // With CloseAll 0 the first is named at start from its folder ("BLADE.RPT") and the
+    // second, handed over while the first's PDF is written, opens beside it, its own PDF to
+    // come after; with CloseAll 1 the second comes alone and the user leaves while its pages
+    // open. File > Exit asks, naming each PDF by its whole path; after Yes, or after File >
+    // Close of the second, the PDF not written is named by its whole path on standard error
+    // (or in the notice window) and in the trace log, and the earlier PDF stays byte for
+    // byte; a first PDF not ended runs on to its end, every page in it.
+    const std::string second = folder + "second/";
+    fs::create_directories(second);
+    // The first report's pages outnumber the second's, so that its PDF is still written
+    // once the second's pages are open.
+    CopySampleForReport(folder, KeepSections(ReadTestFile(SampleFile("BLADE.RPT")), {"HUB", "S20", "S70", "TIP"}), "",
+                        true);
+    CopySampleForReport(second, KeepSections(ReadTestFile(SampleFile("BLADE.RPT")), {"S20"}), "", false);
+    const std::string secondRpt = second + "BLADE.RPT", secondPdf = second + "BLADE.PDF";
+    // The PDFs of an earlier run: a page each.
+    for (const std::string& earlier : {folder + "earlier.pdf", second + "earlier.pdf"}) {
+        QPdfWriter writer(QString::fromStdString(earlier));
+        QPainter painter(&writer);
+        painter.drawText(100, 100, QString::fromStdString(earlier));
+    }
+    SetSettingInt("Sorvi", "AutoPDF", 1);
+    // The program's working folder is the one it started in, as in a real run; the test's
+    // comes back whatever the row's end.
+    struct WorkingFolder {
+        const fs::path started = fs::current_path();
+        ~WorkingFolder() { fs::current_path(started); }
+    } working;
+
+    struct Case {
+        const char* what;
+        int closeAll;
+        int command;
+    };
+    const Case cases[] = {
+        {"CloseAll 0, File > Exit and Yes", 0, cmd::AppExit},
+        {"CloseAll 0, File > Close of the second", 0, cmd::FileClose},
+        {"CloseAll 1, File > Exit and Yes while the second's pages open", 1, cmd::AppExit},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetSettingInt("Sorvi", "CloseAll", c.closeAll);
+        fs::copy_file(folder + "earlier.pdf", pdf, fs::copy_options::overwrite_existing);
+        fs::copy_file(second + "earlier.pdf", secondPdf, fs::copy_options::overwrite_existing);
+        const std::string firstEarlier = ReadTestFile(pdf), secondEarlier = ReadTestFile(secondPdf);
+        seam.messages.clear();
+        SetMessageSink(&m_sink);
+        fs::current_path(folder);
+        app = std::make_unique<CSorviApp>();
+        const bool first = c.closeAll == 0;
+        ASSERT_EQ(app->InitInstance(first ? std::vector<std::string>{"BLADE.RPT"} : std::vector<std::string>{}),
+                  CSorviApp::kRunLoop);
+        CMainFrame* frame = app->GetMainFrame();
+        // Step by step: the first PDF goes from view to view, the second's pages open,
+        // within a few posted events.
+        if (first) {
+            ASSERT_TRUE(StepUntil([] { return GetPdfJob().IsOpen(); }));
+        }
+        CHandOverMessage handOver(secondRpt);
+        ASSERT_TRUE(StepUntil([&] {
+            const std::vector<CSorviView*> views = ViewsOf(secondRpt);
+            return !views.empty() && views.front()->GetDocument()->m_autoOutputTaken == first;
+        }));
+        ASSERT_EQ(handOver.Answer(), 1);
+        if (first) {
+            ASSERT_TRUE(GetPdfJob().IsOpen() && GetPdfJob().GetTarget() == "BLADE.PDF");
+        }
+
+        testing::internal::CaptureStderr();
+        if (c.command == cmd::AppExit) {
+            seam.messageAnswers.push_back(MsgAnswer::Yes);
+            ASSERT_TRUE(frame->RunCommand(cmd::AppExit));
+            ASSERT_EQ(seam.messages.size(), 1u);
+            const std::string& asked = seam.messages[0];
+            EXPECT_NE(asked.find(FormatMessage(11223, {secondPdf})), std::string::npos) << asked;
+            EXPECT_EQ(asked.find(FormatMessage(11222, {pdf})) != std::string::npos, first) << asked;
+        } else {
+            Activate(ViewsOf(secondRpt).front());
+            ASSERT_TRUE(frame->RunCommand(cmd::FileClose));
+            ASSERT_TRUE(ServeUntil([] { return GetPdfQueue().IsIdle(); }, 30000));
+            int sheets = 0;
+            for (CSorviView* view : ViewsOf("BLADE.RPT"))
+                sheets += view->GetOutputState().printPageCount;
+            EXPECT_EQ(static_cast<int>(PageTexts(pdf).size()), sheets);
+        }
+        const std::string err = testing::internal::GetCapturedStderr();
+        const std::string log = ReadTestFile(GetTraceLogPath());
+
+        const std::string secondSaid = FormatMessage(10971, {secondPdf, FormatMessage(11240)});
+        EXPECT_NE(log.find(secondSaid), std::string::npos) << log;
+        if (c.command == cmd::FileClose) {
+            ASSERT_NE(CNoticeWindow::Current(), nullptr);
+            EXPECT_NE(CNoticeWindow::Current()->Lines()->toPlainText().toStdString().find(secondSaid),
+                      std::string::npos);
+        } else {
+            EXPECT_NE(err.find(secondSaid), std::string::npos) << err;
+        }
+        if (first && c.command == cmd::AppExit) {
+            // The first PDF, cut short, is named by its whole path too.
+            const std::string firstSaid = FormatMessage(10971, {pdf, FormatMessage(11220)});
+            EXPECT_NE(err.find(firstSaid), std::string::npos) << err;
+            EXPECT_NE(log.find(firstSaid), std::string::npos);
+            EXPECT_EQ(ReadTestFile(pdf), firstEarlier);
+        }
+        EXPECT_EQ(ReadTestFile(secondPdf), secondEarlier);
+        for (const std::string& f : {folder, second})
+            for (const auto& entry : fs::directory_iterator(f))
+                EXPECT_EQ(entry.path().filename().string().find("BLADE.PDF.tmp"), std::string::npos) << entry.path();
+        app->ExitInstance(0);
+        app.reset();
+        delete CNoticeWindow::Current();
+        fs::current_path(working.started);
+    }
+}
+
+TEST_F(ReportViewsDesktop, APdfTheUserAskedForThatWillNotBeWrittenIsNamed)
+{
+    // While a report's PDF is written (named at start, AutoPDF 1) the user asks for more,
+    // each waiting its turn: a math file's PDF of the Document, or PDF of This Page on one
+    // report window. Closing the math file, or that window alone, before the turn came
+    // names the PDF by its whole path (in a box for the math file the user opened, in the
+    // report's notice window) and in the trace log; the report PDF runs on to its end.
+    const std::string mathFolder = folder + "math/";
+    fs::create_directories(mathFolder);
+    CopySampleForReport(folder, KeepSections(ReadTestFile(SampleFile("BLADE.RPT")), {"HUB", "TIP"}), "", true);
+    WriteFileAtomic(mathFolder + "BLADE.NOM", KeepSections(ReadTestFile(SampleFile("BLADE.NOM")), {"HUB", "TIP"}));
+    std::string math = mathFolder + "BLADE.MTH";
+    CNominalFile nominal(mathFolder + "BLADE.NOM", nullptr, "", math);
+    ASSERT_TRUE(nominal.IsOK()) << nominal.GetErrorText();
+    const std::string mathPdf = mathFolder + "BLADE.PDF";
+    SetSettingInt("Sorvi", "AutoPDF", 1);
+
+    for (const bool mathFile : {true, false}) {
+        SCOPED_TRACE(mathFile ? "the math file closed" : "the report window closed alone");
+        fs::remove(pdf);
+        seam.messages.clear();
+        SetMessageSink(&m_sink);
+        app = std::make_unique<CSorviApp>();
+        ASSERT_EQ(app->InitInstance({rpt}), CSorviApp::kRunLoop);
+        CMainFrame* frame = app->GetMainFrame();
+        ASSERT_TRUE(StepUntil([] { return GetPdfJob().IsOpen(); }));
+        std::string said;
+        if (mathFile) {
+            ASSERT_TRUE(app->OpenDocumentFile(math));
+            ASSERT_TRUE(frame->RunCommand(cmd::PrintToPdf));
+            ASSERT_TRUE(GetPdfQueue().HasWaiting());
+            ASSERT_TRUE(frame->RunCommand(cmd::FileClose));
+            said = FormatMessage(11636, {mathPdf, FormatMessage(11240)});
+            EXPECT_EQ(seam.messages, std::vector<std::string>{said});
+        } else {
+            CSorviView* last = Views().back();
+            Activate(last);
+            ASSERT_TRUE(frame->RunCommand(ViewCommand::kPdfOfPage));
+            ASSERT_TRUE(GetPdfQueue().HasWaiting());
+            const QPointer<CSorviView> gone(last);
+            for (CChildFrame* child : frame->GetChildren())
+                if (child->GetView() == last)
+                    child->close();
+            // The window is deleted later, as the tab's close button leaves it.
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            ASSERT_TRUE(gone.isNull());
+            said = FormatMessage(10973, {pdf, FormatMessage(11241)});
+            ASSERT_NE(CNoticeWindow::Current(), nullptr);
+            EXPECT_NE(CNoticeWindow::Current()->Lines()->toPlainText().toStdString().find(said), std::string::npos);
+        }
+        const std::string shown = "PDF \"" + (mathFile ? mathPdf : pdf) + "\" not written: ";
+        EXPECT_NE(ReadTestFile(GetTraceLogPath()).find(shown), std::string::npos);
+        ASSERT_TRUE(ServeUntil([&] { return fs::exists(pdf) && GetPdfQueue().IsIdle(); }, 30000));
+        EXPECT_FALSE(fs::exists(mathPdf));
+        app->ExitInstance(0);
+        app.reset();
+        delete CNoticeWindow::Current();
     }
 }
 
