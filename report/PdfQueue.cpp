@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "report/PdfJob.h"
+
 bool CPdfQueue::Take(const void* owner, std::string pdf)
 {
     if (!owner || !IsIdle())
@@ -86,4 +88,12 @@ CPdfQueue& GetPdfQueue()
 {
     static CPdfQueue queue;
     return queue;
+}
+
+PdfNotWrittenReason DocumentClosedReason(const void* owner, const std::optional<std::string>& pdf)
+{
+    const CPdfJob& job = GetPdfJob();
+    if (pdf && GetPdfQueue().Holds(owner) && job.IsOpen() && job.GetTarget() == *pdf)
+        return {11220, "its document was closed before all its pages were written"};
+    return {11240, "its document was closed before it was begun"};
 }

@@ -24,6 +24,7 @@
 // its start, as a view without a frame runs it, is allowed for).
 #include <deque>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -65,6 +66,9 @@ public:
     bool HasWaiting() const { return !m_waiting.empty(); }
     // Requests of owner's outputs wait for their turn.
     bool HasWaitingOf(const void* owner) const;
+    // Owner's output is under way or requests of its outputs wait: a PDF it asked for is
+    // still to be written.
+    bool HasAskedOf(const void* owner) const { return Holds(owner) || HasWaitingOf(owner); }
 
 private:
     struct Request {
@@ -84,3 +88,15 @@ private:
 
 // The queue of the process.
 CPdfQueue& GetPdfQueue();
+
+// Why a PDF asked for is not written: its message (the closing message's reason) and the
+// trace log's words.
+struct PdfNotWrittenReason {
+    int messageId;
+    const char* why;
+};
+// Owner's document closes: its PDF pdf, when under way in the process's job, is cut short;
+// else it was not yet begun.
+PdfNotWrittenReason DocumentClosedReason(const void* owner, const std::optional<std::string>& pdf);
+// A window closes on its own, and a PDF that was to come from it does not come.
+inline constexpr PdfNotWrittenReason kWindowClosedReason{11241, "a window of it was closed before it was begun"};

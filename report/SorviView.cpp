@@ -28,9 +28,6 @@ namespace {
 const QColor kOutsidePage(0x77, 0x77, 0x77);
 // Why a report PDF is not written when its document closes during it, before it was
 // begun, or when a window of it closes before it was begun.
-constexpr int kMsgClosedBeforeWhole = 11220;
-constexpr int kMsgClosedBeforeBegun = 11240;
-constexpr int kMsgWindowClosedBeforeBegun = 11241;
 
 // Some component may ask for automatic output: only then is a report PDF to come.
 bool AnyMayAskForOutput(const PageComponents& page, const CSorviDoc::ComponentList& rest)
@@ -141,9 +138,7 @@ CSorviView::~CSorviView()
     // A PDF asked for that will not be written now, begun or not, is named: once for the
     // whole document when it closes, else for what this window alone takes with it.
     // Whatever of the document's PDFs was asked for holds the program's queue or waits in it.
-    const CPdfQueue& queue = GetPdfQueue();
-    const bool asked = queue.Holds(m_doc.get()) || queue.HasWaitingOf(m_doc.get());
-    const bool documentCloses = asked && DocumentCloses();
+    const bool documentCloses = GetPdfQueue().HasAskedOf(m_doc.get()) && DocumentCloses();
     if (documentCloses)
         SayDocumentPdfNotWritten();
     bool unwritten = GetPdfQueue().Forget(this) != 0;
@@ -157,7 +152,7 @@ CSorviView::~CSorviView()
         DropReportPdfTurn();
     }
     if (unwritten && !documentCloses)
-        SayPdfNotWritten(kMsgWindowClosedBeforeBegun, "a window of it was closed before it was begun");
+        SayPdfNotWritten(kWindowClosedReason);
 }
 
 bool CSorviView::DocumentCloses() const
@@ -172,26 +167,19 @@ bool CSorviView::DocumentCloses() const
 
 void CSorviView::SayDocumentPdfNotWritten()
 {
-    if (std::exchange(m_doc->m_unwrittenPdfSaid, true))
-        return;
-    const CPdfQueue& queue = GetPdfQueue();
-    const std::optional<std::string> name = PdfName();
-    const CPdfJob& job = GetPdfJob();
-    if (name && queue.Holds(m_doc.get()) && job.IsOpen() && job.GetTarget() == *name)
-        SayPdfNotWritten(kMsgClosedBeforeWhole, "its document was closed before all its pages were written");
-    else
-        SayPdfNotWritten(kMsgClosedBeforeBegun, "its document was closed before it was begun");
+    if (!std::exchange(m_doc->m_unwrittenPdfSaid, true))
+        SayPdfNotWritten(DocumentClosedReason(m_doc.get(), PdfName()));
 }
 
-void CSorviView::SayPdfNotWritten(int reasonId, const char* why)
+void CSorviView::SayPdfNotWritten(const PdfNotWrittenReason& reason)
 {
     const std::optional<std::string> name = PdfName();
     if (!name)
         return;
-    DebugPrint(0, "report PDF \"%s\" not written: %s\n", PdfShownName(*name).c_str(), why);
+    DebugPrint(0, "report PDF \"%s\" not written: %s\n", PdfShownName(*name).c_str(), reason.why);
     // A file named at start or handed over says it where the rest of its run was said.
     const CUnattendedMessages unattended(m_doc->IsUnattended());
-    ShowPdfNotWritten(*name, FormatMessage(reasonId));
+    ShowPdfNotWritten(*name, FormatMessage(reason.messageId));
 }
 
 std::unique_ptr<CSorviView> OpenReportView(std::shared_ptr<CSorviDoc> doc, IViewFrame* frame)

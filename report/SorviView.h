@@ -45,6 +45,7 @@
 
 #include "report/PageOutput.h"
 #include "report/PageView.h"
+#include "report/PdfQueue.h"
 #include "report/ViewFrame.h"
 
 class CSorviDoc;
@@ -204,9 +205,8 @@ private:
     // PDF queue or waiting in it) and not written, begun (11220) or not (its turn or its
     // pages to come).
     void SayDocumentPdfNotWritten();
-    // Says that the report PDF is not written, for the reason message reasonId (why: the
-    // trace log's words), naming it by its whole path.
-    void SayPdfNotWritten(int reasonId, const char* why);
+    // Says that the report PDF is not written, for that reason, naming it by its whole path.
+    void SayPdfNotWritten(const PdfNotWrittenReason& reason);
     // The commands' own work.
     void Zoom(bool in);
     void EditPlotParameters();

@@ -138,16 +138,14 @@ CNominalView::~CNominalView()
     // A PDF asked for that will not be written now, begun or not, is named: once for the
     // whole document when it closes, else for what this window alone takes with it.
     // Whatever of the document's PDFs was asked for holds the program's queue or waits in it.
-    const CPdfQueue& queue = GetPdfQueue();
-    const bool asked = queue.Holds(m_doc.get()) || queue.HasWaitingOf(m_doc.get());
-    const bool documentCloses = asked && DocumentCloses();
+    const bool documentCloses = GetPdfQueue().HasAskedOf(m_doc.get()) && DocumentCloses();
     if (documentCloses)
         SayDocumentPdfNotWritten();
     bool unwritten = GetPdfQueue().Forget(this) != 0;
     if (m_carriesPdf)
         unwritten = !EndCarriedPdf() || unwritten;
     if (unwritten && !documentCloses)
-        SayPdfNotWritten(kMsgWindowClosedBeforeBegun, "a window of it was closed before it was begun");
+        SayPdfNotWritten(kWindowClosedReason);
 }
 
 bool CNominalView::DocumentCloses() const

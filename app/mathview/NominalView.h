@@ -21,6 +21,7 @@
 #include <string>
 
 #include "report/DrawContext.h"
+#include "report/PdfQueue.h"
 #include "report/PlotMarks.h"
 #include "report/PlotTransform.h"
 #include "report/ViewFrame.h"
@@ -151,14 +152,9 @@ private:
     bool DocumentCloses() const;
     // Said once as the document closes, with a PDF of it asked for (holding the program's
     // PDF queue or waiting in it) and not written, begun (11220) or not (waiting its turn);
-    // and when a window goes with its own PDF not yet begun. The trace log always; why: its
-    // words there.
+    // and when a window goes with its own PDF not yet begun. The trace log always.
     void SayDocumentPdfNotWritten();
-    void SayPdfNotWritten(int reasonId, const char* why);
-    // Why a PDF of the math file is not written.
-    static constexpr int kMsgClosedBeforeWhole = 11220;
-    static constexpr int kMsgClosedBeforeBegun = 11240;
-    static constexpr int kMsgWindowClosedBeforeBegun = 11241;
+    void SayPdfNotWritten(const PdfNotWrittenReason& reason);
 
     std::shared_ptr<CNominalDoc> m_doc;
     IViewFrame* m_frame;

@@ -191,24 +191,17 @@ bool CNominalView::EndCarriedPdf()
 
 void CNominalView::SayDocumentPdfNotWritten()
 {
-    if (!m_doc->FirstUnwrittenPdfSaying())
-        return;
-    const CPdfQueue& queue = GetPdfQueue();
-    const std::optional<std::string> name = PdfName();
-    const CPdfJob& job = GetPdfJob();
-    if (name && queue.Holds(m_doc.get()) && job.IsOpen() && job.GetTarget() == *name)
-        SayPdfNotWritten(kMsgClosedBeforeWhole, "its document was closed before all its pages were written");
-    else
-        SayPdfNotWritten(kMsgClosedBeforeBegun, "its document was closed before it was begun");
+    if (m_doc->FirstUnwrittenPdfSaying())
+        SayPdfNotWritten(DocumentClosedReason(m_doc.get(), PdfName()));
 }
 
-void CNominalView::SayPdfNotWritten(int reasonId, const char* why)
+void CNominalView::SayPdfNotWritten(const PdfNotWrittenReason& reason)
 {
     const std::optional<std::string> name = PdfName();
     if (!name)
         return;
-    DebugPrint(0, "math-file PDF \"%s\" not written: %s\n", PdfShownName(*name).c_str(), why);
-    ShowMathPdfNotWritten(*name, FormatMessage(reasonId));
+    DebugPrint(0, "math-file PDF \"%s\" not written: %s\n", PdfShownName(*name).c_str(), reason.why);
+    ShowMathPdfNotWritten(*name, FormatMessage(reason.messageId));
 }
 
 void CNominalView::OnCloseDocument()
