@@ -26,9 +26,6 @@
 namespace {
 
 const QColor kOutsidePage(0x77, 0x77, 0x77);
-// Why a report PDF is not written when its document closes during it, before it was
-// begun, or when a window of it closes before it was begun.
-
 // Some component may ask for automatic output: only then is a report PDF to come.
 bool AnyMayAskForOutput(const PageComponents& page, const CSorviDoc::ComponentList& rest)
 {
