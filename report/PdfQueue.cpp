@@ -42,6 +42,11 @@ size_t CPdfQueue::Forget(const void* requester, PdfRequestKind kind)
                          [requester, kind](const Request& r) { return r.requester == requester && r.kind == kind; });
 }
 
+size_t CPdfQueue::ForgetOwner(const void* owner)
+{
+    return std::erase_if(m_waiting, [owner](const Request& r) { return r.owner == owner; });
+}
+
 bool CPdfQueue::HasWaitingOf(const void* owner) const
 {
     return std::any_of(m_waiting.begin(), m_waiting.end(), [owner](const Request& r) { return r.owner == owner; });

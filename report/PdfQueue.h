@@ -54,6 +54,9 @@ public:
     // many were.
     size_t Forget(const void* requester);
     size_t Forget(const void* requester, PdfRequestKind kind);
+    // The waiting requests of owner's outputs, whoever asked, are dropped (its document
+    // closes): how many were.
+    size_t ForgetOwner(const void* owner);
     // The PDFs asked for and not yet written: the output under way (whether its file is
     // begun or not), then the waiting requests in their order; each name once, none empty.
     std::vector<std::string> GetPdfs() const;

@@ -14,6 +14,7 @@
 #include "analysis/AnalysisFile.h"
 #include "geometry/Settings.h"
 #include "platform/Messages.h"
+#include "report/Closing.h"
 #include "report/PageRender.h"
 #include "report/PdfJob.h"
 #include "report/PdfQueue.h"
@@ -132,13 +133,22 @@ CSorviView::CSorviView(std::shared_ptr<CSorviDoc> doc, IViewFrame* frame, QWidge
 
 CSorviView::~CSorviView()
 {
+    // Nothing said here runs events (a box waits until the close is over), and what the
+    // window takes with it leaves the queue before anything is said: else the queue would
+    // start a closing document's PDF over its windows still there, the PDF said not written.
+    const CClosing closing(CClosing::End::Post);
+    CPdfQueue& queue = GetPdfQueue();
     // A PDF asked for that will not be written now, begun or not, is named: once for the
     // whole document when it closes, else for what this window alone takes with it.
-    // Whatever of the document's PDFs was asked for holds the program's queue or waits in it.
-    const bool documentCloses = GetPdfQueue().HasAskedOf(m_doc.get()) && DocumentCloses();
+    // Whatever of the document's PDFs was asked for holds the program's queue or waits in it;
+    // whether it was begun is read before its output ends.
+    const bool documentCloses = queue.HasAskedOf(m_doc.get()) && DocumentCloses();
+    std::optional<PdfNotWrittenReason> documentReason;
+    if (documentCloses && !std::exchange(m_doc->m_unwrittenPdfSaid, true))
+        documentReason = DocumentClosedReason(m_doc.get(), PdfName());
+    bool unwritten = queue.Forget(this) != 0;
     if (documentCloses)
-        SayDocumentPdfNotWritten();
-    bool unwritten = GetPdfQueue().Forget(this) != 0;
+        queue.ForgetOwner(m_doc.get());
     if (m_carriesPdf)
         unwritten = !EndCarriedPdf() || unwritten;
     // The report's automatic output was to follow from this view, or its further pages to
@@ -148,7 +158,9 @@ CSorviView::~CSorviView()
         unwritten = m_doc->m_reportPdfTurn != CSorviDoc::ReportPdfTurn::None || unwritten;
         DropReportPdfTurn();
     }
-    if (unwritten && !documentCloses)
+    if (documentReason)
+        SayPdfNotWritten(*documentReason);
+    else if (unwritten && !documentCloses)
         SayPdfNotWritten(kWindowClosedReason);
 }
 
@@ -160,12 +172,6 @@ bool CSorviView::DocumentCloses() const
         if (view != this)
             return false;
     return true;
-}
-
-void CSorviView::SayDocumentPdfNotWritten()
-{
-    if (!std::exchange(m_doc->m_unwrittenPdfSaid, true))
-        SayPdfNotWritten(DocumentClosedReason(m_doc.get(), PdfName()));
 }
 
 void CSorviView::SayPdfNotWritten(const PdfNotWrittenReason& reason)

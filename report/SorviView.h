@@ -201,11 +201,10 @@ private:
     bool EndCarriedPdf();
     // The view goes with its document: no other window of it stays.
     bool DocumentCloses() const;
-    // Said once as the document closes, with a PDF of it asked for (holding the program's
-    // PDF queue or waiting in it) and not written, begun (11220) or not (its turn or its
-    // pages to come).
-    void SayDocumentPdfNotWritten();
-    // Says that the report PDF is not written, for that reason, naming it by its whole path.
+    // Says that the report PDF is not written, for that reason, naming it by its whole path:
+    // once as the document closes, with a PDF of it asked for (holding the program's PDF
+    // queue or waiting in it) and not written, begun (11220) or not (its turn or its pages
+    // to come); and when a window goes with a PDF that was to come from it.
     void SayPdfNotWritten(const PdfNotWrittenReason& reason);
     // The commands' own work.
     void Zoom(bool in);

@@ -36,6 +36,8 @@ int CScriptedModalSeam::RunModal(QDialog& dialog)
 MsgAnswer CScriptedModalSeam::ShowMessageBox(QWidget*, const std::string& text, MessageKind, MsgButtons buttons)
 {
     messages.push_back(text);
+    if (whileMessageStands)
+        whileMessageStands();
     if (!messageAnswers.empty()) {
         const MsgAnswer a = messageAnswers.front();
         messageAnswers.pop_front();

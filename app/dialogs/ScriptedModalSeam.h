@@ -36,6 +36,9 @@ public:
     std::deque<std::function<void(QDialog&)>> dialogScripts;
     std::deque<MsgAnswer> messageAnswers;
     std::deque<std::vector<std::string>> fileAnswers;
+    // Runs while each message box stands, before it is answered: a real box runs the
+    // program's events meanwhile, and a test serves them here as a user leaves it up.
+    std::function<void()> whileMessageStands;
 
     // What was asked, in order.
     struct DialogRun {

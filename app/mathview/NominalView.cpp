@@ -13,6 +13,7 @@
 #include "geometry/Settings.h"
 #include "platform/Messages.h"
 #include "platform/NumberText.h"
+#include "report/Closing.h"
 #include "report/PdfQueue.h"
 #include "report/PrinterDefaults.h"
 #include "report/QtDrawContext.h"
@@ -135,16 +136,27 @@ CNominalView::CNominalView(std::shared_ptr<CNominalDoc> doc, IViewFrame* frame, 
 
 CNominalView::~CNominalView()
 {
+    // Nothing said here runs events (a box waits until the close is over), and what the
+    // window takes with it leaves the queue before anything is said: else the queue would
+    // start a closing document's PDF over its windows still there, the PDF said not written.
+    const CClosing closing(CClosing::End::Post);
+    CPdfQueue& queue = GetPdfQueue();
     // A PDF asked for that will not be written now, begun or not, is named: once for the
     // whole document when it closes, else for what this window alone takes with it.
-    // Whatever of the document's PDFs was asked for holds the program's queue or waits in it.
-    const bool documentCloses = GetPdfQueue().HasAskedOf(m_doc.get()) && DocumentCloses();
+    // Whatever of the document's PDFs was asked for holds the program's queue or waits in it;
+    // whether it was begun is read before its output ends.
+    const bool documentCloses = queue.HasAskedOf(m_doc.get()) && DocumentCloses();
+    std::optional<PdfNotWrittenReason> documentReason;
+    if (documentCloses && m_doc->FirstUnwrittenPdfSaying())
+        documentReason = DocumentClosedReason(m_doc.get(), PdfName());
+    bool unwritten = queue.Forget(this) != 0;
     if (documentCloses)
-        SayDocumentPdfNotWritten();
-    bool unwritten = GetPdfQueue().Forget(this) != 0;
+        queue.ForgetOwner(m_doc.get());
     if (m_carriesPdf)
         unwritten = !EndCarriedPdf() || unwritten;
-    if (unwritten && !documentCloses)
+    if (documentReason)
+        SayPdfNotWritten(*documentReason);
+    else if (unwritten && !documentCloses)
         SayPdfNotWritten(kWindowClosedReason);
 }
 

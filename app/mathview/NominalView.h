@@ -150,10 +150,10 @@ private:
     std::optional<std::string> PdfName() const;
     // The view goes with its document: no other window of it stays.
     bool DocumentCloses() const;
-    // Said once as the document closes, with a PDF of it asked for (holding the program's
+    // Says that the math file's PDF is not written, for that reason, naming it by its whole
+    // path: once as the document closes, with a PDF of it asked for (holding the program's
     // PDF queue or waiting in it) and not written, begun (11220) or not (waiting its turn);
     // and when a window goes with its own PDF not yet begun. The trace log always.
-    void SayDocumentPdfNotWritten();
     void SayPdfNotWritten(const PdfNotWrittenReason& reason);
 
     std::shared_ptr<CNominalDoc> m_doc;

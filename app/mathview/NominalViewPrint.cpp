@@ -189,12 +189,6 @@ bool CNominalView::EndCarriedPdf()
     return true;
 }
 
-void CNominalView::SayDocumentPdfNotWritten()
-{
-    if (m_doc->FirstUnwrittenPdfSaying())
-        SayPdfNotWritten(DocumentClosedReason(m_doc.get(), PdfName()));
-}
-
 void CNominalView::SayPdfNotWritten(const PdfNotWrittenReason& reason)
 {
     const std::optional<std::string> name = PdfName();

@@ -10,6 +10,7 @@
 #include "app/dialogs/NoticeWindow.h"
 #include "app/shell/MainFrame.h"
 #include "geometry/Settings.h"
+#include "report/Closing.h"
 
 void WriteMessageLine(int id, const std::string& text, MessageKind kind)
 {
@@ -31,6 +32,11 @@ void CGuiMessageSink::ShowMessage(int id, const std::string& text, MessageKind k
     if (WriteOutputsFlag) {
         WriteMessageLine(id, text, kind);
         CNoticeWindow::Post(GetMainFrame(), text, kind);
+        return;
+    }
+    // A window or document that closes runs no events: its box waits until the close is over.
+    if (IsClosing()) {
+        SayWhenClosed([text, kind] { SorviMessageBox(GetMainFrame(), text, kind); });
         return;
     }
     // A settings value is read anywhere, also while a view paints: a box there would

@@ -40,6 +40,7 @@
 #include "geometry/Settings.h"
 #include "platform/Folders.h"
 #include "platform/Messages.h"
+#include "report/Closing.h"
 #include "report/PrinterDefaults.h"
 #include "report/SorviDoc.h"
 
@@ -114,7 +115,8 @@ CMainFrame::CMainFrame(CSorviApp* app) : m_app(app), m_mdi(new QMdiArea(this)), 
 
 CMainFrame::~CMainFrame()
 {
-    // The views go before the frame they may call.
+    // The views go before the frame they may call; nothing is shown from here.
+    const CClosing closing(CClosing::End::Post);
     CloseAllDocuments();
     if (g_frame == this)
         g_frame = nullptr;
@@ -513,7 +515,9 @@ void CMainFrame::CloseAllDocuments()
 {
     // No save prompt: the documents never save. Deleted at once, not later, so
     // the count is right before the next file opens. Every view hears first that its
-    // document closes, whichever of its windows goes first.
+    // document closes, whichever of its windows goes first; what the close has to say
+    // is said once every window has gone.
+    const CClosing closing(CClosing::End::Say);
     for (CChildFrame* child : GetChildren())
         child->GetView()->OnCloseDocument();
     for (QMdiSubWindow* sub : m_mdi->subWindowList()) {
@@ -537,6 +541,8 @@ void CMainFrame::UpdateAllViews()
 
 void CMainFrame::CloseDocument(const void* documentKey)
 {
+    // Said once every window of the document has gone (those still to open never come).
+    const CClosing closing(CClosing::End::Say);
     for (CChildFrame* child : GetChildren())
         if (child->GetDocumentKey() == documentKey)
             child->GetView()->OnCloseDocument();

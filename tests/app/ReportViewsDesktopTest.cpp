@@ -774,4 +774,124 @@ TEST_F(ReportViewsDesktop, APdfTheUserAskedForThatWillNotBeWrittenIsNamed)
     }
 }
 
+TEST_F(ReportViewsDesktop, AClosedPdfSaidNotWrittenIsNeverWrittenAndTheCloseIsWhole)
+{
+    // While a report's PDF is written (named at start, AutoPDF 1, CloseAll 0) the user opens
+    // a math file, or a second report with File > Open, and asks for a PDF of it, which
+    // waits behind the first; then File > Close closes the document, or the window the PDF
+    // was asked from is closed alone. The box that says the PDF is not written is left up
+    // while the first PDF ends, and is shown only once the window has gone: the PDF is never
+    // begun, the earlier one of that name stays byte for byte, it is said once by its whole
+    // path, and a closed document leaves no window, those still to open included.
+    const std::string other = folder + "other/";
+    fs::create_directories(other);
+    CopySampleForReport(folder, KeepSections(ReadTestFile(SampleFile("BLADE.RPT")), {"HUB", "S20", "S70", "TIP"}), "",
+                        true);
+    CopySampleForReport(other, KeepSections(ReadTestFile(SampleFile("BLADE.RPT")), {"S20"}), "", false);
+    const std::string otherRpt = other + "BLADE.RPT";
+    std::string math = other + "BLADE4.MTH";
+    WriteFileAtomic(other + "BLADE4.NOM",
+                    KeepSections(ReadTestFile(SampleFile("BLADE.NOM")), {"HUB", "S20", "MID", "TIP"}));
+    ASSERT_TRUE(CNominalFile(other + "BLADE4.NOM", nullptr, "", math).IsOK());
+    SetSettingInt("Sorvi", "AutoPDF", 1);
+    SetSettingInt("Sorvi", "CloseAll", 0);
+    {
+        QPdfWriter writer(QString::fromStdString(other + "earlier.pdf"));
+        QPainter painter(&writer);
+        painter.drawText(100, 100, "an earlier run");
+    }
+    const std::string earlier = ReadTestFile(other + "earlier.pdf");
+
+    const struct {
+        const char* what;
+        bool mathFile;
+        int command;       // the PDF asked for
+        bool alone;        // the window it was asked from closed alone (else File > Close)
+        size_t windowsLeft;  // of the closed document, once every PDF has ended
+        int reason;
+    } cases[] = {
+        {"a math file's PDF of the Document, File > Close", true, cmd::PrintToPdf, false, 0, 11240},
+        {"a report opened with File > Open, its PDF of the Document, File > Close", false, cmd::PrintToPdf, false, 0,
+         11240},
+        {"a math file's PDF of This Page, its window closed alone", true, ViewCommand::kPdfOfPage, true, 3, 11241},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string closedPdf = other + (c.mathFile ? "BLADE4.PDF" : "BLADE.PDF");
+        fs::copy_file(other + "earlier.pdf", closedPdf, fs::copy_options::overwrite_existing);
+        fs::remove(pdf);
+        seam.messages.clear();
+        SetMessageSink(&m_sink);
+        app = std::make_unique<CSorviApp>();
+        ASSERT_EQ(app->InitInstance({rpt}), CSorviApp::kRunLoop);
+        CMainFrame* frame = app->GetMainFrame();
+        ASSERT_TRUE(StepUntil([] { return GetPdfJob().IsOpen(); }));
+        // The windows of the document the PDF is asked of.
+        const auto windows = [&] {
+            std::vector<CChildFrame*> found;
+            for (CChildFrame* child : frame->GetChildren()) {
+                auto* view = dynamic_cast<CSorviView*>(child->GetView());
+                if (c.mathFile ? child->GetView()->GetKind() == IHostedView::Kind::MathFile
+                               : view && view->GetDocument()->GetAnalysis()->GetPathName() == otherRpt)
+                    found.push_back(child);
+            }
+            return found;
+        };
+        if (c.mathFile) {
+            ASSERT_TRUE(app->OpenDocumentFile(math));
+            ASSERT_TRUE(StepUntil([&] { return windows().size() >= 2; }));
+        } else {
+            seam.fileAnswers.push_back({otherRpt});
+            ASSERT_TRUE(frame->RunCommand(cmd::FileOpen));
+            ASSERT_TRUE(StepUntil([&] {
+                const std::vector<CSorviView*> views = ViewsOf(otherRpt);
+                return !views.empty() && views.front()->GetDocument()->m_autoOutputTaken;
+            }));
+        }
+        CChildFrame* asked = windows().front();
+        frame->GetMdiArea()->setActiveSubWindow(asked);
+        ASSERT_TRUE(frame->RunCommand(c.command));
+        ASSERT_TRUE(GetPdfJob().IsOpen() && GetPdfJob().GetTarget() == pdf);
+        ASSERT_TRUE(GetPdfQueue().HasWaiting());
+
+        const QPointer<QWidget> askedView(asked->GetView()->GetWidget());
+        bool firstEnded = false, windowGone = false;
+        seam.whileMessageStands = [&] {
+            windowGone = askedView.isNull();
+            firstEnded = ServeUntil([] { return GetPdfQueue().IsIdle(); }, 30000);
+        };
+        if (c.alone) {
+            asked->close();
+            // The window is deleted later, as the tab's close button leaves it.
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        } else {
+            ASSERT_TRUE(frame->RunCommand(cmd::FileClose));
+            EXPECT_EQ(windows().size(), 0u);
+        }
+        ASSERT_TRUE(ServeUntil([&] { return GetPdfQueue().IsIdle() && !seam.messages.empty(); }, 30000));
+        seam.whileMessageStands = nullptr;
+        EXPECT_TRUE(windowGone) << "the box stood before the window had gone";
+        EXPECT_TRUE(firstEnded) << "the box stood while the first PDF ended";
+        EXPECT_TRUE(StepUntil([&] { return windows().size() == c.windowsLeft; })) << windows().size();
+
+        const std::string said = FormatMessage(c.mathFile ? 11634 : 10971, {closedPdf, FormatMessage(c.reason)});
+        EXPECT_EQ(seam.messages, std::vector<std::string>{said});
+        EXPECT_TRUE(ReadTestFile(closedPdf) == earlier) << "the earlier PDF was replaced";
+        const std::string log = ReadTestFile(GetTraceLogPath());
+        const std::string shown = "PDF \"" + closedPdf + "\" not written: ";
+        EXPECT_NE(log.find(shown), std::string::npos) << log;
+        EXPECT_EQ(log.find(shown), log.rfind(shown)) << "said once";
+        // The first PDF ran on to its end, every page in it.
+        int sheets = 0;
+        for (CSorviView* view : ViewsOf(rpt))
+            sheets += view->GetOutputState().printPageCount;
+        EXPECT_EQ(static_cast<int>(PageTexts(pdf).size()), sheets);
+        for (const auto& entry : fs::directory_iterator(other))
+            EXPECT_EQ(entry.path().filename().string().find(".PDF.tmp"), std::string::npos) << entry.path();
+        app->ExitInstance(0);
+        app.reset();
+        delete CNoticeWindow::Current();
+    }
+}
+
 }  // namespace report_views_desktop_test
