@@ -9,6 +9,7 @@
 #include "app/dialogs/ModalSeam.h"
 #include "app/dialogs/NoticeWindow.h"
 #include "app/shell/MainFrame.h"
+#include "app/shell/SorviApp.h"
 #include "geometry/Settings.h"
 #include "report/Closing.h"
 
@@ -34,9 +35,16 @@ void CGuiMessageSink::ShowMessage(int id, const std::string& text, MessageKind k
         CNoticeWindow::Post(GetMainFrame(), text, kind);
         return;
     }
-    // A window or document that closes runs no events: its box waits until the close is over.
+    // A signal is ending the program: nobody may be there to answer a box (one that waited
+    // for a close to end included).
+    if (const CSorviApp* app = CSorviApp::Instance(); app && app->IsEndingOnSignal()) {
+        WriteMessageLine(id, text, kind);
+        return;
+    }
+    // A window or document that closes runs no events: its box waits until the close is
+    // over, and goes where messages go then.
     if (IsClosing()) {
-        SayWhenClosed([text, kind] { SorviMessageBox(GetMainFrame(), text, kind); });
+        SayWhenClosed([id, text, kind] { GetMessageSink().ShowMessage(id, text, kind); });
         return;
     }
     // A settings value is read anywhere, also while a view paints: a box there would

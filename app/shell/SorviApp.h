@@ -94,6 +94,8 @@ public:
     // A signal asked the program to end: said, and every event loop ends; the run then
     // ends in ExitInstance (files handed over and not run named, PDFs not yet whole dropped).
     void OnEndSignal(int signal);
+    // A signal was taken: the program is ending, and nobody may be there to answer a box.
+    bool IsEndingOnSignal() const { return m_endSignal != 0; }
     const std::vector<std::string>& GetRecentFiles() const { return m_recent; }
     // Takes a file off the recent-file list (it no longer exists).
     void RemoveRecentFile(const std::string& path);

@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <csignal>
 #include <filesystem>
 #include <string>
 
@@ -18,8 +19,10 @@
 #include "app/dialogs/ScriptedModalSeam.h"
 #include "app/shell/GuiMessageSink.h"
 #include "app/shell/MainFrame.h"
+#include "app/shell/SorviApp.h"
 #include "datafiles/NominalFile.h"
 #include "geometry/Settings.h"
+#include "report/Closing.h"
 #include "report/SorviDoc.h"
 #include "tests/TestFiles.h"
 
@@ -258,6 +261,44 @@ TEST_F(GuiSinkTest, InteractiveMessagesGoToTheBoxSeamAndNowhereElse)
     EXPECT_EQ(seam.messages.size(), 1u);
     QApplication::processEvents();
     EXPECT_EQ(seam.messages, (std::vector<std::string>{shown, setting}));
+}
+
+TEST_F(GuiSinkTest, ABoxWaitsUntilACloseIsOverAndNoneComesOnceASignalEndsTheProgram)
+{
+    // A box runs events: none is shown while a window or document closes. The frame's close
+    // of whole documents says it at its end (a window's destructor inside it too); a window
+    // going on its own says it from the event loop. Once a signal ends the program nobody
+    // may answer a box: the message goes to standard error.
+    CMainFrame frame(nullptr);
+    CScriptedModalSeam seam;
+    std::string shown;
+    {
+        const CClosing documents(CClosing::End::Say);
+        {
+            const CClosing window(CClosing::End::Post);
+            shown = ShowMessage(10156, {"/parts/PART7.RPT"});
+        }
+        EXPECT_TRUE(seam.messages.empty());
+    }
+    EXPECT_EQ(seam.messages, std::vector<std::string>{shown});
+
+    seam.messages.clear();
+    {
+        const CClosing window(CClosing::End::Post);
+        shown = ShowMessage(10156, {"/parts/PART8.RPT"});
+    }
+    EXPECT_TRUE(seam.messages.empty());
+    QApplication::processEvents();
+    EXPECT_EQ(seam.messages, std::vector<std::string>{shown});
+
+    seam.messages.clear();
+    CSorviApp app;
+    testing::internal::CaptureStderr();
+    app.OnEndSignal(SIGTERM);
+    shown = ShowMessage(10156, {"/parts/PART9.RPT"});
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(seam.messages.empty());
+    EXPECT_NE(err.find("error 10156: " + shown), std::string::npos) << err;
 }
 
 TEST_F(GuiSinkTest, StatusTextReachesTheFirstPaneOnlyWithAFrame)
