@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QProgressBar>
+#include <QTimer>
 #include <csignal>
 #include <filesystem>
 #include <string>
@@ -291,11 +292,20 @@ TEST_F(GuiSinkTest, ABoxWaitsUntilACloseIsOverAndNoneComesOnceASignalEndsTheProg
     QApplication::processEvents();
     EXPECT_EQ(seam.messages, std::vector<std::string>{shown});
 
+    // The signal is taken in the event loop, as the program takes it; the loop then ends
+    // (bounded: a loop that does not end is stopped and the test fails).
     seam.messages.clear();
     CSorviApp app;
     testing::internal::CaptureStderr();
-    app.OnEndSignal(SIGTERM);
-    shown = ShowMessage(10156, {"/parts/PART9.RPT"});
+    QTimer::singleShot(0, [&] {
+        app.OnEndSignal(SIGTERM);
+        shown = ShowMessage(10156, {"/parts/PART9.RPT"});
+    });
+    QTimer stuck;
+    stuck.setSingleShot(true);
+    QObject::connect(&stuck, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+    stuck.start(10000);
+    EXPECT_EQ(QCoreApplication::exec(), 128 + SIGTERM);
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_TRUE(seam.messages.empty());
     EXPECT_NE(err.find("error 10156: " + shown), std::string::npos) << err;
