@@ -5,7 +5,7 @@ file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
 
 function(run_batch expect_rc expect_text)
-  execute_process(COMMAND ${ARGN} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
+  execute_process(TIMEOUT ${RUN_TIMEOUT} COMMAND ${ARGN} RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
   message("${ARGN}: ${rc}\n${out}${err}")
   if(NOT rc EQUAL expect_rc)
     message(FATAL_ERROR "expected exit status ${expect_rc}, got ${rc}")
@@ -17,7 +17,7 @@ function(run_batch expect_rc expect_text)
 endfunction()
 
 # UA and REV inputs: converted into a NOM file beside them, then into the math file.
-execute_process(COMMAND ${INPUTS} ${WORK} RESULT_VARIABLE rc)
+execute_process(TIMEOUT ${RUN_TIMEOUT} COMMAND ${INPUTS} ${WORK} RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "MakeBatchInputs failed")
 endif()

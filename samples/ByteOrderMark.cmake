@@ -17,18 +17,18 @@ foreach(variant plain marked)
     endif()
     file(WRITE ${dir}/${name} "${text}")
   endforeach()
-  execute_process(COMMAND ${BATCH} ${dir}/BLADE.NOM ${dir}/BLADE.MTH
+  execute_process(TIMEOUT ${RUN_TIMEOUT} COMMAND ${BATCH} ${dir}/BLADE.NOM ${dir}/BLADE.MTH
     RESULT_VARIABLE rc OUTPUT_VARIABLE convert_out ERROR_VARIABLE convert_err)
-  execute_process(COMMAND ${BATCH} --create-database ${dir}/DATABASE RESULT_VARIABLE rc2 OUTPUT_QUIET)
+  execute_process(TIMEOUT ${RUN_TIMEOUT} COMMAND ${BATCH} --create-database ${dir}/DATABASE RESULT_VARIABLE rc2 OUTPUT_QUIET)
   if(NOT rc EQUAL 0 OR NOT rc2 EQUAL 0)
     message(FATAL_ERROR "${variant}: the sample could not be prepared (${rc}, ${rc2})\n${convert_out}${convert_err}")
   endif()
-  execute_process(COMMAND ${BATCH} BLADE.RPT WORKING_DIRECTORY ${dir}
+  execute_process(TIMEOUT ${RUN_TIMEOUT} COMMAND ${BATCH} BLADE.RPT WORKING_DIRECTORY ${dir}
     RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
   message("${variant}: ${rc}\n${out}${err}")
   # The folder's name is the one difference the outputs may show.
   string(REPLACE "${dir}" "WORK" ${variant}_said "${rc}\n${convert_out}${convert_err}${out}${err}")
-  execute_process(COMMAND ${POPPLER}/pdftotext -layout ${dir}/BLADE.PDF - OUTPUT_VARIABLE text)
+  execute_process(TIMEOUT ${RUN_TIMEOUT} COMMAND ${POPPLER}/pdftotext -layout ${dir}/BLADE.PDF - OUTPUT_VARIABLE text)
   string(REPLACE "${dir}" "WORK" ${variant}_text "${text}")
 endforeach()
 

@@ -13,7 +13,7 @@
 # SAMPLES the sample's folder, WORK a folder of its own.
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
-execute_process(COMMAND ${BATCH} ${SAMPLES}/BLADE.NOM ${WORK}/BLADE.MTH RESULT_VARIABLE rc OUTPUT_QUIET)
+execute_process(TIMEOUT ${RUN_TIMEOUT} COMMAND ${BATCH} ${SAMPLES}/BLADE.NOM ${WORK}/BLADE.MTH RESULT_VARIABLE rc OUTPUT_QUIET)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "the sample could not be converted (${rc})")
 endif()
@@ -39,7 +39,7 @@ function(run_kept run input replaced id)
   if(DEFINED kept_cwd)
     set(cwd ${kept_cwd})
   endif()
-  execute_process(COMMAND ${BATCH} ${run} WORKING_DIRECTORY ${cwd}
+  execute_process(TIMEOUT ${RUN_TIMEOUT} COMMAND ${BATCH} ${run} WORKING_DIRECTORY ${cwd}
     RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
   message("${run}: ${rc}\n${out}${err}")
   if(NOT rc EQUAL 1)
@@ -155,7 +155,7 @@ run_kept(${WORK}/CARD.TOL ${WORK}/CARD.TOL "the analysis file" "error 10145" ${W
 file(REMOVE ${WORK}/CARD.TOL)
 file(CREATE_LINK CARD.TE ${WORK}/CARD.TOL SYMBOLIC)
 file(SHA256 ${WORK}/CARD.TE card)
-execute_process(COMMAND ${BATCH} ${WORK}/BLADE.RPT WORKING_DIRECTORY ${WORK}
+execute_process(TIMEOUT ${RUN_TIMEOUT} COMMAND ${BATCH} ${WORK}/BLADE.RPT WORKING_DIRECTORY ${WORK}
   RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
 message("TE card as its own tolerance file: ${rc}\n${out}${err}")
 file(SHA256 ${WORK}/CARD.TE after)
@@ -194,7 +194,7 @@ string(REPLACE "TEXT LOTID = L001\n"
 file(WRITE ${WORK}/BLADE.RPT "${lot}")
 file(REMOVE ${WORK}/BLADE.CSV)
 file(CREATE_LINK BLADE.CSV ${WORK}/SAMPLE-BLADE_L001.STAT SYMBOLIC)
-execute_process(COMMAND ${BATCH} ${WORK}/BLADE.RPT WORKING_DIRECTORY ${WORK}
+execute_process(TIMEOUT ${RUN_TIMEOUT} COMMAND ${BATCH} ${WORK}/BLADE.RPT WORKING_DIRECTORY ${WORK}
   RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
 message("STAT file a link to the CSV table: ${rc}\n${out}${err}")
 file(READ ${WORK}/SAMPLE-BLADE_L001.STAT stat)
@@ -225,9 +225,9 @@ endif()
 # result files and the report PDF, the lot statistics file, the settings write, and the
 # conversions run on their own. Each row checks the message naming the file refused and
 # the input, the exit status 1, and the input byte for byte.
-execute_process(COMMAND ${BATCH} ${SAMPLES}/BLADE.NOM ${WORK}/BLADE.MTH RESULT_VARIABLE rc OUTPUT_QUIET)
+execute_process(TIMEOUT ${RUN_TIMEOUT} COMMAND ${BATCH} ${SAMPLES}/BLADE.NOM ${WORK}/BLADE.MTH RESULT_VARIABLE rc OUTPUT_QUIET)
 file(MAKE_DIRECTORY ${WORK}/inputs)
-execute_process(COMMAND ${INPUTS} ${WORK}/inputs RESULT_VARIABLE rc2)
+execute_process(TIMEOUT ${RUN_TIMEOUT} COMMAND ${INPUTS} ${WORK}/inputs RESULT_VARIABLE rc2)
 if(NOT rc EQUAL 0 OR NOT rc2 EQUAL 0)
   message(FATAL_ERROR "the sample or the UA and REV inputs could not be made (${rc}, ${rc2})")
 endif()
@@ -274,7 +274,7 @@ function(kept)
   if(K_TMP)
     set(ENV{TMPDIR} ${K_TMP})
   endif()
-  execute_process(COMMAND ${K_PROGRAM} ${K_ARGS} WORKING_DIRECTORY ${K_CWD}
+  execute_process(TIMEOUT ${RUN_TIMEOUT} COMMAND ${K_PROGRAM} ${K_ARGS} WORKING_DIRECTORY ${K_CWD}
     RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
   set(ENV{SORVI_SETTINGS} ${settings})
   set(ENV{TMPDIR} ${tmp})
@@ -729,7 +729,7 @@ string(REPLACE "AUTOPLOT TEMPLATE\n" "AUTOPLOT OFF\nAUTOPRINT OFF\n" quiet "${re
 file(WRITE ${WORK}/NR.FLV "${quiet}")
 file(WRITE ${WORK}/DR.FLV "${quiet}SAVEDP DATABASE\n")
 file(REMOVE_RECURSE ${WORK}/DATABASE)
-execute_process(COMMAND ${BATCH} --create-database ${WORK}/DATABASE RESULT_VARIABLE rc OUTPUT_QUIET)
+execute_process(TIMEOUT ${RUN_TIMEOUT} COMMAND ${BATCH} --create-database ${WORK}/DATABASE RESULT_VARIABLE rc OUTPUT_QUIET)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "the results database could not be made (${rc})")
 endif()
@@ -785,7 +785,7 @@ get_filename_component(bin ${BATCH} DIRECTORY)
 file(COPY ${BATCH} ${bin}/language.txt DESTINATION ${WORK}/bin)
 get_filename_component(program ${BATCH} NAME)
 file(WRITE ${WORK}/bin/sorvi-batch-report.so "a stand-in: the runs here output no report\n")
-execute_process(COMMAND id -u OUTPUT_VARIABLE uid OUTPUT_STRIP_TRAILING_WHITESPACE)
+execute_process(TIMEOUT ${RUN_TIMEOUT} COMMAND id -u OUTPUT_VARIABLE uid OUTPUT_STRIP_TRAILING_WHITESPACE)
 set(private ${WORK}/tmp/sorvi-${uid})
 file(MAKE_DIRECTORY ${private})
 file(CHMOD ${private} PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE)

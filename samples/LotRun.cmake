@@ -5,12 +5,12 @@
 # whole is refused.
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
-execute_process(COMMAND ${BATCH} ${SAMPLES}/BLADE.NOM ${WORK}/BLADE.MTH RESULT_VARIABLE rc)
+execute_process(TIMEOUT ${RUN_TIMEOUT} COMMAND ${BATCH} ${SAMPLES}/BLADE.NOM ${WORK}/BLADE.MTH RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "the sample's conversion failed (${rc})")
 endif()
 # The recipe saves into the results database in DATABASE/ of the working folder.
-execute_process(COMMAND ${BATCH} --create-database ${WORK}/DATABASE RESULT_VARIABLE rc)
+execute_process(TIMEOUT ${RUN_TIMEOUT} COMMAND ${BATCH} --create-database ${WORK}/DATABASE RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "sorvi-batch --create-database failed (${rc})")
 endif()
@@ -26,7 +26,7 @@ function(run_lot seq)
   string(REPLACE "TEXT LOTID = L001\n"
     "TEXT LOTID = L001\nTEXT LOTSEQ = ${seq}\nTEXT LOTTOTAL = 40\nTEXT LOTSIZE = 5\n" lot "${rpt}")
   file(WRITE ${WORK}/LOT.RPT "${lot}")
-  execute_process(COMMAND ${BATCH} ${WORK}/LOT.RPT WORKING_DIRECTORY ${WORK}
+  execute_process(TIMEOUT ${RUN_TIMEOUT} COMMAND ${BATCH} ${WORK}/LOT.RPT WORKING_DIRECTORY ${WORK}
     RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
   message("${out}${err}")
   set(rc ${rc} PARENT_SCOPE)

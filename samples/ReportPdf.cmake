@@ -6,16 +6,16 @@
 # run still succeeds.
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
-execute_process(COMMAND ${BATCH} ${SAMPLES}/BLADE.NOM ${WORK}/BLADE.MTH RESULT_VARIABLE rc OUTPUT_QUIET)
+execute_process(TIMEOUT ${RUN_TIMEOUT} COMMAND ${BATCH} ${SAMPLES}/BLADE.NOM ${WORK}/BLADE.MTH RESULT_VARIABLE rc OUTPUT_QUIET)
 file(COPY ${SAMPLES}/BLADE.RPT ${SAMPLES}/BLADE.FLV ${SAMPLES}/BLADE.TOL ${SAMPLES}/BLADE.TPL DESTINATION ${WORK})
-execute_process(COMMAND ${BATCH} --create-database ${WORK}/DATABASE RESULT_VARIABLE rc2 OUTPUT_QUIET)
+execute_process(TIMEOUT ${RUN_TIMEOUT} COMMAND ${BATCH} --create-database ${WORK}/DATABASE RESULT_VARIABLE rc2 OUTPUT_QUIET)
 if(NOT rc EQUAL 0 OR NOT rc2 EQUAL 0)
   message(FATAL_ERROR "the sample could not be prepared (${rc}, ${rc2})")
 endif()
 
 function(run_batch settings input expect_rc)
   file(WRITE $ENV{SORVI_SETTINGS} "[Sorvi]\n${settings}\n")
-  execute_process(COMMAND ${BATCH} ${input} WORKING_DIRECTORY ${WORK}
+  execute_process(TIMEOUT ${RUN_TIMEOUT} COMMAND ${BATCH} ${input} WORKING_DIRECTORY ${WORK}
     RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
   message("${input}: ${rc}\n${out}${err}")
   if(NOT rc EQUAL expect_rc)
@@ -38,18 +38,18 @@ endfunction()
 # lines), the summary page with the zone-form table on a sheet of its own after it (it
 # does not fit below the matrix), then the CMM report page on three sheets.
 function(check_pdf)
-  execute_process(COMMAND ${POPPLER}/pdfinfo ${WORK}/BLADE.PDF OUTPUT_VARIABLE info RESULT_VARIABLE rc)
+  execute_process(TIMEOUT ${RUN_TIMEOUT} COMMAND ${POPPLER}/pdfinfo ${WORK}/BLADE.PDF OUTPUT_VARIABLE info RESULT_VARIABLE rc)
   if(NOT rc EQUAL 0)
     message(FATAL_ERROR "pdfinfo cannot read BLADE.PDF (${rc})")
   endif()
   # Landscape Letter: no printer here, Orientation 1 by default.
   expect_in("${info}" "pdfinfo" "Pages:           17\n" "Page size:       792 x 612 pts"
             "Title:           Sorvi report of ${WORK}/BLADE.RPT\n")
-  execute_process(COMMAND ${POPPLER}/pdffonts ${WORK}/BLADE.PDF OUTPUT_VARIABLE fonts)
+  execute_process(TIMEOUT ${RUN_TIMEOUT} COMMAND ${POPPLER}/pdffonts ${WORK}/BLADE.PDF OUTPUT_VARIABLE fonts)
   if(NOT fonts MATCHES "LiberationMono[^\n]* yes ")
     message(FATAL_ERROR "Liberation Mono is not embedded:\n${fonts}")
   endif()
-  execute_process(COMMAND ${POPPLER}/pdftotext -layout ${WORK}/BLADE.PDF - OUTPUT_VARIABLE text)
+  execute_process(TIMEOUT ${RUN_TIMEOUT} COMMAND ${POPPLER}/pdftotext -layout ${WORK}/BLADE.PDF - OUTPUT_VARIABLE text)
   expect_in("${text}" "the PDF text" "Part=SAMPLE-BLADE" "Section HUB" "Section S20" "Section MID"
             "Section S70" "Section S90" "Section TIP")
   # Pages in order: the template pages, the matrix page, the CMM sheets after it one by
@@ -144,10 +144,10 @@ file(WRITE ${WORK}/HDR1.HDR "Left cell\nCentre of the header\n<PART>\n")
 string(REGEX REPLACE "SAVEDP [^\n]*\n" "" undated "${flavor}")
 file(WRITE ${WORK}/BLADE.FLV "${undated}HEADER HDR1.HDR\n")
 file(MAKE_DIRECTORY ${WORK}/elsewhere)
-execute_process(COMMAND ${BATCH} ${WORK}/BLADE.RPT WORKING_DIRECTORY ${WORK}/elsewhere
+execute_process(TIMEOUT ${RUN_TIMEOUT} COMMAND ${BATCH} ${WORK}/BLADE.RPT WORKING_DIRECTORY ${WORK}/elsewhere
   RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
 message("${WORK}/BLADE.RPT from another folder: ${rc}\n${out}${err}")
-execute_process(COMMAND ${POPPLER}/pdftotext -layout ${WORK}/BLADE.PDF - OUTPUT_VARIABLE text)
+execute_process(TIMEOUT ${RUN_TIMEOUT} COMMAND ${POPPLER}/pdftotext -layout ${WORK}/BLADE.PDF - OUTPUT_VARIABLE text)
 string(REGEX MATCHALL "Centre of the header" headed "${text}")
 list(LENGTH headed pages)
 if(NOT rc EQUAL 0 OR err MATCHES "11180" OR NOT pages EQUAL 14)
@@ -167,8 +167,8 @@ endif()
 set(ENV{LD_DEBUG} libs)
 run_batch("AutoPDF=1" ${WORK}/BLADE.RPT 0)
 set(libs_analysis "${err}")
-execute_process(COMMAND ${BATCH} ERROR_VARIABLE libs_usage OUTPUT_QUIET)
-execute_process(COMMAND ${BATCH} ${SAMPLES}/BLADE.NOM ${WORK}/LIBS.MTH ERROR_VARIABLE libs_conversion OUTPUT_QUIET)
+execute_process(TIMEOUT ${RUN_TIMEOUT} COMMAND ${BATCH} ERROR_VARIABLE libs_usage OUTPUT_QUIET)
+execute_process(TIMEOUT ${RUN_TIMEOUT} COMMAND ${BATCH} ${SAMPLES}/BLADE.NOM ${WORK}/LIBS.MTH ERROR_VARIABLE libs_conversion OUTPUT_QUIET)
 unset(ENV{LD_DEBUG})
 foreach(run analysis usage conversion)
   string(FIND "${libs_${run}}" "calling init: /" loaded)

@@ -2,7 +2,7 @@
 # the report line naming the math file and SECTIONS sections, and a math file
 # that starts with its magic number 2002.
 file(REMOVE ${OUTPUT})
-execute_process(COMMAND ${BATCH} ${INPUT} ${OUTPUT}
+execute_process(TIMEOUT ${RUN_TIMEOUT} COMMAND ${BATCH} ${INPUT} ${OUTPUT}
   RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
 message("${out}${err}")
 if(NOT rc EQUAL 0)

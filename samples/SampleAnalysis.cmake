@@ -8,24 +8,24 @@
 cmake_minimum_required(VERSION 3.25)
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK})
-execute_process(COMMAND ${BATCH} ${SAMPLES}/BLADE.NOM ${WORK}/BLADE.MTH RESULT_VARIABLE rc)
+execute_process(TIMEOUT ${RUN_TIMEOUT} COMMAND ${BATCH} ${SAMPLES}/BLADE.NOM ${WORK}/BLADE.MTH RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "the sample's conversion failed (${rc})")
 endif()
 file(COPY ${SAMPLES}/BLADE.RPT ${SAMPLES}/BLADE.FLV ${SAMPLES}/BLADE.TOL DESTINATION ${WORK})
 # The recipe saves into the results database DATABASE/ of the working folder.
-execute_process(COMMAND ${BATCH} --create-database ${WORK}/DATABASE RESULT_VARIABLE rc)
+execute_process(TIMEOUT ${RUN_TIMEOUT} COMMAND ${BATCH} --create-database ${WORK}/DATABASE RESULT_VARIABLE rc)
 if(NOT rc EQUAL 0)
   message(FATAL_ERROR "sorvi-batch --create-database failed (${rc})")
 endif()
-execute_process(COMMAND ${BATCH} --create-database ${WORK}/DATABASE RESULT_VARIABLE rc ERROR_VARIABLE err)
+execute_process(TIMEOUT ${RUN_TIMEOUT} COMMAND ${BATCH} --create-database ${WORK}/DATABASE RESULT_VARIABLE rc ERROR_VARIABLE err)
 if(rc EQUAL 0 OR NOT err MATCHES "exists already")
   message(FATAL_ERROR "sorvi-batch --create-database replaced a database (${rc}): ${err}")
 endif()
 file(SIZE ${WORK}/DATABASE/kelvos6.db emptysize)
 # Run from the analysis folder, as a user would: names the analysis file gives
 # without a folder are looked for in the working folder first.
-execute_process(COMMAND ${BATCH} ${WORK}/BLADE.RPT WORKING_DIRECTORY ${WORK}
+execute_process(TIMEOUT ${RUN_TIMEOUT} COMMAND ${BATCH} ${WORK}/BLADE.RPT WORKING_DIRECTORY ${WORK}
   RESULT_VARIABLE rc OUTPUT_VARIABLE out ERROR_VARIABLE err)
 message("${out}${err}")
 if(NOT rc EQUAL 0)

@@ -33,8 +33,14 @@ xvfb-run -a -s "-screen 0 1280x900x24" bash -c '
     sleep 0.5
   done
   sleep 2
-  import -window root "$SORVI_PNG"
+  timeout 60 import -window root "$SORVI_PNG"
+  # Ended by its pid; killed when it has not gone within 10 s.
   kill "$pid"
+  for _ in $(seq 1 20); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.5
+  done
+  kill -9 "$pid" 2>/dev/null || true
   wait "$pid" 2>/dev/null || true
 '
 echo "written: $png"

@@ -19,8 +19,10 @@ mkdir -p "$work"
 printf '[Sorvi]\nAutoPDF=0\n' > "$work/settings.ini"
 export SORVI_SETTINGS="$PWD/$work/settings.ini" TMPDIR="$PWD/$work" SORVI_THREADS=8 QT_QPA_PLATFORM=offscreen
 export TSAN_OPTIONS="halt_on_error=1 exitcode=66 second_deadlock_stack=1"
-build-tsan/bin/sorvi-batch samples/BLADE.NOM "$work/BLADE.MTH"
+# Each run is ended after ten minutes (a deadlock fails the step, it never holds it).
+bounded=(timeout -k 10 600)
+"${bounded[@]}" build-tsan/bin/sorvi-batch samples/BLADE.NOM "$work/BLADE.MTH"
 cp samples/BLADE.RPT samples/BLADE.FLV samples/BLADE.TOL samples/BLADE.TPL "$work/"
-build-tsan/bin/sorvi-batch --create-database "$work/DATABASE"
-(cd "$work" && ../bin/sorvi-batch BLADE.RPT)
+"${bounded[@]}" build-tsan/bin/sorvi-batch --create-database "$work/DATABASE"
+(cd "$work" && "${bounded[@]}" ../bin/sorvi-batch BLADE.RPT)
 echo "ThreadSanitizer: the sample ran with 8 threads and no report"

@@ -7,7 +7,7 @@ cmake_minimum_required(VERSION 3.25)
 
 # One nm for all files: its start costs more than reading a file's dynamic symbols.
 function(defined_symbols out)
-  execute_process(COMMAND ${NM} -D --defined-only -A ${ARGN} OUTPUT_VARIABLE text ERROR_VARIABLE err
+  execute_process(TIMEOUT ${RUN_TIMEOUT} COMMAND ${NM} -D --defined-only -A ${ARGN} OUTPUT_VARIABLE text ERROR_VARIABLE err
                   RESULT_VARIABLE rc)
   if(NOT rc EQUAL 0)
     message(FATAL_ERROR "${NM} cannot read ${ARGN}: ${err}")

@@ -6,10 +6,16 @@
 #include <string>
 #include <vector>
 
+// The command runs under a time-out (ended after two minutes, killed five seconds later):
+// a tool that hangs fails its test rather than holding the test command.
 inline std::string RunTool(const std::string& command)
 {
+    std::string quoted = "'";
+    for (const char c : command)
+        quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    quoted += '\'';
     std::string out;
-    if (FILE* p = popen(command.c_str(), "r")) {
+    if (FILE* p = popen(("timeout -k 5 120 sh -c " + quoted).c_str(), "r")) {
         char buffer[4096];
         for (size_t n; (n = fread(buffer, 1, sizeof buffer, p)) > 0;)
             out.append(buffer, n);

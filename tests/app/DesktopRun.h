@@ -9,13 +9,12 @@
 
 #include <QCoreApplication>
 #include <QLocalSocket>
-#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
-#include <thread>
 
+#include "ServeUntil.h"
 #include "TestFiles.h"
 #include "app/dialogs/NoticeWindow.h"
 #include "app/dialogs/ScriptedModalSeam.h"
@@ -29,19 +28,10 @@
 #include "report/PrinterDefaults.h"
 
 // Sends file to the running instance on a thread (the sender blocks until it is
-// answered) while this thread serves the event loop.
+// answered, within its own time-outs) while this thread serves the event loop.
 inline HandOverResult HandOver(const std::string& file)
 {
-    HandOverResult result = HandOverResult::NoAnswer;
-    std::atomic<bool> done{false};
-    std::thread t([&] {
-        result = SendHandOver(HandOverSocketPath(), file);
-        done = true;
-    });
-    while (!done)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    t.join();
-    return result;
+    return ServeWhileWorking([&file] { return SendHandOver(HandOverSocketPath(), file); });
 }
 
 // A second start's message to the running instance, written without waiting for its

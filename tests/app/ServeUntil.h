@@ -1,9 +1,12 @@
 #pragma once
 // Serving the event loop in a test until a condition holds: hand-overs, posted commands
 // and output chains of the application run on the loop.
+#include <gtest/gtest.h>
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 
+#include <atomic>
 #include <chrono>
 #include <thread>
 
@@ -18,4 +21,23 @@ bool ServeUntil(F done, int ms = 5000)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     return done();
+}
+
+// Runs work on a thread (a sender blocks until it is answered) while this thread serves
+// the event loop, for at most ms; work's result. Work that outlasts the bound fails the
+// test; it is still waited for, as it holds this frame, and ends by its own time-outs
+// (a sender gives up on an instance that does not answer).
+template <class F>
+auto ServeWhileWorking(F work, int ms = 60000)
+{
+    using R = decltype(work());
+    R result{};
+    std::atomic<bool> done{false};
+    std::thread t([&] {
+        result = work();
+        done = true;
+    });
+    EXPECT_TRUE(ServeUntil([&] { return done.load(); }, ms)) << "the work on the thread outlasted " << ms << " ms";
+    t.join();
+    return result;
 }

@@ -27,6 +27,7 @@
 #include <thread>
 #include <unistd.h>
 
+#include "BoundedWaits.h"
 #include "ServeUntil.h"
 #include "WithoutFileOverride.h"
 #include "analysis/AnalysisFile.h"
@@ -55,23 +56,6 @@ namespace sorvi_app_test {
 namespace fs = std::filesystem;
 
 namespace {
-// Runs work on a thread (a sender blocks) while this thread serves the event loop.
-template <class F>
-auto WhileServing(F work)
-{
-    using R = decltype(work());
-    R result{};
-    std::atomic<bool> done{false};
-    std::thread t([&] {
-        result = work();
-        done = true;
-    });
-    while (!done)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    t.join();
-    return result;
-}
-
 // Raw bytes to the socket; the reply byte, or -1 when the connection went first.
 int SendRaw(const std::string& socketPath, const std::string& bytes)
 {
@@ -173,7 +157,7 @@ TEST_F(HandOverTest, RelativePathArrivesAbsoluteWithBothFlagsSetDuringTheOpenOnl
 {
     const fs::path before = fs::current_path();
     fs::current_path(folder);
-    const HandOverResult r = WhileServing([] { return SendHandOver(HandOverSocketPath(), "PART.RPT"); });
+    const HandOverResult r = ServeWhileWorking([] { return SendHandOver(HandOverSocketPath(), "PART.RPT"); });
     fs::current_path(before);
     EXPECT_EQ(r, HandOverResult::Accepted);
     ASSERT_TRUE(ServeUntil([this] { return !opened.empty(); }));
@@ -189,7 +173,7 @@ TEST_F(HandOverTest, RelativePathArrivesAbsoluteWithBothFlagsSetDuringTheOpenOnl
 TEST_F(HandOverTest, CloseAllOffKeepsTheOpenDocuments)
 {
     SetSettingInt("Sorvi", "CloseAll", 0);
-    EXPECT_EQ(WhileServing([this] { return SendHandOver(HandOverSocketPath(), file); }), HandOverResult::Accepted);
+    EXPECT_EQ(ServeWhileWorking([this] { return SendHandOver(HandOverSocketPath(), file); }), HandOverResult::Accepted);
     ASSERT_TRUE(ServeUntil([this] { return !opened.empty(); }));
     EXPECT_EQ(documentsDuring, 1);
     EXPECT_EQ(frame->GetDocumentCount(), 1);
@@ -214,29 +198,29 @@ TEST_F(HandOverTest, BadMessagesAreRefusedWithNothingClosed)
     };
     for (const auto& c : cases) {
         const std::string bytes = c.bytes;
-        EXPECT_EQ(WhileServing([&] { return SendRaw(socket, bytes); }), 0) << c.why;
+        EXPECT_EQ(ServeWhileWorking([&] { return SendRaw(socket, bytes); }), 0) << c.why;
         EXPECT_EQ(frame->GetDocumentCount(), 1) << c.why;
     }
     // The sender is told why.
     std::string why;
-    EXPECT_EQ(WhileServing([&] { return SendHandOver(socket, missing, &why); }), HandOverResult::Refused);
+    EXPECT_EQ(ServeWhileWorking([&] { return SendHandOver(socket, missing, &why); }), HandOverResult::Refused);
     EXPECT_EQ(why, "no such regular file");
     ServeUntil([] { return false; }, 400);
     EXPECT_TRUE(opened.empty());
     // The listener still serves a good message afterwards.
-    EXPECT_EQ(WhileServing([&] { return SendRaw(socket, EncodeHandOver(file)); }), 1);
+    EXPECT_EQ(ServeWhileWorking([&] { return SendRaw(socket, EncodeHandOver(file)); }), 1);
 }
 
 TEST_F(HandOverTest, EmptyMessageOnlyRaisesAndAFailedOpenLeavesNoFlagSet)
 {
-    EXPECT_EQ(WhileServing([] { return SendHandOver(HandOverSocketPath(), ""); }), HandOverResult::Accepted);
+    EXPECT_EQ(ServeWhileWorking([] { return SendHandOver(HandOverSocketPath(), ""); }), HandOverResult::Accepted);
     ServeUntil([] { return false; }, 400);
     EXPECT_TRUE(opened.empty());
     EXPECT_EQ(frame->GetDocumentCount(), 1);
     // The answer comes before the open: a file that then fails to open was accepted.
     int tries = 0;
     app->SetOpenHook([&](const std::string&) { return ++tries, false; });
-    EXPECT_EQ(WhileServing([this] { return SendHandOver(HandOverSocketPath(), file); }), HandOverResult::Accepted);
+    EXPECT_EQ(ServeWhileWorking([this] { return SendHandOver(HandOverSocketPath(), file); }), HandOverResult::Accepted);
     ASSERT_TRUE(ServeUntil([&] { return tries == 1; }));
     EXPECT_EQ(WriteOutputsFlag, 0);
     EXPECT_EQ(HandedInFlag, 0);
@@ -250,7 +234,7 @@ TEST_F(HandOverTest, AModalDialogNeitherHoldsTheSenderNorLosesItsFile)
     ASSERT_FALSE(app->IsIdle());
     QElapsedTimer clock;
     clock.start();
-    EXPECT_EQ(WhileServing([this] { return SendHandOver(HandOverSocketPath(), file); }), HandOverResult::Accepted);
+    EXPECT_EQ(ServeWhileWorking([this] { return SendHandOver(HandOverSocketPath(), file); }), HandOverResult::Accepted);
     // The answer does not wait for the dialog (a sender that waited would take seconds).
     EXPECT_LT(clock.elapsed(), 1000);
     ServeUntil([] { return false; }, 400);
@@ -277,7 +261,7 @@ TEST_F(HandOverTest, MessageWaitsWhileALoadRuns)
         order.push_back("end");
         return true;
     });
-    WhileServing([this] { return SendHandOver(HandOverSocketPath(), file); });
+    ServeWhileWorking([this] { return SendHandOver(HandOverSocketPath(), file); });
     ServeUntil([&order] { return order.size() >= 4; });
     ASSERT_EQ(order.size(), 4u);
     EXPECT_EQ(order[1], "end");
@@ -289,7 +273,7 @@ TEST_F(HandOverTest, SecondListenerFindsTheRunningInstance)
     CHandOverServer other({});
     EXPECT_EQ(other.Listen(HandOverSocketPath()), CHandOverServer::ListenResult::InstanceRuns);
     // The running instance's socket is untouched.
-    EXPECT_EQ(WhileServing([] { return SendHandOver(HandOverSocketPath(), ""); }), HandOverResult::Accepted);
+    EXPECT_EQ(ServeWhileWorking([] { return SendHandOver(HandOverSocketPath(), ""); }), HandOverResult::Accepted);
 }
 
 TEST(HandOverStaleTest, SocketOfAKilledInstanceIsReplaced)
@@ -309,7 +293,7 @@ TEST(HandOverStaleTest, SocketOfAKilledInstanceIsReplaced)
 
     CHandOverServer server({});
     EXPECT_EQ(server.Listen(path), CHandOverServer::ListenResult::Listening);
-    EXPECT_EQ(WhileServing([&] { return SendHandOver(path, ""); }), HandOverResult::Accepted);
+    EXPECT_EQ(ServeWhileWorking([&] { return SendHandOver(path, ""); }), HandOverResult::Accepted);
     server.Close();
     EXPECT_FALSE(fs::exists(path));
 }
@@ -347,10 +331,15 @@ TEST(HandOverSafetyTest, AListenerOfAnotherUserGetsNothing)
     const std::string file = (dir / "PART.RPT").string();
     std::ofstream(file) << "x\n";
     fs::remove(path);
+    // The listener says it listens through a pipe: its socket file exists from bind on,
+    // and a connect before listen would be refused.
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
         // The listener: exits 1 when anything arrived, 0 when nothing did.
+        close(ready[0]);
         if (setuid(65534) != 0)
             _exit(3);
         const int fd = socket(AF_UNIX, SOCK_STREAM, 0);
@@ -359,17 +348,28 @@ TEST(HandOverSafetyTest, AListenerOfAnotherUserGetsNothing)
         std::snprintf(addr.sun_path, sizeof addr.sun_path, "%s", path.c_str());
         if (bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0 || listen(fd, 1) != 0)
             _exit(3);
+        if (write(ready[1], "L", 1) != 1)
+            _exit(3);
+        pollfd caller{fd, POLLIN, 0};
+        if (poll(&caller, 1, 20000) <= 0)
+            _exit(0);
         const int peer = accept(fd, nullptr, nullptr);
         pollfd p{peer, POLLIN, 0};
         char byte = 0;
         const bool got = poll(&p, 1, 2000) > 0 && read(peer, &byte, 1) == 1;
         _exit(got ? 1 : 0);
     }
-    ServeUntil([&] { return fs::exists(path); });
-    EXPECT_EQ(SendHandOver(path, file), HandOverResult::Foreign);
+    close(ready[1]);
+    const bool listening = ReadByteWithin(ready[0], 20000) == 'L';
+    close(ready[0]);
+    EXPECT_TRUE(listening) << "the listener did not start";
+    if (listening) {
+        EXPECT_EQ(SendHandOver(path, file), HandOverResult::Foreign);
+    }
     int status = -1;
-    waitpid(child, &status, 0);
+    const bool ended = WaitForChild(child, status, 40000);
     fs::permissions(std::getenv("TMPDIR"), fs::perms::owner_all);
+    ASSERT_TRUE(ended) << "the listener was still waiting";
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0) << "the path reached another user's listener";
 }
@@ -387,7 +387,7 @@ TEST(HandOverSafetyTest, ASenderGivesUpOnAListenerThatNeverAnswers)
     std::ofstream(file) << "x\n";
     QElapsedTimer clock;
     clock.start();
-    EXPECT_EQ(WhileServing([&] { return SendHandOver(path, file.string()); }), HandOverResult::NoAnswer);
+    EXPECT_EQ(ServeWhileWorking([&] { return SendHandOver(path, file.string()); }), HandOverResult::NoAnswer);
     EXPECT_LT(clock.elapsed(), 30000) << "bounded, not forever";
     EXPECT_EQ(held.size(), 1u);
 }

@@ -10,6 +10,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "BoundedWaits.h"
 #include "CaptureSink.h"
 #include "TestFiles.h"
 #include "datafiles/NominalFile.h"
@@ -36,7 +37,7 @@ std::string BladeText(int sections)
 }
 
 // Runs the conversion in a child process; killed after delay when one is given.
-// Returns the child's exit code, or -1 when it was killed.
+// Returns the child's exit code, -1 when it was killed, -3 when it outlasted a minute.
 int ConvertInChild(const std::string& nom, const std::string& mth, std::chrono::microseconds* delay)
 {
     pid_t child = fork();
@@ -53,7 +54,8 @@ int ConvertInChild(const std::string& nom, const std::string& mth, std::chrono::
         kill(child, SIGKILL);
     }
     int status = 0;
-    waitpid(child, &status, 0);
+    if (!WaitForChild(child, status, 60000))
+        return -3;
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 

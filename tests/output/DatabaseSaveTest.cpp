@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/BoundedWaits.h"
 #include "tests/datafiles/CaptureSink.h"
 #include "tests/output/DatabaseFixtures.h"
 #include "tests/output/FullDiskVfs.h"
@@ -289,7 +290,7 @@ TEST(DatabaseSave, TwoProcessesSavingAtOnce)
     int saved = 0;
     for (pid_t pid : children) {
         int status = 0;
-        ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WaitForChild(pid, status, 60000)) << "a save still waited";
         ASSERT_TRUE(WIFEXITED(status));
         const int rc = WEXITSTATUS(status);
         EXPECT_TRUE(rc == 0 || rc == 3) << "exit " << rc;

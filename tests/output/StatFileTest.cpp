@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "output/StatFile.h"
+#include "tests/BoundedWaits.h"
 #include "tests/output/OutputFixtures.h"
 
 namespace stat_file_test {
@@ -247,7 +248,7 @@ TEST(StatFile, RunsOfOneLotAtOnceKeepEverySerial)
     }
     for (pid_t pid : children) {
         int status = 0;
-        ASSERT_EQ(waitpid(pid, &status, 0), pid);
+        EXPECT_TRUE(WaitForChild(pid, status, 60000)) << "a run still waited for the lot's lock";
         EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
     }
     {

@@ -10,6 +10,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include "BoundedWaits.h"
+
 // Exit code of the scenario, or -1 when it could not be run as an unprivileged user.
 inline int RunAsUnprivilegedUser(const std::function<int(const std::string& folder)>& scenario)
 {
@@ -25,7 +27,8 @@ inline int RunAsUnprivilegedUser(const std::function<int(const std::string& fold
         _exit(scenario(folder));
     }
     int status = 0;
-    bool ran = child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status);
+    // A scenario that outlasts a minute is killed: a test fails, it never hangs.
+    bool ran = child > 0 && WaitForChild(child, status, 60000) && WIFEXITED(status);
     std::error_code ec;
     std::filesystem::remove_all(folder, ec);
     if (!ran || WEXITSTATUS(status) == 100)

@@ -149,7 +149,7 @@ TEST(WriteTarget, StaleTemporariesOfTheTargetAreRemovedAndLiveOnesKept)
     Write(dir + "out.mth.tmp-LIVE01", "busy");
     int held = open((dir + "out.mth.tmp-LIVE01").c_str(), O_RDONLY);
     ASSERT_GE(held, 0);
-    ASSERT_EQ(flock(held, LOCK_EX), 0);
+    ASSERT_EQ(flock(held, LOCK_EX | LOCK_NB), 0);
     Write(dir + "out.mth.tmp-toolong", "");
     Write(dir + "other.mth.tmp-Ab12Cd", "");
 
