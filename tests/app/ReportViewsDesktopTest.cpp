@@ -96,6 +96,22 @@ protected:
             if (child->GetView() == view)
                 app->GetMainFrame()->GetMdiArea()->setActiveSubWindow(child);
     }
+    // The report named at start (four sections) in the test's folder and a second of one
+    // section in second: the first's pages outnumber the second's, so that its PDF is still
+    // written once the second's pages are open. Each folder holds a one-page PDF of an
+    // earlier run, "earlier.pdf".
+    void CopyLongAndShortReports(const std::string& second)
+    {
+        std::filesystem::create_directories(second);
+        CopySampleForReport(folder, KeepSections(ReadTestFile(SampleFile("BLADE.RPT")), {"HUB", "S20", "S70", "TIP"}),
+                            "", true);
+        CopySampleForReport(second, KeepSections(ReadTestFile(SampleFile("BLADE.RPT")), {"S20"}), "", false);
+        for (const std::string& earlier : {folder + "earlier.pdf", second + "earlier.pdf"}) {
+            QPdfWriter writer(QString::fromStdString(earlier));
+            QPainter painter(&writer);
+            painter.drawText(100, 100, QString::fromStdString(earlier));
+        }
+    }
 };
 
 // The sample's nominal file with a tolerance band of +-0.05 at every point of the named
@@ -607,19 +623,8 @@ TEST_F(ReportViewsDesktop, APdfAskedForThatWillNotBeWrittenIsNamedByItsWholePath
     // (or in the notice window) and in the trace log, and the earlier PDF stays byte for
     // byte; a first PDF not ended runs on to its end, every page in it.
     const std::string second = folder + "second/";
-    fs::create_directories(second);
-    // The first report's pages outnumber the second's, so that its PDF is still written
-    // once the second's pages are open.
-    CopySampleForReport(folder, KeepSections(ReadTestFile(SampleFile("BLADE.RPT")), {"HUB", "S20", "S70", "TIP"}), "",
-                        true);
-    CopySampleForReport(second, KeepSections(ReadTestFile(SampleFile("BLADE.RPT")), {"S20"}), "", false);
+    CopyLongAndShortReports(second);
     const std::string secondRpt = second + "BLADE.RPT", secondPdf = second + "BLADE.PDF";
-    // The PDFs of an earlier run: a page each.
-    for (const std::string& earlier : {folder + "earlier.pdf", second + "earlier.pdf"}) {
-        QPdfWriter writer(QString::fromStdString(earlier));
-        QPainter painter(&writer);
-        painter.drawText(100, 100, QString::fromStdString(earlier));
-    }
     SetSettingInt("Sorvi", "AutoPDF", 1);
     // The program's working folder is the one it started in, as in a real run; the test's
     // comes back whatever the row's end.
@@ -784,10 +789,7 @@ TEST_F(ReportViewsDesktop, AClosedPdfSaidNotWrittenIsNeverWrittenAndTheCloseIsWh
     // begun, the earlier one of that name stays byte for byte, it is said once by its whole
     // path, and a closed document leaves no window, those still to open included.
     const std::string other = folder + "other/";
-    fs::create_directories(other);
-    CopySampleForReport(folder, KeepSections(ReadTestFile(SampleFile("BLADE.RPT")), {"HUB", "S20", "S70", "TIP"}), "",
-                        true);
-    CopySampleForReport(other, KeepSections(ReadTestFile(SampleFile("BLADE.RPT")), {"S20"}), "", false);
+    CopyLongAndShortReports(other);
     const std::string otherRpt = other + "BLADE.RPT";
     std::string math = other + "BLADE4.MTH";
     WriteFileAtomic(other + "BLADE4.NOM",
@@ -795,11 +797,6 @@ TEST_F(ReportViewsDesktop, AClosedPdfSaidNotWrittenIsNeverWrittenAndTheCloseIsWh
     ASSERT_TRUE(CNominalFile(other + "BLADE4.NOM", nullptr, "", math).IsOK());
     SetSettingInt("Sorvi", "AutoPDF", 1);
     SetSettingInt("Sorvi", "CloseAll", 0);
-    {
-        QPdfWriter writer(QString::fromStdString(other + "earlier.pdf"));
-        QPainter painter(&writer);
-        painter.drawText(100, 100, "an earlier run");
-    }
     const std::string earlier = ReadTestFile(other + "earlier.pdf");
 
     const struct {
