@@ -62,6 +62,17 @@ namespace fs = std::filesystem;
 
 namespace {
 
+// Serves the event loop one round of posted events at a time until done() (at most 30 s).
+template <class F>
+bool StepUntil(F done)
+{
+    QElapsedTimer clock;
+    clock.start();
+    while (!done() && clock.elapsed() < 30000)
+        QCoreApplication::processEvents();
+    return done();
+}
+
 class ReportViewsDesktop : public DesktopRunTest {
 protected:
     ReportViewsDesktop() : DesktopRunTest("reportviews/") {}
@@ -100,6 +111,16 @@ protected:
     // section in second: the first's pages outnumber the second's, so that its PDF is still
     // written once the second's pages are open. Each folder holds a one-page PDF of an
     // earlier run, "earlier.pdf".
+    // A new run of the program on the test's report, which begins its PDF; false when it
+    // did not. Messages go to the desktop's sink, none said yet.
+    bool StartWithTheReportPdfUnderWay()
+    {
+        std::filesystem::remove(pdf);
+        seam.messages.clear();
+        SetMessageSink(&m_sink);
+        app = std::make_unique<CSorviApp>();
+        return app->InitInstance({rpt}) == CSorviApp::kRunLoop && StepUntil([] { return GetPdfJob().IsOpen(); });
+    }
     void CopyLongAndShortReports(const std::string& second)
     {
         std::filesystem::create_directories(second);
@@ -158,17 +179,6 @@ std::vector<PdfWord> ShownWords(QWidget& viewport, const std::string& file)
         viewport.render(&painter, QPoint(), QRegion(viewport.rect()));
     }
     return PdfWords(file);
-}
-
-// Serves the event loop one round of posted events at a time until done() (at most 30 s).
-template <class F>
-bool StepUntil(F done)
-{
-    QElapsedTimer clock;
-    clock.start();
-    while (!done() && clock.elapsed() < 30000)
-        QCoreApplication::processEvents();
-    return done();
 }
 
 // The text of each page of a PDF.
@@ -738,13 +748,8 @@ TEST_F(ReportViewsDesktop, APdfTheUserAskedForThatWillNotBeWrittenIsNamed)
 
     for (const bool mathFile : {true, false}) {
         SCOPED_TRACE(mathFile ? "the math file closed" : "the report window closed alone");
-        fs::remove(pdf);
-        seam.messages.clear();
-        SetMessageSink(&m_sink);
-        app = std::make_unique<CSorviApp>();
-        ASSERT_EQ(app->InitInstance({rpt}), CSorviApp::kRunLoop);
+        ASSERT_TRUE(StartWithTheReportPdfUnderWay());
         CMainFrame* frame = app->GetMainFrame();
-        ASSERT_TRUE(StepUntil([] { return GetPdfJob().IsOpen(); }));
         std::string said;
         if (mathFile) {
             ASSERT_TRUE(app->OpenDocumentFile(math));
@@ -816,13 +821,8 @@ TEST_F(ReportViewsDesktop, AClosedPdfSaidNotWrittenIsNeverWrittenAndTheCloseIsWh
         SCOPED_TRACE(c.what);
         const std::string closedPdf = other + (c.mathFile ? "BLADE4.PDF" : "BLADE.PDF");
         fs::copy_file(other + "earlier.pdf", closedPdf, fs::copy_options::overwrite_existing);
-        fs::remove(pdf);
-        seam.messages.clear();
-        SetMessageSink(&m_sink);
-        app = std::make_unique<CSorviApp>();
-        ASSERT_EQ(app->InitInstance({rpt}), CSorviApp::kRunLoop);
+        ASSERT_TRUE(StartWithTheReportPdfUnderWay());
         CMainFrame* frame = app->GetMainFrame();
-        ASSERT_TRUE(StepUntil([] { return GetPdfJob().IsOpen(); }));
         // The windows of the document the PDF is asked of.
         const auto windows = [&] {
             std::vector<CChildFrame*> found;
