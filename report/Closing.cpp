@@ -9,7 +9,6 @@ namespace {
 
 struct ClosingState {
     int depth = 0;
-    CClosing::End outermost = CClosing::End::Say;
     std::vector<std::function<void()>> waiting;
 };
 
@@ -27,14 +26,26 @@ void SayAll(const std::vector<std::function<void()>>& waiting)
 
 }  // namespace
 
-CClosing::CClosing(End end)
+CClosing::CClosing()
 {
-    ClosingState& state = State();
-    if (state.depth++ == 0)
-        state.outermost = end;
+    ++State().depth;
 }
 
 CClosing::~CClosing()
+{
+    if (!m_over)
+        End(false);
+}
+
+void CClosing::Over()
+{
+    if (!m_over) {
+        m_over = true;
+        End(true);
+    }
+}
+
+void CClosing::End(bool sayNow)
 {
     ClosingState& state = State();
     if (--state.depth > 0)
@@ -43,7 +54,7 @@ CClosing::~CClosing()
     std::vector<std::function<void()>> waiting = std::exchange(state.waiting, {});
     if (waiting.empty())
         return;
-    if (state.outermost == End::Post && QCoreApplication::instance())
+    if (!sayNow && QCoreApplication::instance())
         QTimer::singleShot(0, QCoreApplication::instance(), [waiting = std::move(waiting)] { SayAll(waiting); });
     else
         SayAll(waiting);

@@ -3,20 +3,26 @@
 // PDF, a window's next command, the next PDF in the queue) would find the document half
 // closed. A message box runs events (its own loop), so while a close is under way
 // (CClosing) what would be shown in a box waits (SayWhenClosed) until the outermost close
-// is over: at its end when that is the frame closing whole documents (nothing is left half
-// closed there), or from the event loop right after when it is a window's destructor.
+// is over: the frame, once it has closed whole documents (nothing is left half closed
+// there), says it by Over; a close that ends otherwise (a window's destructor) posts it to
+// the event loop. Nothing is said from a destructor.
 #include <functional>
 
 class CClosing {
 public:
-    enum class End {
-        Say,   // the frame's close of whole documents: what waited is said at its end
-        Post,  // a window's destructor: what waited is posted to the event loop
-    };
-    explicit CClosing(End end);
+    CClosing();
+    // A close not ended by Over: what waited is posted to the event loop.
     ~CClosing();
     CClosing(const CClosing&) = delete;
     CClosing& operator=(const CClosing&) = delete;
+
+    // The close is over and nothing is left half closed: when it is the outermost close,
+    // what waited is said now.
+    void Over();
+
+private:
+    void End(bool sayNow);
+    bool m_over = false;
 };
 
 // A close is under way.

@@ -139,7 +139,7 @@ CNominalView::~CNominalView()
     // Nothing said here runs events (a box waits until the close is over), and what the
     // window takes with it leaves the queue before anything is said: else the queue would
     // start a closing document's PDF over its windows still there, the PDF said not written.
-    const CClosing closing(CClosing::End::Post);
+    const CClosing closing;
     CPdfQueue& queue = GetPdfQueue();
     // A PDF asked for that will not be written now, begun or not, is named: once for the
     // whole document when it closes, else for what this window alone takes with it.

@@ -115,8 +115,9 @@ CMainFrame::CMainFrame(CSorviApp* app) : m_app(app), m_mdi(new QMdiArea(this)), 
 
 CMainFrame::~CMainFrame()
 {
-    // The views go before the frame they may call; nothing is shown from here.
-    const CClosing closing(CClosing::End::Post);
+    // The views go before the frame they may call; nothing is shown from here (what the
+    // close has to say is posted).
+    const CClosing closing;
     CloseAllDocuments();
     if (g_frame == this)
         g_frame = nullptr;
@@ -517,7 +518,7 @@ void CMainFrame::CloseAllDocuments()
     // the count is right before the next file opens. Every view hears first that its
     // document closes, whichever of its windows goes first; what the close has to say
     // is said once every window has gone.
-    const CClosing closing(CClosing::End::Say);
+    CClosing closing;
     for (CChildFrame* child : GetChildren())
         child->GetView()->OnCloseDocument();
     for (QMdiSubWindow* sub : m_mdi->subWindowList()) {
@@ -525,6 +526,7 @@ void CMainFrame::CloseAllDocuments()
         delete sub;
     }
     UpdateCommandUI();
+    closing.Over();
 }
 
 void CMainFrame::UpdateAllViews()
@@ -542,7 +544,7 @@ void CMainFrame::UpdateAllViews()
 void CMainFrame::CloseDocument(const void* documentKey)
 {
     // Said once every window of the document has gone (those still to open never come).
-    const CClosing closing(CClosing::End::Say);
+    CClosing closing;
     for (CChildFrame* child : GetChildren())
         if (child->GetDocumentKey() == documentKey)
             child->GetView()->OnCloseDocument();
@@ -553,6 +555,7 @@ void CMainFrame::CloseDocument(const void* documentKey)
         }
     }
     UpdateCommandUI();
+    closing.Over();
 }
 
 void CMainFrame::RaiseWindow()

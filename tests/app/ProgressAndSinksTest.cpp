@@ -274,18 +274,19 @@ TEST_F(GuiSinkTest, ABoxWaitsUntilACloseIsOverAndNoneComesOnceASignalEndsTheProg
     CScriptedModalSeam seam;
     std::string shown;
     {
-        const CClosing documents(CClosing::End::Say);
+        CClosing documents;
         {
-            const CClosing window(CClosing::End::Post);
+            const CClosing window;
             shown = ShowMessage(10156, {"/parts/PART7.RPT"});
         }
         EXPECT_TRUE(seam.messages.empty());
+        documents.Over();
+        EXPECT_EQ(seam.messages, std::vector<std::string>{shown});
     }
-    EXPECT_EQ(seam.messages, std::vector<std::string>{shown});
 
     seam.messages.clear();
     {
-        const CClosing window(CClosing::End::Post);
+        const CClosing window;
         shown = ShowMessage(10156, {"/parts/PART8.RPT"});
     }
     EXPECT_TRUE(seam.messages.empty());
