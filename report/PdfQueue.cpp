@@ -47,6 +47,15 @@ size_t CPdfQueue::ForgetOwner(const void* owner)
     return std::erase_if(m_waiting, [owner](const Request& r) { return r.owner == owner; });
 }
 
+bool CPdfQueue::ForgetClosing(const void* owner, const void* window, bool documentCloses)
+{
+    const bool asked = documentCloses && HasAskedOf(owner);
+    const bool forgotten = Forget(window) != 0;
+    if (documentCloses)
+        ForgetOwner(owner);
+    return asked || forgotten;
+}
+
 bool CPdfQueue::HasWaitingOf(const void* owner) const
 {
     return std::any_of(m_waiting.begin(), m_waiting.end(), [owner](const Request& r) { return r.owner == owner; });
@@ -101,4 +110,9 @@ PdfNotWrittenReason DocumentClosedReason(const void* owner, const std::optional<
     if (pdf && GetPdfQueue().Holds(owner) && job.IsOpen() && job.GetTarget() == *pdf)
         return {11220, "its document was closed before all its pages were written"};
     return {11240, "its document was closed before it was begun"};
+}
+
+PdfNotWrittenReason ClosingReason(const void* owner, const std::optional<std::string>& pdf, bool documentCloses)
+{
+    return documentCloses ? DocumentClosedReason(owner, pdf) : kWindowClosedReason;
 }

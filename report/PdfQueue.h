@@ -57,6 +57,10 @@ public:
     // The waiting requests of owner's outputs, whoever asked, are dropped (its document
     // closes): how many were.
     size_t ForgetOwner(const void* owner);
+    // A window of owner's document closes, the whole document with it when documentCloses:
+    // the window's waiting requests leave the queue, and the document's when it closes. True
+    // when a PDF asked for goes with them (with the document: also one under way).
+    bool ForgetClosing(const void* owner, const void* window, bool documentCloses);
     // The PDFs asked for and not yet written: the output under way (whether its file is
     // begun or not), then the waiting requests in their order; each name once, none empty.
     std::vector<std::string> GetPdfs() const;
@@ -103,3 +107,6 @@ struct PdfNotWrittenReason {
 PdfNotWrittenReason DocumentClosedReason(const void* owner, const std::optional<std::string>& pdf);
 // A window closes on its own, and a PDF that was to come from it does not come.
 inline constexpr PdfNotWrittenReason kWindowClosedReason{11241, "a window of it was closed before it was begun"};
+// The reason of a close: owner's document closes (DocumentClosedReason), or one window of it
+// on its own.
+PdfNotWrittenReason ClosingReason(const void* owner, const std::optional<std::string>& pdf, bool documentCloses);

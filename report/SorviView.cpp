@@ -137,18 +137,14 @@ CSorviView::~CSorviView()
     // window takes with it leaves the queue before anything is said: else the queue would
     // start a closing document's PDF over its windows still there, the PDF said not written.
     const CClosing closing;
-    CPdfQueue& queue = GetPdfQueue();
-    // A PDF asked for that will not be written now, begun or not, is named: once for the
-    // whole document when it closes, else for what this window alone takes with it.
-    // Whatever of the document's PDFs was asked for holds the program's queue or waits in it;
-    // whether it was begun is read before its output ends.
-    const bool documentCloses = queue.HasAskedOf(m_doc.get()) && DocumentCloses();
-    std::optional<PdfNotWrittenReason> documentReason;
-    if (documentCloses && !std::exchange(m_doc->m_unwrittenPdfSaid, true))
-        documentReason = DocumentClosedReason(m_doc.get(), PdfName());
-    bool unwritten = queue.Forget(this) != 0;
-    if (documentCloses)
-        queue.ForgetOwner(m_doc.get());
+    // A PDF asked for that will not be written now, begun or not, is named once per close
+    // with that close's reason: once for the whole document when it closes, whichever of its
+    // windows goes first, else for what this window alone takes with it. Whether the
+    // document closes is known from the close itself, never from what an earlier window of
+    // it left in the queue; whether its PDF was begun is read before its output ends.
+    const bool documentCloses = DocumentCloses();
+    const PdfNotWrittenReason reason = ClosingReason(m_doc.get(), PdfName(), documentCloses);
+    bool unwritten = GetPdfQueue().ForgetClosing(m_doc.get(), this, documentCloses);
     if (m_carriesPdf)
         unwritten = !EndCarriedPdf() || unwritten;
     // The report's automatic output was to follow from this view, or its further pages to
@@ -158,10 +154,8 @@ CSorviView::~CSorviView()
         unwritten = m_doc->m_reportPdfTurn != CSorviDoc::ReportPdfTurn::None || unwritten;
         DropReportPdfTurn();
     }
-    if (documentReason)
-        SayPdfNotWritten(*documentReason);
-    else if (unwritten && !documentCloses)
-        SayPdfNotWritten(kWindowClosedReason);
+    if (unwritten && (!documentCloses || !std::exchange(m_doc->m_unwrittenPdfSaid, true)))
+        SayPdfNotWritten(reason);
 }
 
 bool CSorviView::DocumentCloses() const

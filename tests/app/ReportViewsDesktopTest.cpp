@@ -787,12 +787,14 @@ TEST_F(ReportViewsDesktop, APdfTheUserAskedForThatWillNotBeWrittenIsNamed)
 TEST_F(ReportViewsDesktop, AClosedPdfSaidNotWrittenIsNeverWrittenAndTheCloseIsWhole)
 {
     // While a report's PDF is written (named at start, AutoPDF 1, CloseAll 0) the user opens
-    // a math file, or a second report with File > Open, and asks for a PDF of it, which
-    // waits behind the first; then File > Close closes the document, or the window the PDF
-    // was asked from is closed alone. The box that says the PDF is not written is left up
-    // while the first PDF ends, and is shown only once the window has gone: the PDF is never
-    // begun, the earlier one of that name stays byte for byte, it is said once by its whole
-    // path, and a closed document leaves no window, those still to open included.
+    // a math file, or a second report with File > Open, and asks for a PDF of it, or a second
+    // report is handed over, whose own PDF is to come once its pages are open; each waits
+    // behind the first. Then File > Close closes the document, or the window the PDF was
+    // asked from is closed alone. The box that says the PDF is not written is left up while
+    // the first PDF ends, and is shown only once the window has gone (a report handed over
+    // says it in the notice window): the PDF is never begun, the earlier one of that name
+    // stays byte for byte, it is said once by its whole path with the reason of that close,
+    // and a closed document leaves no window, those still to open included.
     const std::string other = folder + "other/";
     CopyLongAndShortReports(other);
     const std::string otherRpt = other + "BLADE.RPT";
@@ -804,22 +806,27 @@ TEST_F(ReportViewsDesktop, AClosedPdfSaidNotWrittenIsNeverWrittenAndTheCloseIsWh
     SetSettingInt("Sorvi", "CloseAll", 0);
     const std::string earlier = ReadTestFile(other + "earlier.pdf");
 
+    enum class Opened { MathFile, FileOpen, HandedOver };
     const struct {
         const char* what;
-        bool mathFile;
-        int command;       // the PDF asked for
+        Opened opened;
+        int command;       // the PDF asked for (none: a report handed over, its own PDF to come)
         bool alone;        // the window it was asked from closed alone (else File > Close)
         size_t windowsLeft;  // of the closed document, once every PDF has ended
         int reason;
     } cases[] = {
-        {"a math file's PDF of the Document, File > Close", true, cmd::PrintToPdf, false, 0, 11240},
-        {"a report opened with File > Open, its PDF of the Document, File > Close", false, cmd::PrintToPdf, false, 0,
+        {"a math file's PDF of the Document, File > Close", Opened::MathFile, cmd::PrintToPdf, false, 0, 11240},
+        {"a report opened with File > Open, its PDF of the Document, File > Close", Opened::FileOpen, cmd::PrintToPdf,
+         false, 0, 11240},
+        {"a math file's PDF of This Page, its window closed alone", Opened::MathFile, ViewCommand::kPdfOfPage, true, 3,
+         11241},
+        {"a report handed over while its pages open, its own PDF to come, File > Close", Opened::HandedOver, 0, false, 0,
          11240},
-        {"a math file's PDF of This Page, its window closed alone", true, ViewCommand::kPdfOfPage, true, 3, 11241},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
-        const std::string closedPdf = other + (c.mathFile ? "BLADE4.PDF" : "BLADE.PDF");
+        const bool mathFile = c.opened == Opened::MathFile;
+        const std::string closedPdf = other + (mathFile ? "BLADE4.PDF" : "BLADE.PDF");
         fs::copy_file(other + "earlier.pdf", closedPdf, fs::copy_options::overwrite_existing);
         ASSERT_TRUE(StartWithTheReportPdfUnderWay());
         CMainFrame* frame = app->GetMainFrame();
@@ -828,26 +835,36 @@ TEST_F(ReportViewsDesktop, AClosedPdfSaidNotWrittenIsNeverWrittenAndTheCloseIsWh
             std::vector<CChildFrame*> found;
             for (CChildFrame* child : frame->GetChildren()) {
                 auto* view = dynamic_cast<CSorviView*>(child->GetView());
-                if (c.mathFile ? child->GetView()->GetKind() == IHostedView::Kind::MathFile
-                               : view && view->GetDocument()->GetAnalysis()->GetPathName() == otherRpt)
+                if (mathFile ? child->GetView()->GetKind() == IHostedView::Kind::MathFile
+                             : view && view->GetDocument()->GetAnalysis()->GetPathName() == otherRpt)
                     found.push_back(child);
             }
             return found;
         };
-        if (c.mathFile) {
+        // A report's own PDF to come: closed with a second page window in, its output not
+        // yet decided, so that the window it comes from is not the first of it to go.
+        const auto reportOpened = [&] {
+            const std::vector<CSorviView*> views = ViewsOf(otherRpt);
+            return c.command == 0 ? views.size() >= 2 && !views.front()->GetDocument()->m_autoOutputTaken
+                                  : !views.empty() && views.front()->GetDocument()->m_autoOutputTaken;
+        };
+        if (mathFile) {
             ASSERT_TRUE(app->OpenDocumentFile(math));
             ASSERT_TRUE(StepUntil([&] { return windows().size() >= 2; }));
+        } else if (c.opened == Opened::HandedOver) {
+            CHandOverMessage handOver(otherRpt);
+            ASSERT_TRUE(StepUntil(reportOpened));
+            ASSERT_EQ(handOver.Answer(), 1);
         } else {
             seam.fileAnswers.push_back({otherRpt});
             ASSERT_TRUE(frame->RunCommand(cmd::FileOpen));
-            ASSERT_TRUE(StepUntil([&] {
-                const std::vector<CSorviView*> views = ViewsOf(otherRpt);
-                return !views.empty() && views.front()->GetDocument()->m_autoOutputTaken;
-            }));
+            ASSERT_TRUE(StepUntil(reportOpened));
         }
         CChildFrame* asked = windows().front();
         frame->GetMdiArea()->setActiveSubWindow(asked);
-        ASSERT_TRUE(frame->RunCommand(c.command));
+        if (c.command != 0) {
+            ASSERT_TRUE(frame->RunCommand(c.command));
+        }
         ASSERT_TRUE(GetPdfJob().IsOpen() && GetPdfJob().GetTarget() == pdf);
         ASSERT_TRUE(GetPdfQueue().HasWaiting());
 
@@ -865,14 +882,28 @@ TEST_F(ReportViewsDesktop, AClosedPdfSaidNotWrittenIsNeverWrittenAndTheCloseIsWh
             ASSERT_TRUE(frame->RunCommand(cmd::FileClose));
             EXPECT_EQ(windows().size(), 0u);
         }
-        ASSERT_TRUE(ServeUntil([&] { return GetPdfQueue().IsIdle() && !seam.messages.empty(); }, 30000));
+        // What the user is told of the PDF: the boxes, and the notice window's lines naming it.
+        const auto told = [&] {
+            std::vector<std::string> lines = seam.messages;
+            if (CNoticeWindow* notice = CNoticeWindow::Current())
+                for (const QString& line : notice->Lines()->toPlainText().split('\n'))
+                    if (line.contains(QString::fromStdString(closedPdf)))
+                        lines.push_back(line.toStdString());
+            return lines;
+        };
+        const std::string said = FormatMessage(mathFile ? 11634 : 10971, {closedPdf, FormatMessage(c.reason)});
+        if (c.opened == Opened::HandedOver) {
+            // Said at once, where a file handed over says what it has to: nothing waits.
+            ASSERT_TRUE(ServeUntil([] { return GetPdfQueue().IsIdle(); }, 30000));
+            EXPECT_EQ(told(), std::vector<std::string>{FormatMessage(11672, {said})});
+        } else {
+            ASSERT_TRUE(ServeUntil([&] { return GetPdfQueue().IsIdle() && !seam.messages.empty(); }, 30000));
+            EXPECT_TRUE(windowGone) << "the box stood before the window had gone";
+            EXPECT_TRUE(firstEnded) << "the box stood while the first PDF ended";
+            EXPECT_EQ(told(), std::vector<std::string>{said});
+        }
         seam.whileMessageStands = nullptr;
-        EXPECT_TRUE(windowGone) << "the box stood before the window had gone";
-        EXPECT_TRUE(firstEnded) << "the box stood while the first PDF ended";
         EXPECT_TRUE(StepUntil([&] { return windows().size() == c.windowsLeft; })) << windows().size();
-
-        const std::string said = FormatMessage(c.mathFile ? 11634 : 10971, {closedPdf, FormatMessage(c.reason)});
-        EXPECT_EQ(seam.messages, std::vector<std::string>{said});
         EXPECT_TRUE(ReadTestFile(closedPdf) == earlier) << "the earlier PDF was replaced";
         const std::string log = ReadTestFile(GetTraceLogPath());
         const std::string shown = "PDF \"" + closedPdf + "\" not written: ";
