@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QTimer>
 #include <cstdio>
+#include <deque>
 #include <utility>
 
 #include "analysis/AnalysisFile.h"
@@ -22,12 +23,72 @@ void WriteMessageLine(int id, const std::string& text, MessageKind kind)
     DebugPrint(0, "message %d: %s\n", id, text.c_str());
 }
 
+namespace {
+
+// Messages that wait for their box, in the order they came: one said during a close, a
+// settings value's warning, what start-up held for an interactive start. They wait here,
+// not in what is posted to the event loop, so that the end of the program finds those
+// never shown (a signal or Exit came first) and says them.
+struct WaitingMessage {
+    int id;
+    std::string text;
+    MessageKind kind;
+};
+std::deque<WaitingMessage>& Waiting()
+{
+    static std::deque<WaitingMessage> waiting;
+    return waiting;
+}
+
+bool EndingOnSignal()
+{
+    const CSorviApp* app = CSorviApp::Instance();
+    return app && app->IsEndingOnSignal();
+}
+
+// Shows the messages that wait, each where messages go now. A box runs events: one that
+// comes meanwhile is shown from there, over it.
+void ShowWaitingMessages()
+{
+    std::deque<WaitingMessage>& waiting = Waiting();
+    while (!waiting.empty()) {
+        if (IsClosing()) {
+            SayWhenClosed(ShowWaitingMessages);
+            return;
+        }
+        const WaitingMessage message = std::move(waiting.front());
+        waiting.pop_front();
+        if (WriteOutputsFlag) {
+            WriteMessageLine(message.id, message.text, message.kind);
+            CNoticeWindow::Post(GetMainFrame(), message.text, message.kind);
+        } else if (EndingOnSignal()) {
+            WriteMessageLine(message.id, message.text, message.kind);
+        } else {
+            SorviMessageBox(GetMainFrame(), message.text, message.kind);
+        }
+    }
+}
+
+void WaitForEventLoop(int id, const std::string& text, MessageKind kind)
+{
+    Waiting().push_back({id, text, kind});
+    QTimer::singleShot(0, qApp, ShowWaitingMessages);
+}
+
+}  // namespace
+
+void SayMessagesNotShown()
+{
+    for (const WaitingMessage& message : std::exchange(Waiting(), {}))
+        WriteMessageLine(message.id, message.text, message.kind);
+}
+
 void CGuiMessageSink::ShowMessage(int id, const std::string& text, MessageKind kind)
 {
     if (m_holding) {
         if (WriteOutputsFlag)
             WriteMessageLine(id, text, kind);
-        m_held.push_back({text, kind});
+        m_held.push_back({id, text, kind});
         return;
     }
     if (WriteOutputsFlag) {
@@ -35,22 +96,22 @@ void CGuiMessageSink::ShowMessage(int id, const std::string& text, MessageKind k
         CNoticeWindow::Post(GetMainFrame(), text, kind);
         return;
     }
-    // A signal is ending the program: nobody may be there to answer a box (one that waited
-    // for a close to end included).
-    if (const CSorviApp* app = CSorviApp::Instance(); app && app->IsEndingOnSignal()) {
+    // A signal is ending the program: nobody may be there to answer a box.
+    if (EndingOnSignal()) {
         WriteMessageLine(id, text, kind);
         return;
     }
     // A window or document that closes runs no events: its box waits until the close is
     // over, and goes where messages go then.
     if (IsClosing()) {
-        SayWhenClosed([id, text, kind] { GetMessageSink().ShowMessage(id, text, kind); });
+        Waiting().push_back({id, text, kind});
+        SayWhenClosed(ShowWaitingMessages);
         return;
     }
     // A settings value is read anywhere, also while a view paints: a box there would
     // run inside the painting, so the warning waits for the event loop.
     if (id == kMsgSettingNotWholeInt || id == kMsgSettingNotWholeReal) {
-        QTimer::singleShot(0, qApp, [text, kind] { SorviMessageBox(GetMainFrame(), text, kind); });
+        WaitForEventLoop(id, text, kind);
         return;
     }
     SorviMessageBox(GetMainFrame(), text, kind);
@@ -69,8 +130,7 @@ void CGuiMessageSink::Release(bool unattended)
         if (unattended)
             CNoticeWindow::Post(frame, held.text, held.kind);
         else if (frame)
-            // Gone with the window when it closes first.
-            QTimer::singleShot(0, frame, [frame, held] { SorviMessageBox(frame, held.text, held.kind); });
+            WaitForEventLoop(held.id, held.text, held.kind);
     }
 }
 

@@ -23,6 +23,12 @@
 // on standard error and "message <id>: <text>" in the trace log.
 void WriteMessageLine(int id, const std::string& text, MessageKind kind);
 
+// The program ends: every message still waiting for its box (one said while a window
+// closed, a settings value's warning, what an interactive start held), never shown since a
+// signal or Exit came first, is said as the end of the run says what it has to (standard
+// error and the trace log), in the order it came.
+void SayMessagesNotShown();
+
 class CGuiMessageSink : public IMessageSink {
 public:
     void ShowMessage(int id, const std::string& text, MessageKind kind) override;
@@ -36,6 +42,7 @@ public:
 
 private:
     struct Held {
+        int id;
         std::string text;
         MessageKind kind;
     };

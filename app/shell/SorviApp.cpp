@@ -312,6 +312,8 @@ void CSorviApp::EndRun()
         return;
     m_ended = true;
     const CEndingMessages ending;
+    // What waited for a box the event loop no longer shows is said first: it came first.
+    SayMessagesNotShown();
     if (m_server)
         for (const std::string& file : m_server->Stop())
             ShowMessage(kMsgFileNotRun, {file}, MessageKind::Warning);

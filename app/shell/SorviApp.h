@@ -61,11 +61,11 @@ public:
     // The main window has closed: the run ends, and the event loop with it, whatever
     // other window is still open.
     void OnMainFrameClosed();
-    // The end of the run, once: no further file is taken over (a later start becomes the
-    // running instance), a file accepted but not opened is named as not run, every
-    // document closes (a PDF cut short is dropped, an earlier one kept) and the notice
-    // window goes. Messages go to standard error and the trace log from here: nobody is
-    // left to answer a box.
+    // The end of the run, once: a message still waiting for its box is said, no further
+    // file is taken over (a later start becomes the running instance), a file accepted but
+    // not opened is named as not run, every document closes (a PDF cut short is dropped,
+    // an earlier one kept) and the notice window goes. Messages go to standard error and
+    // the trace log from here: nobody is left to answer a box.
     void EndRun();
 
     // The application's page set-up from the setting Orientation (default 1): 0 portrait,

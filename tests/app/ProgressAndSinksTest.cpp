@@ -312,6 +312,70 @@ TEST_F(GuiSinkTest, ABoxWaitsUntilACloseIsOverAndNoneComesOnceASignalEndsTheProg
     EXPECT_NE(err.find("error 10156: " + shown), std::string::npos) << err;
 }
 
+TEST_F(GuiSinkTest, AMessageStillWaitingForItsBoxWhenTheProgramEndsIsSaidOnStandardErrorOnce)
+{
+    // A box waits for the event loop (after a window closed on its own, for a settings
+    // value's warning, for the window of an interactive start); the program ends first, on a
+    // signal or on File > Exit. Nobody sees the box: the end of the run says the message on
+    // standard error and in the trace log, once, and no box comes after.
+    enum class Waits { WindowClosed, SettingsValue, InteractiveStart };
+    const struct {
+        const char* what;
+        Waits waits;
+        bool signal;  // else File > Exit
+    } cases[] = {
+        {"a window closed on its own, then a signal", Waits::WindowClosed, true},
+        {"a window closed on its own, then File > Exit", Waits::WindowClosed, false},
+        {"a settings value's warning, then a signal", Waits::SettingsValue, true},
+        {"what an interactive start held, then File > Exit", Waits::InteractiveStart, false},
+    };
+    CMainFrame frame(nullptr);
+    CScriptedModalSeam seam;
+    WriteOutputsFlag = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        DeleteTraceLog();
+        std::string shown;
+        const int id = c.waits == Waits::SettingsValue ? kMsgSettingNotWholeReal : 10156;
+        {
+            CSorviApp app;
+            switch (c.waits) {
+            case Waits::WindowClosed: {
+                const CClosing window;
+                shown = ShowMessage(id, {"/parts/PART10.RPT"});
+                break;
+            }
+            case Waits::SettingsValue:
+                shown = ShowMessage(id, {"S.ini", "3", "MaxHeight", "0,2", "0.2"}, MessageKind::Warning);
+                break;
+            case Waits::InteractiveStart:
+                m_sink.Hold();
+                shown = ShowMessage(id, {"/parts/PART11.RPT"});
+                m_sink.Release(false);
+                break;
+            }
+            testing::internal::CaptureStderr();
+            if (c.signal) {
+                app.OnEndSignal(SIGTERM);
+                app.ExitInstance(128 + SIGTERM);
+            } else {
+                app.OnMainFrameClosed();
+                app.ExitInstance(0);
+            }
+            const std::string err = testing::internal::GetCapturedStderr();
+            const std::string line = (id == 10156 ? "error " : "warning ") + std::to_string(id) + ": " + shown;
+            EXPECT_NE(err.find(line), std::string::npos) << err;
+            EXPECT_EQ(err.find(line), err.rfind(line)) << err;
+            const std::string log = ReadTestFile(GetTraceLogPath());
+            const std::string logged = "message " + std::to_string(id) + ": " + shown;
+            EXPECT_NE(log.find(logged), std::string::npos) << log;
+            EXPECT_EQ(log.find(logged), log.rfind(logged)) << log;
+        }
+        QApplication::processEvents();
+        EXPECT_TRUE(seam.messages.empty());
+    }
+}
+
 TEST_F(GuiSinkTest, StatusTextReachesTheFirstPaneOnlyWithAFrame)
 {
     SetStatusText("without a frame");  // nothing to show it: ignored
