@@ -23,6 +23,9 @@ namespace {
 constexpr int kConnectTimeoutMs = 2000;
 // The receiver answers before it opens anything: this bound only covers one that hangs.
 constexpr int kReplyTimeoutMs = 5000;
+// A sender confirms the moment it has its answer: this bound only covers one that hangs.
+constexpr int kConfirmTimeoutMs = 30000;
+constexpr char kConfirm = 1;
 constexpr int kRetryMs = 100;
 constexpr size_t kMaxReason = 1024;
 
@@ -174,8 +177,15 @@ HandOverResult SendHandOver(const std::string& socketPath, const std::string& pa
         return HandOverResult::NoAnswer;
     char reply = 0;
     socket.read(&reply, 1);
-    if (reply == 1)
+    if (reply == 1) {
+        // The file is run only once this confirmation is there: a sender that gave up
+        // before its answer came has handed nothing over, as it says.
+        socket.write(&kConfirm, 1);
+        if (!socket.waitForBytesWritten(kConnectTimeoutMs))
+            return HandOverResult::NoAnswer;
+        socket.disconnectFromServer();
         return HandOverResult::Accepted;
+    }
     if (why && WaitForBytes(socket, 4, deadline)) {
         const uint32_t length = ReadLength(socket.read(4));
         if (length <= kMaxReason && WaitForBytes(socket, length, deadline))
@@ -242,6 +252,17 @@ bool CHandOverServer::IsListening() const
 std::deque<std::string> CHandOverServer::Stop()
 {
     Close();
+    // A sender answered a moment ago and still there takes its answer as accepted: its
+    // file is named with those not run. One that went without confirming handed nothing.
+    for (QLocalSocket* socket : m_server->findChildren<QLocalSocket*>()) {
+        TakeConfirmation(socket, false);
+        if (socket->property("sorviAwaits").toBool() && socket->state() == QLocalSocket::ConnectedState) {
+            socket->setProperty("sorviAwaits", false);
+            const QByteArray body = socket->property("sorviPath").toByteArray();
+            if (!body.isEmpty())
+                m_pending.emplace_back(body.constData(), static_cast<size_t>(body.size()));
+        }
+    }
     return std::exchange(m_pending, {});
 }
 
@@ -254,7 +275,12 @@ void CHandOverServer::OnNewConnection()
             Refuse(socket, "the sender is another user");
             continue;
         }
-        connect(socket, &QLocalSocket::readyRead, this, [this, socket] { OnReadyRead(socket); });
+        connect(socket, &QLocalSocket::readyRead, this, [this, socket] {
+            if (socket->property("sorviAwaits").toBool())
+                TakeConfirmation(socket, false);
+            else
+                OnReadyRead(socket);
+        });
         // A peer that connects and never completes its message does not keep the connection.
         QTimer::singleShot(kReplyTimeoutMs, socket, [socket] {
             if (!socket->property("sorviDone").toBool())
@@ -293,19 +319,55 @@ void CHandOverServer::OnReadyRead(QLocalSocket* socket)
         Refuse(socket, why);
         return;
     }
-    if (length == 0) {
-        Reply(socket, true);
-        if (m_handlers.raise)
-            m_handlers.raise();
-        return;
-    }
     // A sender that gave up has no answer coming: its file is not run behind its back.
     if (socket->state() != QLocalSocket::ConnectedState) {
         DebugPrint(0, "hand-over dropped: the sender went before the answer\n");
         return;
     }
-    // The answer goes now; the file opens once no dialog or load is in the way.
-    Reply(socket, true);
+    // The answer goes now. The window is raised, or the file opens once no dialog or load
+    // is in the way, only when the sender confirms that it took the answer: one that gave
+    // up first (this instance was slow, or stopped) says nothing was handed over.
+    socket->setProperty("sorviPath", body);
+    socket->setProperty("sorviAwaits", true);
+    connect(socket, &QLocalSocket::disconnected, this, [this, socket] { TakeConfirmation(socket, true); });
+    QTimer::singleShot(kConfirmTimeoutMs, socket, [this, socket] { TakeConfirmation(socket, true); });
+    const char accepted = 1;
+    socket->write(&accepted, 1);
+    socket->flush();
+    // The confirmation came with the message's last bytes.
+    if (socket->bytesAvailable() > 0)
+        TakeConfirmation(socket, false);
+}
+
+void CHandOverServer::TakeConfirmation(QLocalSocket* socket, bool last)
+{
+    if (!socket->property("sorviAwaits").toBool())
+        return;
+    // What the sender wrote before it went, or before its time was up, is read first.
+    if (last && socket->bytesAvailable() < 1 && socket->state() == QLocalSocket::ConnectedState)
+        socket->waitForReadyRead(0);
+    char confirm = 0;
+    if (socket->bytesAvailable() < 1 || socket->read(&confirm, 1) != 1) {
+        if (!last)
+            return;
+        socket->setProperty("sorviAwaits", false);
+        DebugPrint(0, "hand-over dropped: the sender did not take the answer\n");
+        socket->abort();
+        return;
+    }
+    socket->setProperty("sorviAwaits", false);
+    socket->disconnectFromServer();
+    if (confirm != kConfirm) {
+        DebugPrint(0, "hand-over dropped: the sender did not confirm the answer\n");
+        return;
+    }
+    const QByteArray body = socket->property("sorviPath").toByteArray();
+    const std::string path(body.constData(), static_cast<size_t>(body.size()));
+    if (path.empty()) {
+        if (m_handlers.raise && m_server->isListening())
+            m_handlers.raise();
+        return;
+    }
     m_pending.push_back(path);
     SchedulePending(0);
 }
@@ -314,14 +376,7 @@ void CHandOverServer::Refuse(QLocalSocket* socket, const std::string& why)
 {
     socket->setProperty("sorviDone", true);
     DebugPrint(0, "hand-over refused: %s\n", why.c_str());
-    Reply(socket, false, why);
-}
-
-void CHandOverServer::Reply(QLocalSocket* socket, bool ok, const std::string& why)
-{
-    std::string bytes(1, ok ? char(1) : char(0));
-    if (!ok)
-        bytes += EncodeHandOver(why.substr(0, kMaxReason));
+    const std::string bytes = std::string(1, char(0)) + EncodeHandOver(why.substr(0, kMaxReason));
     socket->write(bytes.data(), static_cast<qint64>(bytes.size()));
     socket->flush();
     socket->disconnectFromServer();

@@ -3,8 +3,11 @@
 // "sorvi-hand-over" in $XDG_RUNTIME_DIR (else the private temporary folder), open to
 // this user only. A second start connects and sends one message: a 4-byte
 // little-endian length, then the absolute UTF-8 path of the file to open (length 0:
-// only raise the window). The receiver answers one byte, 1 when it opened the file
-// (or only raised the window), 0 when it refused or failed.
+// only raise the window). The receiver answers one byte: 1 when it accepts the file (or
+// the raise), 0 followed by a length and the reason when it refuses. After a 1 the sender
+// confirms with one byte 1 that it took the answer: only then does the receiver raise its
+// window or run the file. A sender that gave up waiting has confirmed nothing, so what it
+// says (nothing was handed over) is what happens.
 //
 // Every message is checked before anything happens: the peer's uid, the length, the
 // text (UTF-8, no NUL) and the path (absolute, an existing regular file). A refused
@@ -34,9 +37,9 @@ bool CheckHandOverPath(std::string_view path, std::string& why);
 
 enum class HandOverResult {
     NoInstance,  // nobody answers at the socket
-    Accepted,    // reply 1: opened, or queued to open
+    Accepted,    // reply 1, confirmed: the file opens there (or the window comes to the front)
     Refused,     // reply 0, with the receiver's reason
-    NoAnswer,    // no reply in time, or the connection went before it
+    NoAnswer,    // no reply in time, or the connection went before it: nothing was handed over
     Foreign      // the listener is another user's process: nothing was sent
 };
 // Sends path (made absolute here; empty: raise only) to the instance at socketPath
@@ -68,7 +71,8 @@ public:
     bool IsListening() const;
     // The program ends: stops listening (a later start becomes the running instance, and
     // a message still in transit is refused) and gives the files accepted but not opened
-    // yet, in the order they came; none of them is opened after.
+    // yet, in the order they came (one whose sender has its answer and has not confirmed
+    // yet included); none of them is opened after.
     std::deque<std::string> Stop();
     // Files accepted but not opened yet (their turn waits for a dialog, a load or a PDF).
     const std::deque<std::string>& GetPending() const { return m_pending; }
@@ -77,7 +81,10 @@ private:
     void OnNewConnection();
     void OnReadyRead(QLocalSocket* socket);
     void Refuse(QLocalSocket* socket, const std::string& why);
-    static void Reply(QLocalSocket* socket, bool ok, const std::string& why = {});
+    // The sender's confirmation of an accepting answer: the file is run (or the window
+    // raised) once it is there. last: the sender has gone, or its time is up, and a
+    // confirmation not there by now is dropped.
+    void TakeConfirmation(QLocalSocket* socket, bool last);
     void SchedulePending(int delayMs);
     void RunPending();
 

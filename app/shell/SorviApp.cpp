@@ -72,6 +72,9 @@ constexpr int kMsgPdfAsked = 11223;
 constexpr int kMsgFileWaits = 11224;
 constexpr int kMsgFileNotRun = 11225;
 constexpr int kMsgEndSignal = 11226;
+// A start that has no answer in time has handed nothing over: the running instance runs a
+// file only once its sender confirms that it took the answer.
+constexpr const char* kNoAnswer = "sorvi: the running instance does not answer; nothing was handed over\n";
 }  // namespace
 
 int HandOverExit(const std::string& file)
@@ -85,7 +88,7 @@ int HandOverExit(const std::string& file)
         std::fprintf(stderr, "sorvi: the running instance refused \"%s\": %s\n", file.c_str(), why.c_str());
         return 1;
     case HandOverResult::NoAnswer:
-        std::fprintf(stderr, "sorvi: the running instance does not answer\n");
+        std::fputs(kNoAnswer, stderr);
         return 1;
     case HandOverResult::Foreign:
         std::fprintf(stderr, "sorvi: %s belongs to another user; nothing was handed over\n", socket.c_str());
@@ -181,7 +184,7 @@ int CSorviApp::InitInstance(const std::vector<std::string>& args)
                 return code;
             usleep(100000);
         }
-        std::fprintf(stderr, "sorvi: the running instance does not answer\n");
+        std::fputs(kNoAnswer, stderr);
         return 1;
     }
     // This process stays as the running instance: only now may it start a new trace log.

@@ -36,7 +36,9 @@ inline HandOverResult HandOver(const std::string& file)
 
 // A second start's message to the running instance, written without waiting for its
 // answer: the instance takes it within the next few rounds of its event loop, so that a
-// test steps the loop around it. Answer: 1 accepted, 0 refused, -1 none (yet).
+// test steps the loop around it. The confirmation that the answer was taken goes with it,
+// as from a second start that takes its answer in time. Answer: 1 accepted, 0 refused,
+// -1 none (yet).
 class CHandOverMessage {
 public:
     explicit CHandOverMessage(const std::string& file)
@@ -44,7 +46,7 @@ public:
         m_socket.connectToServer(QString::fromStdString(HandOverSocketPath()));
         if (!m_socket.waitForConnected(2000))
             return;
-        const std::string message = EncodeHandOver(file);
+        const std::string message = EncodeHandOver(file) + char(1);
         m_socket.write(message.data(), static_cast<qint64>(message.size()));
         m_socket.waitForBytesWritten(2000);
     }

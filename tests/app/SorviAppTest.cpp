@@ -268,6 +268,30 @@ TEST_F(HandOverTest, MessageWaitsWhileALoadRuns)
     EXPECT_EQ(order[2], "begin " + file);
 }
 
+TEST_F(HandOverTest, ASenderThatGaveUpHandedNothingOverAndTheInstanceAgrees)
+{
+    // The instance cannot answer in time (its event loop busy, or the process stopped):
+    // the second start gives up and says nothing was handed over. When the instance comes
+    // to the message later it answers nobody, and the file is not run behind the sender's
+    // back (a script that starts it again would have it run twice). A start that takes its
+    // answer in time hands its file over as before.
+    DeleteTraceLog();
+    HandOverResult late = HandOverResult::Accepted;
+    // This thread serves no events while the sender waits (bounded by its own time-outs).
+    std::thread sender([&late, this] { late = SendHandOver(HandOverSocketPath(), file); });
+    sender.join();
+    EXPECT_EQ(late, HandOverResult::NoAnswer);
+    ServeUntil([] { return false; }, 500);
+    EXPECT_TRUE(opened.empty());
+    EXPECT_TRUE(app->GetHandOverServer()->GetPending().empty());
+    EXPECT_NE(ReadTestFile(GetTraceLogPath()).find("hand-over dropped: "), std::string::npos);
+    EXPECT_EQ(frame->GetDocumentCount(), 1);
+
+    EXPECT_EQ(ServeWhileWorking([this] { return SendHandOver(HandOverSocketPath(), file); }), HandOverResult::Accepted);
+    ASSERT_TRUE(ServeUntil([this] { return !opened.empty(); }));
+    EXPECT_EQ(opened, std::vector<std::string>{file});
+}
+
 TEST_F(HandOverTest, SecondListenerFindsTheRunningInstance)
 {
     CHandOverServer other({});
