@@ -343,9 +343,13 @@ void CHandOverServer::TakeConfirmation(QLocalSocket* socket, bool last)
 {
     if (!socket->property("sorviAwaits").toBool())
         return;
-    // What the sender wrote before it went, or before its time was up, is read first.
-    if (last && socket->bytesAvailable() < 1 && socket->state() == QLocalSocket::ConnectedState)
+    // What the sender wrote before it went, or before its time was up, is read first (the
+    // read may take the confirmation itself, through readyRead).
+    if (last && socket->bytesAvailable() < 1 && socket->state() == QLocalSocket::ConnectedState) {
         socket->waitForReadyRead(0);
+        if (!socket->property("sorviAwaits").toBool())
+            return;
+    }
     char confirm = 0;
     if (socket->bytesAvailable() < 1 || socket->read(&confirm, 1) != 1) {
         if (!last)
