@@ -36,6 +36,16 @@ namespace {
 // is posted and runs it on Pump, and does the frame's PDF command and child titles.
 class CStubFrame : public IViewFrame {
 public:
+    // As a child window that closes, a view leaves the frame's windows before it goes.
+    ~CStubFrame() override
+    {
+        while (!m_owned.empty()) {
+            std::unique_ptr<QWidget> closing = std::move(m_owned.back());
+            m_owned.pop_back();
+            m_views.pop_back();
+            closing.reset();
+        }
+    }
     void Host(IHostedView* view)
     {
         m_owned.emplace_back(view->GetWidget());
