@@ -922,4 +922,55 @@ TEST_F(ReportViewsDesktop, AClosedPdfSaidNotWrittenIsNeverWrittenAndTheCloseIsWh
     }
 }
 
+TEST_F(ReportViewsDesktop, APdfAWindowTookWithItIsNamedOnStandardErrorWhenASignalEndsTheProgramBeforeItsBox)
+{
+    // While a report's PDF is written (named at start, AutoPDF 1, CloseAll 0) the user asks
+    // for PDF of This Page in a math file's window, which waits, and closes that window on its
+    // own; a signal is taken before the event loop shows the box that says the PDF is not
+    // written. Nobody sees that box: the PDF is named on standard error as the program ends,
+    // once, with the reason of that close, and the earlier PDF of that name is left as it was.
+    const std::string other = folder + "other/";
+    CopyLongAndShortReports(other);
+    std::string math = other + "BLADE2.MTH";
+    const std::string mathPdf = other + "BLADE2.PDF";
+    WriteFileAtomic(other + "BLADE2.NOM", KeepSections(ReadTestFile(SampleFile("BLADE.NOM")), {"HUB", "TIP"}));
+    ASSERT_TRUE(CNominalFile(other + "BLADE2.NOM", nullptr, "", math).IsOK());
+    fs::copy_file(other + "earlier.pdf", mathPdf, fs::copy_options::overwrite_existing);
+    const std::string earlier = ReadTestFile(mathPdf);
+    SetSettingInt("Sorvi", "AutoPDF", 1);
+    SetSettingInt("Sorvi", "CloseAll", 0);
+    ASSERT_TRUE(StartWithTheReportPdfUnderWay());
+    CMainFrame* frame = app->GetMainFrame();
+    ASSERT_TRUE(app->OpenDocumentFile(math));
+    // Both its windows open: the first then closes on its own, the document stays.
+    std::vector<CChildFrame*> windows;
+    ASSERT_TRUE(StepUntil([&] {
+        windows.clear();
+        for (CChildFrame* child : frame->GetChildren())
+            if (child->GetView()->GetKind() == IHostedView::Kind::MathFile)
+                windows.push_back(child);
+        return windows.size() == 2;
+    }));
+    CChildFrame* asked = windows.front();
+    frame->GetMdiArea()->setActiveSubWindow(asked);
+    ASSERT_TRUE(frame->RunCommand(ViewCommand::kPdfOfPage));
+    ASSERT_TRUE(GetPdfQueue().HasWaiting());
+
+    testing::internal::CaptureStderr();
+    asked->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // Taken as the event loop takes it, before the box's turn.
+    app->OnEndSignal(SIGTERM);
+    const int code = app->Run();
+    app->ExitInstance(code);
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(code, 128 + SIGTERM);
+    EXPECT_TRUE(seam.messages.empty());
+    const std::string said = FormatMessage(11634, {mathPdf, FormatMessage(11241)});
+    EXPECT_NE(err.find(said), std::string::npos) << err;
+    EXPECT_EQ(err.find(mathPdf), err.rfind(mathPdf)) << "named once: " << err;
+    EXPECT_TRUE(ReadTestFile(mathPdf) == earlier) << "the earlier PDF was replaced";
+    app.reset();
+}
+
 }  // namespace report_views_desktop_test
