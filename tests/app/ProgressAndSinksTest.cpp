@@ -339,29 +339,42 @@ TEST_F(GuiSinkTest, AMessageStillWaitingForItsBoxWhenTheProgramEndsIsSaidOnStand
         const int id = c.waits == Waits::SettingsValue ? kMsgSettingNotWholeReal : 10156;
         {
             CSorviApp app;
-            switch (c.waits) {
-            case Waits::WindowClosed: {
-                const CClosing window;
-                shown = ShowMessage(id, {"/parts/PART10.RPT"});
-                break;
-            }
-            case Waits::SettingsValue:
-                shown = ShowMessage(id, {"S.ini", "3", "MaxHeight", "0,2", "0.2"}, MessageKind::Warning);
-                break;
-            case Waits::InteractiveStart:
-                m_sink.Hold();
-                shown = ShowMessage(id, {"/parts/PART11.RPT"});
-                m_sink.Release(false);
-                break;
-            }
             testing::internal::CaptureStderr();
+            // The message waits for its box, then the program ends before the box's turn.
+            const auto waitThenEnd = [&] {
+                switch (c.waits) {
+                case Waits::WindowClosed: {
+                    const CClosing window;
+                    shown = ShowMessage(id, {"/parts/PART10.RPT"});
+                    break;
+                }
+                case Waits::SettingsValue:
+                    shown = ShowMessage(id, {"S.ini", "3", "MaxHeight", "0,2", "0.2"}, MessageKind::Warning);
+                    break;
+                case Waits::InteractiveStart:
+                    m_sink.Hold();
+                    shown = ShowMessage(id, {"/parts/PART11.RPT"});
+                    m_sink.Release(false);
+                    break;
+                }
+                if (c.signal)
+                    app.OnEndSignal(SIGTERM);
+                else
+                    app.OnMainFrameClosed();
+            };
             if (c.signal) {
-                app.OnEndSignal(SIGTERM);
-                app.ExitInstance(128 + SIGTERM);
+                // The signal is taken in the event loop, as the program takes it (bounded: a
+                // loop that does not end is stopped and the row fails).
+                QTimer::singleShot(0, waitThenEnd);
+                QTimer stuck;
+                stuck.setSingleShot(true);
+                QObject::connect(&stuck, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+                stuck.start(10000);
+                EXPECT_EQ(QCoreApplication::exec(), 128 + SIGTERM);
             } else {
-                app.OnMainFrameClosed();
-                app.ExitInstance(0);
+                waitThenEnd();
             }
+            app.ExitInstance(c.signal ? 128 + SIGTERM : 0);
             const std::string err = testing::internal::GetCapturedStderr();
             const std::string line = (id == 10156 ? "error " : "warning ") + std::to_string(id) + ": " + shown;
             EXPECT_NE(err.find(line), std::string::npos) << err;

@@ -957,10 +957,17 @@ TEST_F(ReportViewsDesktop, APdfAWindowTookWithItIsNamedOnStandardErrorWhenASigna
     ASSERT_TRUE(GetPdfQueue().HasWaiting());
 
     testing::internal::CaptureStderr();
-    asked->close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    // Taken as the event loop takes it, before the box's turn.
-    app->OnEndSignal(SIGTERM);
+    // The signal is taken in the event loop, as the program takes it, before the box's turn
+    // (bounded: a loop that does not end is stopped and the test fails).
+    QTimer::singleShot(0, [&] {
+        asked->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        app->OnEndSignal(SIGTERM);
+    });
+    QTimer stuck;
+    stuck.setSingleShot(true);
+    QObject::connect(&stuck, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+    stuck.start(10000);
     const int code = app->Run();
     app->ExitInstance(code);
     const std::string err = testing::internal::GetCapturedStderr();
