@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <string>
 
+#include "ServeUntil.h"
 #include "analysis/AnalysisFile.h"
 #include "app/dialogs/NoticeWindow.h"
 #include "app/dialogs/ProgressBarDlg.h"
@@ -302,11 +303,7 @@ TEST_F(GuiSinkTest, ABoxWaitsUntilACloseIsOverAndNoneComesOnceASignalEndsTheProg
         app.OnEndSignal(SIGTERM);
         shown = ShowMessage(10156, {"/parts/PART9.RPT"});
     });
-    QTimer stuck;
-    stuck.setSingleShot(true);
-    QObject::connect(&stuck, &QTimer::timeout, [] { QCoreApplication::exit(99); });
-    stuck.start(10000);
-    EXPECT_EQ(QCoreApplication::exec(), 128 + SIGTERM);
+    EXPECT_EQ(RunBounded([&] { return QCoreApplication::exec(); }), 128 + SIGTERM);
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_TRUE(seam.messages.empty());
     EXPECT_NE(err.find("error 10156: " + shown), std::string::npos) << err;
@@ -366,11 +363,7 @@ TEST_F(GuiSinkTest, AMessageStillWaitingForItsBoxWhenTheProgramEndsIsSaidOnStand
                 // The signal is taken in the event loop, as the program takes it (bounded: a
                 // loop that does not end is stopped and the row fails).
                 QTimer::singleShot(0, waitThenEnd);
-                QTimer stuck;
-                stuck.setSingleShot(true);
-                QObject::connect(&stuck, &QTimer::timeout, [] { QCoreApplication::exit(99); });
-                stuck.start(10000);
-                EXPECT_EQ(QCoreApplication::exec(), 128 + SIGTERM);
+                EXPECT_EQ(RunBounded([&] { return QCoreApplication::exec(); }), 128 + SIGTERM);
             } else {
                 waitThenEnd();
             }

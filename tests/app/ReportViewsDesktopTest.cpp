@@ -522,11 +522,7 @@ TEST_F(ReportViewsDesktop, AJobHandedOverThatStillWaitsWhenTheUserLeavesIsRunOrN
         if (leave == Leave::Signal) {
             ASSERT_EQ(std::raise(SIGTERM), 0);
             // A program that does not end is stopped here, and the row fails.
-            QTimer stuck;
-            stuck.setSingleShot(true);
-            QObject::connect(&stuck, &QTimer::timeout, [] { QCoreApplication::exit(99); });
-            stuck.start(10000);
-            code = app->Run();
+            code = RunBounded([&] { return app->Run(); });
             EXPECT_EQ(code, 128 + SIGTERM);
             EXPECT_TRUE(seam.messages.empty());
             // As main() does: the run ends once the loop has.
@@ -604,11 +600,7 @@ TEST_F(ReportViewsDesktop, ASignalIgnoredWhenTheProgramStartedStaysIgnored)
             QTimer::singleShot(0, frame, [frame] { frame->RunCommand(cmd::AppExit); });
         }
         // A program that does not end is stopped here, and the row fails.
-        QTimer stuck;
-        stuck.setSingleShot(true);
-        QObject::connect(&stuck, &QTimer::timeout, [] { QCoreApplication::exit(99); });
-        stuck.start(10000);
-        const int code = app->Run();
+        const int code = RunBounded([&] { return app->Run(); });
         app->ExitInstance(code);
         app.reset();
         const std::string err = testing::internal::GetCapturedStderr();
@@ -964,11 +956,7 @@ TEST_F(ReportViewsDesktop, APdfAWindowTookWithItIsNamedOnStandardErrorWhenASigna
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         app->OnEndSignal(SIGTERM);
     });
-    QTimer stuck;
-    stuck.setSingleShot(true);
-    QObject::connect(&stuck, &QTimer::timeout, [] { QCoreApplication::exit(99); });
-    stuck.start(10000);
-    const int code = app->Run();
+    const int code = RunBounded([&] { return app->Run(); });
     app->ExitInstance(code);
     const std::string err = testing::internal::GetCapturedStderr();
     EXPECT_EQ(code, 128 + SIGTERM);

@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QTimer>
 
 #include <atomic>
 #include <chrono>
@@ -40,4 +41,17 @@ auto ServeWhileWorking(F work, int ms = 60000)
     EXPECT_TRUE(ServeUntil([&] { return done.load(); }, ms)) << "the work on the thread outlasted " << ms << " ms";
     t.join();
     return result;
+}
+
+// Runs an event loop (the program's run, or the application's own) that ends itself, and
+// its exit code; one that has not ended after ms is stopped with 99, and the test fails on
+// that code rather than hanging.
+template <class F>
+int RunBounded(F run, int ms = 10000)
+{
+    QTimer stuck;
+    stuck.setSingleShot(true);
+    QObject::connect(&stuck, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+    stuck.start(ms);
+    return run();
 }

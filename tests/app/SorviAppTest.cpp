@@ -592,11 +592,7 @@ TEST(StartUpTest, ExitEndsTheProgramWhateverItsStartSaidOfTheSettingsFile)
             }
             QTimer::singleShot(0, frame, [frame] { frame->RunCommand(cmd::AppExit); });
             // A program that does not end is stopped here, and the row fails.
-            QTimer stuck;
-            stuck.setSingleShot(true);
-            QObject::connect(&stuck, &QTimer::timeout, [] { QCoreApplication::exit(99); });
-            stuck.start(10000);
-            const int code = app.Run();
+            const int code = RunBounded([&] { return app.Run(); });
             EXPECT_EQ(code, 0);
             if (!c.file) {
                 EXPECT_EQ(seam.messages, std::vector<std::string>{said});
