@@ -6,6 +6,9 @@
 #include <QMessageBox>
 #include <QScreen>
 #include <QTreeView>
+#include <algorithm>
+#include <deque>
+#include <utility>
 
 namespace {
 
@@ -13,8 +16,8 @@ class CInteractiveModalSeam : public IModalSeam {
 public:
     int RunModal(QDialog& dialog) override { return dialog.exec(); }
 
-    MsgAnswer ShowMessageBox(QWidget* parent, const std::string& text, MessageKind kind,
-                             MsgButtons buttons) override
+    std::optional<MsgAnswer> ShowMessageBox(QWidget* parent, const std::string& text, MessageKind kind,
+                                            MsgButtons buttons) override
     {
         QMessageBox::StandardButtons set = QMessageBox::Ok;
         switch (buttons) {
@@ -27,7 +30,14 @@ public:
                                        : kind == MessageKind::Warning ? QMessageBox::Warning
                                                                       : QMessageBox::Information;
         QMessageBox box(icon, QStringLiteral("Sorvi"), QString::fromStdString(text), set, parent);
-        switch (box.exec()) {
+        // A button, Escape or the title bar's close ends the box through done(); an event loop
+        // ended under it (the program ends) does not: the box went unanswered.
+        bool answered = false;
+        QObject::connect(&box, &QDialog::finished, [&answered] { answered = true; });
+        const int button = box.exec();
+        if (!answered)
+            return std::nullopt;
+        switch (button) {
         case QMessageBox::Ok: return MsgAnswer::Ok;
         case QMessageBox::Yes: return MsgAnswer::Yes;
         case QMessageBox::No: return MsgAnswer::No;
@@ -99,13 +109,103 @@ int DoModal(QDialog& dialog)
     return GetModalSeam().RunModal(dialog);
 }
 
+namespace {
+
+MsgAnswer AskInBox(QWidget* parent, BoxMessage message, MsgButtons buttons)
+{
+    if (buttons == MsgButtons::Ok) {
+        SayInBox(parent, std::move(message));
+        return MsgAnswer::Ok;
+    }
+    const std::optional<MsgAnswer> answer = GetModalSeam().ShowMessageBox(parent, message.text, message.kind, buttons);
+    return answer.value_or(buttons == MsgButtons::YesNo ? MsgAnswer::No : MsgAnswer::Cancel);
+}
+
+struct Kept {
+    unsigned key;
+    BoxMessage message;
+    bool standing = false;
+};
+
+struct KeptMessages {
+    std::deque<Kept> kept;
+    unsigned lastKey = 0;
+
+    Kept* Find(unsigned key)
+    {
+        const auto it = std::find_if(kept.begin(), kept.end(), [key](const Kept& k) { return k.key == key; });
+        return it == kept.end() ? nullptr : &*it;
+    }
+};
+
+KeptMessages& Messages()
+{
+    static KeptMessages messages;
+    return messages;
+}
+
+}  // namespace
+
 MsgAnswer SorviMessageBox(QWidget* parent, const std::string& text, MessageKind kind, MsgButtons buttons)
 {
-    return GetModalSeam().ShowMessageBox(parent, text, kind, buttons);
+    return AskInBox(parent, {0, text, kind}, buttons);
 }
 
 MsgAnswer SorviMessageBox(QWidget* parent, int id, std::initializer_list<std::string_view> args, MessageKind kind,
                           MsgButtons buttons)
 {
-    return SorviMessageBox(parent, FormatMessage(id, args), kind, buttons);
+    return AskInBox(parent, {id, FormatMessage(id, args), kind}, buttons);
+}
+
+unsigned KeepForBox(BoxMessage message)
+{
+    KeptMessages& messages = Messages();
+    // Never 0, so that a key always names a message.
+    if (++messages.lastKey == 0)
+        ++messages.lastKey;
+    messages.kept.push_back({messages.lastKey, std::move(message)});
+    return messages.lastKey;
+}
+
+std::optional<KeptMessage> NextKeptMessage()
+{
+    for (const Kept& k : Messages().kept)
+        if (!k.standing)
+            return KeptMessage{k.key, k.message};
+    return std::nullopt;
+}
+
+void ForgetKeptMessage(unsigned key)
+{
+    std::erase_if(Messages().kept, [key](const Kept& k) { return k.key == key; });
+}
+
+bool ShowKeptMessage(QWidget* parent, unsigned key)
+{
+    Kept* kept = Messages().Find(key);
+    if (!kept)
+        return true;
+    kept->standing = true;
+    // A copy: the box runs events, and the list changes under it.
+    const BoxMessage message = kept->message;
+    if (GetModalSeam().ShowMessageBox(parent, message.text, message.kind, MsgButtons::Ok)) {
+        ForgetKeptMessage(key);
+        return true;
+    }
+    if (Kept* still = Messages().Find(key))
+        still->standing = false;
+    return false;
+}
+
+bool SayInBox(QWidget* parent, BoxMessage message)
+{
+    return ShowKeptMessage(parent, KeepForBox(std::move(message)));
+}
+
+std::vector<BoxMessage> TakeKeptMessages()
+{
+    std::vector<BoxMessage> taken;
+    for (Kept& k : std::exchange(Messages().kept, {}))
+        taken.push_back(std::move(k.message));
+    return taken;
 }

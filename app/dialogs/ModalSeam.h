@@ -8,6 +8,7 @@
 // DoModal, SorviMessageBox or ChooseFiles (app/dialogs/FileDialogs.h).
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -39,8 +40,10 @@ public:
     virtual ~IModalSeam() = default;
     // Runs the dialog modally; QDialog::Accepted or QDialog::Rejected.
     virtual int RunModal(QDialog& dialog) = 0;
-    virtual MsgAnswer ShowMessageBox(QWidget* parent, const std::string& text, MessageKind kind,
-                                     MsgButtons buttons) = 0;
+    // The button that answered the box; nothing when it ended unanswered, the program's
+    // event loops having ended under it (a signal, the main window closed).
+    virtual std::optional<MsgAnswer> ShowMessageBox(QWidget* parent, const std::string& text, MessageKind kind,
+                                                    MsgButtons buttons) = 0;
     // The chosen paths as the dialog gives them; empty when cancelled.
     virtual std::vector<std::string> AskFileNames(QWidget* parent, const FileDialogRequest& request) = 0;
 };
@@ -56,8 +59,41 @@ IModalSeam* SetModalSeam(IModalSeam* seam);
 
 // A modal run of the dialog through the seam.
 int DoModal(QDialog& dialog);
+// A box of one Ok button says a message; one of more buttons asks a question, and a box the
+// program ended before it was answered gives No (YesNo) or Cancel.
 MsgAnswer SorviMessageBox(QWidget* parent, const std::string& text, MessageKind kind = MessageKind::Error,
                           MsgButtons buttons = MsgButtons::Ok);
 // Message id of the message table, formatted with its arguments.
 MsgAnswer SorviMessageBox(QWidget* parent, int id, std::initializer_list<std::string_view> args = {},
                           MessageKind kind = MessageKind::Error, MsgButtons buttons = MsgButtons::Ok);
+
+// A message to be said in a box: its number (0 for a text of its own, such as a reader's
+// error text, which names its file and line itself), its text and kind.
+struct BoxMessage {
+    int id = 0;
+    std::string text;
+    MessageKind kind = MessageKind::Error;
+};
+
+// A message said in a box counts as said once its box is answered. Until then it is kept
+// here, in the order it came: while it waits for its box (shown later from the event loop),
+// while its box stands, and after its box ended unanswered as the program's event loops
+// ended. What is still kept when the run ends is said where lines go (TakeKeptMessages).
+//
+// Keeps message to be shown later; its key.
+unsigned KeepForBox(BoxMessage message);
+struct KeptMessage {
+    unsigned key;
+    BoxMessage message;
+};
+// The oldest message kept whose box does not stand; nothing when there is none.
+std::optional<KeptMessage> NextKeptMessage();
+// The message of key was said otherwise (a line, the notice window): it is kept no longer.
+void ForgetKeptMessage(unsigned key);
+// Shows the kept message of key in a box over parent: true once the box is answered (or the
+// message was said meanwhile); false when the box ended unanswered, the message kept still.
+bool ShowKeptMessage(QWidget* parent, unsigned key);
+// Says message in a box now, kept until the box is answered; true once it is.
+bool SayInBox(QWidget* parent, BoxMessage message);
+// Every message still kept, oldest first; none is kept from then on.
+std::vector<BoxMessage> TakeKeptMessages();

@@ -1,6 +1,8 @@
 #include "app/dialogs/ScriptedModalSeam.h"
 
 #include <QDialog>
+#include <QEventLoop>
+#include <QTimer>
 
 CScriptedModalSeam::CScriptedModalSeam() : m_previous(SetModalSeam(this)) {}
 
@@ -33,14 +35,22 @@ int CScriptedModalSeam::RunModal(QDialog& dialog)
     return run.result;
 }
 
-MsgAnswer CScriptedModalSeam::ShowMessageBox(QWidget*, const std::string& text, MessageKind, MsgButtons buttons)
+std::optional<MsgAnswer> CScriptedModalSeam::ShowMessageBox(QWidget*, const std::string& text, MessageKind,
+                                                             MsgButtons buttons)
 {
     messages.push_back(text);
     if (whileMessageStands)
         whileMessageStands();
     if (!messageAnswers.empty()) {
-        const MsgAnswer a = messageAnswers.front();
+        const std::optional<MsgAnswer> a = messageAnswers.front();
         messageAnswers.pop_front();
+        if (!a) {
+            // Nobody answers: the box's own loop runs until every loop of the program is
+            // told to end (one told already ends at once).
+            QEventLoop standing;
+            QTimer::singleShot(30000, &standing, [&standing] { standing.exit(0); });
+            standing.exec();
+        }
         return a;
     }
     return buttons == MsgButtons::YesNo || buttons == MsgButtons::YesNoCancel ? MsgAnswer::Yes : MsgAnswer::Ok;

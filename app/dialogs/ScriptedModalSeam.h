@@ -13,9 +13,12 @@
 //
 // A dialog whose script leaves it open (or that has no script) is rejected, as Cancel
 // would. An empty message queue answers the first button (Ok or Yes); an empty file
-// queue cancels.
+// queue cancels. An answer of std::nullopt is nobody's: that box stands, running the
+// program's events as a real one does, until the program's event loops end (at most
+// 30 s), and ends unanswered.
 #include <deque>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,12 +32,13 @@ public:
     CScriptedModalSeam& operator=(const CScriptedModalSeam&) = delete;
 
     int RunModal(QDialog& dialog) override;
-    MsgAnswer ShowMessageBox(QWidget* parent, const std::string& text, MessageKind kind, MsgButtons buttons) override;
+    std::optional<MsgAnswer> ShowMessageBox(QWidget* parent, const std::string& text, MessageKind kind,
+                                            MsgButtons buttons) override;
     std::vector<std::string> AskFileNames(QWidget* parent, const FileDialogRequest& request) override;
 
     // Answers, taken from the front.
     std::deque<std::function<void(QDialog&)>> dialogScripts;
-    std::deque<MsgAnswer> messageAnswers;
+    std::deque<std::optional<MsgAnswer>> messageAnswers;
     std::deque<std::vector<std::string>> fileAnswers;
     // Runs while each message box stands, before it is answered: a real box runs the
     // program's events meanwhile, and a test serves them here as a user leaves it up.

@@ -3,7 +3,7 @@
 #include <QApplication>
 #include <QTimer>
 #include <cstdio>
-#include <deque>
+#include <optional>
 #include <utility>
 
 #include "analysis/AnalysisFile.h"
@@ -19,26 +19,17 @@ void WriteMessageLine(int id, const std::string& text, MessageKind kind)
     const char* what = kind == MessageKind::Error     ? "error"
                        : kind == MessageKind::Warning ? "warning"
                                                       : "note";
+    // A text of its own (a reader's error text) has no number.
+    if (id == 0) {
+        std::fprintf(stderr, "sorvi: %s: %s\n", what, text.c_str());
+        DebugPrint(0, "message: %s\n", text.c_str());
+        return;
+    }
     std::fprintf(stderr, "sorvi: %s %d: %s\n", what, id, text.c_str());
     DebugPrint(0, "message %d: %s\n", id, text.c_str());
 }
 
 namespace {
-
-// Messages that wait for their box, in the order they came: one said during a close, a
-// settings value's warning, what start-up held for an interactive start. They wait here,
-// not in what is posted to the event loop, so that the end of the program finds those
-// never shown (a signal or Exit came first) and says them.
-struct WaitingMessage {
-    int id;
-    std::string text;
-    MessageKind kind;
-};
-std::deque<WaitingMessage>& Waiting()
-{
-    static std::deque<WaitingMessage> waiting;
-    return waiting;
-}
 
 bool EndingOnSignal()
 {
@@ -46,32 +37,36 @@ bool EndingOnSignal()
     return app && app->IsEndingOnSignal();
 }
 
-// Shows the messages that wait, each where messages go now. A box runs events: one that
-// comes meanwhile is shown from there, over it.
+// Shows the messages kept for their box (one said during a close, a settings value's
+// warning, what an interactive start held), each where messages go now. They wait among
+// the kept messages (app/dialogs/ModalSeam.h), not in what is posted to the event loop, and
+// stay there while their box stands, so that the end of the program finds those not yet
+// answered (a signal or Exit came first) and says them. A box runs events: one that comes
+// meanwhile is shown from there, over it.
 void ShowWaitingMessages()
 {
-    std::deque<WaitingMessage>& waiting = Waiting();
-    while (!waiting.empty()) {
+    while (const std::optional<KeptMessage> next = NextKeptMessage()) {
         if (IsClosing()) {
             SayWhenClosed(ShowWaitingMessages);
             return;
         }
-        const WaitingMessage message = std::move(waiting.front());
-        waiting.pop_front();
-        if (WriteOutputsFlag) {
+        const BoxMessage& message = next->message;
+        if (WriteOutputsFlag || EndingOnSignal()) {
+            ForgetKeptMessage(next->key);
             WriteMessageLine(message.id, message.text, message.kind);
-            CNoticeWindow::Post(GetMainFrame(), message.text, message.kind);
-        } else if (EndingOnSignal()) {
-            WriteMessageLine(message.id, message.text, message.kind);
-        } else {
-            SorviMessageBox(GetMainFrame(), message.text, message.kind);
+            if (WriteOutputsFlag)
+                CNoticeWindow::Post(GetMainFrame(), message.text, message.kind);
+            continue;
         }
+        // Unanswered, the program ends: the end of the run says it with the rest.
+        if (!ShowKeptMessage(GetMainFrame(), next->key))
+            return;
     }
 }
 
 void WaitForEventLoop(int id, const std::string& text, MessageKind kind)
 {
-    Waiting().push_back({id, text, kind});
+    KeepForBox({id, text, kind});
     QTimer::singleShot(0, qApp, ShowWaitingMessages);
 }
 
@@ -79,7 +74,7 @@ void WaitForEventLoop(int id, const std::string& text, MessageKind kind)
 
 void SayMessagesNotShown()
 {
-    for (const WaitingMessage& message : std::exchange(Waiting(), {}))
+    for (const BoxMessage& message : TakeKeptMessages())
         WriteMessageLine(message.id, message.text, message.kind);
 }
 
@@ -104,7 +99,7 @@ void CGuiMessageSink::ShowMessage(int id, const std::string& text, MessageKind k
     // A window or document that closes runs no events: its box waits until the close is
     // over, and goes where messages go then.
     if (IsClosing()) {
-        Waiting().push_back({id, text, kind});
+        KeepForBox({id, text, kind});
         SayWhenClosed(ShowWaitingMessages);
         return;
     }
@@ -114,7 +109,7 @@ void CGuiMessageSink::ShowMessage(int id, const std::string& text, MessageKind k
         WaitForEventLoop(id, text, kind);
         return;
     }
-    SorviMessageBox(GetMainFrame(), text, kind);
+    SayInBox(GetMainFrame(), {id, text, kind});
 }
 
 void CGuiMessageSink::Hold()

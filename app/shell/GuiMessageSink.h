@@ -20,13 +20,14 @@
 #include "platform/Messages.h"
 
 // A message as an unattended run says it besides its window: "sorvi: <kind> <id>: <text>"
-// on standard error and "message <id>: <text>" in the trace log.
+// on standard error and "message <id>: <text>" in the trace log (a text of its own, id 0,
+// without the number).
 void WriteMessageLine(int id, const std::string& text, MessageKind kind);
 
-// The program ends: every message still waiting for its box (one said while a window
-// closed, a settings value's warning, what an interactive start held), never shown since a
-// signal or Exit came first, is said as the end of the run says what it has to (standard
-// error and the trace log), in the order it came.
+// The program ends: every message not yet said, whose box is still to come (one said while
+// a window closed, a settings value's warning, what an interactive start held) or stood
+// unanswered as a signal or Exit came first, is said as the end of the run says what it has
+// to (standard error and the trace log), in the order it came.
 void SayMessagesNotShown();
 
 class CGuiMessageSink : public IMessageSink {
