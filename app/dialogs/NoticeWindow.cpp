@@ -42,6 +42,13 @@ CNoticeWindow::CNoticeWindow(QWidget* parent) : QDialog(parent), m_lines(new QPl
     resize(520, 240);
 }
 
+void CNoticeWindow::done(int result)
+{
+    if (g_current == this)
+        g_current = nullptr;
+    QDialog::done(result);
+}
+
 void CNoticeWindow::Add(const std::string& text, MessageKind kind)
 {
     const int id = kind == MessageKind::Error ? 11672 : kind == MessageKind::Warning ? 11673 : 11674;

@@ -19,6 +19,10 @@ public:
 
     QPlainTextEdit* Lines() const { return m_lines; }
 
+    // Closed (Ok, its title bar), it takes no further line: the next message opens a new
+    // window, also before this one is deleted later from the event loop.
+    void done(int result) override;
+
 private:
     explicit CNoticeWindow(QWidget* parent);
     void Add(const std::string& text, MessageKind kind);

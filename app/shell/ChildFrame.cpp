@@ -1,5 +1,6 @@
 #include "app/shell/ChildFrame.h"
 
+#include <QCloseEvent>
 #include <QPixmap>
 
 std::string ChildFrameTitle(IHostedView::Kind kind, const std::string& documentTitle,
@@ -48,8 +49,20 @@ CChildFrame::~CChildFrame()
     m_view.reset();
 }
 
+void CChildFrame::closeEvent(QCloseEvent* event)
+{
+    QMdiSubWindow::closeEvent(event);
+    // The area has let the window go; the view goes with the close, not with the deletion.
+    if (event->isAccepted() && m_view) {
+        setWidget(nullptr);
+        m_view.reset();
+    }
+}
+
 void CChildFrame::OnUpdateFrameTitle()
 {
+    if (!m_view)
+        return;
     const QString title = QString::fromStdString(ChildFrameTitle(*m_view));
     if (windowTitle() != title)
         setWindowTitle(title);

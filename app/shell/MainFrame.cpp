@@ -350,6 +350,13 @@ CToolbarCustomizeDlg* CMainFrame::OnCustomize()
             if (!IsRecent(id) && id != cmd::ViewCustomize)
                 commands.push_back(action);
         m_customize = new CToolbarCustomizeDlg(this, *m_userBars, std::move(commands));
+        // Closed, it is done with: the next Customize opens a new one, also before this one
+        // is deleted later from the event loop.
+        connect(m_customize, &QDialog::finished, this,
+                [this, closed = m_customize.data()] {
+                    if (m_customize == closed)
+                        m_customize = nullptr;
+                });
     }
     m_customize->show();
     m_customize->raise();
