@@ -7,7 +7,10 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QProgressBar>
 #include <QTimer>
 #include <csignal>
@@ -22,6 +25,7 @@
 #include "app/shell/GuiMessageSink.h"
 #include "app/shell/MainFrame.h"
 #include "app/shell/SorviApp.h"
+#include "app/shell/ToolbarCustomizeDlg.h"
 #include "datafiles/NominalFile.h"
 #include "geometry/Settings.h"
 #include "report/Closing.h"
@@ -380,6 +384,131 @@ TEST_F(GuiSinkTest, AMessageStillWaitingForItsBoxWhenTheProgramEndsIsSaidOnStand
         QApplication::processEvents();
         EXPECT_TRUE(seam.messages.empty());
     }
+}
+
+TEST_F(GuiSinkTest, AMessageWhoseBoxStandsUnansweredWhenASignalEndsTheProgramIsSaidOnStandardErrorOnce)
+{
+    // A box runs events, and a signal taken there ends its loop with every other: nobody
+    // answered it. Its message counts as not said: the end of the run says it on standard
+    // error and in the trace log, once, and no box stays. One whose box was answered is not
+    // said again. The program's own boxes (no scripted seam), offscreen.
+    enum class Box { Waited, AtOnce };
+    enum class Signal { AsTheBoxOpens, WhileItStands, AfterItsAnswer };
+    const struct {
+        const char* what;
+        Box box;
+        Signal signal;
+    } cases[] = {
+        {"a settings value's warning shown from the event loop, a signal as its box opens", Box::Waited,
+         Signal::AsTheBoxOpens},
+        {"a settings value's warning shown from the event loop, a signal while its box stands", Box::Waited,
+         Signal::WhileItStands},
+        {"a message shown at once, a signal as its box opens", Box::AtOnce, Signal::AsTheBoxOpens},
+        {"a message shown at once, a signal while its box stands", Box::AtOnce, Signal::WhileItStands},
+        {"a message shown at once, its box answered, then a signal", Box::AtOnce, Signal::AfterItsAnswer},
+    };
+    CMainFrame frame(nullptr);
+    WriteOutputsFlag = 0;
+    const auto standingBox = [] { return qobject_cast<QMessageBox*>(QApplication::activeModalWidget()); };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        DeleteTraceLog();
+        CSorviApp app;
+        std::string shown, boxText;
+        const int id = c.box == Box::Waited ? kMsgSettingNotWholeReal : 10156;
+        // Watches the box: once it stands, the signal comes, or the box is answered and the
+        // signal follows once it has gone.
+        QTimer watch;
+        bool answered = false;
+        QObject::connect(&watch, &QTimer::timeout, [&] {
+            QMessageBox* box = standingBox();
+            if (box && box->isVisible() && boxText.empty())
+                boxText = box->text().toStdString();
+            if (c.signal == Signal::WhileItStands && box && box->isVisible()) {
+                app.OnEndSignal(SIGTERM);
+            } else if (c.signal == Signal::AfterItsAnswer && box && box->isVisible() && !answered) {
+                answered = true;
+                box->button(QMessageBox::Ok)->click();
+            } else if (c.signal == Signal::AfterItsAnswer && answered && !box) {
+                app.OnEndSignal(SIGTERM);
+            }
+        });
+        testing::internal::CaptureStderr();
+        // As the box opens: the signal is taken in the box's own loop, its first round (posted
+        // behind the box's turn, or before a box shown at once).
+        const auto signalAsTheBoxOpens = [&] {
+            if (c.signal == Signal::AsTheBoxOpens)
+                QTimer::singleShot(0, [&] { app.OnEndSignal(SIGTERM); });
+        };
+        QTimer::singleShot(0, [&] {
+            if (c.signal != Signal::AsTheBoxOpens)
+                watch.start(10);
+            if (c.box == Box::Waited) {
+                shown = ShowMessage(id, {"S.ini", "3", "MaxHeight", "0,2", "0.2"}, MessageKind::Warning);
+                signalAsTheBoxOpens();
+            } else {
+                signalAsTheBoxOpens();
+                shown = ShowMessage(id, {"/parts/PART12.RPT"});
+            }
+        });
+        EXPECT_EQ(RunBounded([&] { return QCoreApplication::exec(); }), 128 + SIGTERM);
+        watch.stop();
+        app.ExitInstance(128 + SIGTERM);
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(standingBox(), nullptr) << "no box stays";
+        const std::string line = (id == 10156 ? "error " : "warning ") + std::to_string(id) + ": " + shown;
+        const std::string logged = "message " + std::to_string(id) + ": " + shown;
+        const std::string log = ReadTestFile(GetTraceLogPath());
+        if (c.signal == Signal::AfterItsAnswer) {
+            EXPECT_EQ(boxText, shown) << "the box stood with the message";
+            EXPECT_EQ(err.find(line), std::string::npos) << "answered, it is not said again: " << err;
+            EXPECT_EQ(log.find(logged), std::string::npos) << log;
+        } else {
+            EXPECT_NE(err.find(line), std::string::npos) << err;
+            EXPECT_EQ(err.find(line), err.rfind(line)) << err;
+            EXPECT_NE(log.find(logged), std::string::npos) << log;
+            EXPECT_EQ(log.find(logged), log.rfind(logged)) << log;
+            // The signal is said first: the message comes with the run's end.
+            EXPECT_LT(err.find("11226"), err.find(line)) << err;
+        }
+        QApplication::processEvents();
+    }
+}
+
+TEST_F(GuiSinkTest, AWindowTheUserClosedIsDoneWithBeforeItIsDeleted)
+{
+    // A window closed by the user is deleted later, from the event loop; until then it is
+    // closed all the same. A message that comes before (the same round, or a box's loop, which
+    // deletes nothing) opens a new notice window rather than a line in the closed one that
+    // then goes; Customize opens a new dialog rather than the closed one.
+    CMainFrame frame(nullptr);
+    WriteOutputsFlag = 1;
+    testing::internal::CaptureStderr();
+    const std::string first = ShowMessage(10156, {"/cmm/PART7.RPT"});
+    const QPointer<CNoticeWindow> closed = CNoticeWindow::Current();
+    ASSERT_NE(closed, nullptr);
+    closed->close();
+    const std::string second = ShowMessage(10156, {"/cmm/PART8.RPT"});
+    testing::internal::GetCapturedStderr();
+    CNoticeWindow* open = CNoticeWindow::Current();
+    ASSERT_NE(open, nullptr);
+    EXPECT_NE(open, closed.data());
+    EXPECT_FALSE(closed->isVisible());
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(closed.isNull());
+    ASSERT_EQ(CNoticeWindow::Current(), open);
+    EXPECT_TRUE(open->isVisible());
+    EXPECT_EQ(open->Lines()->toPlainText().toStdString(), FormatMessage(11672, {second}));
+
+    const QPointer<CToolbarCustomizeDlg> dialog = frame.OnCustomize();
+    ASSERT_NE(dialog, nullptr);
+    dialog->close();
+    CToolbarCustomizeDlg* again = frame.OnCustomize();
+    EXPECT_NE(again, dialog.data());
+    EXPECT_TRUE(again->isVisible());
+    QApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(dialog.isNull());
+    EXPECT_EQ(frame.OnCustomize(), again) << "one dialog at a time";
 }
 
 TEST_F(GuiSinkTest, StatusTextReachesTheFirstPaneOnlyWithAFrame)

@@ -62,13 +62,17 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// Serves the event loop one round of posted events at a time until done() (at most 30 s).
+// How long a test waits at most for what it checks (a report opened, a PDF written): a
+// bound that only stops a hang, which a loaded two-core machine stays far within.
+constexpr int kWaitMs = 120000;
+
+// Serves the event loop one round of posted events at a time until done() (at most kWaitMs).
 template <class F>
 bool StepUntil(F done)
 {
     QElapsedTimer clock;
     clock.start();
-    while (!done() && clock.elapsed() < 30000)
+    while (!done() && clock.elapsed() < kWaitMs)
         QCoreApplication::processEvents();
     return done();
 }
@@ -120,6 +124,45 @@ protected:
         SetMessageSink(&m_sink);
         app = std::make_unique<CSorviApp>();
         return app->InitInstance({rpt}) == CSorviApp::kRunLoop && StepUntil([] { return GetPdfJob().IsOpen(); });
+    }
+    // While the report named at start writes its PDF (AutoPDF 1, CloseAll 0), a math file
+    // "other/BLADE2.MTH" (an earlier PDF "other/BLADE2.PDF" beside it) is opened and PDF of This
+    // Page is asked in its first window: it waits behind the report's PDF. That window; null,
+    // the test failed, when it did not come so far.
+    CChildFrame* MathPagePdfWaitingBehindTheReportPdf()
+    {
+        const std::string other = folder + "other/";
+        CopyLongAndShortReports(other);
+        std::string math = other + "BLADE2.MTH";
+        WriteFileAtomic(other + "BLADE2.NOM", KeepSections(ReadTestFile(SampleFile("BLADE.NOM")), {"HUB", "TIP"}));
+        fs::copy_file(other + "earlier.pdf", other + "BLADE2.PDF", fs::copy_options::overwrite_existing);
+        SetSettingInt("Sorvi", "AutoPDF", 1);
+        SetSettingInt("Sorvi", "CloseAll", 0);
+        if (!CNominalFile(other + "BLADE2.NOM", nullptr, "", math).IsOK() || !StartWithTheReportPdfUnderWay() ||
+            !app->OpenDocumentFile(math)) {
+            ADD_FAILURE() << "the math file did not open while the report's PDF was written";
+            return nullptr;
+        }
+        // Both its windows open: the first then closes on its own, the document stays.
+        CMainFrame* frame = app->GetMainFrame();
+        std::vector<CChildFrame*> windows;
+        const bool opened = StepUntil([&] {
+            windows.clear();
+            for (CChildFrame* child : frame->GetChildren())
+                if (child->GetView()->GetKind() == IHostedView::Kind::MathFile)
+                    windows.push_back(child);
+            return windows.size() == 2;
+        });
+        if (!opened) {
+            ADD_FAILURE() << "the math file's windows did not open";
+            return nullptr;
+        }
+        frame->GetMdiArea()->setActiveSubWindow(windows.front());
+        if (!frame->RunCommand(ViewCommand::kPdfOfPage) || !GetPdfQueue().HasWaiting()) {
+            ADD_FAILURE() << "PDF of This Page does not wait behind the report's PDF";
+            return nullptr;
+        }
+        return windows.front();
     }
     void CopyLongAndShortReports(const std::string& second)
     {
@@ -225,7 +268,7 @@ TEST_F(ReportViewsDesktop, AZoneFormTableLongerThanThePageScrollsToTheLastSectio
     frame->resize(1200, 900);
     frame->show();
     ASSERT_TRUE(app->OpenDocumentFile(rpt));
-    ASSERT_TRUE(ServeUntil([this] { return ReportOpen(); }, 30000));
+    ASSERT_TRUE(ServeUntil([this] { return ReportOpen(); }, kWaitMs));
     CSorviView* zone = nullptr;
     for (CSorviView* view : Views())
         if (view->GetTitleName() == FormatMessage(10305))
@@ -233,7 +276,7 @@ TEST_F(ReportViewsDesktop, AZoneFormTableLongerThanThePageScrollsToTheLastSectio
     ASSERT_NE(zone, nullptr);
     Activate(zone);
     // Drawn, and the page grown below it (however slow the machine).
-    ServeUntil([zone] { return zone->GetScrollSize().cy > zone->GetPageSize().cy; }, 10000);
+    ServeUntil([zone] { return zone->GetScrollSize().cy > zone->GetPageSize().cy; }, kWaitMs);
     ASSERT_GT(zone->GetScrollSize().cy, zone->GetPageSize().cy);
 
     const CAnalysisFile& analysis = *zone->GetDocument()->GetAnalysis();
@@ -277,9 +320,12 @@ TEST_F(ReportViewsDesktop, PdfOfThisPageWhileTheReportPdfIsToComeOrRunsIsAddedAf
         Activate(clicked);
         ASSERT_TRUE(frame->RunCommand(ViewCommand::kPdfOfPage));
         ASSERT_TRUE(ServeUntil(
-            [&] { return ReportOpen() && fs::exists(pdf) && !GetPdfJob().IsOpen() && clicked->GetOutputState().pdfPending == 0; },
-            30000));
-        ServeUntil([] { return false; }, 300);  // anything still to come
+            [&] {
+                // The page's own PDF too: the queue is idle only once it has ended.
+                return ReportOpen() && fs::exists(pdf) && !GetPdfJob().IsOpen() &&
+                       clicked->GetOutputState().pdfPending == 0 && GetPdfQueue().IsIdle();
+            },
+            kWaitMs));
         const std::vector<CSorviView*> views = Views();
         int sheets = 0;
         for (CSorviView* view : views)
@@ -292,7 +338,7 @@ TEST_F(ReportViewsDesktop, PdfOfThisPageWhileTheReportPdfIsToComeOrRunsIsAddedAf
         fs::rename(pdf, folder + "written.pdf");
         Activate(views.front());
         ASSERT_TRUE(frame->RunCommand(cmd::PrintToPdf));
-        ASSERT_TRUE(ServeUntil([&] { return fs::exists(pdf) && !GetPdfJob().IsOpen(); }, 30000));
+        ASSERT_TRUE(ServeUntil([&] { return fs::exists(pdf) && !GetPdfJob().IsOpen(); }, kWaitMs));
         const std::vector<std::string> whole = PageTexts(pdf);
         ASSERT_EQ(static_cast<int>(whole.size()), sheets);
         int clickedFirst = 0;
@@ -376,7 +422,7 @@ TEST_F(ReportViewsDesktop, AJobHandedOverOrAMathFilePdfWhileAReportPdfIsToComeOr
         }
         // Every PDF is written once none is under way or waits.
         const std::string& later = c.math ? mathPdf : secondPdf;
-        ASSERT_TRUE(ServeUntil([&] { return fs::exists(later) && GetPdfQueue().IsIdle(); }, 30000));
+        ASSERT_TRUE(ServeUntil([&] { return fs::exists(later) && GetPdfQueue().IsIdle(); }, kWaitMs));
 
         EXPECT_EQ(PageTexts(pdf), firstBatch);
         if (c.math) {
@@ -384,7 +430,7 @@ TEST_F(ReportViewsDesktop, AJobHandedOverOrAMathFilePdfWhileAReportPdfIsToComeOr
             const std::vector<std::string> during = PageTexts(mathPdf);
             fs::rename(mathPdf, mathFolder + "during.pdf");
             ASSERT_TRUE(frame->RunCommand(cmd::PrintToPdf));
-            ASSERT_TRUE(ServeUntil([&] { return fs::exists(mathPdf) && GetPdfQueue().IsIdle(); }, 30000));
+            ASSERT_TRUE(ServeUntil([&] { return fs::exists(mathPdf) && GetPdfQueue().IsIdle(); }, kWaitMs));
             EXPECT_EQ(during, PageTexts(mathPdf));
             EXPECT_EQ(during.size(), 2u);
         } else {
@@ -437,10 +483,10 @@ TEST_F(ReportViewsDesktop, LeavingWhileAPdfIsWrittenKeepsTheEarlierWholePdfAndSa
             // The earlier whole PDF of the document, then the same again.
             frame = app->CreateMainFrame();
             ASSERT_TRUE(app->OpenDocumentFile(math));
-            ASSERT_TRUE(ServeUntil([&] { return frame->GetChildren().size() == 2; }));
+            ASSERT_TRUE(ServeUntil([&] { return frame->GetChildren().size() == 2; }, kWaitMs));
             fs::remove(mathPdf);
             ASSERT_TRUE(frame->RunCommand(cmd::PrintToPdf));
-            ASSERT_TRUE(ServeUntil([&] { return fs::exists(mathPdf) && GetPdfQueue().IsIdle(); }));
+            ASSERT_TRUE(ServeUntil([&] { return fs::exists(mathPdf) && GetPdfQueue().IsIdle(); }, kWaitMs));
             ASSERT_EQ(PageTexts(mathPdf).size(), 2u);
             ASSERT_TRUE(frame->RunCommand(cmd::PrintToPdf));
         } else {
@@ -453,7 +499,7 @@ TEST_F(ReportViewsDesktop, LeavingWhileAPdfIsWrittenKeepsTheEarlierWholePdfAndSa
         ASSERT_TRUE(StepUntil([] { return GetPdfJob().IsOpen(); }));
         testing::internal::CaptureStderr();
         ASSERT_TRUE(frame->RunCommand(c.command));
-        ServeUntil([] { return GetPdfQueue().IsIdle(); });
+        ServeUntil([] { return GetPdfQueue().IsIdle(); }, kWaitMs);
         const std::string err = testing::internal::GetCapturedStderr();
 
         EXPECT_FALSE(GetPdfJob().IsOpen());
@@ -537,13 +583,13 @@ TEST_F(ReportViewsDesktop, AJobHandedOverThatStillWaitsWhenTheUserLeavesIsRunOrN
         ASSERT_TRUE(StepUntil([&] { return handOver.Answer() >= 0; }));
         EXPECT_EQ(handOver.Answer(), 1);
         if (leave == Leave::Stays) {
-            ASSERT_TRUE(ServeUntil([&] { return fs::exists(secondPdf) && GetPdfQueue().IsIdle(); }, 30000));
+            ASSERT_TRUE(ServeUntil([&] { return fs::exists(secondPdf) && GetPdfQueue().IsIdle(); }, kWaitMs));
             testing::internal::GetCapturedStderr();
             EXPECT_EQ(PageTexts(pdf), firstBatch);
             EXPECT_EQ(PageTexts(secondPdf), secondBatch);
             EXPECT_TRUE(app->GetHandOverServer()->IsListening());
         } else {
-            ServeUntil([] { return GetPdfQueue().IsIdle(); }, 1000);
+            ServeUntil([] { return GetPdfQueue().IsIdle(); }, kWaitMs);
             const std::string err = testing::internal::GetCapturedStderr();
             const std::string named = FormatMessage(11225, {secondRpt});
             EXPECT_NE(err.find(named), std::string::npos) << err;
@@ -596,7 +642,7 @@ TEST_F(ReportViewsDesktop, ASignalIgnoredWhenTheProgramStartedStaysIgnored)
         testing::internal::CaptureStderr();
         ASSERT_EQ(std::raise(c.sent), 0);
         if (c.code == 0) {
-            ASSERT_TRUE(ServeUntil([&] { return fs::exists(pdf) && GetPdfQueue().IsIdle(); }, 30000));
+            ASSERT_TRUE(ServeUntil([&] { return fs::exists(pdf) && GetPdfQueue().IsIdle(); }, kWaitMs));
             QTimer::singleShot(0, frame, [frame] { frame->RunCommand(cmd::AppExit); });
         }
         // A program that does not end is stopped here, and the row fails.
@@ -685,7 +731,7 @@ TEST_F(ReportViewsDesktop, APdfAskedForThatWillNotBeWrittenIsNamedByItsWholePath
         } else {
             Activate(ViewsOf(secondRpt).front());
             ASSERT_TRUE(frame->RunCommand(cmd::FileClose));
-            ASSERT_TRUE(ServeUntil([] { return GetPdfQueue().IsIdle(); }, 30000));
+            ASSERT_TRUE(ServeUntil([] { return GetPdfQueue().IsIdle(); }, kWaitMs));
             int sheets = 0;
             for (CSorviView* view : ViewsOf("BLADE.RPT"))
                 sheets += view->GetOutputState().printPageCount;
@@ -768,7 +814,7 @@ TEST_F(ReportViewsDesktop, APdfTheUserAskedForThatWillNotBeWrittenIsNamed)
         }
         const std::string shown = "PDF \"" + (mathFile ? mathPdf : pdf) + "\" not written: ";
         EXPECT_NE(ReadTestFile(GetTraceLogPath()).find(shown), std::string::npos);
-        ASSERT_TRUE(ServeUntil([&] { return fs::exists(pdf) && GetPdfQueue().IsIdle(); }, 30000));
+        ASSERT_TRUE(ServeUntil([&] { return fs::exists(pdf) && GetPdfQueue().IsIdle(); }, kWaitMs));
         EXPECT_FALSE(fs::exists(mathPdf));
         app->ExitInstance(0);
         app.reset();
@@ -864,7 +910,7 @@ TEST_F(ReportViewsDesktop, AClosedPdfSaidNotWrittenIsNeverWrittenAndTheCloseIsWh
         bool firstEnded = false, windowGone = false;
         seam.whileMessageStands = [&] {
             windowGone = askedView.isNull();
-            firstEnded = ServeUntil([] { return GetPdfQueue().IsIdle(); }, 30000);
+            firstEnded = ServeUntil([] { return GetPdfQueue().IsIdle(); }, kWaitMs);
         };
         if (c.alone) {
             asked->close();
@@ -886,10 +932,10 @@ TEST_F(ReportViewsDesktop, AClosedPdfSaidNotWrittenIsNeverWrittenAndTheCloseIsWh
         const std::string said = FormatMessage(mathFile ? 11634 : 10971, {closedPdf, FormatMessage(c.reason)});
         if (c.opened == Opened::HandedOver) {
             // Said at once, where a file handed over says what it has to: nothing waits.
-            ASSERT_TRUE(ServeUntil([] { return GetPdfQueue().IsIdle(); }, 30000));
+            ASSERT_TRUE(ServeUntil([] { return GetPdfQueue().IsIdle(); }, kWaitMs));
             EXPECT_EQ(told(), std::vector<std::string>{FormatMessage(11672, {said})});
         } else {
-            ASSERT_TRUE(ServeUntil([&] { return GetPdfQueue().IsIdle() && !seam.messages.empty(); }, 30000));
+            ASSERT_TRUE(ServeUntil([&] { return GetPdfQueue().IsIdle() && !seam.messages.empty(); }, kWaitMs));
             EXPECT_TRUE(windowGone) << "the box stood before the window had gone";
             EXPECT_TRUE(firstEnded) << "the box stood while the first PDF ended";
             EXPECT_EQ(told(), std::vector<std::string>{said});
@@ -921,32 +967,10 @@ TEST_F(ReportViewsDesktop, APdfAWindowTookWithItIsNamedOnStandardErrorWhenASigna
     // own; a signal is taken before the event loop shows the box that says the PDF is not
     // written. Nobody sees that box: the PDF is named on standard error as the program ends,
     // once, with the reason of that close, and the earlier PDF of that name is left as it was.
-    const std::string other = folder + "other/";
-    CopyLongAndShortReports(other);
-    std::string math = other + "BLADE2.MTH";
-    const std::string mathPdf = other + "BLADE2.PDF";
-    WriteFileAtomic(other + "BLADE2.NOM", KeepSections(ReadTestFile(SampleFile("BLADE.NOM")), {"HUB", "TIP"}));
-    ASSERT_TRUE(CNominalFile(other + "BLADE2.NOM", nullptr, "", math).IsOK());
-    fs::copy_file(other + "earlier.pdf", mathPdf, fs::copy_options::overwrite_existing);
+    const std::string mathPdf = folder + "other/BLADE2.PDF";
+    CChildFrame* asked = MathPagePdfWaitingBehindTheReportPdf();
+    ASSERT_NE(asked, nullptr);
     const std::string earlier = ReadTestFile(mathPdf);
-    SetSettingInt("Sorvi", "AutoPDF", 1);
-    SetSettingInt("Sorvi", "CloseAll", 0);
-    ASSERT_TRUE(StartWithTheReportPdfUnderWay());
-    CMainFrame* frame = app->GetMainFrame();
-    ASSERT_TRUE(app->OpenDocumentFile(math));
-    // Both its windows open: the first then closes on its own, the document stays.
-    std::vector<CChildFrame*> windows;
-    ASSERT_TRUE(StepUntil([&] {
-        windows.clear();
-        for (CChildFrame* child : frame->GetChildren())
-            if (child->GetView()->GetKind() == IHostedView::Kind::MathFile)
-                windows.push_back(child);
-        return windows.size() == 2;
-    }));
-    CChildFrame* asked = windows.front();
-    frame->GetMdiArea()->setActiveSubWindow(asked);
-    ASSERT_TRUE(frame->RunCommand(ViewCommand::kPdfOfPage));
-    ASSERT_TRUE(GetPdfQueue().HasWaiting());
 
     testing::internal::CaptureStderr();
     // The signal is taken in the event loop, as the program takes it, before the box's turn
@@ -966,6 +990,76 @@ TEST_F(ReportViewsDesktop, APdfAWindowTookWithItIsNamedOnStandardErrorWhenASigna
     EXPECT_EQ(err.find(mathPdf), err.rfind(mathPdf)) << "named once: " << err;
     EXPECT_TRUE(ReadTestFile(mathPdf) == earlier) << "the earlier PDF was replaced";
     app.reset();
+}
+
+TEST_F(ReportViewsDesktop, APdfAWindowTookWithItIsNamedOnceWithItsReasonWhenTheProgramEndsBeforeItsBoxIsAnswered)
+{
+    // As above, the math file's window whose PDF of This Page waits is closed on its own (its
+    // tab's close button: the window is deleted later), and the program ends before the box
+    // that says the PDF is not written is answered: a signal taken as that box opens, or while
+    // it stands (the report's PDF runs on to its end under it), or File > Exit asked in the
+    // same round as the close, before the box's turn. The PDF is named once, with the window's
+    // reason, on standard error; the Exit question does not list it (it left the queue with
+    // its window); the earlier PDF of that name is left as it was.
+    enum class Ends { SignalAsTheBoxOpens, SignalWhileTheBoxStands, ExitInTheRoundOfTheClose };
+    const struct {
+        const char* what;
+        Ends ends;
+    } cases[] = {
+        {"a signal taken as the box opens", Ends::SignalAsTheBoxOpens},
+        {"a signal taken while the box stands", Ends::SignalWhileTheBoxStands},
+        {"File > Exit in the round of the close", Ends::ExitInTheRoundOfTheClose},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string mathPdf = folder + "other/BLADE2.PDF";
+        CChildFrame* asked = MathPagePdfWaitingBehindTheReportPdf();
+        ASSERT_NE(asked, nullptr);
+        const std::string earlier = ReadTestFile(mathPdf);
+        const std::string said = FormatMessage(11634, {mathPdf, FormatMessage(11241)});
+        QTimer reportPdfEnded;
+        QObject::connect(&reportPdfEnded, &QTimer::timeout, [&] {
+            if (GetPdfQueue().IsIdle())
+                app->OnEndSignal(SIGTERM);
+        });
+        // Nobody answers the box: it stands until the program's event loops end.
+        seam.messageAnswers = {std::nullopt};
+        seam.whileMessageStands = [&] {
+            if (c.ends == Ends::SignalAsTheBoxOpens)
+                app->OnEndSignal(SIGTERM);
+            else
+                reportPdfEnded.start(10);
+        };
+        testing::internal::CaptureStderr();
+        asked->close();
+        int code = 0;
+        if (c.ends == Ends::ExitInTheRoundOfTheClose) {
+            seam.messageAnswers = {MsgAnswer::Yes};
+            ASSERT_TRUE(app->GetMainFrame()->RunCommand(cmd::AppExit));
+        } else {
+            // The box stands while the report's PDF runs on to its end.
+            code = RunBounded([&] { return app->Run(); }, kWaitMs);
+        }
+        app->ExitInstance(code);
+        const std::string err = testing::internal::GetCapturedStderr();
+        seam.whileMessageStands = nullptr;
+        reportPdfEnded.stop();
+        if (c.ends == Ends::ExitInTheRoundOfTheClose) {
+            // The Exit question, over the report's PDF under way; the closed window's PDF not in it.
+            ASSERT_EQ(seam.messages.size(), 1u);
+            EXPECT_NE(seam.messages[0].find(pdf), std::string::npos) << seam.messages[0];
+            EXPECT_EQ(seam.messages[0].find(mathPdf), std::string::npos) << seam.messages[0];
+        } else {
+            EXPECT_EQ(code, 128 + SIGTERM);
+            EXPECT_EQ(seam.messages, std::vector<std::string>{said}) << "the box stood, unanswered";
+        }
+        EXPECT_NE(err.find(said), std::string::npos) << err;
+        EXPECT_EQ(err.find(mathPdf), err.rfind(mathPdf)) << "named once: " << err;
+        EXPECT_TRUE(ReadTestFile(mathPdf) == earlier) << "the earlier PDF was replaced";
+        app.reset();
+        seam.messageAnswers.clear();
+        delete CNoticeWindow::Current();
+    }
 }
 
 }  // namespace report_views_desktop_test
