@@ -61,12 +61,12 @@ int SendRaw(const std::string& socketPath, const std::string& bytes)
 {
     QLocalSocket s;
     s.connectToServer(QString::fromStdString(socketPath));
-    if (!s.waitForConnected(2000))
+    if (!s.waitForConnected(kEventBoundMs))
         return -1;
     s.write(bytes.data(), qint64(bytes.size()));
-    s.waitForBytesWritten(2000);
+    s.waitForBytesWritten(kEventBoundMs);
     while (s.bytesAvailable() < 1)
-        if (!s.waitForReadyRead(5000))
+        if (!s.waitForReadyRead(kEventBoundMs))
             return -1;
     char c = 0;
     s.read(&c, 1);
@@ -205,16 +205,21 @@ TEST_F(HandOverTest, BadMessagesAreRefusedWithNothingClosed)
     std::string why;
     EXPECT_EQ(ServeWhileWorking([&] { return SendHandOver(socket, missing, &why); }), HandOverResult::Refused);
     EXPECT_EQ(why, "no such regular file");
-    ServeUntil([] { return false; }, 400);
+    // The refusal is the instance's decision: whatever it set going by then has run.
+    ASSERT_TRUE(ServePosted());
     EXPECT_TRUE(opened.empty());
+    EXPECT_TRUE(app->GetHandOverServer()->GetPending().empty());
     // The listener still serves a good message afterwards.
     EXPECT_EQ(ServeWhileWorking([&] { return SendRaw(socket, EncodeHandOver(file)); }), 1);
 }
 
 TEST_F(HandOverTest, EmptyMessageOnlyRaisesAndAFailedOpenLeavesNoFlagSet)
 {
+    ASSERT_FALSE(frame->isVisible());
     EXPECT_EQ(ServeWhileWorking([] { return SendHandOver(HandOverSocketPath(), ""); }), HandOverResult::Accepted);
-    ServeUntil([] { return false; }, 400);
+    // The raise is all the instance does with it.
+    ASSERT_TRUE(ServeUntil([this] { return frame->isVisible(); }));
+    ASSERT_TRUE(ServePosted());
     EXPECT_TRUE(opened.empty());
     EXPECT_EQ(frame->GetDocumentCount(), 1);
     // The answer comes before the open: a file that then fails to open was accepted.
@@ -232,12 +237,13 @@ TEST_F(HandOverTest, AModalDialogNeitherHoldsTheSenderNorLosesItsFile)
     dialog.setWindowModality(Qt::ApplicationModal);
     dialog.show();
     ASSERT_FALSE(app->IsIdle());
-    QElapsedTimer clock;
-    clock.start();
+    // The answer does not wait for the dialog: it comes while the dialog stands (closed
+    // only below), so a sender that waited for the dialog would never have it.
     EXPECT_EQ(ServeWhileWorking([this] { return SendHandOver(HandOverSocketPath(), file); }), HandOverResult::Accepted);
-    // The answer does not wait for the dialog (a sender that waited would take seconds).
-    EXPECT_LT(clock.elapsed(), 1000);
-    ServeUntil([] { return false; }, 400);
+    // The file waits for the dialog: taken, and its turn come and gone.
+    ASSERT_TRUE(ServeUntil([this] { return !app->GetHandOverServer()->GetPending().empty(); }));
+    ASSERT_TRUE(ServePosted());
+    EXPECT_EQ(app->GetHandOverServer()->GetPending(), std::deque<std::string>{file});
     EXPECT_TRUE(opened.empty());
     EXPECT_EQ(frame->GetDocumentCount(), 1);
     dialog.close();
@@ -281,10 +287,11 @@ TEST_F(HandOverTest, ASenderThatGaveUpHandedNothingOverAndTheInstanceAgrees)
     std::thread sender([&late, this] { late = SendHandOver(HandOverSocketPath(), file); });
     sender.join();
     EXPECT_EQ(late, HandOverResult::NoAnswer);
-    ServeUntil([] { return false; }, 500);
+    // The instance has come to the message and let it go.
+    ASSERT_TRUE(ServeUntil([] { return ReadTestFile(GetTraceLogPath()).find("hand-over dropped: ") != std::string::npos; }));
+    ASSERT_TRUE(ServePosted());
     EXPECT_TRUE(opened.empty());
     EXPECT_TRUE(app->GetHandOverServer()->GetPending().empty());
-    EXPECT_NE(ReadTestFile(GetTraceLogPath()).find("hand-over dropped: "), std::string::npos);
     EXPECT_EQ(frame->GetDocumentCount(), 1);
 
     EXPECT_EQ(ServeWhileWorking([this] { return SendHandOver(HandOverSocketPath(), file); }), HandOverResult::Accepted);
@@ -362,7 +369,8 @@ TEST(HandOverSafetyTest, AListenerOfAnotherUserGetsNothing)
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        // The listener: exits 1 when anything arrived, 0 when nothing did.
+        // The listener: exits 1 when anything arrived, 0 when nothing did (2: the sender
+        // kept the connection).
         close(ready[0]);
         if (setuid(65534) != 0)
             _exit(3);
@@ -378,10 +386,12 @@ TEST(HandOverSafetyTest, AListenerOfAnotherUserGetsNothing)
         if (poll(&caller, 1, 20000) <= 0)
             _exit(0);
         const int peer = accept(fd, nullptr, nullptr);
+        // What the sender wrote before it closed the connection (it has decided then).
         pollfd p{peer, POLLIN, 0};
         char byte = 0;
-        const bool got = poll(&p, 1, 2000) > 0 && read(peer, &byte, 1) == 1;
-        _exit(got ? 1 : 0);
+        if (poll(&p, 1, 20000) <= 0)
+            _exit(2);
+        _exit(read(peer, &byte, 1) == 1 ? 1 : 0);
     }
     close(ready[1]);
     const bool listening = ReadByteWithin(ready[0], 20000) == 'L';
@@ -391,11 +401,12 @@ TEST(HandOverSafetyTest, AListenerOfAnotherUserGetsNothing)
         EXPECT_EQ(SendHandOver(path, file), HandOverResult::Foreign);
     }
     int status = -1;
-    const bool ended = WaitForChild(child, status, 40000);
+    const bool ended = WaitForChild(child, status, 60000);
     fs::permissions(std::getenv("TMPDIR"), fs::perms::owner_all);
     ASSERT_TRUE(ended) << "the listener was still waiting";
     ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "the path reached another user's listener";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << (WEXITSTATUS(status) == 2 ? "the sender kept the connection open"
+                                                                    : "the path reached another user's listener");
 }
 
 TEST(HandOverSafetyTest, ASenderGivesUpOnAListenerThatNeverAnswers)
@@ -486,7 +497,7 @@ TEST(StartUpTest, AnUnreadableSettingsFileIsSaidOnceAndNeverWrittenOver)
         EXPECT_EQ(GetPrinterOrientation(), kPrinterLandscape);  // the default
         EXPECT_FALSE(SetSettingInt("Sorvi", "Orientation", 1));  // what every store of the program calls
         EXPECT_EQ(CNoticeWindow::Current(), nullptr);
-        ServeUntil([&] { return !seam.messages.empty(); }, 2000);
+        ServeUntil([&] { return !seam.messages.empty(); });
         app.ExitInstance(0);
     }
     const std::string err = testing::internal::GetCapturedStderr();
@@ -676,8 +687,12 @@ TEST_F(HandOverTest, SecondStartRaisesOrHandsItsFileOver)
     std::ofstream(GetTraceLogPath()) << logged << logged;
     auto keptLog = [&] { return ReadTestFile(GetTraceLogPath()).rfind(logged + logged, 0) == 0; };
     // The program's second start, against this process's listener.
+    ASSERT_FALSE(frame->isVisible());
     const ProgramRun bare = RunSorvi({});
     EXPECT_EQ(bare.exitCode, 0) << bare.err;
+    // The raise is all the instance does with it.
+    ASSERT_TRUE(ServeUntil([this] { return frame->isVisible(); }));
+    ASSERT_TRUE(ServePosted());
     EXPECT_TRUE(opened.empty());
     EXPECT_TRUE(keptLog()) << "after a start that only raised the window";
     const ProgramRun withFile = RunSorvi({"PART.RPT"}, QString::fromStdString(folder.string()));
