@@ -283,8 +283,8 @@ TEST_F(HandOverTest, ASenderThatGaveUpHandedNothingOverAndTheInstanceAgrees)
     // answer in time hands its file over as before.
     DeleteTraceLog();
     HandOverResult late = HandOverResult::Accepted;
-    // This thread serves no events while the sender waits (bounded by its own time-outs).
-    std::thread sender([&late, this] { late = SendHandOver(HandOverSocketPath(), file); });
+    // This thread serves no events while the sender waits, under a short bound of its own.
+    std::thread sender([&late, this] { late = SendHandOver(HandOverSocketPath(), file, nullptr, 1000); });
     sender.join();
     EXPECT_EQ(late, HandOverResult::NoAnswer);
     // The instance has come to the message and let it go.
@@ -297,6 +297,21 @@ TEST_F(HandOverTest, ASenderThatGaveUpHandedNothingOverAndTheInstanceAgrees)
     EXPECT_EQ(ServeWhileWorking([this] { return SendHandOver(HandOverSocketPath(), file); }), HandOverResult::Accepted);
     ASSERT_TRUE(ServeUntil([this] { return !opened.empty(); }));
     EXPECT_EQ(opened, std::vector<std::string>{file});
+}
+
+TEST_F(HandOverTest, AnInstanceBusyForSecondsStillTakesTheFileOnce)
+{
+    // A long step on the instance's thread (a large report opened, its PDF written) holds
+    // its event loop: the second start waits on and hands its file over.
+    QElapsedTimer clock;
+    clock.start();
+    QTimer::singleShot(0, frame, [] { std::this_thread::sleep_for(std::chrono::seconds(8)); });
+    ASSERT_EQ(ServeWhileWorking([this] { return SendHandOver(HandOverSocketPath(), file); }), HandOverResult::Accepted);
+    EXPECT_GE(clock.elapsed(), 8000) << "the answer came before the step had ended";
+    ASSERT_TRUE(ServeUntil([this] { return !opened.empty(); }));
+    ASSERT_TRUE(ServePosted());
+    EXPECT_EQ(opened, std::vector<std::string>{file});
+    EXPECT_TRUE(app->GetHandOverServer()->GetPending().empty());
 }
 
 TEST_F(HandOverTest, SecondListenerFindsTheRunningInstance)
@@ -422,7 +437,7 @@ TEST(HandOverSafetyTest, ASenderGivesUpOnAListenerThatNeverAnswers)
     std::ofstream(file) << "x\n";
     QElapsedTimer clock;
     clock.start();
-    EXPECT_EQ(ServeWhileWorking([&] { return SendHandOver(path, file.string()); }), HandOverResult::NoAnswer);
+    EXPECT_EQ(ServeWhileWorking([&] { return SendHandOver(path, file.string(), nullptr, 1000); }), HandOverResult::NoAnswer);
     EXPECT_LT(clock.elapsed(), 30000) << "bounded, not forever";
     EXPECT_EQ(held.size(), 1u);
 }
