@@ -11,6 +11,7 @@
 #include <QLocalSocket>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QThread>
 #include <QTimer>
 #include <atomic>
 #include <chrono>
@@ -19,6 +20,9 @@
 #include <fstream>
 #include <regex>
 #include <set>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -440,6 +444,58 @@ TEST(HandOverSafetyTest, ASenderGivesUpOnAListenerThatNeverAnswers)
     EXPECT_EQ(ServeWhileWorking([&] { return SendHandOver(path, file.string(), nullptr, 1000); }), HandOverResult::NoAnswer);
     EXPECT_LT(clock.elapsed(), 30000) << "bounded, not forever";
     EXPECT_EQ(held.size(), 1u);
+}
+
+TEST(HandOverRaceTest, AStartThatLostTheListenHandsItsFileToTheSlowWinner)
+{
+    // Two starts at once: the winner holds the instance lock and listens only once the
+    // other has lost the lock to it; then it answers late. The loser takes the answer.
+    setenv("XDG_RUNTIME_DIR", std::getenv("TMPDIR"), 1);
+    const std::string socket = HandOverSocketPath();
+    const std::string lockPath = socket + ".lock";
+    const std::string file = (fs::path(std::getenv("TMPDIR")) / "RACE.RPT").string();
+    std::ofstream(file) << "x\n";
+    const int lock = open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_GE(lock, 0);
+    ASSERT_EQ(flock(lock, LOCK_EX | LOCK_NB), 0);
+    // The loser's try at the lock shows as its open and close of the lock file.
+    const int watch = inotify_init1(IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(inotify_add_watch(watch, lockPath.c_str(), IN_CLOSE), 0);
+    std::vector<std::string> opened;
+    bool lost = false;
+    QThread* winner = QThread::create([&] {
+        pollfd tried{watch, POLLIN, 0};
+        alignas(inotify_event) char events[4096];
+        lost = poll(&tried, 1, kEventBoundMs) > 0 && read(watch, events, sizeof events) > 0;
+        CHandOverServer::Handlers h;
+        QEventLoop loop;
+        h.open = [&](const std::string& path) {
+            opened.push_back(path);
+            loop.quit();
+            return true;
+        };
+        CHandOverServer server(h);
+        close(lock);
+        if (!lost || server.Listen(socket) != CHandOverServer::ListenResult::Listening)
+            return;
+        // Slow to answer: its start goes on a while before its event loop runs.
+        std::this_thread::sleep_for(std::chrono::seconds(2));
+        QTimer::singleShot(kEventBoundMs, &loop, &QEventLoop::quit);
+        loop.exec();
+    });
+    winner->start();
+    int code = -1;
+    {
+        CSorviApp loser;
+        code = loser.InitInstance({file});
+    }
+    ASSERT_TRUE(winner->wait(kEventBoundMs * 2));
+    delete winner;
+    close(watch);
+    EXPECT_TRUE(lost) << "the loser never tried the lock";
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(opened, std::vector<std::string>{file});
 }
 
 TEST(StartUpTest, AboutShowsTheProjectVersion)
