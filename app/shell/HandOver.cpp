@@ -21,8 +21,9 @@
 
 namespace {
 constexpr int kConnectTimeoutMs = 2000;
-// The receiver answers before it opens anything: this bound only covers one that hangs.
-constexpr int kReplyTimeoutMs = 5000;
+// A sender writes its whole message the moment it connects: a peer whose message has not
+// come by then only holds a connection.
+constexpr int kMessageTimeoutMs = 5000;
 // A sender confirms the moment it has its answer: this bound only covers one that hangs.
 constexpr int kConfirmTimeoutMs = 30000;
 constexpr char kConfirm = 1;
@@ -151,7 +152,8 @@ bool CheckHandOverPath(std::string_view path, std::string& why)
     return true;
 }
 
-HandOverResult SendHandOver(const std::string& socketPath, const std::string& path, std::string* why)
+HandOverResult SendHandOver(const std::string& socketPath, const std::string& path, std::string* why,
+                            int replyTimeoutMs)
 {
     QLocalSocket socket;
     socket.connectToServer(QString::fromStdString(socketPath));
@@ -172,7 +174,7 @@ HandOverResult SendHandOver(const std::string& socketPath, const std::string& pa
     socket.write(message.data(), static_cast<qint64>(message.size()));
     if (!socket.waitForBytesWritten(kConnectTimeoutMs))
         return HandOverResult::NoAnswer;
-    const QDeadlineTimer deadline(kReplyTimeoutMs);
+    const QDeadlineTimer deadline(replyTimeoutMs);
     if (!WaitForBytes(socket, 1, deadline))
         return HandOverResult::NoAnswer;
     char reply = 0;
@@ -282,7 +284,7 @@ void CHandOverServer::OnNewConnection()
                 OnReadyRead(socket);
         });
         // A peer that connects and never completes its message does not keep the connection.
-        QTimer::singleShot(kReplyTimeoutMs, socket, [socket] {
+        QTimer::singleShot(kMessageTimeoutMs, socket, [socket] {
             if (!socket->property("sorviDone").toBool())
                 socket->abort();
         });

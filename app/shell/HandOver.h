@@ -42,10 +42,16 @@ enum class HandOverResult {
     NoAnswer,    // no reply in time, or the connection went before it: nothing was handed over
     Foreign      // the listener is another user's process: nothing was sent
 };
+// How long a second start waits for the running instance's answer. The instance answers
+// from its event loop, which a long step (a report opened, its PDF written) holds for a
+// while on a busy machine: a busy instance still takes the file, and only a stopped one
+// leaves the second start to give up.
+constexpr int kHandOverReplyTimeoutMs = 60000;
 // Sends path (made absolute here; empty: raise only) to the instance at socketPath
-// and waits at most a few seconds for its reply. The reason of a refusal goes to
+// and waits at most replyTimeoutMs for its reply. The reason of a refusal goes to
 // why when given. Blocking; usable from any thread.
-HandOverResult SendHandOver(const std::string& socketPath, const std::string& path, std::string* why = nullptr);
+HandOverResult SendHandOver(const std::string& socketPath, const std::string& path, std::string* why = nullptr,
+                            int replyTimeoutMs = kHandOverReplyTimeoutMs);
 
 // The receiving side, in the running instance (user-interface thread).
 class CHandOverServer : public QObject {

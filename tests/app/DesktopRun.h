@@ -44,11 +44,11 @@ public:
     explicit CHandOverMessage(const std::string& file)
     {
         m_socket.connectToServer(QString::fromStdString(HandOverSocketPath()));
-        if (!m_socket.waitForConnected(2000))
+        if (!m_socket.waitForConnected(kEventBoundMs))
             return;
         const std::string message = EncodeHandOver(file) + char(1);
         m_socket.write(message.data(), static_cast<qint64>(message.size()));
-        m_socket.waitForBytesWritten(2000);
+        m_socket.waitForBytesWritten(kEventBoundMs);
     }
     int Answer()
     {

@@ -12,13 +12,12 @@
 #include <QRadioButton>
 #include <QTreeView>
 #include <QVBoxLayout>
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <thread>
 
+#include "ServeUntil.h"
 #include "app/dialogs/DialogGround.h"
 #include "app/dialogs/ModalSeam.h"
 #include "app/dialogs/ScriptedModalSeam.h"
@@ -348,10 +347,7 @@ TEST_F(FileDialogTest, TheOpenDialogsColumnsReadWhole)
     auto* view = dialog->findChild<QTreeView*>("treeView");
     ASSERT_NE(view, nullptr);
     // The folder is read on the file system model's own thread.
-    for (int i = 0; i < 250 && view->model()->rowCount(view->rootIndex()) < 2; ++i) {
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
+    ServeUntil([view] { return view->model()->rowCount(view->rootIndex()) >= 2; });
     ASSERT_EQ(view->model()->rowCount(view->rootIndex()), 2);
     QCoreApplication::processEvents();
     const QHeaderView* header = view->header();

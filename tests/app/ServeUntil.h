@@ -11,9 +11,13 @@
 #include <chrono>
 #include <thread>
 
+// The bound of a wait for what a working program brings about (an answer, a window, a
+// file): generous, as a loaded machine takes its time; it only ends a test that would hang.
+constexpr int kEventBoundMs = 60000;
+
 // Serves the event loop until done() or ms milliseconds have passed; done() at the end.
 template <class F>
-bool ServeUntil(F done, int ms = 5000)
+bool ServeUntil(F done, int ms = kEventBoundMs)
 {
     QElapsedTimer clock;
     clock.start();
@@ -29,7 +33,7 @@ bool ServeUntil(F done, int ms = 5000)
 // test; it is still waited for, as it holds this frame, and ends by its own time-outs
 // (a sender gives up on an instance that does not answer).
 template <class F>
-auto ServeWhileWorking(F work, int ms = 60000)
+auto ServeWhileWorking(F work, int ms = kEventBoundMs)
 {
     using R = decltype(work());
     R result{};
@@ -47,11 +51,22 @@ auto ServeWhileWorking(F work, int ms = 60000)
 // its exit code; one that has not ended after ms is stopped with 99, and the test fails on
 // that code rather than hanging.
 template <class F>
-int RunBounded(F run, int ms = 10000)
+int RunBounded(F run, int ms = kEventBoundMs)
 {
     QTimer stuck;
     stuck.setSingleShot(true);
     QObject::connect(&stuck, &QTimer::timeout, [] { QCoreApplication::exit(99); });
     stuck.start(ms);
     return run();
+}
+
+// Serves the event loop until every call posted to it before this one (a zero-time
+// timer's included) has run, however loaded the machine: a check after it sees what the
+// program had decided by then, and nothing it had decided to do is still waiting.
+inline bool ServePosted()
+{
+    QObject marker;
+    bool reached = false;
+    QTimer::singleShot(0, &marker, [&reached] { reached = true; });
+    return ServeUntil([&reached] { return reached; });
 }

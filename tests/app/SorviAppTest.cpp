@@ -11,6 +11,7 @@
 #include <QLocalSocket>
 #include <QPlainTextEdit>
 #include <QProcess>
+#include <QThread>
 #include <QTimer>
 #include <atomic>
 #include <chrono>
@@ -19,6 +20,9 @@
 #include <fstream>
 #include <regex>
 #include <set>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <poll.h>
 #include <sys/socket.h>
@@ -61,12 +65,12 @@ int SendRaw(const std::string& socketPath, const std::string& bytes)
 {
     QLocalSocket s;
     s.connectToServer(QString::fromStdString(socketPath));
-    if (!s.waitForConnected(2000))
+    if (!s.waitForConnected(kEventBoundMs))
         return -1;
     s.write(bytes.data(), qint64(bytes.size()));
-    s.waitForBytesWritten(2000);
+    s.waitForBytesWritten(kEventBoundMs);
     while (s.bytesAvailable() < 1)
-        if (!s.waitForReadyRead(5000))
+        if (!s.waitForReadyRead(kEventBoundMs))
             return -1;
     char c = 0;
     s.read(&c, 1);
@@ -205,16 +209,21 @@ TEST_F(HandOverTest, BadMessagesAreRefusedWithNothingClosed)
     std::string why;
     EXPECT_EQ(ServeWhileWorking([&] { return SendHandOver(socket, missing, &why); }), HandOverResult::Refused);
     EXPECT_EQ(why, "no such regular file");
-    ServeUntil([] { return false; }, 400);
+    // The refusal is the instance's decision: whatever it set going by then has run.
+    ASSERT_TRUE(ServePosted());
     EXPECT_TRUE(opened.empty());
+    EXPECT_TRUE(app->GetHandOverServer()->GetPending().empty());
     // The listener still serves a good message afterwards.
     EXPECT_EQ(ServeWhileWorking([&] { return SendRaw(socket, EncodeHandOver(file)); }), 1);
 }
 
 TEST_F(HandOverTest, EmptyMessageOnlyRaisesAndAFailedOpenLeavesNoFlagSet)
 {
+    ASSERT_FALSE(frame->isVisible());
     EXPECT_EQ(ServeWhileWorking([] { return SendHandOver(HandOverSocketPath(), ""); }), HandOverResult::Accepted);
-    ServeUntil([] { return false; }, 400);
+    // The raise is all the instance does with it.
+    ASSERT_TRUE(ServeUntil([this] { return frame->isVisible(); }));
+    ASSERT_TRUE(ServePosted());
     EXPECT_TRUE(opened.empty());
     EXPECT_EQ(frame->GetDocumentCount(), 1);
     // The answer comes before the open: a file that then fails to open was accepted.
@@ -232,12 +241,13 @@ TEST_F(HandOverTest, AModalDialogNeitherHoldsTheSenderNorLosesItsFile)
     dialog.setWindowModality(Qt::ApplicationModal);
     dialog.show();
     ASSERT_FALSE(app->IsIdle());
-    QElapsedTimer clock;
-    clock.start();
+    // The answer does not wait for the dialog: it comes while the dialog stands (closed
+    // only below), so a sender that waited for the dialog would never have it.
     EXPECT_EQ(ServeWhileWorking([this] { return SendHandOver(HandOverSocketPath(), file); }), HandOverResult::Accepted);
-    // The answer does not wait for the dialog (a sender that waited would take seconds).
-    EXPECT_LT(clock.elapsed(), 1000);
-    ServeUntil([] { return false; }, 400);
+    // The file waits for the dialog: taken, and its turn come and gone.
+    ASSERT_TRUE(ServeUntil([this] { return !app->GetHandOverServer()->GetPending().empty(); }));
+    ASSERT_TRUE(ServePosted());
+    EXPECT_EQ(app->GetHandOverServer()->GetPending(), std::deque<std::string>{file});
     EXPECT_TRUE(opened.empty());
     EXPECT_EQ(frame->GetDocumentCount(), 1);
     dialog.close();
@@ -277,19 +287,35 @@ TEST_F(HandOverTest, ASenderThatGaveUpHandedNothingOverAndTheInstanceAgrees)
     // answer in time hands its file over as before.
     DeleteTraceLog();
     HandOverResult late = HandOverResult::Accepted;
-    // This thread serves no events while the sender waits (bounded by its own time-outs).
-    std::thread sender([&late, this] { late = SendHandOver(HandOverSocketPath(), file); });
+    // This thread serves no events while the sender waits, under a short bound of its own.
+    std::thread sender([&late, this] { late = SendHandOver(HandOverSocketPath(), file, nullptr, 1000); });
     sender.join();
     EXPECT_EQ(late, HandOverResult::NoAnswer);
-    ServeUntil([] { return false; }, 500);
+    // The instance has come to the message and let it go.
+    ASSERT_TRUE(ServeUntil([] { return ReadTestFile(GetTraceLogPath()).find("hand-over dropped: ") != std::string::npos; }));
+    ASSERT_TRUE(ServePosted());
     EXPECT_TRUE(opened.empty());
     EXPECT_TRUE(app->GetHandOverServer()->GetPending().empty());
-    EXPECT_NE(ReadTestFile(GetTraceLogPath()).find("hand-over dropped: "), std::string::npos);
     EXPECT_EQ(frame->GetDocumentCount(), 1);
 
     EXPECT_EQ(ServeWhileWorking([this] { return SendHandOver(HandOverSocketPath(), file); }), HandOverResult::Accepted);
     ASSERT_TRUE(ServeUntil([this] { return !opened.empty(); }));
     EXPECT_EQ(opened, std::vector<std::string>{file});
+}
+
+TEST_F(HandOverTest, AnInstanceBusyForSecondsStillTakesTheFileOnce)
+{
+    // A long step on the instance's thread (a large report opened, its PDF written) holds
+    // its event loop: the second start waits on and hands its file over.
+    QElapsedTimer clock;
+    clock.start();
+    QTimer::singleShot(0, frame, [] { std::this_thread::sleep_for(std::chrono::seconds(8)); });
+    ASSERT_EQ(ServeWhileWorking([this] { return SendHandOver(HandOverSocketPath(), file); }), HandOverResult::Accepted);
+    EXPECT_GE(clock.elapsed(), 8000) << "the answer came before the step had ended";
+    ASSERT_TRUE(ServeUntil([this] { return !opened.empty(); }));
+    ASSERT_TRUE(ServePosted());
+    EXPECT_EQ(opened, std::vector<std::string>{file});
+    EXPECT_TRUE(app->GetHandOverServer()->GetPending().empty());
 }
 
 TEST_F(HandOverTest, SecondListenerFindsTheRunningInstance)
@@ -362,7 +388,8 @@ TEST(HandOverSafetyTest, AListenerOfAnotherUserGetsNothing)
     const pid_t child = fork();
     ASSERT_GE(child, 0);
     if (child == 0) {
-        // The listener: exits 1 when anything arrived, 0 when nothing did.
+        // The listener: exits 1 when anything arrived, 0 when nothing did (2: the sender
+        // kept the connection).
         close(ready[0]);
         if (setuid(65534) != 0)
             _exit(3);
@@ -378,10 +405,12 @@ TEST(HandOverSafetyTest, AListenerOfAnotherUserGetsNothing)
         if (poll(&caller, 1, 20000) <= 0)
             _exit(0);
         const int peer = accept(fd, nullptr, nullptr);
+        // What the sender wrote before it closed the connection (it has decided then).
         pollfd p{peer, POLLIN, 0};
         char byte = 0;
-        const bool got = poll(&p, 1, 2000) > 0 && read(peer, &byte, 1) == 1;
-        _exit(got ? 1 : 0);
+        if (poll(&p, 1, 20000) <= 0)
+            _exit(2);
+        _exit(read(peer, &byte, 1) == 1 ? 1 : 0);
     }
     close(ready[1]);
     const bool listening = ReadByteWithin(ready[0], 20000) == 'L';
@@ -391,11 +420,12 @@ TEST(HandOverSafetyTest, AListenerOfAnotherUserGetsNothing)
         EXPECT_EQ(SendHandOver(path, file), HandOverResult::Foreign);
     }
     int status = -1;
-    const bool ended = WaitForChild(child, status, 40000);
+    const bool ended = WaitForChild(child, status, 60000);
     fs::permissions(std::getenv("TMPDIR"), fs::perms::owner_all);
     ASSERT_TRUE(ended) << "the listener was still waiting";
     ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "the path reached another user's listener";
+    EXPECT_EQ(WEXITSTATUS(status), 0) << (WEXITSTATUS(status) == 2 ? "the sender kept the connection open"
+                                                                    : "the path reached another user's listener");
 }
 
 TEST(HandOverSafetyTest, ASenderGivesUpOnAListenerThatNeverAnswers)
@@ -411,9 +441,61 @@ TEST(HandOverSafetyTest, ASenderGivesUpOnAListenerThatNeverAnswers)
     std::ofstream(file) << "x\n";
     QElapsedTimer clock;
     clock.start();
-    EXPECT_EQ(ServeWhileWorking([&] { return SendHandOver(path, file.string()); }), HandOverResult::NoAnswer);
+    EXPECT_EQ(ServeWhileWorking([&] { return SendHandOver(path, file.string(), nullptr, 1000); }), HandOverResult::NoAnswer);
     EXPECT_LT(clock.elapsed(), 30000) << "bounded, not forever";
     EXPECT_EQ(held.size(), 1u);
+}
+
+TEST(HandOverRaceTest, AStartThatLostTheListenHandsItsFileToTheSlowWinner)
+{
+    // Two starts at once: the winner holds the instance lock and listens only once the
+    // other has lost the lock to it; then it answers late. The loser takes the answer.
+    setenv("XDG_RUNTIME_DIR", std::getenv("TMPDIR"), 1);
+    const std::string socket = HandOverSocketPath();
+    const std::string lockPath = socket + ".lock";
+    const std::string file = (fs::path(std::getenv("TMPDIR")) / "RACE.RPT").string();
+    std::ofstream(file) << "x\n";
+    const int lock = open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_GE(lock, 0);
+    ASSERT_EQ(flock(lock, LOCK_EX | LOCK_NB), 0);
+    // The loser's try at the lock shows as its open and close of the lock file.
+    const int watch = inotify_init1(IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(inotify_add_watch(watch, lockPath.c_str(), IN_CLOSE), 0);
+    std::vector<std::string> opened;
+    bool lost = false;
+    QThread* winner = QThread::create([&] {
+        pollfd tried{watch, POLLIN, 0};
+        alignas(inotify_event) char events[4096];
+        lost = poll(&tried, 1, kEventBoundMs) > 0 && read(watch, events, sizeof events) > 0;
+        CHandOverServer::Handlers h;
+        QEventLoop loop;
+        h.open = [&](const std::string& path) {
+            opened.push_back(path);
+            loop.quit();
+            return true;
+        };
+        CHandOverServer server(h);
+        close(lock);
+        if (!lost || server.Listen(socket) != CHandOverServer::ListenResult::Listening)
+            return;
+        // Slow to answer: its start goes on a while before its event loop runs.
+        std::this_thread::sleep_for(std::chrono::seconds(2));
+        QTimer::singleShot(kEventBoundMs, &loop, &QEventLoop::quit);
+        loop.exec();
+    });
+    winner->start();
+    int code = -1;
+    {
+        CSorviApp loser;
+        code = loser.InitInstance({file});
+    }
+    ASSERT_TRUE(winner->wait(kEventBoundMs * 2));
+    delete winner;
+    close(watch);
+    EXPECT_TRUE(lost) << "the loser never tried the lock";
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(opened, std::vector<std::string>{file});
 }
 
 TEST(StartUpTest, AboutShowsTheProjectVersion)
@@ -486,7 +568,7 @@ TEST(StartUpTest, AnUnreadableSettingsFileIsSaidOnceAndNeverWrittenOver)
         EXPECT_EQ(GetPrinterOrientation(), kPrinterLandscape);  // the default
         EXPECT_FALSE(SetSettingInt("Sorvi", "Orientation", 1));  // what every store of the program calls
         EXPECT_EQ(CNoticeWindow::Current(), nullptr);
-        ServeUntil([&] { return !seam.messages.empty(); }, 2000);
+        ServeUntil([&] { return !seam.messages.empty(); });
         app.ExitInstance(0);
     }
     const std::string err = testing::internal::GetCapturedStderr();
@@ -676,8 +758,12 @@ TEST_F(HandOverTest, SecondStartRaisesOrHandsItsFileOver)
     std::ofstream(GetTraceLogPath()) << logged << logged;
     auto keptLog = [&] { return ReadTestFile(GetTraceLogPath()).rfind(logged + logged, 0) == 0; };
     // The program's second start, against this process's listener.
+    ASSERT_FALSE(frame->isVisible());
     const ProgramRun bare = RunSorvi({});
     EXPECT_EQ(bare.exitCode, 0) << bare.err;
+    // The raise is all the instance does with it.
+    ASSERT_TRUE(ServeUntil([this] { return frame->isVisible(); }));
+    ASSERT_TRUE(ServePosted());
     EXPECT_TRUE(opened.empty());
     EXPECT_TRUE(keptLog()) << "after a start that only raised the window";
     const ProgramRun withFile = RunSorvi({"PART.RPT"}, QString::fromStdString(folder.string()));

@@ -47,6 +47,24 @@ public:
     bool eventFilter(QObject*, QEvent* event) override { return event->type() == QEvent::Paint; }
 };
 
+// Counts the paintings of the widgets inside one window of the application.
+class CPaintCount : public QObject {
+public:
+    explicit CPaintCount(QWidget* window) : m_window(window) { QCoreApplication::instance()->installEventFilter(this); }
+    ~CPaintCount() override { QCoreApplication::instance()->removeEventFilter(this); }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Paint && watched->isWidgetType() &&
+            (watched == m_window || m_window->isAncestorOf(static_cast<QWidget*>(watched))))
+            ++count;
+        return false;
+    }
+    int count = 0;
+
+private:
+    QWidget* m_window;
+};
+
 class UnattendedOutput : public DesktopRunTest {
 protected:
     UnattendedOutput() : DesktopRunTest("unattended/") {}
@@ -98,7 +116,8 @@ TEST_F(UnattendedOutput, AFileNamedAtStartGivesTheSamePdfAsAHandedOverOne)
     // The same file handed over to the running instance (CloseAll 1: the report reopens).
     ASSERT_EQ(HandOver(rpt), HandOverResult::Accepted);
     ASSERT_TRUE(ServeUntil([this] { return PdfDone(); }, 60000)) << Notices();
-    ServeUntil([] { return false; }, 200);
+    // The PDF follows the last page's window: what the run set going by then has run.
+    ASSERT_TRUE(ServePosted());
     EXPECT_EQ(app->GetMainFrame()->GetChildren().size(), views);
     EXPECT_EQ(PdfPages(pdf), started);
     EXPECT_GT(started, 1);
@@ -138,10 +157,15 @@ TEST_F(UnattendedOutput, WithoutAPrinterTheRunSaysSoOnceAndNoBoxWaits)
     ServeUntil([&] { return CNoticeWindow::Current() != nullptr || !seam.messages.empty(); }, 60000);
     // The user looks at every page in turn: no drawing of a page prints it.
     for (CChildFrame* child : frame->GetChildren()) {
+        const CPaintCount painted(child);
         frame->GetMdiArea()->setActiveSubWindow(child);
-        ServeUntil([] { return false; }, 100);
+        const bool drawn = ServeUntil([&painted] { return painted.count > 0; });
+        EXPECT_TRUE(drawn) << "a page shown was not drawn";
+        if (!drawn)
+            break;
     }
-    ServeUntil([] { return false; }, 300);
+    // What the drawings set going has run.
+    EXPECT_TRUE(ServePosted());
     const std::string err = testing::internal::GetCapturedStderr();
     ASSERT_GT(frame->GetChildren().size(), 1u);
     EXPECT_EQ(seam.messages.size(), 0u) << "boxes to click, the first: " << seam.messages.front();
