@@ -1,7 +1,6 @@
 #include "app/shell/SorviApp.h"
 
 #include <QApplication>
-#include <QDeadlineTimer>
 #include <QMessageBox>
 #include <algorithm>
 #include <cctype>
@@ -76,13 +75,13 @@ constexpr int kMsgEndSignal = 11226;
 // A start that has no answer in time has handed nothing over: the running instance runs a
 // file only once its sender confirms that it took the answer.
 constexpr const char* kNoAnswer = "sorvi: the running instance does not answer; nothing was handed over\n";
+}  // namespace
 
-// HandOverExit, with the running instance's answer waited for at most replyTimeoutMs.
-int HandOverExitWithin(const std::string& file, int replyTimeoutMs)
+int HandOverExit(const std::string& file)
 {
     const std::string socket = HandOverSocketPath();
     std::string why;
-    switch (SendHandOver(socket, file, &why, replyTimeoutMs)) {
+    switch (SendHandOver(socket, file, &why)) {
     case HandOverResult::NoInstance: return -1;
     case HandOverResult::Accepted: return 0;
     case HandOverResult::Refused:
@@ -96,12 +95,6 @@ int HandOverExitWithin(const std::string& file, int replyTimeoutMs)
         return 1;
     }
     return 1;
-}
-}  // namespace
-
-int HandOverExit(const std::string& file)
-{
-    return HandOverExitWithin(file, kHandOverReplyTimeoutMs);
 }
 
 CommandLine ParseCommandLine(const std::vector<std::string>& args)
@@ -184,14 +177,12 @@ int CSorviApp::InitInstance(const std::vector<std::string>& args)
     }
     PdfLoadDriver();
     if (!StartHandOverListener()) {
-        // Of two starts at once, this one lost the listen: hand over to the winner, which
-        // may not listen yet. Its listen and its answer share one bound, so that a winner
-        // that is merely slow still takes the file and a stopped one holds this start no
-        // longer than a running instance that does not answer would.
-        const QDeadlineTimer deadline(kHandOverReplyTimeoutMs);
-        while (!deadline.hasExpired()) {
-            const int remaining = static_cast<int>(std::max<qint64>(deadline.remainingTime(), 1));
-            if (const int code = HandOverExitWithin(line.file, remaining); code >= 0)
+        // Of two starts at once, this one lost the listen: hand over to the winner. The
+        // winner may not listen yet: that is waited for a few seconds (a winner that died
+        // before it listened holds this start no longer); once it listens, its answer is
+        // waited for as a running instance's is.
+        for (int attempt = 0; attempt < 50; ++attempt) {
+            if (const int code = HandOverExit(line.file); code >= 0)
                 return code;
             usleep(100000);
         }

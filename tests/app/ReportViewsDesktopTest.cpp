@@ -62,9 +62,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// How long a test waits at most for what it checks (a report opened, a PDF written): a
-// bound that only stops a hang, which a loaded two-core machine stays far within.
-constexpr int kWaitMs = 120000;
+// How long a test waits at most for a report to open or its PDF to be written: a bound that
+// only stops a hang. A loaded two-core machine takes longer for a whole report than for
+// the other events of the tests (kEventBoundMs), and stays far within it.
+constexpr int kWaitMs = 2 * kEventBoundMs;
 
 // Serves the event loop one round of posted events at a time until done() (at most kWaitMs).
 template <class F>
@@ -589,7 +590,7 @@ TEST_F(ReportViewsDesktop, AJobHandedOverThatStillWaitsWhenTheUserLeavesIsRunOrN
             EXPECT_EQ(PageTexts(secondPdf), secondBatch);
             EXPECT_TRUE(app->GetHandOverServer()->IsListening());
         } else {
-            ServeUntil([] { return GetPdfQueue().IsIdle(); }, kWaitMs);
+            EXPECT_TRUE(ServeUntil([] { return GetPdfQueue().IsIdle(); }, kWaitMs));
             const std::string err = testing::internal::GetCapturedStderr();
             const std::string named = FormatMessage(11225, {secondRpt});
             EXPECT_NE(err.find(named), std::string::npos) << err;
