@@ -197,9 +197,9 @@ bool ShowKeptMessage(QWidget* parent, unsigned key)
     return false;
 }
 
-bool SayInBox(QWidget* parent, BoxMessage message)
+void SayInBox(QWidget* parent, BoxMessage message)
 {
-    return ShowKeptMessage(parent, KeepForBox(std::move(message)));
+    ShowKeptMessage(parent, KeepForBox(std::move(message)));
 }
 
 std::vector<BoxMessage> TakeKeptMessages()

@@ -93,7 +93,7 @@ void ForgetKeptMessage(unsigned key);
 // Shows the kept message of key in a box over parent: true once the box is answered (or the
 // message was said meanwhile); false when the box ended unanswered, the message kept still.
 bool ShowKeptMessage(QWidget* parent, unsigned key);
-// Says message in a box now, kept until the box is answered; true once it is.
-bool SayInBox(QWidget* parent, BoxMessage message);
+// Says message in a box now, kept until the box is answered.
+void SayInBox(QWidget* parent, BoxMessage message);
 // Every message still kept, oldest first; none is kept from then on.
 std::vector<BoxMessage> TakeKeptMessages();

@@ -43,6 +43,11 @@ CChildFrame::CChildFrame(std::unique_ptr<IHostedView> view) : m_view(std::move(v
 
 CChildFrame::~CChildFrame()
 {
+    EndView();
+}
+
+void CChildFrame::EndView()
+{
     // The view owns its window (often it is the window): take it out of the child
     // window first, so that it is deleted once, with the view.
     setWidget(nullptr);
@@ -53,10 +58,8 @@ void CChildFrame::closeEvent(QCloseEvent* event)
 {
     QMdiSubWindow::closeEvent(event);
     // The area has let the window go; the view goes with the close, not with the deletion.
-    if (event->isAccepted() && m_view) {
-        setWidget(nullptr);
-        m_view.reset();
-    }
+    if (event->isAccepted() && m_view)
+        EndView();
 }
 
 void CChildFrame::OnUpdateFrameTitle()

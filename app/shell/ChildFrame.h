@@ -38,5 +38,7 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    void EndView();
+
     std::unique_ptr<IHostedView> m_view;
 };
